@@ -1,0 +1,77 @@
+#include "platform/core/ApplicationInfo.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+
+namespace qtx {
+
+namespace {
+ApplicationInfo::UsernameSink &sink()
+{
+    static ApplicationInfo::UsernameSink s;
+    return s;
+}
+
+QByteArray &descriptorOverride()
+{
+    static QByteArray xml;
+    return xml;
+}
+} // namespace
+
+QByteArray ApplicationInfo::descriptor()
+{
+    if (!descriptorOverride().isEmpty())
+        return descriptorOverride();
+    static const QByteArray loaded = [] {
+        QFile f(QStringLiteral(":/app/zorvik-app.xml"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    return loaded;
+}
+
+void ApplicationInfo::setDescriptorForTesting(const QByteArray &xml)
+{
+    descriptorOverride() = xml;
+}
+
+QString ApplicationInfo::descriptorElement(const QByteArray &descriptorXml, const QString &name)
+{
+    QXmlStreamReader xml(descriptorXml);
+    QString ns;
+    bool haveRoot = false;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (!haveRoot) {
+            ns = xml.namespaceUri().toString();
+            haveRoot = true;
+        }
+        if (xml.name() == name && xml.namespaceUri() == ns)
+            return xml.readElementText();
+    }
+    return {};
+}
+
+QString ApplicationInfo::getVersionNumber()
+{
+    return descriptorElement(descriptor(), QStringLiteral("versionNumber"));
+}
+
+QString ApplicationInfo::getVersionLabel()
+{
+    return descriptorElement(descriptor(), QStringLiteral("versionLabel"));
+}
+
+void ApplicationInfo::setLoggingUsername(const QString &name)
+{
+    if (sink())
+        sink()(name);
+}
+
+void ApplicationInfo::setUsernameSink(UsernameSink s)
+{
+    sink() = std::move(s);
+}
+
+} // namespace qtx

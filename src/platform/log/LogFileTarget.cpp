@@ -1,0 +1,109 @@
+#include "platform/log/LogFileTarget.h"
+
+#include "platform/core/Clock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace qtx {
+
+LogFileTarget::LogFileTarget(const QString &directory, const Clock *clock)
+    : m_filePath(QDir(directory).filePath(QString::fromLatin1(LOG_FILE)))
+    , m_oldFilePath(QDir(directory).filePath(QString::fromLatin1(OLD_LOG_FILE)))
+    , m_clock(clock ? clock : &Clock::system())
+{
+    rotate();
+}
+
+void LogFileTarget::rotate()
+{
+    const QFileInfo info(m_filePath);
+    if (!info.exists() || info.size() <= LOG_SIZE_LIMIT)
+        return;
+    // Copy beside, then swap in, so a failure never leaves a half old log.
+    const QString partial = m_oldFilePath + QStringLiteral(".part");
+    QFile::remove(partial);
+    if (!QFile::copy(m_filePath, partial)) {
+        std::fprintf(stderr, "log: could not keep the previous log in %s\n", qPrintable(m_oldFilePath));
+        return;
+    }
+    QFile::remove(m_oldFilePath);
+    if (!QFile::rename(partial, m_oldFilePath)) {
+        std::fprintf(stderr, "log: could not keep the previous log in %s\n", qPrintable(m_oldFilePath));
+        QFile::remove(partial);
+        return;
+    }
+    clear();
+}
+
+void LogFileTarget::clear()
+{
+    QFile f(m_filePath);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.close();
+}
+
+bool LogFileTarget::isFilteredCategory(const QString &category)
+{
+    return category.contains(u"qt.") || category.contains(u"quazip");
+}
+
+QString LogFileTarget::formatLine(const LogEvent &event) const
+{
+    const QDateTime now = m_clock->now();
+    QString line;
+    line.reserve(64 + event.message.size());
+    if (m_includeDate) {
+        const QDate d = now.date();
+        line += QString::number(d.month()) + u'/' + QString::number(d.day()) + u'/'
+            + QString::number(d.year()).rightJustified(4, u'0') + m_separator;
+    }
+    if (m_includeTime) {
+        const QTime t = now.time();
+        line += QStringLiteral("%1:%2:%3.%4")
+                    .arg(t.hour(), 2, 10, QChar(u'0'))
+                    .arg(t.minute(), 2, 10, QChar(u'0'))
+                    .arg(t.second(), 2, 10, QChar(u'0'))
+                    .arg(t.msec(), 3, 10, QChar(u'0'))
+            + m_separator;
+    }
+    if (m_includeLevel)
+        line += u'[' + logLevelName(event.level) + u']' + m_separator;
+    if (m_includeCategory)
+        line += event.category + m_separator;
+    if (m_includeUsername)
+        line += u'[' + m_username + u']' + m_separator;
+    line += event.message;
+    return line;
+}
+
+void LogFileTarget::logEvent(const LogEvent &event)
+{
+    if (static_cast<int>(event.level) < static_cast<int>(m_minimumLevel))
+        return;
+    if (isFilteredCategory(event.category))
+        return;
+    append(formatLine(event).toUtf8() + "\r\n");
+}
+
+void LogFileTarget::append(const QByteArray &line)
+{
+    QFile f(m_filePath);
+    const bool ok = f.open(QIODevice::WriteOnly | QIODevice::Append) && f.write(line) == line.size();
+    f.close();
+    if (ok) {
+        m_failureReported = false;
+        return;
+    }
+    // The line is lost; say so once per run of failures, never to the caller.
+    if (!m_failureReported) {
+        m_failureReported = true;
+        std::fprintf(
+            stderr, "log: cannot write %s: %s\n", qPrintable(m_filePath), qPrintable(f.errorString()));
+    }
+}
+
+} // namespace qtx

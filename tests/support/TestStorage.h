@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace qtx::test {
+
+// A fresh storage directory for one test: QTX_STORAGE_DIR points at it while
+// the object lives, and the previous value comes back afterwards.
+class TestStorage
+{
+public:
+    TestStorage();
+    ~TestStorage();
+
+    TestStorage(const TestStorage &) = delete;
+    TestStorage &operator=(const TestStorage &) = delete;
+
+    [[nodiscard]] QString path() const { return m_dir.path(); }
+    [[nodiscard]] QString filePath(const QString &name) const { return m_dir.filePath(name); }
+
+    // The source tree, for tests that read the project's own resources as files.
+    [[nodiscard]] static QString sourceDir();
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previous;
+    bool m_hadPrevious = false;
+};
+
+} // namespace qtx::test
