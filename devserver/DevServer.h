@@ -1,0 +1,76 @@
+#pragma once
+
+#include "devserver/DemoData.h"
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+class QHttpServer;
+
+namespace qtx {
+
+class AmfEndpoint;
+class ChannelAuthenticator;
+class DownloadHost;
+
+// The local stand-in for the organisation's services on 127.0.0.1: the
+// activation service, the sync server's remoting endpoint and the download
+// host, over HTTP or (with a certificate and key) HTTPS.
+//
+// Further sync operations register on syncEndpoint(); their services get the
+// demo data and the authenticator from here.
+class DevServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr auto SYNC_PATH = "/zorvik/messagebroker/amf";
+    static constexpr auto DOWNLOAD_PATH = "/zorvik/download";
+
+    struct Options {
+        quint16 port = 0; // 0: an ephemeral port
+        QString dataFolder; // empty: the demo data compiled in
+        QString certificateFile; // PEM; with keyFile, serves HTTPS
+        QString keyFile;
+        QString downloadFolder; // empty: a temporary folder of this run
+    };
+
+    explicit DevServer(Options options, QObject *parent = nullptr);
+    ~DevServer() override;
+
+    // Loads the demo data and starts listening; false and a reason on failure.
+    bool start(QString *error = nullptr);
+
+    [[nodiscard]] bool isTls() const;
+    [[nodiscard]] quint16 port() const { return m_port; }
+    [[nodiscard]] QUrl baseUrl() const;
+    [[nodiscard]] QUrl activationUrl() const;
+    [[nodiscard]] QUrl syncUrl() const;
+    [[nodiscard]] QUrl downloadUrl(const QString &fileName) const;
+    [[nodiscard]] QString downloadFolder() const;
+
+    [[nodiscard]] QHttpServer &httpServer() { return *m_http; }
+    [[nodiscard]] AmfEndpoint &activationEndpoint() { return *m_activation; }
+    [[nodiscard]] AmfEndpoint &syncEndpoint() { return *m_sync; }
+    [[nodiscard]] const DemoData &data() const { return m_data; }
+    [[nodiscard]] const ChannelAuthenticator &authenticator() const { return *m_authenticator; }
+    [[nodiscard]] DownloadHost *downloadHost() const { return m_downloadHost.get(); }
+
+private:
+    void registerServices();
+
+    Options m_options;
+    DemoData m_data;
+    quint16 m_port = 0;
+    std::unique_ptr<QHttpServer> m_http;
+    AmfEndpoint *m_activation = nullptr;
+    AmfEndpoint *m_sync = nullptr;
+    std::unique_ptr<ChannelAuthenticator> m_authenticator;
+    std::unique_ptr<DownloadHost> m_downloadHost;
+    QString m_tempDownloadFolder;
+};
+
+} // namespace qtx
