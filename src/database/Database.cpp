@@ -1,0 +1,608 @@
+#include "database/Database.h"
+
+#include "database/DatabaseError.h"
+#include "database/DatabaseTransactionManager.h"
+#include "database/NorvanHolder.h"
+#include "database/SqlDates.h"
+#include "database/TransactionList.h"
+#include "database/WriteGate.h"
+#include "platform/core/ApplicationInfo.h"
+#include "platform/core/Clock.h"
+#include "platform/core/StoragePaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaMethod>
+#include <QSaveFile>
+
+#include <filesystem>
+#include <sqlite3.h>
+#include <system_error>
+
+namespace qtx {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The read connection only ever waits for a commit in progress.
+constexpr int READ_BUSY_TIMEOUT_MS = 5000;
+constexpr qint64 COPY_CHUNK = 1024 * 1024;
+
+const QString SQL_CREATE_USERS
+    = u"CREATE TABLE IF NOT EXISTS users (id INTEGER PRIMARY KEY AUTOINCREMENT, username TEXT, pin TEXT, "
+      "loggedindate DATE, last_sync_date DATE, locale TEXT, sync_url TEXT, sync_code TEXT, sync_profile "
+      "TEXT, "
+      "language TEXT)"_s;
+const QString SQL_CREATE_DUAL = u"CREATE TABLE IF NOT EXISTS dual (seq NUMBER PRIMARY KEY)"_s;
+const QString SQL_SEED_DUAL = u"INSERT OR IGNORE INTO dual (seq) VALUES (1)"_s;
+const QString SQL_CREATE_DDL_STORAGE
+    = u"CREATE TABLE IF NOT EXISTS ddl_storage (id TEXT PRIMARY KEY, sql_statement TEXT NOT NULL, "
+      "object_type TEXT NOT NULL, object_name TEXT NOT NULL, create_date DATE NOT NULL, modify_date DATE "
+      "NULL, "
+      "modify_user TEXT NULL)"_s;
+const QString SQL_REPLACE_USER
+    = u"INSERT OR REPLACE INTO users (id, username, pin, loggedindate, last_sync_date, locale, sync_url, "
+      "sync_code, sync_profile, language) VALUES (1, :username, :pin, :now, :now, :locale, :sync_url, "
+      ":sync_code, :sync_profile, :locale)"_s;
+
+enum class ReplaceOutcome { Replaced, CopyFailed, Refused };
+
+// Copies source beside the live file, checks the copy when asked, and
+// renames it over the live file, so the live file is never half written.
+ReplaceOutcome replaceLiveFile(const QString &source, const QString &live, bool check, QString *error)
+{
+    const QString incoming = live + u".incoming"_s;
+    QFile::remove(incoming);
+    {
+        QFile in(source);
+        if (!in.open(QIODevice::ReadOnly)) {
+            *error = u"cannot read %1: %2"_s.arg(source, in.errorString());
+            return ReplaceOutcome::CopyFailed;
+        }
+        QSaveFile out(incoming);
+        if (!out.open(QIODevice::WriteOnly)) {
+            *error = u"cannot write %1: %2"_s.arg(incoming, out.errorString());
+            return ReplaceOutcome::CopyFailed;
+        }
+        QByteArray buffer(COPY_CHUNK, Qt::Uninitialized);
+        for (;;) {
+            const qint64 n = in.read(buffer.data(), COPY_CHUNK);
+            if (n < 0) {
+                *error = u"cannot read %1: %2"_s.arg(source, in.errorString());
+                out.cancelWriting();
+                return ReplaceOutcome::CopyFailed;
+            }
+            if (n == 0)
+                break;
+            if (out.write(buffer.constData(), n) != n) {
+                *error = u"cannot write %1: %2"_s.arg(incoming, out.errorString());
+                out.cancelWriting();
+                return ReplaceOutcome::CopyFailed;
+            }
+        }
+        if (!out.commit()) {
+            *error = u"cannot write %1: %2"_s.arg(incoming, out.errorString());
+            return ReplaceOutcome::CopyFailed;
+        }
+    }
+    if (check && !Database::checkDatabaseFile(incoming, error)) {
+        QFile::remove(incoming);
+        return ReplaceOutcome::Refused;
+    }
+    // A journal left beside the old file would be played back into the new one.
+    const QString journal = live + u"-journal"_s;
+    if (QFile::exists(journal) && !QFile::remove(journal)) {
+        *error = u"cannot remove the stale journal %1"_s.arg(journal);
+        QFile::remove(incoming);
+        return ReplaceOutcome::CopyFailed;
+    }
+    std::error_code code;
+    std::filesystem::rename(
+        std::filesystem::path(incoming.toStdU16String()), std::filesystem::path(live.toStdU16String()), code);
+    if (code) {
+        *error
+            = u"cannot rename %1 over %2: %3"_s.arg(incoming, live, QString::fromStdString(code.message()));
+        QFile::remove(incoming);
+        return ReplaceOutcome::CopyFailed;
+    }
+    return ReplaceOutcome::Replaced;
+}
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+} // namespace
+
+Database::Database(QObject *parent)
+    : Database(QString(), parent)
+{ }
+
+Database::Database(const QString &directory, QObject *parent)
+    : QObject(parent)
+    , m_directory(directory)
+    , m_gate(new WriteGate(this))
+    , m_transactions(new TransactionList(this))
+    , m_clock(&Clock::system())
+    , m_log(u"org.qtx.norvan.database.Database"_s)
+{
+    m_transactionManager = new DatabaseTransactionManager(this, true, this);
+    m_transactionManager->setControl(m_transactions);
+    m_swapTimer.setSingleShot(true);
+    connect(&m_swapTimer, &QTimer::timeout, this, &Database::attemptSwapCopy);
+    m_exitHandler = [] {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+    };
+}
+
+Database::~Database()
+{
+    m_read.close();
+    if (NorvanHolder::getDatabase() == this)
+        NorvanHolder::setDatabase(nullptr);
+}
+
+QString Database::directory() const
+{
+    return m_directory.isEmpty() ? StoragePaths::storageDirectory() : m_directory;
+}
+
+QString Database::fileIn(const char *name) const
+{
+    return QDir(directory()).filePath(QString::fromLatin1(name));
+}
+
+QString Database::liveFilePath() const
+{
+    return fileIn(LIVE_FILE);
+}
+
+QString Database::backupFilePath() const
+{
+    return fileIn(BACKUP_FILE);
+}
+
+QString Database::syncFilePath() const
+{
+    return fileIn(SYNC_FILE);
+}
+
+void Database::setExitHandler(std::function<void()> handler)
+{
+    m_exitHandler = std::move(handler);
+}
+
+void Database::setSwapRetryInterval(int milliseconds)
+{
+    m_swapRetryInterval = milliseconds;
+}
+
+void Database::setClock(const Clock *clock)
+{
+    m_clock = clock ? clock : &Clock::system();
+}
+
+double Database::toJulianDay(const QDateTime &dateTime)
+{
+    return SqlDates::toJulianDay(dateTime);
+}
+
+QDateTime Database::fromJulianDay(double julianDay)
+{
+    return SqlDates::fromJulianDay(julianDay);
+}
+
+void Database::openConnection(std::function<void(bool, const QString &)> opened)
+{
+    const QString path = liveFilePath();
+    NorvanHolder::setDatabase(this);
+    if (!QDir().mkpath(directory())) {
+        opened(false, u"cannot create the directory %1"_s.arg(directory()));
+        return;
+    }
+    QString error;
+    if (!m_read.open(path, &error)) {
+        opened(false, error);
+        return;
+    }
+    m_read.setBusyTimeout(READ_BUSY_TIMEOUT_MS);
+    m_gate->open(path, this,
+        [opened = std::move(opened)](const WriteResult &result) { opened(result.ok, result.error); });
+}
+
+void Database::init(DatabaseResponder *responder)
+{
+    m_initResponder = responder;
+    m_log.info(u"init: Opening Database Connection"_s);
+    openConnection([this](bool ok, const QString &message) {
+        if (!ok) {
+            m_log.fatal(u"Database Initialization error. message={0}"_s, message);
+            if (m_initResponder)
+                m_initResponder->dispatchEvent(DatabaseEvent::error());
+            return;
+        }
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        queueUserTables();
+        *connection = connect(m_transactionManager, &DatabaseTransactionManager::processingDone, this,
+            [this, connection](const DatabaseTransactionManagerEvent &) {
+                disconnect(*connection);
+                if (m_initResponder)
+                    m_initResponder->dispatchEvent(
+                        DatabaseEvent::result(QString::fromLatin1(TABLES_CREATED)));
+            });
+        Transaction ddl;
+        ddl.addStatement(SQL_CREATE_DDL_STORAGE);
+        ddl.tables = {u"ddl_storage"_s};
+        m_transactions->append(ddl);
+    });
+}
+
+void Database::queueUserTables()
+{
+    Transaction tables;
+    tables.addStatement(SQL_CREATE_USERS).addStatement(SQL_CREATE_DUAL).addStatement(SQL_SEED_DUAL);
+    tables.tables = {u"users"_s, u"dual"_s};
+    m_transactions->append(tables);
+}
+
+QList<QVariantMap> Database::executeQuery(
+    const QString &sql, const QStringList &names, const QVariantList &values, bool catchErrors)
+{
+    const bool bind = !names.isEmpty() && !values.isEmpty();
+    if (bind && names.size() != values.size())
+        throw DatabaseError(
+            u"Unbalanced parameters in query, parameter names length %1 and values length %2"_s
+                .arg(names.size())
+                .arg(values.size()));
+    QList<QVariantMap> rows;
+    QString error;
+    if (!m_read.query(
+            sql, bind ? names : QStringList(), bind ? values : QVariantList(), &rows, &error, true)) {
+        m_log.warn(u"executeQuery: read refused: {0}; sql={1}"_s, error, sql);
+        if (!catchErrors)
+            throw DatabaseError(error);
+        return {};
+    }
+    return rows;
+}
+
+void Database::executeNonQuery(
+    const QString &sql, const QStringList &names, const QVariantList &values, DatabaseResponder *responder)
+{
+    const bool bind = !names.isEmpty() && !values.isEmpty();
+    SqlStatement statement(sql, bind ? names : QStringList(), bind ? values : QVariantList());
+    QPointer<DatabaseResponder> target(responder);
+    m_gate->submitStatement(std::move(statement), this, [this, target](const WriteResult &result) {
+        if (!result.ok) {
+            m_log.error(u"executeNonQuery: SQL Error found, {0}"_s, result.error);
+            if (target)
+                target->dispatchEvent(DatabaseEvent::error(result.error));
+            return;
+        }
+        if (target)
+            target->dispatchEvent(DatabaseEvent::result(QVariantMap{
+                {u"rowsAffected"_s, result.rowsAffected}, {u"lastInsertRowID"_s, result.lastInsertRowId}}));
+    });
+}
+
+bool Database::checkForUser()
+{
+    QList<QVariantMap> rows;
+    QString error;
+    if (!m_read.query(u"SELECT username, language FROM users"_s, {}, {}, &rows, &error, true))
+        throw DatabaseError(error);
+    if (rows.isEmpty()) {
+        m_log.info(u"checkForUser: User not found, return false"_s);
+        return false;
+    }
+    const QString username = rows.first().value(u"username"_s).toString();
+    ApplicationInfo::setLoggingUsername(username);
+    NorvanHolder::setLanguage(rows.first().value(u"language"_s).toString());
+    NorvanHolder::setUsername(username);
+    return true;
+}
+
+QString Database::getUserLocale()
+{
+    const QList<QVariantMap> rows = executeQuery(u"SELECT locale FROM users"_s);
+    const QString locale = rows.isEmpty() ? QString() : rows.first().value(u"locale"_s).toString();
+    return locale.isEmpty() ? QString::fromLatin1(DEFAULT_LOCALE) : locale;
+}
+
+void Database::createUserTable()
+{
+    queueUserTables();
+}
+
+void Database::initializeUsers(const QString &username, const QString &pin, const QString &syncUrl,
+    const QString &locale, const QString &syncCode, const QString &syncProfile)
+{
+    Transaction restore;
+    restore.addStatement(SQL_CREATE_USERS).addStatement(SQL_CREATE_DUAL).addStatement(SQL_SEED_DUAL);
+    if (!username.isEmpty()) {
+        restore.addStatement(SQL_REPLACE_USER,
+            {u":username"_s, u":pin"_s, u":now"_s, u":locale"_s, u":sync_url"_s, u":sync_code"_s,
+                u":sync_profile"_s},
+            {username, pin, m_clock->now(), locale, syncUrl, syncCode, syncProfile});
+    }
+    restore.tables = {u"users"_s, u"dual"_s};
+    m_transactions->append(restore);
+}
+
+bool Database::setBackupDatabase(QString *error)
+{
+    const QString live = liveFilePath();
+    if (!QFile::exists(live))
+        return true;
+    const QString backup = backupFilePath();
+    const QString incoming = backup + u".incoming"_s;
+    QFile::remove(incoming);
+    if (!m_read.isOpen()) {
+        setError(error, u"the database is not open"_s);
+        return false;
+    }
+    // The engine's online backup reads one consistent snapshot, so a commit
+    // in flight on the write connection can never leave a torn copy.
+    SqliteConnection target;
+    QString reason;
+    if (!target.open(incoming, &reason)) {
+        setError(error, reason);
+        return false;
+    }
+    sqlite3_backup *backupJob = sqlite3_backup_init(target.handle(), "main", m_read.handle(), "main");
+    int rc = SQLITE_ERROR;
+    if (backupJob) {
+        rc = sqlite3_backup_step(backupJob, -1);
+        sqlite3_backup_finish(backupJob);
+    }
+    if (rc != SQLITE_DONE) {
+        reason = target.lastErrorText();
+        target.close();
+        QFile::remove(incoming);
+        m_log.error(u"setBackupDatabase: backup failed: {0}"_s, reason);
+        setError(error, reason);
+        return false;
+    }
+    target.close();
+    std::error_code code;
+    std::filesystem::rename(std::filesystem::path(incoming.toStdU16String()),
+        std::filesystem::path(backup.toStdU16String()), code);
+    if (code) {
+        QFile::remove(incoming);
+        setError(error, QString::fromStdString(code.message()));
+        return false;
+    }
+    return true;
+}
+
+bool Database::holdForFileChange(QString *error)
+{
+    if (m_swapInProgress) {
+        setError(error, u"a database swap is in progress"_s);
+        return false;
+    }
+    m_read.close();
+    if (!m_gate->acquireBlocking()) {
+        setError(error, u"the writes in flight did not finish"_s);
+        reopenAfterFileChange();
+        return false;
+    }
+    return true;
+}
+
+void Database::reopenAfterFileChange(const QString &failure)
+{
+    NorvanHolder::forgetSyncURL();
+    NorvanHolder::setDatabase(this);
+    const QString path = liveFilePath();
+    QString error;
+    if (m_read.open(path, &error))
+        m_read.setBusyTimeout(READ_BUSY_TIMEOUT_MS);
+    else
+        m_log.error(u"reopen: the read connection cannot open: {0}"_s, error);
+    m_gate->release(path, this, [this, failure](const WriteResult &result) {
+        m_swapInProgress = false;
+        if (!failure.isEmpty()) {
+            Q_EMIT this->error(failure);
+            return;
+        }
+        if (!result.ok) {
+            m_log.error(u"reopen: the write connection cannot open: {0}"_s, result.error);
+            Q_EMIT this->error(result.error);
+            return;
+        }
+        if (isSignalConnected(QMetaMethod::fromSignal(&Database::complete)))
+            m_log.info(u"openConnection::onConnOpen: Connection set, sending completion event"_s);
+        Q_EMIT complete();
+    });
+}
+
+bool Database::switchToBackup(QString *error)
+{
+    if (!holdForFileChange(error))
+        return false;
+    const QString backup = backupFilePath();
+    bool ok = true;
+    if (!QFile::exists(backup)) {
+        setError(error, u"there is no backup database"_s);
+        ok = false;
+    } else {
+        QString reason;
+        if (replaceLiveFile(backup, liveFilePath(), false, &reason) != ReplaceOutcome::Replaced) {
+            m_log.error(u"switchToBackup: {0}"_s, reason);
+            setError(error, reason);
+            ok = false;
+        }
+    }
+    reopenAfterFileChange();
+    return ok;
+}
+
+bool Database::completeSyncSwitch(const QString &file, QString *error)
+{
+    if (m_swapInProgress || m_gate->isHeld()) {
+        setError(error, u"Error copying database"_s);
+        m_log.fatal(u"Error copying complete database stack={0}"_s, u"a swap is already in progress"_s);
+        return false;
+    }
+    if (!QFile::exists(file)) {
+        setError(error, u"Error copying database"_s);
+        m_log.fatal(u"Error copying complete database stack={0}"_s, u"no file at %1"_s.arg(file));
+        return false;
+    }
+    m_swapFile = file;
+    m_swapRetries = 0;
+    m_swapInProgress = true;
+    m_read.close();
+    m_gate->acquire(this, [this] { attemptSwapCopy(); });
+    return true;
+}
+
+void Database::attemptSwapCopy()
+{
+    const QString source = m_swapFile;
+    const QString live = liveFilePath();
+    m_gate->runExclusive(
+        [source, live] {
+            WriteResult result;
+            QString reason;
+            const ReplaceOutcome outcome = replaceLiveFile(source, live, true, &reason);
+            result.ok = outcome == ReplaceOutcome::Replaced;
+            result.data = int(outcome);
+            result.error = reason;
+            return result;
+        },
+        this, [this](const WriteResult &result) { onSwapAttempt(result); });
+}
+
+void Database::onSwapAttempt(const WriteResult &result)
+{
+    if (result.ok) {
+        reopenAfterFileChange();
+        return;
+    }
+    if (ReplaceOutcome(result.data.toInt()) == ReplaceOutcome::Refused) {
+        m_log.error(u"completeSyncSwitch: the downloaded database is refused: {0}"_s, result.error);
+        reopenAfterFileChange(result.error);
+        return;
+    }
+    m_log.error(u"Error copying complete database sync file, message={0}"_s, result.error);
+    if (m_swapRetries < SWAP_MAX_RETRIES) {
+        ++m_swapRetries;
+        m_swapTimer.start(m_swapRetryInterval);
+        return;
+    }
+    reopenAfterFileChange(result.error);
+}
+
+bool Database::adminSwitchDb(const QString &file, QString *error)
+{
+    if (!QFile::exists(file)) {
+        setError(error, u"no database file at %1"_s.arg(file));
+        return false;
+    }
+    if (!holdForFileChange(error))
+        return false;
+    QString reason;
+    const bool ok = replaceLiveFile(file, liveFilePath(), true, &reason) == ReplaceOutcome::Replaced;
+    if (!ok) {
+        m_log.error(u"adminSwitchDb: {0}"_s, reason);
+        setError(error, reason);
+    }
+    reopenAfterFileChange();
+    return ok;
+}
+
+bool Database::clearAllData(QString *error)
+{
+    if (!holdForFileChange(error))
+        return false;
+    QStringList failures;
+    const QString live = liveFilePath();
+    for (const QString &path : {live, live + u"-journal"_s, backupFilePath(), syncFilePath()}) {
+        if (QFile::exists(path) && !QFile::remove(path))
+            failures.append(path);
+    }
+    if (!failures.isEmpty()) {
+        const QString reason = u"cannot delete %1"_s.arg(failures.join(u", "_s));
+        m_log.error(u"clearAllData: {0}"_s, reason);
+        setError(error, reason);
+        reopenAfterFileChange();
+        return false;
+    }
+    // The gate stays held: nothing may write a new file behind the exit.
+    NorvanHolder::forgetSyncURL();
+    if (m_exitHandler)
+        m_exitHandler();
+    return true;
+}
+
+QStringList Database::requiredServerTables()
+{
+    return {u"nv_audit_templates"_s, u"nv_visits"_s, u"nv_audits"_s, u"nv_sync_tables"_s, u"user_deletes"_s};
+}
+
+bool Database::checkDatabaseFile(const QString &path, QString *error)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.size() == 0) {
+        setError(error, u"%1 is missing or empty"_s.arg(path));
+        return false;
+    }
+    SqliteConnection connection;
+    QString reason;
+    if (!connection.openReadOnly(path, &reason)) {
+        setError(error, reason);
+        return false;
+    }
+    QList<QVariantMap> rows;
+    if (!connection.query(u"PRAGMA integrity_check"_s, {}, {}, &rows, &reason)) {
+        setError(error, u"%1 is not a usable database: %2"_s.arg(path, reason));
+        return false;
+    }
+    if (rows.isEmpty() || rows.first().value(u"integrity_check"_s).toString() != u"ok") {
+        setError(error,
+            u"%1 fails the integrity check: %2"_s.arg(
+                path, rows.isEmpty() ? QString() : rows.first().value(u"integrity_check"_s).toString()));
+        return false;
+    }
+    rows.clear();
+    if (!connection.query(u"SELECT lower(name) AS name FROM sqlite_master WHERE type = 'table'"_s, {}, {},
+            &rows, &reason)) {
+        setError(error, reason);
+        return false;
+    }
+    QStringList present;
+    for (const QVariantMap &row : std::as_const(rows))
+        present.append(row.value(u"name"_s).toString());
+    QStringList missing;
+    for (const QString &table : requiredServerTables()) {
+        if (!present.contains(table))
+            missing.append(table);
+    }
+    if (!missing.isEmpty()) {
+        setError(error, u"%1 lacks the tables %2"_s.arg(path, missing.join(u", "_s)));
+        return false;
+    }
+    return true;
+}
+
+QList<TableSchema> Database::loadSchema()
+{
+    QString error;
+    QList<TableSchema> schema = m_read.loadSchema(&error);
+    if (!error.isEmpty())
+        m_log.warn(u"loadSchema: {0}"_s, error);
+    return schema;
+}
+
+bool Database::waitForWrites(int timeoutMs)
+{
+    return m_gate->waitForIdle(timeoutMs);
+}
+
+} // namespace qtx

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "database/DatabaseResponder.h"
+#include "database/SqliteConnection.h"
+#include "database/Transaction.h"
+#include "platform/log/Logger.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+namespace qtx {
+
+class Clock;
+class DatabaseTransactionManager;
+class TransactionList;
+class WriteGate;
+struct WriteResult;
+
+// The application's one local SQLite database: the live file and its backup
+// and downloaded siblings in the storage directory, a read connection used
+// synchronously on the UI thread, and the write gate whose worker owns the
+// write connection. Reads see only committed writes.
+class Database : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr auto LIVE_FILE = "norvan.db";
+    static constexpr auto BACKUP_FILE = "norvan_backup.db";
+    static constexpr auto SYNC_FILE = "norvan_sync.db";
+    static constexpr auto TABLES_CREATED = "TABLES_CREATED";
+    static constexpr auto DEFAULT_LOCALE = "en_US";
+    static constexpr int SWAP_RETRY_INTERVAL_MS = 10000;
+    static constexpr int SWAP_MAX_RETRIES = 3;
+
+    // Files live in StoragePaths::storageDirectory(), looked up at every open.
+    explicit Database(QObject *parent = nullptr);
+    // Files live in the given directory (tests, tools).
+    explicit Database(const QString &directory, QObject *parent = nullptr);
+    ~Database() override;
+
+    [[nodiscard]] QString directory() const;
+    [[nodiscard]] QString liveFilePath() const;
+    [[nodiscard]] QString backupFilePath() const;
+    [[nodiscard]] QString syncFilePath() const;
+
+    // Opens the live file and creates the application's tables; reports
+    // "TABLES_CREATED" (or an error) on the responder.
+    void init(DatabaseResponder *responder);
+
+    // Synchronous read. Nothing (an empty list) for no rows and for a failed
+    // statement; with catchErrors false a failure throws DatabaseError.
+    // Unequal name and value lists always throw. A statement that could write
+    // is refused: writes go through the write gate.
+    [[nodiscard]] QList<QVariantMap> executeQuery(const QString &sql, const QStringList &names = {},
+        const QVariantList &values = {}, bool catchErrors = true);
+
+    // One statement through the write gate; the outcome reaches the responder
+    // (data: rowsAffected/lastInsertRowId, or the error text), failures are logged.
+    void executeNonQuery(const QString &sql, const QStringList &names = {}, const QVariantList &values = {},
+        DatabaseResponder *responder = nullptr);
+
+    // True when `users` holds a row; hands its user name and language on.
+    // A missing table throws DatabaseError.
+    [[nodiscard]] bool checkForUser();
+    [[nodiscard]] QString getUserLocale();
+    void createUserTable();
+    void initializeUsers(const QString &username, const QString &pin, const QString &syncUrl,
+        const QString &locale, const QString &syncCode, const QString &syncProfile);
+
+    // File operations. The synchronous ones return false with the reason.
+    bool setBackupDatabase(QString *error = nullptr);
+    bool switchToBackup(QString *error = nullptr);
+    // Asynchronous swap-in of a downloaded file: complete() or error() follows.
+    // False (with "Error copying database") when it cannot start.
+    bool completeSyncSwitch(const QString &file, QString *error = nullptr);
+    bool adminSwitchDb(const QString &file, QString *error = nullptr);
+    // Deletes the live, backup and downloaded files and ends the application;
+    // a failed deletion is reported and the application goes on.
+    bool clearAllData(QString *error = nullptr);
+
+    // A file that may replace the live one: it opens as SQLite, passes
+    // PRAGMA integrity_check and holds the server-built core tables.
+    [[nodiscard]] static bool checkDatabaseFile(const QString &path, QString *error = nullptr);
+    [[nodiscard]] static QStringList requiredServerTables();
+
+    [[nodiscard]] DatabaseTransactionManager *transactionManager() const { return m_transactionManager; }
+    [[nodiscard]] TransactionList *transactionList() const { return m_transactions; }
+    [[nodiscard]] WriteGate *writeGate() const { return m_gate; }
+    // The read connection, for the few direct readers (schema checks).
+    [[nodiscard]] SqliteConnection &readConnection() { return m_read; }
+    [[nodiscard]] bool isOpen() const { return m_read.isOpen(); }
+    [[nodiscard]] QList<TableSchema> loadSchema();
+
+    // Spins the event loop until every queued write has finished and been
+    // reported; for tests and benchmarks.
+    bool waitForWrites(int timeoutMs = 30000);
+
+    // What clearAllData calls to end the application (default: quit the event loop).
+    void setExitHandler(std::function<void()> handler);
+    void setSwapRetryInterval(int milliseconds);
+    // The clock that stamps the `users` row.
+    void setClock(const Clock *clock);
+
+    [[nodiscard]] static double toJulianDay(const QDateTime &dateTime);
+    [[nodiscard]] static QDateTime fromJulianDay(double julianDay);
+
+Q_SIGNALS:
+    // A reopen without a responder (restore, swap, chosen file) is complete.
+    void complete();
+    // A swap failed for good; the live file stayed and is open again.
+    void error(const QString &message);
+
+private:
+    void openConnection(std::function<void(bool ok, const QString &message)> opened);
+    void queueUserTables();
+    void attemptSwapCopy();
+    void onSwapAttempt(const WriteResult &result);
+    void reopenAfterFileChange(const QString &failure = {});
+    bool holdForFileChange(QString *error);
+    QString fileIn(const char *name) const;
+
+    QString m_directory; // empty: the storage directory
+    SqliteConnection m_read;
+    WriteGate *m_gate = nullptr;
+    TransactionList *m_transactions = nullptr;
+    DatabaseTransactionManager *m_transactionManager = nullptr;
+    QPointer<DatabaseResponder> m_initResponder;
+    bool m_initialising = false;
+
+    const Clock *m_clock = nullptr;
+    bool m_swapInProgress = false;
+    QString m_swapFile;
+    int m_swapRetries = 0;
+    int m_swapRetryInterval = SWAP_RETRY_INTERVAL_MS;
+    QTimer m_swapTimer;
+
+    std::function<void()> m_exitHandler;
+    Logger m_log;
+};
+
+} // namespace qtx

@@ -1,0 +1,122 @@
+#include "database/DatabaseTransactionManager.h"
+
+#include "database/Database.h"
+#include "database/NorvanHolder.h"
+#include "database/WriteGate.h"
+
+namespace qtx {
+
+using namespace Qt::StringLiterals;
+
+DatabaseTransactionManager::DatabaseTransactionManager(bool supErrors, QObject *parent)
+    : DatabaseTransactionManager(NorvanHolder::getDatabase(), supErrors, parent)
+{ }
+
+DatabaseTransactionManager::DatabaseTransactionManager(Database *database, bool supErrors, QObject *parent)
+    : QObject(parent)
+    , m_database(database)
+    , m_ownList(new TransactionList(this))
+    , m_supErrors(supErrors)
+    , m_log(u"org.qtx.v2.enhancements.dbUtils.DatabaseTransactionManager"_s)
+{
+    qRegisterMetaType<qtx::DatabaseTransactionManagerEvent>();
+    setControl(m_ownList);
+}
+
+DatabaseTransactionManager::~DatabaseTransactionManager() = default;
+
+void DatabaseTransactionManager::setControl(TransactionList *list)
+{
+    if (list == m_control)
+        return;
+    if (m_control)
+        disconnect(m_control, &TransactionList::changed, this, &DatabaseTransactionManager::onListChanged);
+    m_control = list ? list : m_ownList;
+    connect(m_control, &TransactionList::changed, this, &DatabaseTransactionManager::onListChanged);
+    if (!m_control->isEmpty())
+        onListChanged(TransactionList::Change::Replaced);
+}
+
+void DatabaseTransactionManager::addTransaction(const Transaction &transaction)
+{
+    m_control->append(transaction);
+}
+
+void DatabaseTransactionManager::onListChanged(TransactionList::Change change)
+{
+    if (change == TransactionList::Change::Removed || m_isProcessing || m_control->isEmpty())
+        return;
+    process();
+}
+
+void DatabaseTransactionManager::process()
+{
+    if (m_isProcessing)
+        return;
+    m_runError = false;
+    m_commitFailed = false;
+    m_runMessages.clear();
+    setProcessing(true);
+    runNext();
+}
+
+void DatabaseTransactionManager::setProcessing(bool processing)
+{
+    if (m_isProcessing == processing)
+        return;
+    m_isProcessing = processing;
+    Q_EMIT isProcessingChange(processing);
+}
+
+void DatabaseTransactionManager::runNext()
+{
+    if (!m_control || m_control->isEmpty()) {
+        finishRun();
+        return;
+    }
+    Transaction transaction = m_control->takeFirst();
+    if (!m_database) {
+        const QString message = u"The database is not available"_s;
+        m_log.error(u"SQL Error found, {0}"_s, message);
+        m_runError = true;
+        m_runMessages.append(message);
+        // Keep working the list off, so the run still ends once.
+        QMetaObject::invokeMethod(this, &DatabaseTransactionManager::runNext, Qt::QueuedConnection);
+        return;
+    }
+    m_waiting = true;
+    m_database->writeGate()->submit(
+        std::move(transaction), this, [this](const WriteResult &result) { onTransactionDone(result); });
+}
+
+void DatabaseTransactionManager::onTransactionDone(const WriteResult &result)
+{
+    m_waiting = false;
+    if (!result.ok) {
+        for (const QString &error : result.statementErrors)
+            m_log.error(u"SQL Error found, {0}"_s, error);
+        if (result.commitFailed) {
+            m_log.error(u"Commit failed, {0}"_s, result.error);
+            m_commitFailed = true;
+        }
+        m_runError = true;
+        m_runMessages.append(result.error);
+        if (!m_supErrors)
+            m_log.error(u"Error processing sql statements: {0}"_s, result.error);
+    }
+    runNext();
+}
+
+void DatabaseTransactionManager::finishRun()
+{
+    setProcessing(false);
+    DatabaseTransactionManagerEvent event;
+    event.errorEncountered = m_runError;
+    if (m_commitFailed)
+        event.errorMessage = QString::fromLatin1(COMMIT_FAILED_MESSAGE);
+    else if (m_runError)
+        event.errorMessage = m_runMessages.join(u'\n');
+    Q_EMIT processingDone(event);
+}
+
+} // namespace qtx

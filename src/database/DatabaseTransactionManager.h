@@ -1,0 +1,71 @@
+#pragma once
+
+#include "database/DatabaseTransactionManagerEvent.h"
+#include "database/Transaction.h"
+#include "database/TransactionList.h"
+#include "platform/log/Logger.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace qtx {
+
+class Database;
+struct WriteResult;
+
+// Works off the transactions added to the list it observes, one after
+// another, each through the database's write gate (begin, statements, commit;
+// rollback when a statement fails), and announces "processingDone" once the
+// list is empty. Lives on the UI thread; every writer owns one.
+class DatabaseTransactionManager : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool isProcessing READ isProcessing NOTIFY isProcessingChange)
+
+public:
+    static constexpr auto COMMIT_FAILED_MESSAGE = "An Error has occurred, please try again";
+
+    // Takes the database that NorvanHolder holds now.
+    explicit DatabaseTransactionManager(bool supErrors = true, QObject *parent = nullptr);
+    DatabaseTransactionManager(Database *database, bool supErrors = true, QObject *parent = nullptr);
+    ~DatabaseTransactionManager() override;
+
+    // The observed list. Until another one is bound the manager observes a
+    // list of its own, so a writer may simply call addTransaction.
+    [[nodiscard]] TransactionList *control() const { return m_control; }
+    void setControl(TransactionList *list);
+
+    // Appends to the observed list (and so starts a run when idle).
+    void addTransaction(const Transaction &transaction);
+
+    // Starts a run when idle; does nothing while one is in flight.
+    void process();
+
+    [[nodiscard]] bool isProcessing() const { return m_isProcessing; }
+    [[nodiscard]] bool supErrors() const { return m_supErrors; }
+    [[nodiscard]] Database *database() const { return m_database; }
+
+Q_SIGNALS:
+    void processingDone(const qtx::DatabaseTransactionManagerEvent &event);
+    void isProcessingChange(bool isProcessing);
+
+private:
+    void onListChanged(TransactionList::Change change);
+    void setProcessing(bool processing);
+    void runNext();
+    void onTransactionDone(const WriteResult &result);
+    void finishRun();
+
+    QPointer<Database> m_database;
+    TransactionList *m_ownList = nullptr;
+    QPointer<TransactionList> m_control;
+    bool m_supErrors = true;
+    bool m_isProcessing = false;
+    bool m_waiting = false;
+    bool m_runError = false;
+    bool m_commitFailed = false;
+    QStringList m_runMessages;
+    Logger m_log;
+};
+
+} // namespace qtx

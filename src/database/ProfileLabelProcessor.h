@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace qtx {
+
+// The wording that the current profile wants for a resource key, and the
+// profile's application title file "configured/title.properties".
+class ProfileLabelProcessor
+{
+public:
+    static constexpr auto SQL_LABEL
+        = "SELECT pl.LABEL_VALUE FROM nv_profile_labels pl, nv_profiles p WHERE p.SEQ = pl.PROFILE_SEQ AND "
+          "p.CODE = :profile AND pl.LABEL_REF = :ref";
+    static constexpr auto APPLICATION_TITLE = "ApplicationTitle";
+    static constexpr auto TITLE_FOLDER = "configured";
+    static constexpr auto TITLE_FILE = "title.properties";
+
+    ProfileLabelProcessor() = delete;
+
+    // The bundle's text of the profile's substitute key, else of the key itself.
+    [[nodiscard]] static QString getString(const QString &bundle, const QString &key);
+    // The substitute as stored; a null text when the profile has none.
+    [[nodiscard]] static QString getProfileLabelMapping(const QString &bundle, const QString &key);
+    // Keeps the profile for later look-ups and writes or deletes the title
+    // file. False (with the reason) when the file cannot be written or deleted.
+    static bool setAppTitleProperty(const QString &profile, QString *error = nullptr);
+
+    [[nodiscard]] static QString titleFilePath();
+    [[nodiscard]] static QString currentProfile();
+    static void resetForTesting();
+};
+
+} // namespace qtx

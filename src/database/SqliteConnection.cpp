@@ -1,0 +1,365 @@
+#define SQLITE_ENABLE_COLUMN_METADATA 1
+#include "database/SqliteConnection.h"
+
+#include "database/SqlDates.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <sqlite3.h>
+
+namespace qtx {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// Enough for every statement text the application keeps; dynamic texts
+// (search criteria) would otherwise grow the cache without bound.
+constexpr qsizetype STATEMENT_CACHE_LIMIT = 256;
+
+QString errorText(sqlite3 *db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : u"database is not open"_s;
+}
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+QVariant columnValue(sqlite3_stmt *stmt, int column, bool isDate)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        if (isDate)
+            return SqlDates::fromJulianDay(double(sqlite3_column_int64(stmt, column)));
+        return QVariant(qlonglong(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT:
+        if (isDate)
+            return SqlDates::fromJulianDay(sqlite3_column_double(stmt, column));
+        return QVariant(sqlite3_column_double(stmt, column));
+    case SQLITE_TEXT: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+        const QString value = QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
+        if (isDate) {
+            const QDateTime date = SqlDates::fromEngineText(value);
+            if (date.isValid())
+                return date;
+        }
+        return value;
+    }
+    case SQLITE_BLOB: {
+        const auto *data = static_cast<const char *>(sqlite3_column_blob(stmt, column));
+        return QByteArray(data, sqlite3_column_bytes(stmt, column));
+    }
+    default:
+        return {};
+    }
+}
+
+int bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
+{
+    if (!value.isValid())
+        return sqlite3_bind_null(stmt, index);
+    switch (value.typeId()) {
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        if (text.isNull())
+            return sqlite3_bind_null(stmt, index);
+        return sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Bool:
+        return sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return sqlite3_bind_int64(stmt, index, value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(stmt, index, value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        if (bytes.isNull())
+            return sqlite3_bind_null(stmt, index);
+        return sqlite3_bind_blob64(
+            stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime dateTime = value.toDateTime();
+        if (!dateTime.isValid())
+            return sqlite3_bind_null(stmt, index);
+        return sqlite3_bind_double(stmt, index, SqlDates::toJulianDay(dateTime));
+    }
+    case QMetaType::QDate: {
+        const QDate date = value.toDate();
+        if (!date.isValid())
+            return sqlite3_bind_null(stmt, index);
+        return sqlite3_bind_double(stmt, index, SqlDates::toJulianDay(date.startOfDay(QTimeZone::utc())));
+    }
+    default:
+        if (value.isNull())
+            return sqlite3_bind_null(stmt, index);
+        const QString text = value.toString();
+        return sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+    }
+}
+
+QString parameterName(const QString &name)
+{
+    if (name.startsWith(u':') || name.startsWith(u'@') || name.startsWith(u'$'))
+        return name;
+    return u':' + name;
+}
+} // namespace
+
+SqliteConnection::SqliteConnection() = default;
+
+SqliteConnection::~SqliteConnection()
+{
+    close();
+}
+
+bool SqliteConnection::open(const QString &path, QString *error)
+{
+    if (!openWithFlags(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error))
+        return false;
+    // One file holds everything: the backup and the support upload copy it alone.
+    QList<QVariantMap> rows;
+    if (!query(u"PRAGMA journal_mode=DELETE"_s, {}, {}, &rows, error)) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool SqliteConnection::openReadOnly(const QString &path, QString *error)
+{
+    return openWithFlags(path, SQLITE_OPEN_READONLY, error);
+}
+
+bool SqliteConnection::openWithFlags(const QString &path, int flags, QString *error)
+{
+    close();
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        setError(error, db ? errorText(db) : QString::fromUtf8(sqlite3_errstr(rc)));
+        sqlite3_close_v2(db);
+        return false;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    m_db = db;
+    m_path = path;
+    return true;
+}
+
+void SqliteConnection::close()
+{
+    finalizeAll();
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    m_path.clear();
+}
+
+void SqliteConnection::finalizeAll()
+{
+    for (CachedStatement *cached : std::as_const(m_cache)) {
+        sqlite3_finalize(cached->stmt);
+        delete cached;
+    }
+    m_cache.clear();
+}
+
+void SqliteConnection::setBusyTimeout(int milliseconds)
+{
+    if (m_db)
+        sqlite3_busy_timeout(m_db, milliseconds);
+}
+
+SqliteConnection::CachedStatement *SqliteConnection::prepare(const QString &sql, QString *error)
+{
+    if (!m_db) {
+        setError(error, u"database is not open"_s);
+        return nullptr;
+    }
+    if (CachedStatement *cached = m_cache.value(sql))
+        return cached;
+    if (m_cache.size() >= STATEMENT_CACHE_LIMIT)
+        finalizeAll();
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(
+        m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        setError(error, errorText(m_db));
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    if (!stmt) {
+        setError(error, u"statement is empty"_s);
+        return nullptr;
+    }
+    auto *cached = new CachedStatement{stmt, {}};
+    m_cache.insert(sql, cached);
+    return cached;
+}
+
+bool SqliteConnection::bindAll(
+    CachedStatement *cached, const QStringList &names, const QVariantList &values, QString *error)
+{
+    const qsizetype count = qMin(names.size(), values.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString &name = names.at(i);
+        auto it = cached->parameterIndex.constFind(name);
+        if (it == cached->parameterIndex.cend()) {
+            const int index
+                = sqlite3_bind_parameter_index(cached->stmt, parameterName(name).toUtf8().constData());
+            it = cached->parameterIndex.insert(name, index);
+        }
+        // A name the statement does not use is left out, as binding by name does.
+        if (*it == 0)
+            continue;
+        if (bindValue(cached->stmt, *it, values.at(i)) != SQLITE_OK) {
+            setError(error, errorText(m_db));
+            sqlite3_clear_bindings(cached->stmt);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqliteConnection::query(const QString &sql, const QStringList &names, const QVariantList &values,
+    QList<QVariantMap> *rows, QString *error, bool readOnlyOnly)
+{
+    CachedStatement *cached = prepare(sql, error);
+    if (!cached)
+        return false;
+    sqlite3_stmt *stmt = cached->stmt;
+    if (readOnlyOnly && !sqlite3_stmt_readonly(stmt)) {
+        setError(error, u"a statement that writes cannot run as a read"_s);
+        return false;
+    }
+    if (!bindAll(cached, names, values, error))
+        return false;
+
+    const int columns = sqlite3_column_count(stmt);
+    QStringList keys;
+    QList<bool> isDate;
+    keys.reserve(columns);
+    isDate.reserve(columns);
+    for (int i = 0; i < columns; ++i) {
+        const char *name = sqlite3_column_name(stmt, i);
+        const char *origin = sqlite3_column_origin_name(stmt, i);
+        // Without an alias the engine names the column as the statement wrote
+        // it; the table's declared spelling is the key readers rely on.
+        if (origin && name && sqlite3_stricmp(origin, name) == 0)
+            keys.append(QString::fromUtf8(origin));
+        else
+            keys.append(QString::fromUtf8(name));
+        isDate.append(SqlDates::isDateType(sqlite3_column_decltype(stmt, i)));
+    }
+
+    bool ok = true;
+    for (;;) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            if (!rows)
+                continue;
+            QVariantMap row;
+            for (int i = 0; i < columns; ++i)
+                row.insert(keys.at(i), columnValue(stmt, i, isDate.at(i)));
+            rows->append(std::move(row));
+        } else if (rc == SQLITE_DONE) {
+            break;
+        } else {
+            setError(error, errorText(m_db));
+            ok = false;
+            break;
+        }
+    }
+    // Reset at once so the read lock never outlives the call.
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return ok;
+}
+
+bool SqliteConnection::execute(const SqlStatement &statement, QString *error, qint64 *changes)
+{
+    CachedStatement *cached = prepare(statement.text, error);
+    if (!cached)
+        return false;
+    sqlite3_stmt *stmt = cached->stmt;
+    if (!bindAll(cached, statement.names, statement.values, error))
+        return false;
+    bool ok = true;
+    for (;;) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW)
+            continue;
+        if (rc != SQLITE_DONE) {
+            setError(error, errorText(m_db));
+            ok = false;
+        }
+        break;
+    }
+    if (ok && changes)
+        *changes = sqlite3_changes64(m_db);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return ok;
+}
+
+bool SqliteConnection::execute(const QString &sql, QString *error)
+{
+    return execute(SqlStatement(sql), error);
+}
+
+qint64 SqliteConnection::lastInsertRowId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+bool SqliteConnection::inTransaction() const
+{
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
+QString SqliteConnection::lastErrorText() const
+{
+    return errorText(m_db);
+}
+
+QList<TableSchema> SqliteConnection::loadSchema(QString *error)
+{
+    QList<TableSchema> tables;
+    QList<QVariantMap> rows;
+    if (!query(
+            u"SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"_s,
+            {}, {}, &rows, error, true))
+        return tables;
+    for (const QVariantMap &row : std::as_const(rows)) {
+        TableSchema table;
+        table.name = row.value(u"name"_s).toString();
+        QList<QVariantMap> columns;
+        if (!query(u"SELECT name, type FROM pragma_table_info(:table) ORDER BY cid"_s, {u":table"_s},
+                {table.name}, &columns, error, true))
+            return {};
+        for (const QVariantMap &column : std::as_const(columns))
+            table.columns.append({column.value(u"name"_s).toString(), column.value(u"type"_s).toString()});
+        tables.append(table);
+    }
+    return tables;
+}
+
+} // namespace qtx

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "database/Transaction.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace qtx {
+
+// A column of a table as the schema declares it.
+struct ColumnSchema {
+    QString name;
+    QString type;
+};
+
+// A table with its columns in declared order.
+struct TableSchema {
+    QString name;
+    QList<ColumnSchema> columns;
+};
+
+// One connection to an SQLite file through the C API, with a cache of
+// prepared statements. Rows are keyed by the alias, else by the column's
+// declared name; date-typed columns come back as QDateTime (UTC); QDateTime
+// and QDate parameters are bound as Julian day numbers. Not thread-safe: one
+// thread uses a connection.
+class SqliteConnection
+{
+public:
+    SqliteConnection();
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection &) = delete;
+    SqliteConnection &operator=(const SqliteConnection &) = delete;
+
+    // Opens (creating when absent) in rollback-journal mode.
+    bool open(const QString &path, QString *error = nullptr);
+    // Opens an existing file read-only, for checks.
+    bool openReadOnly(const QString &path, QString *error = nullptr);
+    void close();
+    [[nodiscard]] bool isOpen() const { return m_db != nullptr; }
+    [[nodiscard]] QString path() const { return m_path; }
+    [[nodiscard]] sqlite3 *handle() const { return m_db; }
+
+    void setBusyTimeout(int milliseconds);
+
+    // Runs a statement and collects its rows. With readOnlyOnly, a statement
+    // that could write is refused before it runs.
+    bool query(const QString &sql, const QStringList &names, const QVariantList &values,
+        QList<QVariantMap> *rows, QString *error = nullptr, bool readOnlyOnly = false);
+    // Runs a statement for its effect; changes receives the rows it changed.
+    bool execute(const SqlStatement &statement, QString *error = nullptr, qint64 *changes = nullptr);
+    bool execute(const QString &sql, QString *error = nullptr);
+
+    [[nodiscard]] qint64 lastInsertRowId() const;
+    [[nodiscard]] bool inTransaction() const;
+    [[nodiscard]] QList<TableSchema> loadSchema(QString *error = nullptr);
+
+    [[nodiscard]] QString lastErrorText() const;
+
+private:
+    struct CachedStatement {
+        sqlite3_stmt *stmt = nullptr;
+        QHash<QString, int> parameterIndex;
+    };
+
+    bool openWithFlags(const QString &path, int flags, QString *error);
+    CachedStatement *prepare(const QString &sql, QString *error);
+    bool bindAll(
+        CachedStatement *cached, const QStringList &names, const QVariantList &values, QString *error);
+    void finalizeAll();
+
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    QHash<QString, CachedStatement *> m_cache;
+};
+
+} // namespace qtx

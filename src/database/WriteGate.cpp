@@ -1,0 +1,285 @@
+#include "database/WriteGate.h"
+
+#include "database/SqliteConnection.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+namespace qtx {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The write connection waits this long for a reader that is still stepping.
+constexpr int WRITE_BUSY_TIMEOUT_MS = 10000;
+} // namespace
+
+struct WriteGate::Job {
+    enum class Kind { Work, Barrier };
+    Kind kind = Kind::Work;
+    quint64 id = 0;
+    Task task;
+};
+
+WriteGate::WriteGate(QObject *parent)
+    : QObject(parent)
+{
+    m_thread = QThread::create([this] { workerLoop(); });
+    m_thread->setObjectName(u"qtx-database-writer"_s);
+    m_thread->start();
+}
+
+WriteGate::~WriteGate()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    m_thread->wait();
+    delete m_thread;
+}
+
+quint64 WriteGate::registerCallback(QObject *context, Callback done)
+{
+    const quint64 id = m_nextId++;
+    m_pending.insert(id, Pending{QPointer<QObject>(context), context != nullptr, std::move(done)});
+    ++m_outstanding;
+    return id;
+}
+
+void WriteGate::enqueue(std::unique_ptr<Job> job, bool front)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (front)
+            m_queue.push_front(std::move(job));
+        else
+            m_queue.push_back(std::move(job));
+    }
+    m_wake.notify_all();
+}
+
+void WriteGate::submit(Transaction transaction, QObject *context, Callback done)
+{
+    auto job = std::make_unique<Job>();
+    job->id = registerCallback(context, std::move(done));
+    job->task = [transaction = std::move(transaction)](
+                    SqliteConnection &connection) mutable { return runTransaction(connection, transaction); };
+    enqueue(std::move(job));
+}
+
+void WriteGate::submitStatement(SqlStatement statement, QObject *context, Callback done)
+{
+    auto job = std::make_unique<Job>();
+    job->id = registerCallback(context, std::move(done));
+    job->task = [statement = std::move(statement)](SqliteConnection &connection) {
+        WriteResult result;
+        QString error;
+        if (!connection.execute(statement, &error, &result.rowsAffected)) {
+            result.ok = false;
+            result.error = error;
+            result.statementErrors.append(error);
+        } else {
+            result.lastInsertRowId = connection.lastInsertRowId();
+        }
+        return result;
+    };
+    enqueue(std::move(job));
+}
+
+void WriteGate::submitTask(Task task, QObject *context, Callback done)
+{
+    auto job = std::make_unique<Job>();
+    job->id = registerCallback(context, std::move(done));
+    job->task = std::move(task);
+    enqueue(std::move(job));
+}
+
+void WriteGate::open(const QString &path, QObject *context, Callback done)
+{
+    auto job = std::make_unique<Job>();
+    job->id = registerCallback(context, std::move(done));
+    job->task = [path](SqliteConnection &connection) {
+        WriteResult result;
+        connection.close();
+        QString error;
+        if (!connection.open(path, &error)) {
+            result.ok = false;
+            result.error = error;
+        } else {
+            connection.setBusyTimeout(WRITE_BUSY_TIMEOUT_MS);
+        }
+        return result;
+    };
+    enqueue(std::move(job));
+}
+
+void WriteGate::acquire(QObject *context, std::function<void()> granted)
+{
+    auto job = std::make_unique<Job>();
+    job->kind = Job::Kind::Barrier;
+    job->id = registerCallback(context, [granted = std::move(granted)](const WriteResult &) {
+        if (granted)
+            granted();
+    });
+    enqueue(std::move(job));
+}
+
+bool WriteGate::acquireBlocking(int timeoutMs)
+{
+    auto job = std::make_unique<Job>();
+    job->kind = Job::Kind::Barrier;
+    job->id = registerCallback(nullptr, {});
+    const quint64 id = job->id;
+    enqueue(std::move(job));
+    std::unique_lock lock(m_mutex);
+    return m_granted.wait_for(
+        lock, std::chrono::milliseconds(timeoutMs), [this, id] { return m_held && m_grantedBarrier >= id; });
+}
+
+void WriteGate::runExclusive(std::function<WriteResult()> work, QObject *context, Callback done)
+{
+    auto job = std::make_unique<Job>();
+    job->id = registerCallback(context, std::move(done));
+    job->task = [work = std::move(work)](SqliteConnection &) { return work(); };
+    {
+        std::lock_guard lock(m_mutex);
+        m_exclusive.push_back(std::move(job));
+    }
+    m_wake.notify_all();
+}
+
+void WriteGate::release(const QString &reopenPath, QObject *context, Callback done)
+{
+    if (!reopenPath.isEmpty())
+        open(reopenPath, context, std::move(done));
+    {
+        std::lock_guard lock(m_mutex);
+        if (!reopenPath.isEmpty() && !m_queue.empty()) {
+            // The reopen goes before everything that waited behind the barrier.
+            std::unique_ptr<Job> reopen = std::move(m_queue.back());
+            m_queue.pop_back();
+            m_queue.push_front(std::move(reopen));
+        }
+        m_held = false;
+    }
+    m_wake.notify_all();
+}
+
+bool WriteGate::isHeld() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_held;
+}
+
+void WriteGate::deliver(quint64 id, const WriteResult &result)
+{
+    const Pending pending = m_pending.take(id);
+    if (pending.done && (!pending.hasContext || pending.context))
+        pending.done(result);
+    if (--m_outstanding == 0)
+        Q_EMIT drained();
+}
+
+bool WriteGate::waitForIdle(int timeoutMs)
+{
+    if (isIdle())
+        return true;
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(this, &WriteGate::drained, &loop, &QEventLoop::quit);
+    timeout.start(timeoutMs);
+    loop.exec();
+    return isIdle();
+}
+
+void WriteGate::workerLoop()
+{
+    SqliteConnection connection;
+    for (;;) {
+        std::unique_ptr<Job> job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] {
+                return m_stopping || (!m_held && !m_queue.empty()) || (m_held && !m_exclusive.empty());
+            });
+            if (m_held && !m_exclusive.empty()) {
+                job = std::move(m_exclusive.front());
+                m_exclusive.pop_front();
+            } else if (!m_held && !m_queue.empty()) {
+                job = std::move(m_queue.front());
+                m_queue.pop_front();
+            } else {
+                break; // stopping with nothing left to run
+            }
+        }
+        WriteResult result;
+        if (job->kind == Job::Kind::Barrier) {
+            // Everything queued before the barrier has finished; the file
+            // is free for the one who waits.
+            connection.close();
+            {
+                std::lock_guard lock(m_mutex);
+                m_held = true;
+                m_grantedBarrier = job->id;
+            }
+            m_granted.notify_all();
+        } else {
+            result = job->task(connection);
+        }
+        const quint64 id = job->id;
+        job.reset(); // parameter values go as soon as their statements have run
+        QMetaObject::invokeMethod(
+            this, [this, id, result] { deliver(id, result); }, Qt::QueuedConnection);
+    }
+    connection.close();
+}
+
+WriteResult WriteGate::runTransaction(SqliteConnection &connection, Transaction &transaction)
+{
+    WriteResult result;
+    if (transaction.isEmpty())
+        return result;
+    QString error;
+    if (connection.inTransaction())
+        connection.execute(u"ROLLBACK"_s, &error); // never join what another job left open
+    if (!connection.execute(u"BEGIN"_s, &error)) {
+        result.ok = false;
+        result.error = error;
+        result.statementErrors.append(error);
+        return result;
+    }
+    for (SqlStatement &statement : transaction.statements) {
+        qint64 changes = 0;
+        if (connection.execute(statement, &error, &changes))
+            result.rowsAffected += changes;
+        else
+            result.statementErrors.append(error);
+        statement.clearParameters();
+    }
+    if (!result.statementErrors.isEmpty()) {
+        result.ok = false;
+        result.error = result.statementErrors.last();
+        // The engine may have ended the transaction itself (disk full and the like).
+        if (connection.inTransaction())
+            connection.execute(u"ROLLBACK"_s, &error);
+        return result;
+    }
+    result.lastInsertRowId = connection.lastInsertRowId();
+    if (!connection.execute(u"COMMIT"_s, &error)) {
+        result.ok = false;
+        result.commitFailed = true;
+        result.error = error;
+        if (connection.inTransaction())
+            connection.execute(u"ROLLBACK"_s, &error);
+    }
+    return result;
+}
+
+} // namespace qtx
