@@ -1,0 +1,29 @@
+#pragma once
+
+#include "scoring/formula/TokenType.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace qtx {
+
+// One token of the formula lexer: a kind and a value (a double for NUM, the text for LITERAL,
+// the one-character text for NULL_, nothing otherwise).
+class Token
+{
+public:
+    Token() = default;
+    explicit Token(qint32 type, const QVariant &value = {});
+
+    [[nodiscard]] qint32 type() const { return m_type; }
+    [[nodiscard]] const QVariant &value() const { return m_value; }
+
+    // "NUM" when the value is nothing, zero, not-a-number or empty; "<NUM, 2>" otherwise.
+    [[nodiscard]] QString toString() const;
+
+private:
+    qint32 m_type = TokenType::EOF_;
+    QVariant m_value;
+};
+
+} // namespace qtx

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "scoring/formula/IExpression.h"
+
+#include <memory>
+
+namespace qtx {
+
+// Base of the two-operand nodes: holds both operands and prints "left right symbol ".
+class BinaryExpression : public IExpression
+{
+public:
+    [[nodiscard]] QString toString() const override;
+
+    [[nodiscard]] const IExpression &left() const { return *m_left; }
+    [[nodiscard]] const IExpression &right() const { return *m_right; }
+
+protected:
+    BinaryExpression(
+        std::unique_ptr<IExpression> left, std::unique_ptr<IExpression> right, QLatin1StringView symbol);
+
+    // The text form with the right operand's text already at hand, so no subclass prints an
+    // operand twice (which would double the work at every level of a deep tree).
+    [[nodiscard]] QString textWith(const QString &rightText) const;
+    // Throws the node's failure text when either operand is a literal.
+    void rejectLiteralOperands(QLatin1StringView message) const;
+
+private:
+    std::unique_ptr<IExpression> m_left;
+    std::unique_ptr<IExpression> m_right;
+    QLatin1StringView m_symbol;
+};
+
+} // namespace qtx

@@ -1,0 +1,28 @@
+#include "scoring/formula/expressions/DivExpression.h"
+
+#include "platform/core/NumberText.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qtx {
+
+DivExpression::DivExpression(std::unique_ptr<IExpression> left, std::unique_ptr<IExpression> right)
+    : BinaryExpression(std::move(left), std::move(right), "/"_L1)
+{ }
+
+double DivExpression::evaluate() const
+{
+    rejectLiteralOperands("Error: Literal string found in division expression"_L1);
+    return left().evaluate() / right().evaluate();
+}
+
+QString DivExpression::toString() const
+{
+    const QString divisorText = right().toString();
+    const auto divisor = NumberText::toNumber(divisorText);
+    if (divisor && *divisor == 0)
+        return u"DIV 0"_s;
+    return textWith(divisorText);
+}
+
+} // namespace qtx

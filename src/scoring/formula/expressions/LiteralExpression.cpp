@@ -1,0 +1,21 @@
+#include "scoring/formula/expressions/LiteralExpression.h"
+
+#include <limits>
+
+namespace qtx {
+
+LiteralExpression::LiteralExpression(const QString &text)
+    : m_text(text)
+{ }
+
+double LiteralExpression::evaluate() const
+{
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+bool LiteralExpression::isLiteral(const IExpression &node)
+{
+    return dynamic_cast<const LiteralExpression *>(&node) != nullptr;
+}
+
+} // namespace qtx

@@ -1,0 +1,19 @@
+#include "scoring/formula/logicalexpressions/GreaterThanEqualsExpression.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qtx {
+
+GreaterThanEqualsExpression::GreaterThanEqualsExpression(
+    std::unique_ptr<IExpression> left, std::unique_ptr<IExpression> right)
+    : BinaryExpression(std::move(left), std::move(right), ">="_L1)
+{
+    rejectLiteralOperands("Error: Literal string found in greater-than-equals expression"_L1);
+}
+
+double GreaterThanEqualsExpression::evaluate() const
+{
+    return left().evaluate() >= right().evaluate() ? 1 : 0;
+}
+
+} // namespace qtx
