@@ -13,6 +13,10 @@ public:
 
     [[nodiscard]] virtual double evaluate() const = 0;
     [[nodiscard]] virtual QString toString() const = 0;
+
+    // Appends the text form to text. Trees print through this, so printing a deep tree neither
+    // copies each subtree's text at every level nor keeps a string per level on the stack.
+    virtual void appendText(QString &text) const { text += toString(); }
 };
 
 } // namespace qtx

@@ -16,12 +16,19 @@ BinaryExpression::BinaryExpression(
 
 QString BinaryExpression::toString() const
 {
-    return textWith(m_right->toString());
+    QString text;
+    appendText(text);
+    return text;
 }
 
-QString BinaryExpression::textWith(const QString &rightText) const
+void BinaryExpression::appendText(QString &text) const
 {
-    return m_left->toString() + u' ' + rightText + u' ' + m_symbol + u' ';
+    m_left->appendText(text);
+    text += u' ';
+    m_right->appendText(text);
+    text += u' ';
+    text += m_symbol;
+    text += u' ';
 }
 
 void BinaryExpression::rejectLiteralOperands(QLatin1StringView message) const

@@ -10,7 +10,8 @@ namespace qtx {
 class BinaryExpression : public IExpression
 {
 public:
-    [[nodiscard]] QString toString() const override;
+    [[nodiscard]] QString toString() const final;
+    void appendText(QString &text) const override;
 
     [[nodiscard]] const IExpression &left() const { return *m_left; }
     [[nodiscard]] const IExpression &right() const { return *m_right; }
@@ -19,9 +20,6 @@ protected:
     BinaryExpression(
         std::unique_ptr<IExpression> left, std::unique_ptr<IExpression> right, QLatin1StringView symbol);
 
-    // The text form with the right operand's text already at hand, so no subclass prints an
-    // operand twice (which would double the work at every level of a deep tree).
-    [[nodiscard]] QString textWith(const QString &rightText) const;
     // Throws the node's failure text when either operand is a literal.
     void rejectLiteralOperands(QLatin1StringView message) const;
 

@@ -16,13 +16,18 @@ double DivExpression::evaluate() const
     return left().evaluate() / right().evaluate();
 }
 
-QString DivExpression::toString() const
+void DivExpression::appendText(QString &text) const
 {
     const QString divisorText = right().toString();
     const auto divisor = NumberText::toNumber(divisorText);
-    if (divisor && *divisor == 0)
-        return u"DIV 0"_s;
-    return textWith(divisorText);
+    if (divisor && *divisor == 0) {
+        text += u"DIV 0"_s;
+        return;
+    }
+    left().appendText(text);
+    text += u' ';
+    text += divisorText;
+    text += u" / "_s;
 }
 
 } // namespace qtx

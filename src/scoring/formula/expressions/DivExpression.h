@@ -11,7 +11,7 @@ public:
 
     [[nodiscard]] double evaluate() const override;
     // "DIV 0" when the divisor's text form reads as the number 0.
-    [[nodiscard]] QString toString() const override;
+    void appendText(QString &text) const override;
 };
 
 } // namespace qtx

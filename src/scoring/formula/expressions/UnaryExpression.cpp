@@ -12,7 +12,17 @@ UnaryExpression::UnaryExpression(std::unique_ptr<IExpression> operand, QLatin1St
 
 QString UnaryExpression::toString() const
 {
-    return m_operand->toString() + u' ' + m_symbol + u' ';
+    QString text;
+    appendText(text);
+    return text;
+}
+
+void UnaryExpression::appendText(QString &text) const
+{
+    m_operand->appendText(text);
+    text += u' ';
+    text += m_symbol;
+    text += u' ';
 }
 
 double UnaryExpression::evaluateOperand(QLatin1StringView literalMessage) const

@@ -10,7 +10,8 @@ namespace qtx {
 class UnaryExpression : public IExpression
 {
 public:
-    [[nodiscard]] QString toString() const override;
+    [[nodiscard]] QString toString() const final;
+    void appendText(QString &text) const override;
 
     [[nodiscard]] const IExpression &operand() const { return *m_operand; }
 
