@@ -62,6 +62,9 @@ CREATE TABLE nv_audit_templates (
     AUDIT_SCORE_FORMULA CLOB,
     FAC_REPORT_OPTION VARCHAR2(30),
     AUDIT_REPORT_FOOTER CLOB,
+    REPEAT_WINDOW_SIZE NUMBER,
+    REPEAT_CRITERIA VARCHAR2(30),
+    ADNL_REPEAT_RULE VARCHAR2(30),
     CREATE_DATE DATE,
     CREATE_USER VARCHAR2(30),
     MODIFY_DATE DATE,
@@ -89,6 +92,9 @@ CREATE TABLE nv_at_sections (
     CONFIDENTIAL_FLG VARCHAR2(1),
     CATG_LABEL VARCHAR2(240),
     SECTION_CATEGORY VARCHAR2(240),
+    SECTION_SCORE_FORMULA CLOB,
+    SCORE_FORMULA_TYPE VARCHAR2(30),
+    SECTION_GRADE_RULE CLOB,
     CATG_SCORE_FORMULA CLOB,
     CATG_GRADE_RULE CLOB,
     CREATE_DATE DATE,
@@ -679,3 +685,83 @@ CREATE TABLE nv_profile_labels (
     LABEL_VALUE VARCHAR2(2000)
 );
 CREATE INDEX nv_profile_labels_ix ON nv_profile_labels (PROFILE_SEQ, LABEL_REF);
+
+-- ==== section: scoring, grading and validation ====
+-- Score formulas, the SQL tags they name, grade rule sets and supplementary
+-- formulas of the templates, the templates' own validation queries, and the
+-- client's records of earlier audits that repeat counts are taken from. All of
+-- them are read only on the device.
+
+CREATE TABLE nv_score_formula (
+    SEQ NUMBER PRIMARY KEY,
+    FINALSCORE_FORMULA CLOB,
+    ACTUALSCORE_FORMULA CLOB,
+    MAXSCORE_FORMULA CLOB,
+    DEDUCTABLE_FORMULA CLOB,
+    CREATE_DATE DATE,
+    CREATE_USER VARCHAR2(30),
+    MODIFY_DATE DATE,
+    MODIFY_USER VARCHAR2(30)
+);
+
+CREATE TABLE nv_score_tags (
+    TAG_NAME VARCHAR2(240) NOT NULL,
+    APPLICABLE_COMPONENT VARCHAR2(30) NOT NULL,
+    TAG_DEFINITION CLOB,
+    CREATE_DATE DATE,
+    CREATE_USER VARCHAR2(30),
+    MODIFY_DATE DATE,
+    MODIFY_USER VARCHAR2(30)
+);
+CREATE INDEX nv_score_tags_name_ix ON nv_score_tags (TAG_NAME, APPLICABLE_COMPONENT);
+
+CREATE TABLE nv_auditgrade_dtls (
+    RULE_SEQ NUMBER NOT NULL,
+    GRADE_FORMULA CLOB,
+    AUDIT_GRADE VARCHAR2(240),
+    CREATE_DATE DATE,
+    CREATE_USER VARCHAR2(30),
+    MODIFY_DATE DATE,
+    MODIFY_USER VARCHAR2(30)
+);
+CREATE INDEX nv_auditgrade_dtls_rule_ix ON nv_auditgrade_dtls (RULE_SEQ);
+
+CREATE TABLE nv_at_supp_score_grade (
+    OBJECT_REF VARCHAR2(100) NOT NULL,
+    OBJECT_TYPE VARCHAR2(30) NOT NULL,
+    SCORE_FORMULA_SEQ NUMBER,
+    GRADE_RULE_SEQ NUMBER,
+    CREATE_DATE DATE,
+    CREATE_USER VARCHAR2(30),
+    MODIFY_DATE DATE,
+    MODIFY_USER VARCHAR2(30)
+);
+CREATE INDEX nv_at_supp_score_grade_ref_ix ON nv_at_supp_score_grade (OBJECT_REF, OBJECT_TYPE);
+
+CREATE TABLE nv_audit_validations (
+    NV_AT_SEQ NUMBER NOT NULL,
+    BNF_VALIDATION CLOB,
+    ERROR_LABEL_REF VARCHAR2(240),
+    CREATE_DATE DATE,
+    CREATE_USER VARCHAR2(30),
+    MODIFY_DATE DATE,
+    MODIFY_USER VARCHAR2(30)
+);
+CREATE INDEX nv_audit_validations_at_ix ON nv_audit_validations (NV_AT_SEQ);
+
+CREATE TABLE nv_vexmoor_pre_audits (
+    AUDIT_NO VARCHAR2(30) PRIMARY KEY,
+    FAC_CODE VARCHAR2(30),
+    AUDIT_TYPE VARCHAR2(30),
+    AUDIT_DATE DATE
+);
+CREATE INDEX nv_vexmoor_pre_audits_fac_ix ON nv_vexmoor_pre_audits (FAC_CODE, AUDIT_TYPE, AUDIT_DATE);
+
+CREATE TABLE nv_vexmoor_nc_questions (
+    AUDIT_NO VARCHAR2(30) NOT NULL,
+    AUSQ_SEQ VARCHAR2(120),
+    QUESTION_LABEL VARCHAR2(30),
+    REPEAT_COUNT NUMBER,
+    CRITICAL_FLG VARCHAR2(1)
+);
+CREATE INDEX nv_vexmoor_nc_questions_ix ON nv_vexmoor_nc_questions (AUDIT_NO, QUESTION_LABEL);

@@ -1,0 +1,51 @@
+#include "scoring/AdditionalAuditGradePasser.h"
+
+#include "database/Database.h"
+#include "platform/log/Logger.h"
+#include "scoring/ScoreArithmetic.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qtx {
+
+namespace {
+const Logger s_log(u"org.qtx.scoring.grading.AdditionalAuditGradePasser"_s);
+}
+
+AdditionalAuditGradePasser::AdditionalAuditGradePasser(Database &db, const Clock &clock)
+    : ScoringPasser(db, clock)
+{ }
+
+void AdditionalAuditGradePasser::pass(const QString &auditNo)
+{
+    for (const QVariant &formulaSeq : supplementaryPointers(auditNo, u"GRADE_RULE_SEQ"_s)) {
+        const auto rows = db().executeQuery(GET_SCORE_FORMULA, {u":seq"_s}, {formulaSeq});
+        const QString grade = rows.isEmpty()
+            ? QString()
+            : supplementaryGrade(auditNo, rows.first().value(u"FINALSCORE_FORMULA"_s).toString());
+        queue(SqlStatement(u"UPDATE nv_audit_perform SET AUDIT_RESULT = :grade, MODIFY_DATE = :now "
+                           "WHERE AUDIT_NO = :audit_no"_s,
+            {u":grade"_s, u":now"_s, u":audit_no"_s}, {grade, now(), auditNo}));
+    }
+}
+
+QString AdditionalAuditGradePasser::supplementaryGrade(const QString &auditNo, const QString &formula)
+{
+    const std::optional<QString> substituted = processSQL(auditNo, formula);
+    if (!substituted)
+        return u"0"_s;
+    const ScoreArithmetic::Result result
+        = ScoreArithmetic::evaluate(processCustomFunctions(auditNo, *substituted));
+    if (!result.isText())
+        return {};
+    // A grade is a text the formula means; the tree text of failed arithmetic is none.
+    if (!result.textByDesign) {
+        s_log.warn(
+            u"Supplementary grade formula of audit {0} gave no text but failed arithmetic ({1}); no grade"_s,
+            auditNo, result.text());
+        return {};
+    }
+    return result.text().trimmed();
+}
+
+} // namespace qtx

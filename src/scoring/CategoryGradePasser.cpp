@@ -1,0 +1,29 @@
+#include "scoring/CategoryGradePasser.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qtx {
+
+CategoryGradePasser::CategoryGradePasser(Database &db, const Clock &clock)
+    : ScoringPasser(db, clock)
+{
+    traverseSections = false;
+}
+
+void CategoryGradePasser::performCategoryAction()
+{
+    setAdditionalKey(_auditNo);
+    for (const QString &category : categoriesOfAudit(_auditNo)) {
+        const QVariant rule = categoryPointer(_auditNo, category, u"CATG_GRADE_RULE"_s);
+        if (!hasValue(rule))
+            continue;
+        const std::optional<QString> grade = gradeElement(category, rule);
+        if (!grade)
+            continue;
+        queue(SqlStatement(u"UPDATE nv_audit_sections SET CATG_RESULT = :grade "
+                           "WHERE AUDIT_NO = :audit_no AND CATG_NAME = :category"_s,
+            {u":grade"_s, u":audit_no"_s, u":category"_s}, {*grade, _auditNo, category}));
+    }
+}
+
+} // namespace qtx

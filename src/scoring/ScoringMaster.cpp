@@ -1,0 +1,148 @@
+#include "scoring/ScoringMaster.h"
+
+#include "database/Database.h"
+#include "database/DatabaseError.h"
+#include "database/DatabaseTransactionManager.h"
+#include "database/TransactionList.h"
+#include "database/WriteGate.h"
+#include "platform/log/Logger.h"
+#include "scoring/AdditionalAuditScorePasser.h"
+#include "scoring/AuditScorePasser.h"
+#include "scoring/CategoryPasser.h"
+#include "scoring/GroupPasser.h"
+#include "scoring/QuestionPasser.h"
+#include "scoring/ScoringError.h"
+#include "scoring/SectionPasser.h"
+#include "scoring/TriggerQuestionPasser.h"
+#include "scoring/formula/ExpressionError.h"
+
+#include <QMetaMethod>
+
+using namespace Qt::StringLiterals;
+
+namespace qtx {
+
+namespace {
+const Logger s_log(u"org.qtx.scoring.ScoringMaster"_s);
+}
+
+ScoringMaster::ScoringMaster(Database &db, const Clock &clock, QObject *parent)
+    : QObject(parent)
+    , m_db(db)
+    , m_clock(clock)
+    , m_transactions(new TransactionList(this))
+    , m_transactionMaster(new DatabaseTransactionManager(&db, true, this))
+{
+    connect(m_transactionMaster, &DatabaseTransactionManager::processingDone, this,
+        &ScoringMaster::onProcessingDone);
+}
+
+ScoringMaster::~ScoringMaster() = default;
+
+void ScoringMaster::scoreAudit(const QString &auditNo)
+{
+    std::vector<std::unique_ptr<ScoringPasser>> passers;
+    passers.push_back(std::make_unique<QuestionPasser>(m_db, m_clock));
+    passers.push_back(std::make_unique<TriggerQuestionPasser>(m_db, m_clock));
+    passers.push_back(std::make_unique<GroupPasser>(m_db, m_clock));
+    passers.push_back(std::make_unique<SectionPasser>(m_db, m_clock));
+    passers.push_back(std::make_unique<CategoryPasser>(m_db, m_clock));
+    passers.push_back(std::make_unique<AuditScorePasser>(m_db, m_clock));
+    passers.push_back(std::make_unique<AdditionalAuditScorePasser>(m_db, m_clock));
+    s_log.info(u"Beginning scoring for audit: {0}"_s, auditNo);
+    start(auditNo, std::move(passers));
+}
+
+void ScoringMaster::start(const QString &auditNo, std::vector<std::unique_ptr<ScoringPasser>> passers)
+{
+    _auditNo = auditNo;
+    m_transactionMaster->setControl(m_transactions);
+    m_counter = 0;
+    m_finished = false;
+    m_passers = std::move(passers);
+    step();
+}
+
+void ScoringMaster::step()
+{
+    // Passes that queue nothing follow one another at once, without recursion.
+    while (!m_finished) {
+        if (m_counter >= int(m_passers.size())) {
+            m_finished = true;
+            if (isListened())
+                Q_EMIT scoringEvent(ScoringEvent::complete());
+            return;
+        }
+        ScoringPasser &passer = *m_passers.at(m_counter);
+        s_log.info(u"Now using {0}"_s, passer.passName());
+        s_log.info(u"Is in Transaction? : {0}"_s, writeConnectionBusy());
+
+        QList<Transaction> transactions;
+        try {
+            transactions = passer.performPass(_auditNo);
+        } catch (const ExpressionError &error) {
+            s_log.error(
+                u"Error scoring audit using passer {0} , message={1}"_s, passer.passName(), error.message());
+            fail(error.message());
+            return;
+        } catch (const ScoringError &error) {
+            s_log.error(
+                u"Error scoring audit using passer {0} , message={1}"_s, passer.passName(), error.message());
+            fail(error.message());
+            return;
+        } catch (const DatabaseError &error) {
+            s_log.error(
+                u"Error scoring audit using passer {0} , message={1}"_s, passer.passName(), error.message());
+            fail(error.message());
+            return;
+        } catch (const std::exception &error) {
+            const QString message = QString::fromUtf8(error.what());
+            s_log.error(u"ScoringMaster: -- {0}"_s, message);
+            fail(message);
+            return;
+        }
+        s_log.info(u"Post pass, Is in Transaction? : {0}"_s, writeConnectionBusy());
+        if (isListened())
+            Q_EMIT scoringEvent(ScoringEvent::progress(m_counter, int(m_passers.size())));
+        ++m_counter;
+        if (!transactions.isEmpty()) {
+            m_waiting = true;
+            m_transactions->setItems(transactions);
+            return;
+        }
+    }
+}
+
+void ScoringMaster::onProcessingDone(const DatabaseTransactionManagerEvent &event)
+{
+    if (!m_waiting)
+        return;
+    m_waiting = false;
+    if (event.errorEncountered) {
+        s_log.error(u"Error Scoring/Grading audit, message={0}"_s, event.errorMessage);
+        fail(event.errorMessage);
+        return;
+    }
+    step();
+}
+
+void ScoringMaster::fail(const QString &message)
+{
+    m_finished = true;
+    Q_EMIT scoringEvent(ScoringEvent::error(message));
+}
+
+bool ScoringMaster::isListened() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&ScoringMaster::scoringEvent));
+}
+
+bool ScoringMaster::writeConnectionBusy() const
+{
+    // The write connection lives on the gate's worker; work in flight there is
+    // what puts it inside a transaction.
+    const WriteGate *gate = m_db.writeGate();
+    return gate && !gate->isIdle();
+}
+
+} // namespace qtx

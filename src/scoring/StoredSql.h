@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace qtx {
+
+class Database;
+
+// SQL that arrives with the template data (tag definitions, validation
+// queries) is run only when it is one statement, with nothing after it, that
+// SQLite reports read-only and that compiles under an authorizer allowing
+// reads alone; so BEGIN, ATTACH, PRAGMA and a second statement are refused.
+class StoredSql
+{
+public:
+    StoredSql() = delete;
+
+    [[nodiscard]] static bool isReadOnly(Database &db, const QString &sql, QString *reason = nullptr);
+
+    // The rows, or nothing when the statement is refused, fails or finds no row.
+    [[nodiscard]] static QList<QVariantMap> run(
+        Database &db, const QString &sql, const QStringList &names, const QVariantList &values);
+
+    // The value a one-column row contributes; of several columns, the first by name.
+    [[nodiscard]] static QVariant firstValue(const QVariantMap &row);
+};
+
+} // namespace qtx

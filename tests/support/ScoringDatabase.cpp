@@ -1,0 +1,119 @@
+#include "ScoringDatabase.h"
+
+#include "database/Database.h"
+#include "database/NorvanHolder.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qtx::test {
+
+namespace {
+QVariantMap merged(QVariantMap base, const QVariantMap &extra)
+{
+    for (auto it = extra.constBegin(); it != extra.constEnd(); ++it)
+        base.insert(it.key(), it.value());
+    return base;
+}
+} // namespace
+
+ScoringDatabase::ScoringDatabase(const QVariantMap &templateExtra, const QVariantMap &performExtra)
+    : m_builder(m_storage.filePath(QString::fromLatin1(Database::LIVE_FILE)))
+    , m_scoring(m_builder)
+    , m_clock(QDateTime(QDate(2026, 3, 2), QTime(10, 30), Qt::UTC))
+{
+    const QString visit = QString::fromLatin1(VISIT);
+    const QString audit = QString::fromLatin1(AUDIT);
+    m_builder.addTemplate(TEMPLATE, QString::fromLatin1(AUDIT_TYPE), templateExtra);
+    m_builder.addQuestion(QUESTION, u"Scored question"_s, u"RADIO"_s);
+    m_builder.addVisit(visit);
+    m_builder.addAudit(audit, visit, QString::fromLatin1(FACILITY), QString::fromLatin1(AUDIT_TYPE));
+    m_builder.addPerform(audit, visit, TEMPLATE,
+        merged(
+            {{u"SCHDL_START_DATETIME"_s, QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC)}}, performExtra));
+}
+
+ScoringDatabase::~ScoringDatabase()
+{
+    if (m_db) {
+        m_db->waitForWrites();
+        NorvanHolder::setDatabase(nullptr);
+    }
+}
+
+ScoringDatabase &ScoringDatabase::section(
+    int ats, int order, const QVariantMap &templateExtra, const QVariantMap &instanceExtra, int parentAts)
+{
+    m_builder.addSection(ats, TEMPLATE, u"Section %1"_s.arg(ats), order, templateExtra);
+    if (parentAts)
+        m_builder.nestSection(parentAts, ats);
+    m_builder.addAuditSection(QString::fromLatin1(AUDIT), ats, 1,
+        parentAts ? QVariant(sectionKey(parentAts)) : QVariant(), instanceExtra);
+    return *this;
+}
+
+ScoringDatabase &ScoringDatabase::templateQuestion(
+    int ats, int tq, int order, const QVariantMap &templateExtra)
+{
+    m_builder.addTemplateQuestion(tq, ats, QUESTION, order, templateExtra);
+    return *this;
+}
+
+ScoringDatabase &ScoringDatabase::question(
+    int ats, int tq, int order, const QVariantMap &templateExtra, const QVariantMap &instanceExtra)
+{
+    templateQuestion(ats, tq, order, templateExtra);
+    m_builder.addAuditQuestion(QString::fromLatin1(AUDIT), ats, tq, 1, instanceExtra);
+    return *this;
+}
+
+bool ScoringDatabase::open()
+{
+    if (!m_builder.finish()) {
+        m_error = m_builder.errorText();
+        return false;
+    }
+    m_db = ScoringFixture::openDatabase(m_storage.path(), &m_error);
+    return m_db != nullptr;
+}
+
+QVariant ScoringDatabase::value(const QString &sql, const QVariantMap &parameters) const
+{
+    QStringList names;
+    QVariantList values;
+    for (auto it = parameters.constBegin(); it != parameters.constEnd(); ++it) {
+        names << u':' + it.key();
+        values << it.value();
+    }
+    const auto rows = m_db->executeQuery(sql, names, values);
+    return rows.isEmpty() || rows.first().isEmpty() ? QVariant() : rows.first().constBegin().value();
+}
+
+QVariant ScoringDatabase::questionColumn(int ats, int tq, const QString &column) const
+{
+    return value(u"SELECT "_s + column + u" FROM nv_audit_sec_questions WHERE SEQ = :seq"_s,
+        {{u"seq"_s, questionKey(ats, tq)}});
+}
+
+QVariant ScoringDatabase::sectionColumn(int ats, const QString &column) const
+{
+    return value(
+        u"SELECT "_s + column + u" FROM nv_audit_sections WHERE SEQ = :seq"_s, {{u"seq"_s, sectionKey(ats)}});
+}
+
+QVariant ScoringDatabase::auditColumn(const QString &column) const
+{
+    return value(u"SELECT "_s + column + u" FROM nv_audit_perform WHERE AUDIT_NO = :audit"_s,
+        {{u"audit"_s, QString::fromLatin1(AUDIT)}});
+}
+
+QString ScoringDatabase::sectionKey(int ats)
+{
+    return FixtureBuilder::sectionKey(QString::fromLatin1(AUDIT), ats);
+}
+
+QString ScoringDatabase::questionKey(int ats, int tq)
+{
+    return FixtureBuilder::questionKey(QString::fromLatin1(AUDIT), ats, tq);
+}
+
+} // namespace qtx::test
