@@ -11,6 +11,8 @@
 
 namespace qtx {
 
+class AmfObject;
+
 // Reads AMF0 and AMF3 values from a byte buffer. Every malformed or truncated
 // input ends in a decode error (hasError(), errorString()), never in a crash or
 // an endless loop: lengths are checked against the bytes left, references
@@ -37,6 +39,8 @@ public:
     [[nodiscard]] std::optional<QString> readAmf0ShortString();
 
     void resetAmf3References();
+    // Clears the AMF0 and AMF3 tables: each packet header and body is read afresh.
+    void resetReferences();
 
     [[nodiscard]] bool atEnd() const { return m_pos >= m_data.size(); }
     [[nodiscard]] qsizetype position() const { return m_pos; }
@@ -49,8 +53,6 @@ public:
     [[nodiscard]] static std::optional<QVariant> decodeAmf3(const QByteArray &data, QString *error = nullptr);
 
 private:
-    friend class AmfDecoderPrivate;
-
     struct Traits {
         QString className;
         QStringList members;
@@ -66,6 +68,35 @@ private:
     QList<QVariant> m_objects;
     QList<Traits> m_traits;
     QList<QVariant> m_amf0Objects;
+
+    // The readers below throw a private failure type that the public entry
+    // points catch; nothing escapes this class.
+    [[noreturn]] void fail(const QString &reason) const;
+    void need(qsizetype bytes) const;
+    quint8 u8();
+    quint16 u16();
+    quint32 u32();
+    double readDouble();
+    quint32 readU29();
+    QString readUtf8(qsizetype length);
+    QString readAmf3String();
+    // True, with the value in `referenced`, when the header refers back into the object table.
+    bool isObjectReference(quint32 header, QVariant &referenced) const;
+    QVariant readAmf3Value();
+    QVariant readAmf3Date();
+    QVariant readAmf3Array();
+    QVariant readAmf3Object();
+    QVariant readAmf3ByteArray();
+    QVariant readAmf3Xml();
+    QVariant readAmf3Vector(quint8 marker);
+    QVariant readAmf3Dictionary();
+    QVariant readExternal(const Traits &traits, int objectIndex);
+    QVariant readCompactMessage(const QString &alias);
+    QList<quint8> readFlags();
+    QVariant readAmf0Value();
+    QVariant readAmf0Properties(AmfObject &object);
+    template <typename F>
+    auto guarded(F &&f) -> std::optional<decltype(f())>;
 };
 
 } // namespace qtx

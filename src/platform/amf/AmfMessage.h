@@ -62,6 +62,9 @@ public:
     [[nodiscard]] static QString newMessageId();
 
     [[nodiscard]] AmfObject toAmfObject() const;
+    // The compact externalizable form where the message has one (acknowledge
+    // messages, as servers answer), else the full form.
+    [[nodiscard]] AmfObject toCompactAmfObject() const;
     // Nothing when the value is no messaging object.
     [[nodiscard]] static std::optional<AmfMessage> fromVariant(const QVariant &value);
     [[nodiscard]] static QString className(Kind kind);
