@@ -49,6 +49,19 @@ const QString SQL_REPLACE_USER
 
 enum class ReplaceOutcome { Replaced, CopyFailed, Refused };
 
+// Puts a finished file in place in one step; the source goes on failure.
+bool renameOver(const QString &from, const QString &to, QString *error)
+{
+    std::error_code code;
+    std::filesystem::rename(
+        std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()), code);
+    if (!code)
+        return true;
+    *error = u"cannot rename %1 over %2: %3"_s.arg(from, to, QString::fromStdString(code.message()));
+    QFile::remove(from);
+    return false;
+}
+
 // Copies source beside the live file, checks the copy when asked, and
 // renames it over the live file, so the live file is never half written.
 ReplaceOutcome replaceLiveFile(const QString &source, const QString &live, bool check, QString *error)
@@ -98,15 +111,8 @@ ReplaceOutcome replaceLiveFile(const QString &source, const QString &live, bool 
         QFile::remove(incoming);
         return ReplaceOutcome::CopyFailed;
     }
-    std::error_code code;
-    std::filesystem::rename(
-        std::filesystem::path(incoming.toStdU16String()), std::filesystem::path(live.toStdU16String()), code);
-    if (code) {
-        *error
-            = u"cannot rename %1 over %2: %3"_s.arg(incoming, live, QString::fromStdString(code.message()));
-        QFile::remove(incoming);
+    if (!renameOver(incoming, live, error))
         return ReplaceOutcome::CopyFailed;
-    }
     return ReplaceOutcome::Replaced;
 }
 
@@ -368,12 +374,8 @@ bool Database::setBackupDatabase(QString *error)
         return false;
     }
     target.close();
-    std::error_code code;
-    std::filesystem::rename(std::filesystem::path(incoming.toStdU16String()),
-        std::filesystem::path(backup.toStdU16String()), code);
-    if (code) {
-        QFile::remove(incoming);
-        setError(error, QString::fromStdString(code.message()));
+    if (!renameOver(incoming, backup, &reason)) {
+        setError(error, reason);
         return false;
     }
     return true;

@@ -23,7 +23,22 @@ DatabaseTransactionManager::DatabaseTransactionManager(Database *database, bool 
     setControl(m_ownList);
 }
 
-DatabaseTransactionManager::~DatabaseTransactionManager() = default;
+DatabaseTransactionManager::~DatabaseTransactionManager()
+{
+    // A writer that goes away right after saving must not lose the save: what
+    // still waits in its list goes to the gate, which keeps the order.
+    if (!m_database || !m_control)
+        return;
+    const Logger log = m_log;
+    while (!m_control->isEmpty()) {
+        m_database->writeGate()->submit(m_control->takeFirst(), m_database, [log](const WriteResult &result) {
+            for (const QString &error : result.statementErrors)
+                log.error(u"SQL Error found, {0}"_s, error);
+            if (result.commitFailed)
+                log.error(u"Commit failed, {0}"_s, result.error);
+        });
+    }
+}
 
 void DatabaseTransactionManager::setControl(TransactionList *list)
 {

@@ -1,0 +1,636 @@
+#include "DatabaseFixture.h"
+#include "database/Database.h"
+#include "database/DatabaseError.h"
+#include "database/DatabaseResponder.h"
+#include "database/DatabaseTransactionManager.h"
+#include "database/NorvanHolder.h"
+#include "database/TransactionList.h"
+#include "database/WriteGate.h"
+#include "support/LogCapture.h"
+#include "support/TestStorage.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimeZone>
+
+using namespace Qt::StringLiterals;
+using namespace qtx;
+
+namespace {
+using Columns = QList<QStringList>; // name, type, notnull, pk
+
+Columns columnsOf(Database &db, const QString &table)
+{
+    Columns columns;
+    const auto rows = db.executeQuery(
+        u"SELECT name, type, \"notnull\" AS nn, pk FROM pragma_table_info(:t)"_s, {u":t"_s}, {table});
+    for (const QVariantMap &row : rows)
+        columns.append({row.value(u"name"_s).toString(), row.value(u"type"_s).toString(),
+            row.value(u"nn"_s).toString(), row.value(u"pk"_s).toString()});
+    return columns;
+}
+
+qlonglong count(Database &db, const QString &table)
+{
+    const auto rows = db.executeQuery(u"SELECT count(*) AS n FROM "_s + table);
+    return rows.isEmpty() ? -1 : rows.first().value(u"n"_s).toLongLong();
+}
+
+bool runTransaction(Database &db, const Transaction &transaction, QString *message = nullptr)
+{
+    DatabaseTransactionManager manager(&db);
+    QSignalSpy done(&manager, &DatabaseTransactionManager::processingDone);
+    manager.addTransaction(transaction);
+    if (!done.wait(10000))
+        return false;
+    const auto event = done.first().first().value<DatabaseTransactionManagerEvent>();
+    if (message)
+        *message = event.errorMessage;
+    return !event.errorEncountered;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QString KEEP_ROW
+    = u"INSERT INTO users (id, username, locale, sync_url) VALUES (7, 'keep', 'pl_PL', 'x')"_s;
+} // namespace
+
+class tst_Database : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void firstStartCreatesOwnTables();
+    void laterStartsKeepOneDualRow();
+    void unopenableFileReportsError();
+    void queryGivesNothing_data();
+    void queryGivesNothing();
+    void queryRefusesUnbalancedParameters();
+    void queryBindsNothingWithoutValues();
+    void queryKeysRowsByDeclaredNameOrAlias_data();
+    void queryKeysRowsByDeclaredNameOrAlias();
+    void datesRoundTripAsJulianDays();
+    void queryRefusesWritingStatements();
+    void nonQueryReportsOutcome();
+    void initializeUsersWritesRowOne_data();
+    void initializeUsersWritesRowOne();
+    void swapRefusesUnfitFile_data();
+    void swapRefusesUnfitFile();
+    void swapReplacesLiveFile();
+    void swapRetriesFailedCopies();
+    void swapWaitsForWritesInFlight();
+    void backupAndRestore();
+    void adminSwitchLoadsChosenFile();
+    void clearAllDataRemovesEveryFile();
+    void clearAllDataReportsFailedDeletion();
+
+private:
+    std::unique_ptr<test::TestStorage> m_storage;
+    std::unique_ptr<Database> m_db;
+    QString m_serverFile;
+};
+
+void tst_Database::init()
+{
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
+    NorvanHolder::resetForTesting();
+    m_storage = std::make_unique<test::TestStorage>();
+    m_db = std::make_unique<Database>(m_storage->path());
+    m_db->setSwapRetryInterval(50);
+    int exits = 0;
+    m_db->setExitHandler([exits]() mutable { ++exits; });
+    m_serverFile = m_storage->filePath(QString::fromLatin1(Database::SYNC_FILE));
+}
+
+void tst_Database::cleanup()
+{
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
+    m_db.reset();
+    m_storage.reset();
+}
+
+void tst_Database::firstStartCreatesOwnTables()
+{
+    QString data;
+    QVERIFY(test::initDatabase(*m_db, &data));
+    QCOMPARE(data, u"TABLES_CREATED"_s);
+    QVERIFY(QFile::exists(m_storage->filePath(u"norvan.db"_s)));
+    QCOMPARE(NorvanHolder::getDatabase(), m_db.get());
+
+    const Columns users{{u"id"_s, u"INTEGER"_s, u"0"_s, u"1"_s}, {u"username"_s, u"TEXT"_s, u"0"_s, u"0"_s},
+        {u"pin"_s, u"TEXT"_s, u"0"_s, u"0"_s}, {u"loggedindate"_s, u"DATE"_s, u"0"_s, u"0"_s},
+        {u"last_sync_date"_s, u"DATE"_s, u"0"_s, u"0"_s}, {u"locale"_s, u"TEXT"_s, u"0"_s, u"0"_s},
+        {u"sync_url"_s, u"TEXT"_s, u"0"_s, u"0"_s}, {u"sync_code"_s, u"TEXT"_s, u"0"_s, u"0"_s},
+        {u"sync_profile"_s, u"TEXT"_s, u"0"_s, u"0"_s}, {u"language"_s, u"TEXT"_s, u"0"_s, u"0"_s}};
+    QCOMPARE(columnsOf(*m_db, u"users"_s), users);
+    const auto autoincrement
+        = m_db->executeQuery(u"SELECT sql FROM sqlite_master WHERE name = 'users'"_s).first().value(u"sql"_s);
+    QVERIFY(autoincrement.toString().contains(u"AUTOINCREMENT"_s));
+    QCOMPARE(columnsOf(*m_db, u"dual"_s), (Columns{{u"seq"_s, u"NUMBER"_s, u"0"_s, u"1"_s}}));
+    const Columns ddl{{u"id"_s, u"TEXT"_s, u"0"_s, u"1"_s}, {u"sql_statement"_s, u"TEXT"_s, u"1"_s, u"0"_s},
+        {u"object_type"_s, u"TEXT"_s, u"1"_s, u"0"_s}, {u"object_name"_s, u"TEXT"_s, u"1"_s, u"0"_s},
+        {u"create_date"_s, u"DATE"_s, u"1"_s, u"0"_s}, {u"modify_date"_s, u"DATE"_s, u"0"_s, u"0"_s},
+        {u"modify_user"_s, u"TEXT"_s, u"0"_s, u"0"_s}};
+    QCOMPARE(columnsOf(*m_db, u"ddl_storage"_s), ddl);
+    QCOMPARE(count(*m_db, u"dual"_s), 1);
+    // Rollback journal: the file format bytes say "legacy", not WAL.
+    QFile live(m_db->liveFilePath());
+    QVERIFY(live.open(QIODevice::ReadOnly));
+    QCOMPARE(live.read(20).mid(18, 2), QByteArray("\x01\x01", 2));
+
+    test::LogCapture log;
+    QVERIFY(!m_db->checkForUser());
+    QVERIFY(log.contains(LogLevel::Info, u"checkForUser: User not found, return false"_s));
+    QCOMPARE(m_db->getUserLocale(), u"en_US"_s);
+}
+
+void tst_Database::laterStartsKeepOneDualRow()
+{
+    QVERIFY(test::initDatabase(*m_db));
+    m_db.reset();
+    for (int start = 0; start < 3; ++start) {
+        Database again(m_storage->path());
+        QString data;
+        QVERIFY(test::initDatabase(again, &data));
+        QCOMPARE(data, u"TABLES_CREATED"_s);
+        QCOMPARE(count(again, u"dual"_s), 1);
+        QCOMPARE(again.executeQuery(u"SELECT seq FROM dual"_s).first().value(u"seq"_s).toInt(), 1);
+    }
+}
+
+void tst_Database::unopenableFileReportsError()
+{
+    QFile garbage(m_storage->filePath(u"norvan.db"_s));
+    QVERIFY(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(4096, 'x'));
+    garbage.close();
+
+    test::LogCapture log;
+    DatabaseResponder responder;
+    QSignalSpy result(&responder, &DatabaseResponder::resultEvent);
+    QSignalSpy failure(&responder, &DatabaseResponder::errorEvent);
+    m_db->init(&responder);
+    QTRY_COMPARE(failure.count(), 1);
+    QCOMPARE(result.count(), 0);
+    QVERIFY(!failure.first().first().value<DatabaseEvent>().data.isValid());
+    QVERIFY(log.contains(LogLevel::Fatal, u"Database Initialization error. message="_s));
+}
+
+void tst_Database::queryGivesNothing_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("no rows") << u"SELECT * FROM users"_s;
+    QTest::newRow("missing table") << u"SELECT * FROM nv_nothing"_s;
+    QTest::newRow("missing column") << u"SELECT nothing FROM users"_s;
+    QTest::newRow("syntax error") << u"SELEKT * FROM users"_s;
+}
+
+void tst_Database::queryGivesNothing()
+{
+    QFETCH(QString, sql);
+    QVERIFY(test::initDatabase(*m_db));
+    test::LogCapture log;
+    QVERIFY(m_db->executeQuery(sql).isEmpty());
+    QVERIFY(m_db->executeQuery(u"SELECT 1 AS one"_s).size() == 1); // the connection is still fine
+    if (!sql.startsWith(u"SELECT * FROM users"_s)) {
+        QVERIFY(log.contains(LogLevel::Warn, u"executeQuery: read refused"_s));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, (void)m_db->executeQuery(sql, {}, {}, false));
+    }
+}
+
+void tst_Database::queryRefusesUnbalancedParameters()
+{
+    QVERIFY(test::initDatabase(*m_db));
+    for (bool catchErrors : {true, false}) {
+        try {
+            (void)m_db->executeQuery(
+                u"SELECT * FROM users WHERE id = :a AND pin = :b"_s, {u":a"_s, u":b"_s}, {1}, catchErrors);
+            QFAIL("unbalanced parameters were accepted");
+        } catch (const DatabaseError &error) {
+            QCOMPARE(error.message(),
+                u"Unbalanced parameters in query, parameter names length 2 and values length 1"_s);
+        }
+    }
+}
+
+void tst_Database::queryBindsNothingWithoutValues()
+{
+    QVERIFY(test::initDatabase(*m_db));
+    const auto rows = m_db->executeQuery(u"SELECT :a IS NULL AS unbound"_s, {u":a"_s}, {});
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().value(u"unbound"_s).toInt(), 1);
+    // Names without the colon bind as well.
+    const auto bound = m_db->executeQuery(u"SELECT :a AS v"_s, {u"a"_s}, {42});
+    QCOMPARE(bound.first().value(u"v"_s).toInt(), 42);
+}
+
+void tst_Database::queryKeysRowsByDeclaredNameOrAlias_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("keys");
+    QTest::newRow("capitals in the statement")
+        << u"SELECT SYNC_URL FROM users"_s << QStringList{u"sync_url"_s};
+    QTest::newRow("alias") << u"SELECT sync_url AS Address, u.LOCALE FROM users u"_s
+                           << QStringList{u"Address"_s, u"locale"_s};
+    QTest::newRow("upper-case declaration")
+        << u"select code, seq from nv_profiles"_s << QStringList{u"CODE"_s, u"SEQ"_s};
+    QTest::newRow("expression") << u"SELECT count(*) FROM nv_profiles"_s << QStringList{u"count(*)"_s};
+}
+
+void tst_Database::queryKeysRowsByDeclaredNameOrAlias()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, keys);
+    QVERIFY(test::initDatabase(*m_db));
+    QString error;
+    QVERIFY2(test::runSqlOnFile(m_db->liveFilePath(),
+                 test::serverSchemaSql()
+                     + u"INSERT INTO nv_profiles VALUES (1, 'P');"
+                       "INSERT INTO users (username, locale, sync_url) VALUES ('a', 'en_US', 'u');"_s,
+                 &error),
+        qPrintable(error));
+    const auto rows = m_db->executeQuery(sql);
+    QCOMPARE(rows.size(), 1);
+    QStringList actual = rows.first().keys();
+    actual.sort();
+    keys.sort();
+    QCOMPARE(actual, keys);
+}
+
+void tst_Database::datesRoundTripAsJulianDays()
+{
+    QVERIFY(test::initDatabase(*m_db));
+    const QDateTime when(QDate(2024, 2, 29), QTime(13, 45, 30, 250), QTimeZone::utc());
+    Transaction t;
+    t.addStatement(u"INSERT INTO users (id, username, loggedindate, last_sync_date) VALUES (1, 'a', :d, "
+                   "CURRENT_TIMESTAMP)"_s,
+        QVariantMap{{u":d"_s, when}});
+    t.addStatement(u"INSERT INTO users (id, username, loggedindate) VALUES (2, 'b', :d)"_s,
+        QVariantMap{{u":d"_s, QDate(2024, 3, 1)}});
+    QVERIFY(runTransaction(*m_db, t));
+
+    const auto rows = m_db->executeQuery(u"SELECT loggedindate, last_sync_date, typeof(loggedindate) AS "
+                                         u"kind, loggedindate - julianday('2024-02-29 "
+                                         "13:45:30.250') AS delta, username FROM users ORDER BY id"_s);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].value(u"kind"_s).toString(), u"real"_s);
+    QVERIFY(qAbs(rows[0].value(u"delta"_s).toDouble()) < 1e-8);
+    QCOMPARE(rows[0].value(u"loggedindate"_s).toDateTime(), when);
+    // The engine's own now-text in a date column reads as a UTC date too.
+    const QDateTime now = rows[0].value(u"last_sync_date"_s).toDateTime();
+    QCOMPARE(rows[0].value(u"last_sync_date"_s).typeId(), QMetaType::QDateTime);
+    QVERIFY(qAbs(now.secsTo(QDateTime::currentDateTimeUtc())) < 60);
+    QCOMPARE(rows[1].value(u"loggedindate"_s).toDateTime(),
+        QDateTime(QDate(2024, 3, 1), QTime(0, 0), QTimeZone::utc()));
+    QCOMPARE(rows[0].value(u"username"_s).typeId(), QMetaType::QString);
+    // A date-looking text in a text column stays a text.
+    const auto text = m_db->executeQuery(u"SELECT CURRENT_TIMESTAMP AS t"_s);
+    QCOMPARE(text.first().value(u"t"_s).typeId(), QMetaType::QString);
+}
+
+void tst_Database::queryRefusesWritingStatements()
+{
+    QVERIFY(test::initDatabase(*m_db));
+    test::LogCapture log;
+    QVERIFY(m_db->executeQuery(u"INSERT INTO users (username) VALUES ('sneak')"_s).isEmpty());
+    QVERIFY(m_db->executeQuery(u"DELETE FROM dual"_s).isEmpty());
+    QCOMPARE(count(*m_db, u"users"_s), 0);
+    QCOMPARE(count(*m_db, u"dual"_s), 1);
+    QVERIFY(log.contains(LogLevel::Warn, u"read refused"_s));
+}
+
+void tst_Database::nonQueryReportsOutcome()
+{
+    QVERIFY(test::initDatabase(*m_db));
+    DatabaseResponder responder;
+    QSignalSpy result(&responder, &DatabaseResponder::resultEvent);
+    QSignalSpy failure(&responder, &DatabaseResponder::errorEvent);
+
+    m_db->executeNonQuery(u"INSERT INTO users (username, sync_profile) VALUES (:u, :p)"_s, {u":u"_s, u":p"_s},
+        {u"auditor"_s, u"TWOWEEKS"_s}, &responder);
+    QTRY_COMPARE(result.count(), 1);
+    QCOMPARE(result.first().first().value<DatabaseEvent>().data.toMap().value(u"rowsAffected"_s).toInt(), 1);
+    QCOMPARE(
+        m_db->executeQuery(u"SELECT sync_profile FROM users"_s).first().value(u"sync_profile"_s).toString(),
+        u"TWOWEEKS"_s);
+
+    test::LogCapture log;
+    m_db->executeNonQuery(u"UPDATE nv_nothing SET a = 1"_s, {}, {}, &responder);
+    QTRY_COMPARE(failure.count(), 1);
+    QVERIFY(failure.first().first().value<DatabaseEvent>().data.toString().contains(u"nv_nothing"_s));
+    QVERIFY(log.contains(LogLevel::Error, u"no such table: nv_nothing"_s));
+    // Without a responder a failure is still logged.
+    log.clear();
+    m_db->executeNonQuery(u"INSERT INTO nowhere VALUES (1)"_s);
+    QVERIFY(m_db->waitForWrites());
+    QVERIFY(log.contains(LogLevel::Error, u"no such table: nowhere"_s));
+}
+
+void tst_Database::initializeUsersWritesRowOne_data()
+{
+    QTest::addColumn<bool>("rowBefore");
+    QTest::addColumn<QString>("username");
+    QTest::newRow("empty name writes nothing") << false << QString();
+    QTest::newRow("new row") << false << u"auditor"_s;
+    QTest::newRow("replaces row one") << true << u"auditor"_s;
+}
+
+void tst_Database::initializeUsersWritesRowOne()
+{
+    QFETCH(bool, rowBefore);
+    QFETCH(QString, username);
+    QVERIFY(test::initDatabase(*m_db));
+    QVERIFY(test::runSqlOnFile(m_db->liveFilePath(), KEEP_ROW));
+    if (rowBefore)
+        QVERIFY(test::runSqlOnFile(
+            m_db->liveFilePath(), u"INSERT INTO users (id, username, pin) VALUES (1, 'old', 'oldpin')"_s));
+    // Start from a file without the application's tables, as after a swap.
+    QVERIFY(test::runSqlOnFile(m_db->liveFilePath(), u"DROP TABLE dual"_s));
+
+    QSignalSpy done(m_db->transactionManager(), &DatabaseTransactionManager::processingDone);
+    m_db->initializeUsers(username, u"hash"_s, u"https://sync.example"_s, u"de_DE"_s, u"ACT1"_s, u"MONTH"_s);
+    QVERIFY(done.wait());
+    QVERIFY(!done.first().first().value<DatabaseTransactionManagerEvent>().errorEncountered);
+    QCOMPARE(count(*m_db, u"dual"_s), 1);
+
+    const auto rows = m_db->executeQuery(u"SELECT * FROM users WHERE id = 1"_s);
+    const auto kept = m_db->executeQuery(u"SELECT username FROM users WHERE id = 7"_s);
+    QCOMPARE(kept.first().value(u"username"_s).toString(), u"keep"_s);
+    if (username.isEmpty()) {
+        QCOMPARE(rows.isEmpty(), !rowBefore);
+        return;
+    }
+    QCOMPARE(rows.size(), 1);
+    const QVariantMap row = rows.first();
+    QCOMPARE(row.value(u"username"_s).toString(), username);
+    QCOMPARE(row.value(u"pin"_s).toString(), u"hash"_s);
+    QCOMPARE(row.value(u"locale"_s).toString(), u"de_DE"_s);
+    QCOMPARE(row.value(u"language"_s).toString(), u"de_DE"_s);
+    QCOMPARE(row.value(u"sync_url"_s).toString(), u"https://sync.example"_s);
+    QCOMPARE(row.value(u"sync_code"_s).toString(), u"ACT1"_s);
+    QCOMPARE(row.value(u"sync_profile"_s).toString(), u"MONTH"_s);
+    QCOMPARE(row.value(u"loggedindate"_s).typeId(), QMetaType::QDateTime);
+    QCOMPARE(row.value(u"loggedindate"_s), row.value(u"last_sync_date"_s));
+}
+
+void tst_Database::swapRefusesUnfitFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("truncated") << u"truncated"_s;
+    QTest::newRow("not SQLite") << u"text"_s;
+    QTest::newRow("empty") << u"empty"_s;
+    QTest::newRow("missing tables") << u"missing"_s;
+    QTest::newRow("corrupt page") << u"corrupt"_s;
+}
+
+void tst_Database::swapRefusesUnfitFile()
+{
+    QFETCH(QString, kind);
+    QVERIFY(test::initDatabase(*m_db));
+    QVERIFY(test::runSqlOnFile(m_db->liveFilePath(), KEEP_ROW));
+    const QByteArray liveBefore = fileBytes(m_db->liveFilePath());
+
+    QString error;
+    if (kind == u"text") {
+        QFile f(m_serverFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<html>Gateway time-out</html>\n");
+    } else if (kind == u"empty") {
+        QFile f(m_serverFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    } else if (kind == u"missing") {
+        QVERIFY(test::runSqlOnFile(m_serverFile, u"CREATE TABLE nv_visits (VISIT_NO TEXT)"_s));
+    } else {
+        QVERIFY2(test::makeServerDatabase(m_serverFile,
+                     u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                     "2000) INSERT INTO nv_visits (VISIT_NO) SELECT 'V' || i FROM n;"_s,
+                     &error),
+            qPrintable(error));
+        QFile f(m_serverFile);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        if (kind == u"truncated") {
+            QVERIFY(f.resize(f.size() / 2));
+        } else {
+            // Scribble over the middle of the file, past the header and schema.
+            f.seek(f.size() / 2);
+            f.write(QByteArray(8192, '\xA5'));
+        }
+    }
+
+    QSignalSpy complete(m_db.get(), &Database::complete);
+    QSignalSpy failed(m_db.get(), &Database::error);
+    test::LogCapture log;
+    QVERIFY(m_db->completeSyncSwitch(m_serverFile));
+    QVERIFY(failed.wait());
+    QCOMPARE(complete.count(), 0);
+    QVERIFY(!failed.first().first().toString().isEmpty());
+    QVERIFY(log.contains(LogLevel::Error, u"the downloaded database is refused"_s));
+
+    const QByteArray liveAfter = fileBytes(m_db->liveFilePath());
+    QCOMPARE(liveAfter, liveBefore);
+    QVERIFY(!QFile::exists(m_db->liveFilePath() + u".incoming"_s));
+    // Both connections work on the untouched live file.
+    QCOMPARE(m_db->executeQuery(u"SELECT username FROM users"_s).first().value(u"username"_s).toString(),
+        u"keep"_s);
+    Transaction t;
+    t.addStatement(u"UPDATE users SET locale = 'hu_HU'"_s);
+    QVERIFY(runTransaction(*m_db, t));
+    QCOMPARE(m_db->getUserLocale(), u"hu_HU"_s);
+}
+
+void tst_Database::swapReplacesLiveFile()
+{
+    QVERIFY(test::initDatabase(*m_db));
+    QVERIFY(test::runSqlOnFile(m_db->liveFilePath(), KEEP_ROW));
+    NorvanHolder::setSyncURL(u"https://old.example"_s);
+    QString error;
+    QVERIFY2(
+        test::makeServerDatabase(m_serverFile, u"INSERT INTO nv_visits (VISIT_NO) VALUES ('V1');"_s, &error),
+        qPrintable(error));
+    // A journal left by a crash beside the live file must not be played into the new one.
+    QVERIFY(QFile(m_db->liveFilePath() + u"-journal"_s).open(QIODevice::WriteOnly));
+
+    QSignalSpy complete(m_db.get(), &Database::complete);
+    QSignalSpy failed(m_db.get(), &Database::error);
+    test::LogCapture log;
+    QVERIFY(m_db->completeSyncSwitch(m_serverFile, &error));
+    QVERIFY(!m_db->isOpen()); // closed until the copy is in place
+    QVERIFY(complete.wait());
+    QCOMPARE(failed.count(), 0);
+    QVERIFY(log.contains(
+        LogLevel::Info, u"openConnection::onConnOpen: Connection set, sending completion event"_s));
+    QCOMPARE(NorvanHolder::getDatabase(), m_db.get());
+    QVERIFY(QFile::exists(m_serverFile)); // left in place
+    QCOMPARE(m_db->executeQuery(u"SELECT VISIT_NO FROM nv_visits"_s).first().value(u"VISIT_NO"_s).toString(),
+        u"V1"_s);
+    QVERIFY(m_db->executeQuery(u"SELECT * FROM users"_s).isEmpty());
+
+    // The restore of the user row follows on the database's own queue, and
+    // the holder reads the new address at once.
+    QSignalSpy done(m_db->transactionManager(), &DatabaseTransactionManager::processingDone);
+    m_db->initializeUsers(u"auditor"_s, u"h"_s, u"https://new.example"_s, u"en_US"_s, u"A"_s, u"TWOWEEKS"_s);
+    QVERIFY(done.wait());
+    QCOMPARE(m_db->checkForUser(), true);
+    QCOMPARE(NorvanHolder::getSyncURL(), u"https://new.example"_s);
+    QCOMPARE(NorvanHolder::getUsername(), u"auditor"_s);
+}
+
+void tst_Database::swapRetriesFailedCopies()
+{
+    QVERIFY(test::initDatabase(*m_db));
+    QVERIFY(test::runSqlOnFile(m_db->liveFilePath(), KEEP_ROW));
+    // A directory where the file should be: every copy attempt fails to read.
+    QVERIFY(QDir().mkpath(m_serverFile));
+    QSignalSpy complete(m_db.get(), &Database::complete);
+    QSignalSpy failed(m_db.get(), &Database::error);
+
+    for (int swap = 0; swap < 2; ++swap) {
+        test::LogCapture log;
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(m_db->completeSyncSwitch(m_serverFile));
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), swap + 1, 10000);
+        const qsizetype attempts
+            = std::count_if(log.events().cbegin(), log.events().cend(), [](const LogEvent &event) {
+                  return event.level == LogLevel::Error
+                      && event.message.startsWith(u"Error copying complete database sync file, message="_s);
+              });
+        QCOMPARE(attempts, 4);
+        QVERIFY(timer.elapsed() >= 3 * 50);
+    }
+    QCOMPARE(complete.count(), 0);
+    QCOMPARE(m_db->executeQuery(u"SELECT username FROM users"_s).first().value(u"username"_s).toString(),
+        u"keep"_s);
+
+    // Nothing to copy at all is refused at once.
+    QString error;
+    QVERIFY(!m_db->completeSyncSwitch(m_storage->filePath(u"absent.db"_s), &error));
+    QCOMPARE(error, u"Error copying database"_s);
+    QVERIFY(m_db->isOpen());
+}
+
+void tst_Database::swapWaitsForWritesInFlight()
+{
+    QVERIFY(test::initDatabase(*m_db));
+    QVERIFY(test::makeServerDatabase(m_serverFile));
+    QVERIFY(test::runSqlOnFile(m_db->liveFilePath(), u"CREATE TABLE notes (n INTEGER)"_s));
+    QVERIFY(test::runSqlOnFile(m_serverFile, u"CREATE TABLE notes (n INTEGER)"_s));
+
+    DatabaseTransactionManager before(m_db.get());
+    QSignalSpy beforeDone(&before, &DatabaseTransactionManager::processingDone);
+    for (int i = 0; i < 20; ++i) {
+        Transaction t;
+        for (int j = 0; j < 50; ++j)
+            t.addStatement(u"INSERT INTO notes VALUES (:n)"_s, QVariantMap{{u":n"_s, i * 100 + j}});
+        before.addTransaction(t);
+    }
+    QSignalSpy complete(m_db.get(), &Database::complete);
+    QVERIFY(m_db->completeSyncSwitch(m_serverFile));
+    // Queued after the swap was asked for: it must land in the new file.
+    m_db->executeNonQuery(u"INSERT INTO notes VALUES (-1)"_s);
+
+    QVERIFY(complete.wait());
+    QVERIFY(m_db->waitForWrites());
+    QTRY_COMPARE(beforeDone.count(), 1);
+    // The first transaction was in the gate before the barrier; the rest
+    // followed it after the swap. None of them failed or was cut off.
+    QVERIFY(!beforeDone.first().first().value<DatabaseTransactionManagerEvent>().errorEncountered);
+    QVERIFY(m_db->executeQuery(u"SELECT n FROM notes WHERE n = -1"_s).size() == 1);
+    const qlonglong inNew = count(*m_db, u"notes"_s);
+    QVERIFY(inNew >= 1);
+    QCOMPARE((inNew - 1) % 50, 0);
+}
+
+void tst_Database::backupAndRestore()
+{
+    QVERIFY(test::initDatabase(*m_db));
+    QVERIFY(test::runSqlOnFile(m_db->liveFilePath(), KEEP_ROW));
+    QString error;
+    QVERIFY2(m_db->setBackupDatabase(&error), qPrintable(error));
+    QVERIFY(
+        Database::checkDatabaseFile(m_db->backupFilePath(), &error) || error.contains(u"lacks the tables"_s));
+    QVERIFY(m_db->isOpen());
+
+    Transaction t;
+    t.addStatement(u"DELETE FROM users"_s);
+    QVERIFY(runTransaction(*m_db, t));
+    QCOMPARE(count(*m_db, u"users"_s), 0);
+
+    QSignalSpy complete(m_db.get(), &Database::complete);
+    QVERIFY2(m_db->switchToBackup(&error), qPrintable(error));
+    QCOMPARE(count(*m_db, u"users"_s), 1); // the read connection is open at once
+    QVERIFY(complete.wait());
+    QVERIFY(runTransaction(*m_db, t));
+}
+
+void tst_Database::adminSwitchLoadsChosenFile()
+{
+    QVERIFY(test::initDatabase(*m_db));
+    QVERIFY(test::runSqlOnFile(m_db->liveFilePath(), KEEP_ROW));
+    const QString chosen = m_storage->filePath(u"chosen.db"_s);
+    QString error;
+    QVERIFY(test::runSqlOnFile(chosen, u"CREATE TABLE other (a)"_s));
+    QVERIFY(!m_db->adminSwitchDb(chosen, &error));
+    QVERIFY(error.contains(u"lacks the tables"_s));
+    QCOMPARE(count(*m_db, u"users"_s), 1);
+
+    QVERIFY(QFile::remove(chosen));
+    QVERIFY(test::makeServerDatabase(chosen, u"INSERT INTO nv_visits (VISIT_NO) VALUES ('A1');"_s));
+    QSignalSpy complete(m_db.get(), &Database::complete);
+    QVERIFY2(m_db->adminSwitchDb(chosen, &error), qPrintable(error));
+    QCOMPARE(count(*m_db, u"nv_visits"_s), 1);
+    QVERIFY(complete.wait());
+    QVERIFY(QFile::exists(chosen));
+}
+
+void tst_Database::clearAllDataRemovesEveryFile()
+{
+    QVERIFY(test::initDatabase(*m_db));
+    QString error;
+    QVERIFY(m_db->setBackupDatabase(&error));
+    QVERIFY(test::makeServerDatabase(m_serverFile));
+    int exits = 0;
+    m_db->setExitHandler([&exits] { ++exits; });
+    QVERIFY2(m_db->clearAllData(&error), qPrintable(error));
+    QCOMPARE(exits, 1);
+    for (const char *name : {Database::LIVE_FILE, Database::BACKUP_FILE, Database::SYNC_FILE})
+        QVERIFY2(!QFile::exists(m_storage->filePath(QString::fromLatin1(name))), name);
+    // Nothing queued afterwards may bring a file back.
+    m_db->executeNonQuery(u"CREATE TABLE again (a)"_s);
+    QTest::qWait(50);
+    QVERIFY(!QFile::exists(m_db->liveFilePath()));
+}
+
+void tst_Database::clearAllDataReportsFailedDeletion()
+{
+    QVERIFY(test::initDatabase(*m_db));
+    // A backup that is a folder with content cannot be deleted as a file.
+    QVERIFY(QDir().mkpath(m_db->backupFilePath() + u"/inside"_s));
+    int exits = 0;
+    m_db->setExitHandler([&exits] { ++exits; });
+    test::LogCapture log;
+    QString error;
+    QVERIFY(!m_db->clearAllData(&error));
+    QVERIFY(error.contains(u"norvan_backup.db"_s));
+    QCOMPARE(exits, 0);
+    QVERIFY(log.contains(LogLevel::Error, u"clearAllData: cannot delete"_s));
+    QVERIFY(m_db->isOpen());
+    QSignalSpy done(m_db->transactionManager(), &DatabaseTransactionManager::processingDone);
+    m_db->createUserTable();
+    QVERIFY(done.wait());
+    QVERIFY(!done.first().first().value<DatabaseTransactionManagerEvent>().errorEncountered);
+}
+
+QTEST_GUILESS_MAIN(tst_Database)
+#include "tst_Database.moc"
