@@ -1,17 +1,76 @@
+#include "database/Database.h"
+#include "database/DatabaseResponder.h"
 #include "platform/log/Log.h"
-#include "platform/log/LoggingAgent.h"
+#include "shell/widgets/PlaceholderView.h"
+#include "shell/widgets/QtxViewNavigator.h"
+#include "shell/widgets/Zorvik.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QScreen>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The screens whose own libraries have not landed yet show a stand-in under their name.
+void registerScreens(qtx::ZorvikMobileApp &app)
+{
+    for (const QString &name : {qtx::ZorvikMobileApp::LOGIN_VIEW, qtx::ZorvikMobileApp::ACTIVATION_VIEW,
+             qtx::ZorvikMobileApp::HOME_VIEW, qtx::ZorvikMobileApp::ADMIN_LOGIN_VIEW}) {
+        app.registerView(name, [name] { return new qtx::PlaceholderView(name); });
+    }
+}
+
+QSize initialWindowSize(const QScreen *screen)
+{
+    // A tablet in landscape, within the desktop's free area.
+    const QSize wanted(1024, 768);
+    return screen ? wanted.boundedTo(screen->availableSize()) : wanted;
+}
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("qtx"));
-    QApplication::setApplicationName(QStringLiteral("zorvik"));
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(u"qtx"_s);
+    QApplication::setApplicationName(u"zorvik"_s);
+    QApplication::setApplicationDisplayName(u"Zorvik"_s);
 
-    qtx::LoggingAgent agent;
+    QCommandLineParser options;
+    options.addHelpOption();
+    const QCommandLineOption exitWhenStarted(
+        u"exit-when-started"_s, u"Quit once the first screen is shown (exit code 1 when none is)."_s);
+    const QCommandLineOption size(u"size"_s, u"Window size as WIDTHxHEIGHT."_s, u"size"_s);
+    options.addOption(exitWhenStarted);
+    options.addOption(size);
+    options.process(application);
+
     qtx::Log::installQtMessageRouting();
-    const qtx::Logger logger(QStringLiteral("Zorvik"));
-    logger.info(QStringLiteral("init:Application started"));
-    return 0;
+
+    // The long-lived objects of the process; the application object only borrows them.
+    qtx::DatabaseResponder responder;
+    qtx::Database database;
+    qtx::Zorvik zorvik(&database, &responder);
+    registerScreens(zorvik);
+
+    QSize windowSize = initialWindowSize(QGuiApplication::primaryScreen());
+    if (options.isSet(size)) {
+        const QStringList parts = options.value(size).split(u'x');
+        if (parts.size() == 2 && parts.at(0).toInt() > 0 && parts.at(1).toInt() > 0)
+            windowSize = QSize(parts.at(0).toInt(), parts.at(1).toInt());
+    }
+    zorvik.resize(windowSize);
+
+    if (options.isSet(exitWhenStarted)) {
+        QObject::connect(&zorvik, &qtx::ZorvikMobileApp::startupFinished, &zorvik, [&zorvik](bool shown) {
+            // One more turn of the loop, so the first screen is laid out and painted.
+            QTimer::singleShot(0, &zorvik, [shown] { QCoreApplication::exit(shown ? 0 : 1); });
+        });
+    }
+
+    zorvik.start();
+    zorvik.show();
+    const int result = QApplication::exec();
+    return result;
 }

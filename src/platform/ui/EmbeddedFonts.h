@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+namespace qtx {
+
+// The interface fonts, bundled free faces that stand in for the family the
+// style rules name. The rules pick a face by its family name alone
+// ("helvetica_regular", "helvetica_bold", "helvetica_italic" and the two
+// "_nonccf" faces of plain text fields).
+class EmbeddedFonts
+{
+public:
+    // Registers the bundled faces with the font database; later calls do nothing.
+    static bool registerFonts();
+    // The bundled face a style family stands for; the regular face for an unknown name.
+    [[nodiscard]] static QFont font(const QString &styleFamily);
+    // The family name of the bundled faces as the font database knows it.
+    [[nodiscard]] static QString bundledFamily();
+};
+
+} // namespace qtx

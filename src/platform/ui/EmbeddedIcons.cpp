@@ -1,0 +1,52 @@
+#include "platform/ui/EmbeddedIcons.h"
+
+#include "platform/ui/StyleRegistry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace qtx {
+
+using namespace Qt::StringLiterals;
+
+QPixmap EmbeddedIcons::pixmap(const QString &name, int densityClass)
+{
+    static QHash<QString, QPixmap> cache;
+    const QString key = name + u'@' + QString::number(densityClass);
+    const auto hit = cache.constFind(key);
+    if (hit != cache.cend())
+        return *hit;
+
+    QSvgRenderer renderer(u":/icons/%1.svg"_s.arg(name));
+    if (!renderer.isValid())
+        return {};
+    const double scale = densityClass / 160.0;
+    const QSize size = (QSizeF(renderer.defaultSize()) * scale).toSize().expandedTo(QSize(1, 1));
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+    p.end();
+    cache.insert(key, pm);
+    return pm;
+}
+
+QPixmap EmbeddedIcons::pixmap(const QString &name)
+{
+    return pixmap(name, StyleRegistry::instance().densityClass());
+}
+
+QStringList EmbeddedIcons::names()
+{
+    QStringList result;
+    const QFileInfoList files = QDir(u":/icons"_s).entryInfoList({u"*.svg"_s}, QDir::Files, QDir::Name);
+    for (const QFileInfo &f : files)
+        result.append(f.completeBaseName());
+    return result;
+}
+
+} // namespace qtx

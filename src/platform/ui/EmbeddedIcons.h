@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+
+namespace qtx {
+
+// The application's icons: SVG sources drawn at density class 160 and
+// rendered once per density class, so a picture is as sharp on a phone of
+// class 480 as on a desktop. Screens name a style; the style's "iconUp" (or
+// another image style) names the picture.
+class EmbeddedIcons
+{
+public:
+    // The picture for the class, design size × class / 160; a null pixmap for an unknown name.
+    [[nodiscard]] static QPixmap pixmap(const QString &name, int densityClass);
+    // The picture for the current density class of the style rules.
+    [[nodiscard]] static QPixmap pixmap(const QString &name);
+    [[nodiscard]] static QStringList names();
+};
+
+} // namespace qtx

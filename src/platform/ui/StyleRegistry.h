@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+class QWidget;
+
+namespace qtx {
+
+// The style rules of the application: named values per style name, with one
+// section per density class whose values win over the rules shared by every
+// class. The style name "global" is the rule every component falls back to,
+// so "scaleFactor" is found by any lookup.
+//
+// It stands in for the toolkit's single style manager, which is why the
+// process has one; tests switch its density class and add rules of their own.
+class StyleRegistry
+{
+public:
+    static inline const QString GLOBAL = QStringLiteral("global");
+
+    static StyleRegistry &instance();
+
+    // Reads a style sheet (JSON: "rules" shared by every class and
+    // "densities" keyed by class number), merging it over what is loaded.
+    bool loadStyleSheet(const QByteArray &json);
+    // The application's own sheet from the resources; loaded once.
+    void loadApplicationStyles();
+
+    void setDensityClass(int densityClass) { m_density = densityClass; }
+    [[nodiscard]] int densityClass() const { return m_density; }
+
+    // The value for the current class, then the shared rule, then the global rule.
+    [[nodiscard]] QVariant value(const QString &styleName, const QString &property) const;
+    // The style's own value, without falling back to the global rule.
+    [[nodiscard]] QVariant ownValue(const QString &styleName, const QString &property) const;
+    [[nodiscard]] bool hasValue(const QString &styleName, const QString &property) const;
+    [[nodiscard]] double number(const QString &styleName, const QString &property, double fallback) const;
+    [[nodiscard]] QColor color(
+        const QString &styleName, const QString &property, const QColor &fallback) const;
+    [[nodiscard]] QString text(
+        const QString &styleName, const QString &property, const QString &fallback = {}) const;
+    // 0 for every class when densityClass is 0.
+    void setValue(
+        const QString &styleName, const QString &property, const QVariant &value, int densityClass = 0);
+
+    // The design scale of the current class; 1 when no rule names one.
+    [[nodiscard]] double scaleFactor() const;
+
+    // The font and colour of a text style ("fontFamily", "fontSize" in design
+    // pixels, "color"); a style without rules gives the regular face at 14.
+    [[nodiscard]] QFont font(const QString &textStyle) const;
+    [[nodiscard]] QColor textColor(const QString &textStyle) const;
+    void applyTextStyle(QWidget *widget, const QString &textStyle) const;
+
+    // Parses "#RRGGBB", "0xRRGGBB" or a number as a colour.
+    [[nodiscard]] static QColor parseColor(const QVariant &value, const QColor &fallback);
+
+private:
+    StyleRegistry() = default;
+    using Rules = QHash<QString, QVariantHash>;
+
+    Rules m_shared;
+    QHash<int, Rules> m_byDensity;
+    int m_density = 160;
+    bool m_applicationLoaded = false;
+};
+
+} // namespace qtx

@@ -1,0 +1,35 @@
+#include "shell/LocaleDetector.h"
+
+#include <QLocale>
+
+namespace qtx {
+
+using namespace Qt::StringLiterals;
+
+LocaleDetector::LocaleDetector(QString deviceLanguage)
+    : m_language(std::move(deviceLanguage))
+{ }
+
+QString LocaleDetector::systemLanguage()
+{
+    const QString forced = qEnvironmentVariable("QTX_DEVICE_LANGUAGE");
+    return forced.isEmpty() ? QLocale::system().name() : forced;
+}
+
+QString LocaleDetector::getPreferredLocale(const QStringList &locales) const
+{
+    for (const QString &locale : locales) {
+        if (locale.compare(m_language, Qt::CaseInsensitive) == 0)
+            return m_language;
+    }
+    const QStringView prefix = QStringView(m_language).left(2);
+    if (prefix.size() == 2) {
+        for (const QString &locale : locales) {
+            if (QStringView(locale).left(2).compare(prefix, Qt::CaseInsensitive) == 0)
+                return locale;
+        }
+    }
+    return u"en_US"_s;
+}
+
+} // namespace qtx

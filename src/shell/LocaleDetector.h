@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace qtx {
+
+// Matches the device language against the locales the application ships.
+class LocaleDetector
+{
+public:
+    // The device language as the runtime reports it; QTX_DEVICE_LANGUAGE overrides it.
+    explicit LocaleDetector(QString deviceLanguage = systemLanguage());
+
+    // The exact entry (as the device spells it), else the first entry with
+    // the same language, else "en_US".
+    [[nodiscard]] QString getPreferredLocale(const QStringList &locales) const;
+    [[nodiscard]] const QString &deviceLanguage() const { return m_language; }
+
+    [[nodiscard]] static QString systemLanguage();
+
+private:
+    QString m_language;
+};
+
+} // namespace qtx

@@ -1,0 +1,54 @@
+#include "shell/widgets/PlaceholderView.h"
+
+#include "platform/i18n/ResourceManager.h"
+#include "platform/ui/StyleRegistry.h"
+#include "shell/widgets/BusyIndicatorManager.h"
+#include "shell/widgets/LabelledLabel.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace qtx {
+
+using namespace Qt::StringLiterals;
+
+PlaceholderView::PlaceholderView(const QString &screenName, QWidget *parent)
+    : QTXMobileView(parent)
+    , m_screenName(screenName)
+{ }
+
+void PlaceholderView::createChildren()
+{
+    const StyleRegistry &styles = StyleRegistry::instance();
+    const ResourceManager &texts = ResourceManager::instance();
+    setTitle(m_screenName);
+    auto *column = new QVBoxLayout(this);
+    const int margin = qRound(20 * scaleFactor());
+    column->setContentsMargins(margin, margin, margin, margin);
+    column->setAlignment(Qt::AlignCenter);
+
+    m_name = new QLabel(m_screenName, this);
+    m_name->setAlignment(Qt::AlignCenter);
+    styles.applyTextStyle(m_name, u"text20HelveticaBlueBold"_s);
+    column->addWidget(m_name);
+
+    auto *note = new QLabel(texts.getString(u"ShellPlaceholderNote"_s), this);
+    note->setAlignment(Qt::AlignCenter);
+    note->setWordWrap(true);
+    styles.applyTextStyle(note, u"text16HelveticaNormal"_s);
+    column->addWidget(note);
+
+    const QString mode = data().toMap().value(u"mode"_s).toString();
+    if (!mode.isEmpty()) {
+        auto *row = new LabelledLabel(this);
+        row->setStyleName(u"blackBlueLabelledLabel"_s);
+        row->setLblTxt(texts.getString(u"ShellPlaceholderMode"_s));
+        row->setFieldTxt(mode);
+        row->validateNow();
+        column->addWidget(row, 0, Qt::AlignHCenter);
+    }
+    // A real screen hides the overlay once it is built; so does its stand-in.
+    BusyIndicatorManager::hideBusyIndic();
+}
+
+} // namespace qtx

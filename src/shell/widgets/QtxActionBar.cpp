@@ -1,0 +1,108 @@
+#include "shell/widgets/QtxActionBar.h"
+
+#include "platform/events/EventTarget.h"
+#include "platform/ui/StyleRegistry.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace qtx {
+
+using namespace Qt::StringLiterals;
+
+QtxActionBar::QtxActionBar(QWidget *parent)
+    : QWidget(parent)
+{
+    const StyleRegistry &styles = StyleRegistry::instance();
+    m_scaleFactor = styles.number(u"QtxActionBar"_s, u"scaleFactor"_s, 1);
+    auto *row = new QHBoxLayout(this);
+    const int pad = qRound(6 * m_scaleFactor);
+    row->setContentsMargins(pad, 0, pad, 0);
+    row->setSpacing(pad);
+    m_navigationGroup = new QHBoxLayout;
+    m_actionGroup = new QHBoxLayout;
+    m_title = new QLabel(this);
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setTextFormat(Qt::PlainText);
+    styles.applyTextStyle(m_title, styles.text(u"QtxActionBar"_s, u"titleStyleName"_s, u"viewTitle"_s));
+    row->addLayout(m_navigationGroup);
+    row->addWidget(m_title, 1);
+    row->addLayout(m_actionGroup);
+    setFixedHeight(qRound(styles.number(u"QtxActionBar"_s, u"height"_s, 48) * m_scaleFactor));
+}
+
+void QtxActionBar::setTitle(const QString &title)
+{
+    m_title->setText(title);
+}
+
+QString QtxActionBar::title() const
+{
+    return m_title->text();
+}
+
+void QtxActionBar::fill(
+    QHBoxLayout *group, QList<QPointer<QWidget>> &current, const QList<QWidget *> &content, QWidget *owner)
+{
+    for (const auto &w : std::as_const(current)) {
+        if (w && !content.contains(w.data())) {
+            group->removeWidget(w);
+            w->hide();
+        }
+    }
+    current.clear();
+    for (QWidget *w : content) {
+        if (!w)
+            continue;
+        if (w->parentWidget() != owner)
+            w->setParent(owner);
+        group->addWidget(w, 0, Qt::AlignVCenter);
+        w->show();
+        current.append(w);
+    }
+}
+
+void QtxActionBar::setNavigationContent(const QList<QWidget *> &content)
+{
+    fill(m_navigationGroup, m_navigation, content, this);
+}
+
+void QtxActionBar::setActionContent(const QList<QWidget *> &content)
+{
+    fill(m_actionGroup, m_action, content, this);
+}
+
+QList<QWidget *> QtxActionBar::navigationContent() const
+{
+    QList<QWidget *> result;
+    for (const auto &w : m_navigation)
+        if (w)
+            result.append(w);
+    return result;
+}
+
+QList<QWidget *> QtxActionBar::actionContent() const
+{
+    QList<QWidget *> result;
+    for (const auto &w : m_action)
+        if (w)
+            result.append(w);
+    return result;
+}
+
+void QtxActionBar::setScleFactor(double factor)
+{
+    if (qFuzzyCompare(factor, m_scaleFactor))
+        return;
+    m_scaleFactor = factor;
+    EventTarget::announceChange(this, u"scleFactor"_s);
+}
+
+void QtxActionBar::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(
+        rect(), StyleRegistry::instance().color(u"QtxActionBar"_s, u"bgColor"_s, QColor(0x1F2A36)));
+}
+
+} // namespace qtx

@@ -1,0 +1,319 @@
+#include "shell/widgets/ZorvikMobileApp.h"
+
+#include "database/Database.h"
+#include "database/DatabaseError.h"
+#include "database/DatabaseResponder.h"
+#include "database/NorvanHolder.h"
+#include "database/ProfileUIRestrictionProcessor.h"
+#include "platform/core/AuditConstants.h"
+#include "platform/core/ZorvikUtils.h"
+#include "platform/events/EventTarget.h"
+#include "platform/i18n/ResourceManager.h"
+#include "platform/log/Logger.h"
+#include "platform/log/LoggingAgent.h"
+#include "platform/ui/StyleRegistry.h"
+#include "shell/AlertEvent.h"
+#include "shell/BusyIndicatorEvent.h"
+#include "shell/LocaleDetector.h"
+#include "shell/QTXNavigationVO.h"
+#include "shell/ZorvikEvents.h"
+#include "shell/widgets/AlertManager.h"
+#include "shell/widgets/BusyIndicatorManager.h"
+#include "shell/widgets/QTXKeyCover.h"
+#include "shell/widgets/QTXMobileView.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace qtx {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const Logger &log()
+{
+    static const Logger logger(u"Zorvik"_s);
+    return logger;
+}
+
+const QString LOADING = QStringLiteral("Loading...");
+} // namespace
+
+ZorvikMobileApp::ZorvikMobileApp(Database *db, DatabaseResponder *responder, QWidget *parent)
+    : QWidget(parent)
+    , m_db(db)
+    , m_responder(responder)
+{
+    setAttribute(Qt::WA_StyledBackground);
+    listenForApplicationEvents();
+    AlertManager::setApplication(this);
+}
+
+ZorvikMobileApp::~ZorvikMobileApp()
+{
+    qApp->removeEventFilter(this);
+    stopListeningToDatabase();
+}
+
+QTXKeyCover *ZorvikMobileApp::keyCover() const
+{
+    return m_keyCover;
+}
+
+void ZorvikMobileApp::registerView(const QString &name, QtxViewNavigator::Factory factory)
+{
+    if (m_navigator)
+        m_navigator->registerView(name, std::move(factory));
+    else
+        m_pendingViews.insert(name, std::move(factory));
+}
+
+void ZorvikMobileApp::listenForApplicationEvents()
+{
+    EventTarget::listen<AlertEvent>(this, AlertEvent::SHOW_ALERT, this, [this](AlertEvent &e) {
+        AlertManager::showAlertMobile(
+            e.message, e.title, this, e.isErrorAlert, e.isSuccessAlert, e.isInfoAlert);
+    });
+    EventTarget::listen<AlertEvent>(this, AlertEvent::SHOW_ALERTS, this, [this](AlertEvent &e) {
+        AlertManager::showAlertsMobile(
+            e.data, e.title, this, e.isErrorAlert, e.isSuccessAlert, e.isInfoAlert);
+    });
+    EventTarget::listen<BusyIndicatorEvent>(
+        this, BusyIndicatorEvent::SHOW_BUSY_INDICATOR, this, [this](BusyIndicatorEvent &e) {
+            // A screen that is not a base screen counts as no screen.
+            QTXMobileView *screen = m_navigator ? m_navigator->activeView() : nullptr;
+            BusyIndicatorManager::showBusyIndic(e.message, screen);
+        });
+    EventTarget::listen<BusyIndicatorEvent>(this, BusyIndicatorEvent::HIDE_BUSY_INDICATOR, this,
+        [](BusyIndicatorEvent &) { BusyIndicatorManager::hideBusyIndic(); });
+    EventTarget::listen<ZorvikEvents>(
+        this, ZorvikEvents::KEYBOARD_RAISED, this, [this](ZorvikEvents &) { addKeyPadCover(); });
+    // "keyboardClosed" leaves the cover: it stays until it is tapped.
+}
+
+void ZorvikMobileApp::start(const QString &logDirectory)
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_logAgent = std::make_unique<LoggingAgent>(logDirectory);
+    log().info(u"init:Application started"_s);
+    m_langs = ResourceManager::instance().localeChain();
+
+    if (m_responder) {
+        m_resultConnection = connect(m_responder, &DatabaseResponder::resultEvent, this,
+            [this](const DatabaseEvent &e) { onInitResult(e); });
+        m_errorConnection = connect(m_responder, &DatabaseResponder::errorEvent, this,
+            [this](const DatabaseEvent &e) { onInitError(e); });
+    }
+    EventTarget::listen<ZorvikEvents>(
+        this, ZorvikEvents::NAV_TO_VIEW, this, [this](ZorvikEvents &e) { navigateToView(e.data()); });
+    if (m_db)
+        m_db->init(m_responder);
+}
+
+void ZorvikMobileApp::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_applicationComplete) {
+        // After the first layout, as the toolkit's application-complete comes.
+        QTimer::singleShot(0, this, [this] { applicationComplete(); });
+    }
+}
+
+void ZorvikMobileApp::applicationComplete()
+{
+    if (m_applicationComplete)
+        return;
+    m_applicationComplete = true;
+
+    AuditConstants::setAppWidth(width());
+    AuditConstants::setAppHeight(height());
+    AuditConstants::setAppScaleFactor(StyleRegistry::instance().scaleFactor());
+    AuditConstants::setSyncFromHome(false);
+    AuditConstants::setDeviceType(ZorvikUtils::getDeviceType());
+
+    m_mobilePage = new QWidget(this);
+    m_mobilePage->setAttribute(Qt::WA_OpaquePaintEvent);
+    m_mobilePage->setGeometry(0, 0, width(), height());
+    m_navigator = new QtxViewNavigator(m_mobilePage);
+    m_navigator->setGeometry(0, 0, width(), height());
+    for (auto it = m_pendingViews.begin(); it != m_pendingViews.end(); ++it)
+        m_navigator->registerView(it.key(), it.value());
+    m_pendingViews.clear();
+    m_mobilePage->show();
+    m_navigator->show();
+
+    // Ahead of every other key listener, the screens' included.
+    qApp->installEventFilter(this);
+    chooseFirstScreenWhenReady();
+}
+
+void ZorvikMobileApp::onInitResult(const DatabaseEvent &)
+{
+    m_databaseReady = true;
+    chooseFirstScreenWhenReady();
+}
+
+void ZorvikMobileApp::onInitError(const DatabaseEvent &event)
+{
+    const QString reason = event.data.toString();
+    log().fatal(u"onInitError:Database initialization error. message={0}"_s, reason);
+    stopListeningToDatabase();
+    // The design leaves the window empty here; the auditor is told why instead.
+    const ResourceManager &texts = ResourceManager::instance();
+    QString message = texts.getString(u"ShellDatabaseOpenFailed"_s);
+    if (!reason.isEmpty())
+        message += u"\n"_s + reason;
+    AlertManager::showAlertMobile(message, texts.getString(u"ShellDatabaseOpenFailedTitle"_s), this);
+    Q_EMIT startupFinished(false);
+}
+
+void ZorvikMobileApp::stopListeningToDatabase()
+{
+    disconnect(m_resultConnection);
+    disconnect(m_errorConnection);
+}
+
+void ZorvikMobileApp::chooseFirstScreenWhenReady()
+{
+    if (!m_databaseReady || !m_applicationComplete || m_firstScreenChosen)
+        return;
+    m_firstScreenChosen = true;
+    log().info(u"onInitResult:Database initialization complete"_s);
+    stopListeningToDatabase();
+    NorvanHolder::setDatabase(m_db);
+    NorvanHolder::setDatabaseResponder(m_responder);
+    NorvanHolder::setNavigator(m_navigator);
+    QString error;
+    if (!NorvanHolder::setProfile(&error))
+        log().error(u"onInitResult:Profile title not written. message={0}"_s, error);
+    navigate();
+    Q_EMIT startupFinished(true);
+}
+
+void ZorvikMobileApp::navigate()
+{
+    BusyIndicatorManager::hideBusyIndic();
+    BusyIndicatorManager::showBusyIndic(LOADING);
+
+    bool hasUser = false;
+    try {
+        hasUser = m_db && m_db->checkForUser();
+    } catch (const DatabaseError &e) {
+        log().error(u"navigate:Stored user not readable. message={0}"_s, e.message());
+    }
+
+    ResourceManager &texts = ResourceManager::instance();
+    if (hasUser) {
+        texts.setLocaleChain({m_db->getUserLocale()});
+        if (isAdminModule) {
+            log().info(u"navigate:User found, proceed to login"_s);
+            m_navigator->pushView(ADMIN_LOGIN_VIEW, QVariantMap{});
+            return;
+        }
+        log().info(u"navigate:User found, to go PIN login"_s);
+        if (ProfileUIRestrictionProcessor::showUIElement(PIN_BYPASS_CODE, NorvanHolder::getProfile()))
+            navigateHome();
+        else
+            m_navigator->pushView(LOGIN_VIEW, QVariantMap{});
+        return;
+    }
+    texts.setLocaleChain({LocaleDetector().getPreferredLocale(m_langs)});
+    const QVariantMap data{{u"mode"_s, AuditConstants::NORMAL_MODE}};
+    if (isAdminModule) {
+        log().info(u"navigate:User not found, proceed to activation"_s);
+        m_navigator->pushView(ADMIN_LOGIN_VIEW, data);
+        return;
+    }
+    log().info(u"navigate:User not found, to go activation"_s);
+    m_navigator->pushView(ACTIVATION_VIEW, data);
+}
+
+void ZorvikMobileApp::navigateHome()
+{
+    BusyIndicatorManager::hideBusyIndic();
+    BusyIndicatorManager::showBusyIndic(LOADING);
+    m_navigator->popAll(false);
+    m_navigator->pushView(HOME_VIEW);
+}
+
+void ZorvikMobileApp::navigateToView(const QVariant &request)
+{
+    if (!request.canConvert<QTXNavigationVO>() || !m_navigator) {
+        log().warn(u"navigateToView:Request without a screen, ignored"_s);
+        return;
+    }
+    const auto vo = request.value<QTXNavigationVO>();
+    if (vo._navView.isEmpty()) {
+        log().warn(u"navigateToView:Request without a screen, ignored"_s);
+        return;
+    }
+    BusyIndicatorManager::showBusyIndic(LOADING);
+    m_navigator->pushView(vo._navView, vo._navData);
+}
+
+void ZorvikMobileApp::resizeEvent(QResizeEvent *)
+{
+    onChangeOrientation();
+}
+
+void ZorvikMobileApp::onChangeOrientation()
+{
+    AuditConstants::setAppHeight(height());
+    AuditConstants::setAppWidth(width());
+    if (m_navigator) {
+        // The page follows too: a Qt widget clips its children to its own box.
+        m_mobilePage->setGeometry(0, 0, width(), height());
+        m_navigator->setGeometry(0, 0, width(), height());
+    }
+    AuditConstants::setAppOrientation(
+        width() > height() ? AuditConstants::LANDSCAPE_MODE : AuditConstants::PORTRAIT_MODE);
+}
+
+void ZorvikMobileApp::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // Stopped here; it travels no further.
+    event->accept();
+}
+
+bool ZorvikMobileApp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        // The hardware keys only; the text-editing Home key of a keyboard is Qt::Key_Home.
+        if (key == Qt::Key_Back || key == Qt::Key_HomePage) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ZorvikMobileApp::addKeyPadCover()
+{
+    if (!m_keyCover) {
+        m_keyCover = new QTXKeyCover(this);
+        connect(m_keyCover, &QTXKeyCover::tapped, this, [this] { closeKeyCover(); });
+    }
+    m_keyCover->setGeometry(0, 0, AuditConstants::APP_WIDTH(), AuditConstants::APP_HEIGHT());
+    m_keyCover->show();
+    m_keyCover->raise();
+}
+
+void ZorvikMobileApp::closeKeyCover()
+{
+    if (!m_keyCover)
+        return;
+    QTXKeyCover *cover = m_keyCover;
+    m_keyCover = nullptr;
+    cover->hide();
+    cover->deleteLater();
+    if (QWidget *focus = QApplication::focusWidget())
+        focus->clearFocus();
+    if (m_navigator && m_navigator->activeView())
+        m_navigator->activeView()->update();
+}
+
+} // namespace qtx

@@ -1,0 +1,371 @@
+#include "FixtureBuilder.h"
+#include "LogCapture.h"
+#include "ShellTestSupport.h"
+#include "TestStorage.h"
+#include "database/Database.h"
+#include "database/DatabaseResponder.h"
+#include "database/NorvanHolder.h"
+#include "platform/core/AuditConstants.h"
+#include "platform/events/EventTarget.h"
+#include "platform/i18n/ResourceManager.h"
+#include "shell/AlertEvent.h"
+#include "shell/BusyIndicatorEvent.h"
+#include "shell/QTXNavigationVO.h"
+#include "shell/ZorvikEvents.h"
+#include "shell/widgets/AlertManager.h"
+#include "shell/widgets/BusyIndicatorManager.h"
+#include "shell/widgets/PlaceholderView.h"
+#include "shell/widgets/QTXAlertPopUp.h"
+#include "shell/widgets/QTXBusyIndicBlocker.h"
+#include "shell/widgets/QTXKeyCover.h"
+#include "shell/widgets/ZorvikMobileApp.h"
+
+#include <QLabel>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace qtx;
+
+namespace {
+// One application object on its own storage, with the four first screens as stand-ins.
+struct AppUnderTest {
+    explicit AppUnderTest(const QString &directory)
+        : db(directory)
+        , app(&db, &responder)
+    {
+        for (const QString &name : {ZorvikMobileApp::LOGIN_VIEW, ZorvikMobileApp::ACTIVATION_VIEW,
+                 ZorvikMobileApp::HOME_VIEW, ZorvikMobileApp::ADMIN_LOGIN_VIEW})
+            app.registerView(name, [name] { return new PlaceholderView(name); });
+        app.resize(360, 640);
+    }
+    ~AppUnderTest() { db.waitForWrites(); }
+
+    void startAndShow(const QString &logDir)
+    {
+        app.start(logDir);
+        app.show();
+    }
+
+    DatabaseResponder responder;
+    Database db;
+    ZorvikMobileApp app;
+};
+
+// A stored user whose activation code maps to a profile, with or without the PIN bypass.
+void writeStoredUser(const QString &dir, const QString &locale, bool pinBypass)
+{
+    test::FixtureBuilder fixture(QDir(dir).filePath(QString::fromLatin1(Database::LIVE_FILE)));
+    fixture.insert(u"sync_nv_activation"_s, {{u"ACT_CODE"_s, u"ACT-1"_s}, {u"PROFILE_CODE"_s, u"AUDITOR"_s}});
+    fixture.insert(u"nv_profiles"_s, {{u"SEQ"_s, 7}, {u"CODE"_s, u"AUDITOR"_s}});
+    if (pinBypass) {
+        fixture.insert(u"nv_profile_ui_restrictions"_s,
+            {{u"PROFILE_SEQ"_s, 7}, {u"UI_CODE"_s, u"ZorvikPINBypass.SHOW"_s}, {u"SHOW_HIDE"_s, u"Y"_s}});
+    }
+    QVERIFY2(fixture.finish(), qPrintable(fixture.errorText()));
+
+    DatabaseResponder responder;
+    Database db(dir);
+    QSignalSpy ready(&responder, &DatabaseResponder::resultEvent);
+    db.init(&responder);
+    QVERIFY(ready.wait());
+    db.initializeUsers(u"auditor"_s, QString(), u"https://sync.invalid"_s, locale, u"ACT-1"_s, u"TWOWEEKS"_s);
+    QVERIFY(db.waitForWrites());
+}
+} // namespace
+
+class tst_ZorvikMobileApp : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { test::useApplicationStyles(160); }
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(u".*"_s));
+        NorvanHolder::resetForTesting();
+        AuditConstants::resetDeviceState();
+        ResourceManager::instance().setLocaleChain(ResourceManager::instance().availableLocales());
+        qputenv("QTX_DEVICE_LANGUAGE", "pt-BR");
+    }
+    void cleanup()
+    {
+        AlertManager::closeAlert();
+        BusyIndicatorManager::hideBusyIndic();
+        qunsetenv("QTX_DEVICE_LANGUAGE");
+    }
+
+    void emptyStorageOpensActivationInDeviceLanguage();
+    void storedUserOpensFirstScreen_data();
+    void storedUserOpensFirstScreen();
+    void administratorModeOpensAdminLogin();
+    void databaseResultBeforeApplicationCompleteStillChooses();
+    void databaseThatCannotOpenShowsReason();
+    void navToViewPushesOnlyFromInsideTheTree();
+    void alertEventsCoverTheApplication();
+    void busyEventCoversActiveScreen();
+    void keyboardCoverIsSingleAndStaysUntilTapped();
+    void hardwareKeysAreSwallowed();
+    void orientationFollowsShape_data();
+    void orientationFollowsShape();
+};
+
+void tst_ZorvikMobileApp::emptyStorageOpensActivationInDeviceLanguage()
+{
+    test::TestStorage storage;
+    test::LogCapture logs;
+    AppUnderTest t(storage.path());
+    t.startAndShow(storage.path());
+    QTRY_VERIFY(t.app.isFirstScreenChosen());
+
+    QVERIFY(logs.contains(LogLevel::Info, u"init:Application started"_s));
+    const auto started = std::find_if(logs.events().cbegin(), logs.events().cend(),
+        [](const LogEvent &e) { return e.message == u"init:Application started"_s; });
+    QCOMPARE(started->category, u"Zorvik"_s);
+    QVERIFY(logs.contains(LogLevel::Info, u"navigate:User not found, to go activation"_s));
+    QVERIFY(QFileInfo::exists(QDir(storage.path()).filePath(QString::fromLatin1(Database::LIVE_FILE))));
+
+    QCOMPARE(t.app.navigator()->stackNames(), QStringList{ZorvikMobileApp::ACTIVATION_VIEW});
+    QCOMPARE(t.app.navigator()->activeView()->data().toMap().value(u"mode"_s).toString(), u"INITIAL"_s);
+    // pt-BR matches the shipped pt_PT by its language.
+    QCOMPARE(ResourceManager::instance().localeChain(), QStringList{u"pt_PT"_s});
+    QCOMPARE(AuditConstants::APP_WIDTH(), 360);
+    QCOMPARE(AuditConstants::APP_SCALE_FACTOR(), 1.0);
+    QCOMPARE(NorvanHolder::getDatabase(), &t.db);
+    QCOMPARE(NorvanHolder::getNavigator(), t.app.navigator());
+}
+
+void tst_ZorvikMobileApp::storedUserOpensFirstScreen_data()
+{
+    QTest::addColumn<bool>("pinBypass");
+    QTest::addColumn<QStringList>("stack");
+    QTest::newRow("PIN login") << false << QStringList{ZorvikMobileApp::LOGIN_VIEW};
+    QTest::newRow("profile grants PIN bypass") << true << QStringList{ZorvikMobileApp::HOME_VIEW};
+}
+
+void tst_ZorvikMobileApp::storedUserOpensFirstScreen()
+{
+    QFETCH(bool, pinBypass);
+    QFETCH(QStringList, stack);
+    test::TestStorage storage;
+    writeStoredUser(storage.path(), u"es_ES"_s, pinBypass);
+    test::LogCapture logs;
+    AppUnderTest t(storage.path());
+    t.startAndShow(storage.path());
+    QTRY_VERIFY(t.app.isFirstScreenChosen());
+
+    QVERIFY(logs.contains(LogLevel::Info, u"navigate:User found, to go PIN login"_s));
+    QCOMPARE(t.app.navigator()->stackNames(), stack);
+    // The stored user's locale, not the device's.
+    QCOMPARE(ResourceManager::instance().localeChain(), QStringList{u"es_ES"_s});
+    QCOMPARE(NorvanHolder::getUsername(), u"auditor"_s);
+    if (!pinBypass)
+        QVERIFY(t.app.navigator()->activeView()->data().toMap().isEmpty());
+}
+
+void tst_ZorvikMobileApp::administratorModeOpensAdminLogin()
+{
+    test::TestStorage storage;
+    test::LogCapture logs;
+    AppUnderTest t(storage.path());
+    t.app.isAdminModule = true;
+    t.startAndShow(storage.path());
+    QTRY_VERIFY(t.app.isFirstScreenChosen());
+    QVERIFY(logs.contains(LogLevel::Info, u"navigate:User not found, proceed to activation"_s));
+    QCOMPARE(t.app.navigator()->stackNames(), QStringList{ZorvikMobileApp::ADMIN_LOGIN_VIEW});
+    QCOMPARE(t.app.navigator()->activeView()->data().toMap().value(u"mode"_s).toString(), u"INITIAL"_s);
+}
+
+void tst_ZorvikMobileApp::databaseResultBeforeApplicationCompleteStillChooses()
+{
+    test::TestStorage storage;
+    AppUnderTest t(storage.path());
+    QSignalSpy result(&t.responder, &DatabaseResponder::resultEvent);
+    t.app.start(storage.path());
+    QVERIFY(result.wait());
+    QVERIFY(!t.app.isFirstScreenChosen());
+    t.app.show();
+    QTRY_VERIFY(t.app.isFirstScreenChosen());
+    QCOMPARE(t.app.navigator()->activeViewName(), ZorvikMobileApp::ACTIVATION_VIEW);
+}
+
+void tst_ZorvikMobileApp::databaseThatCannotOpenShowsReason()
+{
+    test::TestStorage storage;
+    // A file where the database's folder should be: nothing can be opened there.
+    const QString blocked = storage.filePath(u"not-a-folder"_s);
+    QFile file(blocked);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    test::LogCapture logs;
+    AppUnderTest t(blocked);
+    QSignalSpy finished(&t.app, &ZorvikMobileApp::startupFinished);
+    t.startAndShow(storage.path());
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().toBool(), false);
+
+    int fatal = 0;
+    for (const LogEvent &e : logs.events())
+        fatal += e.level == LogLevel::Fatal
+            && e.message.startsWith(u"onInitError:Database initialization error."_s);
+    QCOMPARE(fatal, 1);
+    QTest::qWait(50);
+    QVERIFY(!t.app.isFirstScreenChosen());
+    QCOMPARE(t.app.navigator()->length(), 0);
+    QVERIFY(AlertManager::isOpen());
+    QTXAlertPopUp *alert = AlertManager::currentPopUp();
+    QVERIFY(alert);
+    QCOMPARE(alert->host(), &t.app);
+    QVERIFY(alert->isErrorType());
+    QVERIFY(alert->message().startsWith(ResourceManager::instance().getString(u"ShellDatabaseOpenFailed"_s)));
+}
+
+void tst_ZorvikMobileApp::navToViewPushesOnlyFromInsideTheTree()
+{
+    test::TestStorage storage;
+    AppUnderTest t(storage.path());
+    t.startAndShow(storage.path());
+    QTRY_VERIFY(t.app.isFirstScreenChosen());
+    t.app.navigator()->setTransitionDuration(0);
+
+    const QVariant request = QVariant::fromValue(QTXNavigationVO{ZorvikMobileApp::HOME_VIEW, u"data"_s});
+    QObject outsider;
+    ZorvikEvents lost(ZorvikEvents::NAV_TO_VIEW, request);
+    EventTarget::dispatchEvent(&outsider, lost);
+    QCOMPARE(t.app.navigator()->length(), 1);
+
+    auto *control = new QLabel(t.app.navigator()->activeView());
+    ZorvikEvents heard(ZorvikEvents::NAV_TO_VIEW, request);
+    EventTarget::dispatchEvent(control, heard);
+    QCOMPARE(t.app.navigator()->stackNames(),
+        (QStringList{ZorvikMobileApp::ACTIVATION_VIEW, ZorvikMobileApp::HOME_VIEW}));
+    QCOMPARE(t.app.navigator()->activeView()->data().toString(), u"data"_s);
+}
+
+void tst_ZorvikMobileApp::alertEventsCoverTheApplication()
+{
+    test::TestStorage storage;
+    AppUnderTest t(storage.path());
+    t.startAndShow(storage.path());
+    QTRY_VERIFY(t.app.isFirstScreenChosen());
+
+    auto *control = new QLabel(t.app.navigator()->activeView());
+    AlertEvent many(AlertEvent::SHOW_ALERTS, u"Sync"_s, {}, {u"A"_s, u"B"_s}, false, true);
+    EventTarget::dispatchEvent(control, many);
+    QTXAlertPopUp *alert = AlertManager::currentPopUp();
+    QVERIFY(alert);
+    QCOMPARE(alert->host(), &t.app);
+    QCOMPARE(alert->message(), u"\nA\nB"_s);
+    QVERIFY(alert->isSuccessType());
+    QVERIFY(alert->closeButton());
+    QVERIFY(!alert->auxButton());
+    QCOMPARE(alert->alertButtonText(), u"Ok"_s);
+
+    // A component no longer under the application object is not heard.
+    QLabel removed;
+    AlertEvent lost(AlertEvent::SHOW_ALERT, u"T"_s, u"M"_s);
+    EventTarget::dispatchEvent(&removed, lost);
+    QCOMPARE(AlertManager::currentPopUp(), alert);
+}
+
+void tst_ZorvikMobileApp::busyEventCoversActiveScreen()
+{
+    test::TestStorage storage;
+    AppUnderTest t(storage.path());
+    t.startAndShow(storage.path());
+    QTRY_VERIFY(t.app.isFirstScreenChosen());
+    QTXMobileView *screen = t.app.navigator()->activeView();
+    BusyIndicatorEvent show(BusyIndicatorEvent::SHOW_BUSY_INDICATOR, u"Saving..."_s);
+    EventTarget::dispatchEvent(new QLabel(screen), show);
+    QCOMPARE(BusyIndicatorManager::hostScreen(), screen);
+    QVERIFY(BusyIndicatorManager::isVisibleOnScreen());
+    BusyIndicatorEvent hide(BusyIndicatorEvent::HIDE_BUSY_INDICATOR);
+    EventTarget::dispatchEvent(screen, hide);
+    QVERIFY(!BusyIndicatorManager::isVisibleOnScreen());
+}
+
+void tst_ZorvikMobileApp::keyboardCoverIsSingleAndStaysUntilTapped()
+{
+    test::TestStorage storage;
+    AppUnderTest t(storage.path());
+    t.startAndShow(storage.path());
+    QTRY_VERIFY(t.app.isFirstScreenChosen());
+    QWidget *field = new QLabel(t.app.navigator()->activeView());
+
+    ZorvikEvents raised(ZorvikEvents::KEYBOARD_RAISED);
+    EventTarget::dispatchEvent(field, raised);
+    QTXKeyCover *cover = t.app.keyCover();
+    QVERIFY(cover);
+    ZorvikEvents again(ZorvikEvents::KEYBOARD_RAISED);
+    EventTarget::dispatchEvent(field, again);
+    QCOMPARE(t.app.keyCover(), cover);
+    QCOMPARE(t.app.findChildren<QTXKeyCover *>().size(), 1);
+    QCOMPARE(cover->size(), QSize(360, 640));
+
+    ZorvikEvents closed(ZorvikEvents::KEYBOARD_CLOSED);
+    EventTarget::dispatchEvent(field, closed);
+    QCOMPARE(t.app.keyCover(), cover);
+
+    QTest::mouseClick(cover, Qt::LeftButton);
+    QVERIFY(!t.app.keyCover());
+    QTRY_COMPARE(t.app.findChildren<QTXKeyCover *>().size(), 0);
+}
+
+namespace {
+class KeyCounter : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    int presses = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *) override { ++presses; }
+};
+} // namespace
+
+void tst_ZorvikMobileApp::hardwareKeysAreSwallowed()
+{
+    test::TestStorage storage;
+    AppUnderTest t(storage.path());
+    t.startAndShow(storage.path());
+    QTRY_VERIFY(t.app.isFirstScreenChosen());
+    auto *screenKeys = new KeyCounter(t.app.navigator()->activeView());
+    const QStringList before = t.app.navigator()->stackNames();
+
+    QTest::sendKeyEvent(QTest::Press, screenKeys, Qt::Key_Back, QString(), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Press, screenKeys, Qt::Key_HomePage, QString(), Qt::NoModifier);
+    QCOMPARE(screenKeys->presses, 0);
+    QCOMPARE(t.app.navigator()->stackNames(), before);
+    // The text-editing Home key of a keyboard still reaches the screen.
+    QTest::sendKeyEvent(QTest::Press, screenKeys, Qt::Key_Home, QString(), Qt::NoModifier);
+    QCOMPARE(screenKeys->presses, 1);
+}
+
+void tst_ZorvikMobileApp::orientationFollowsShape_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("orientation");
+    QTest::newRow("square") << QSize(800, 800) << u"PORTRAIT"_s;
+    QTest::newRow("one wider") << QSize(801, 800) << u"LANDSCAPE"_s;
+    QTest::newRow("phone") << QSize(360, 640) << u"PORTRAIT"_s;
+}
+
+void tst_ZorvikMobileApp::orientationFollowsShape()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, orientation);
+    test::TestStorage storage;
+    AppUnderTest t(storage.path());
+    QCOMPARE(AuditConstants::APP_ORIENTATION(), u"LANDSCAPE"_s);
+    t.startAndShow(storage.path());
+    QTRY_VERIFY(t.app.isFirstScreenChosen());
+    t.app.resize(size);
+    QCOMPARE(AuditConstants::APP_ORIENTATION(), orientation);
+    QCOMPARE(AuditConstants::APP_WIDTH(), size.width());
+    QCOMPARE(t.app.navigator()->size(), size);
+}
+
+QTEST_MAIN(tst_ZorvikMobileApp)
+#include "tst_ZorvikMobileApp.moc"
