@@ -17,6 +17,10 @@ public:
     // Appends the text form to text. Trees print through this, so printing a deep tree neither
     // copies each subtree's text at every level nor keeps a string per level on the stack.
     virtual void appendText(QString &text) const { text += toString(); }
+
+    // Whether the node itself is a quoted text; several nodes ask this of their operands on
+    // every evaluation, so it is a plain virtual call rather than a type test.
+    [[nodiscard]] virtual bool isLiteral() const { return false; }
 };
 
 } // namespace qtx

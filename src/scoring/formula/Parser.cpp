@@ -130,6 +130,8 @@ QVariant Parser::evaluateFormula(const QString &formula)
 
 QVariant Parser::evaluateFormula(const QString &formula, int depth)
 {
+    if (depth > MaxNestingDepth)
+        failTooDeep();
     Scanner scanner(formula, depth);
     Parser parser(scanner);
     return parser.parse().execute();

@@ -190,7 +190,8 @@ Token Scanner::scanNumber(qsizetype start)
 
 bool Scanner::startsWith(qsizetype at, QLatin1StringView keyword) const
 {
-    return at >= 0 && at + keyword.size() <= m_source.size()
+    // The first character decides almost every call, and the block searches ask at every position.
+    return at >= 0 && at + keyword.size() <= m_source.size() && m_source[at] == QLatin1Char(keyword.front())
         && QStringView(m_source).sliced(at, keyword.size()) == keyword;
 }
 
@@ -247,8 +248,6 @@ QString Scanner::copyPart(qsizetype &at, bool untilThen) const
 
 QVariant Scanner::evaluatePart(const QString &part) const
 {
-    if (m_depth + 1 > Parser::MaxNestingDepth)
-        throw ExpressionError(u"Error: Formula nested too deeply"_s);
     return Parser::evaluateFormula(part, m_depth + 1);
 }
 

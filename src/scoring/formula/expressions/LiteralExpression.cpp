@@ -15,7 +15,7 @@ double LiteralExpression::evaluate() const
 
 bool LiteralExpression::isLiteral(const IExpression &node)
 {
-    return dynamic_cast<const LiteralExpression *>(&node) != nullptr;
+    return node.isLiteral();
 }
 
 } // namespace qtx

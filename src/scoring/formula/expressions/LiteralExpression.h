@@ -13,6 +13,7 @@ public:
     [[nodiscard]] double evaluate() const override;
     [[nodiscard]] QString toString() const override { return m_text; }
     [[nodiscard]] const QString &execute() const { return m_text; }
+    [[nodiscard]] bool isLiteral() const override { return true; }
 
     // Whether the node itself is a literal (a literal deeper inside it does not count).
     [[nodiscard]] static bool isLiteral(const IExpression &node);
