@@ -54,6 +54,9 @@ public:
     // Queues a misbehaviour for the next `requests` requests (EveryRequest:
     // all of them until behave()). Queued misbehaviours apply in order.
     void misbehave(Misbehaviour kind, int requests = 1, qint64 afterBytes = 0);
+    // Queues `requests` well-behaved answers, so a misbehaviour queued after
+    // them strikes a later request.
+    void behaveFor(int requests);
     void behave();
 
     [[nodiscard]] const QList<ServedRequest> &servedRequests() const { return m_served; }
@@ -71,7 +74,7 @@ private:
 
     QString m_folder;
     QString m_pathPrefix;
-    QList<Fault> m_queued;
+    QList<std::optional<Fault>> m_queued;
     std::optional<Fault> m_persistent;
     QList<ServedRequest> m_served;
 };

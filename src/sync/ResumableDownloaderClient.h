@@ -77,7 +77,7 @@ public:
 private:
     void sendRequest();
     void onResponseStatus(QNetworkReply *reply);
-    void onProgress(QNetworkReply *reply, qint64 received);
+    void onProgress(QNetworkReply *reply);
     void onFinished(QNetworkReply *reply);
     void onStall();
     void onAvailability(bool available);
@@ -85,7 +85,8 @@ private:
     [[nodiscard]] bool openFile();
     [[nodiscard]] bool writeAvailable();
     void failRequest();
-    void repeatSegment();
+    void repeatSegment(int delay = 0);
+    void stopMonitor();
     void abandonRequest();
     void complete();
     void failWithPosition();
@@ -116,6 +117,7 @@ private:
     QNetworkRequest m_request;
     QPointer<QNetworkReply> m_reply;
     bool m_statusSeen = false;
+    QString m_failure; // why the answer is unusable, logged when it has finished
     bool m_wholeFile = false; // 200: the body is the file from its first byte
     bool m_endReached = false; // 416 at the end of a file already complete
     qint64 m_sessionLoaded = 0;

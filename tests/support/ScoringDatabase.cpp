@@ -2,6 +2,9 @@
 
 #include "database/Database.h"
 #include "database/NorvanHolder.h"
+#include "scoring/GradingMaster.h"
+
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -74,6 +77,49 @@ bool ScoringDatabase::open()
     }
     m_db = ScoringFixture::openDatabase(m_storage.path(), &m_error);
     return m_db != nullptr;
+}
+
+QList<ScoringEvent> ScoringDatabase::score()
+{
+    return run(false);
+}
+
+QList<ScoringEvent> ScoringDatabase::grade()
+{
+    return run(true);
+}
+
+QList<ScoringEvent> ScoringDatabase::run(bool grading)
+{
+    GradingMaster master(*m_db, m_clock);
+    QList<ScoringEvent> events;
+    bool ended = false;
+    QObject::connect(&master, &ScoringMaster::scoringEvent, &master, [&](const ScoringEvent &event) {
+        events << event;
+        ended = ended || event.type() != QLatin1String(ScoringEvent::SCORING_PROGRESS);
+    });
+    if (grading)
+        master.gradeAudit(QString::fromLatin1(AUDIT));
+    else
+        master.scoreAudit(QString::fromLatin1(AUDIT));
+    if (!QTest::qWaitFor([&] { return ended; }, 20000))
+        events << ScoringEvent::error(u"the run did not end"_s);
+    m_db->waitForWrites();
+    return events;
+}
+
+QStringList ScoringDatabase::describe(const QList<ScoringEvent> &events)
+{
+    QStringList lines;
+    for (const ScoringEvent &event : events) {
+        if (event.type() == QLatin1String(ScoringEvent::SCORING_PROGRESS))
+            lines << u"progress %1/%2"_s.arg(event.progressLevel()).arg(event.progressMax());
+        else if (event.type() == QLatin1String(ScoringEvent::SCORING_COMPLETE))
+            lines << u"complete"_s;
+        else
+            lines << u"error "_s + event.errorMessage();
+    }
+    return lines;
 }
 
 QVariant ScoringDatabase::value(const QString &sql, const QVariantMap &parameters) const

@@ -4,6 +4,7 @@
 #include "ScoringFixture.h"
 #include "TestStorage.h"
 #include "platform/core/Clock.h"
+#include "scoring/ScoringEvent.h"
 
 #include <QVariantMap>
 
@@ -50,6 +51,12 @@ public:
     [[nodiscard]] Database &db() const { return *m_db; }
     [[nodiscard]] ManualClock &clock() { return m_clock; }
 
+    // Runs one scoring or grading of the audit to its end; every event it sent, in order.
+    [[nodiscard]] QList<ScoringEvent> score();
+    [[nodiscard]] QList<ScoringEvent> grade();
+    // "progress 0/7", "complete", "error <message>"
+    [[nodiscard]] static QStringList describe(const QList<ScoringEvent> &events);
+
     // Reads one value through the live database.
     [[nodiscard]] QVariant value(const QString &sql, const QVariantMap &parameters = {}) const;
     [[nodiscard]] QVariant questionColumn(int ats, int tq, const QString &column) const;
@@ -60,6 +67,8 @@ public:
     [[nodiscard]] static QString questionKey(int ats, int tq);
 
 private:
+    [[nodiscard]] QList<ScoringEvent> run(bool grading);
+
     TestStorage m_storage;
     FixtureBuilder m_builder;
     ScoringFixture m_scoring;
