@@ -27,6 +27,8 @@ public:
 
     // Letters, digits and underscores, not starting with a digit.
     [[nodiscard]] static bool isIdentifier(const QString &name);
+    // An identifier (already checked against a schema) quoted for splicing.
+    [[nodiscard]] static QString quoted(const QString &identifier);
 };
 
 } // namespace qtx

@@ -1,0 +1,167 @@
+#include "devserver/BenchmarkDataGenerator.h"
+
+#include "devserver/ServerDatabase.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+using namespace Qt::StringLiterals;
+
+namespace qtx {
+
+namespace {
+
+class Inserter
+{
+public:
+    Inserter(SqliteConnection &connection, QString *error)
+        : m_connection(connection)
+        , m_error(error)
+    { }
+
+    bool run(const QString &sql, const QVariantList &values)
+    {
+        if (!m_ok)
+            return false;
+        QStringList names;
+        for (qsizetype i = 0; i < values.size(); ++i)
+            names.append(u":p"_s + QString::number(i + 1));
+        m_ok = m_connection.execute(SqlStatement(sql, names, values), m_error);
+        return m_ok;
+    }
+
+    [[nodiscard]] bool ok() const { return m_ok; }
+
+private:
+    SqliteConnection &m_connection;
+    QString *m_error;
+    bool m_ok = true;
+};
+
+} // namespace
+
+bool BenchmarkDataGenerator::generate(ServerDatabase &database, const Options &options, QString *error)
+{
+    SqliteConnection &db = database.connection();
+    if (!db.execute(u"BEGIN"_s, error))
+        return false;
+    Inserter insert(db, error);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QString answerTypes[] = {u"RADIO"_s, u"DROPDOWN"_s, u"NUMERIC"_s, u"NARRATIVE"_s};
+
+    // Two large templates sharing one pool of master questions.
+    const int questions = options.sectionsPerTemplate * options.questionsPerSection;
+    for (int q = 0; q < questions; ++q) {
+        const int seq = 100000 + q;
+        insert.run(u"INSERT INTO nv_questions (SEQ, QUES_TEXT, QUES_CATG, ANSWER_TYPE, SAME_FLG, BU_CODE) "
+                   "VALUES (:p1, :p2, 'GEN', :p3, 'N', 'FOOD')"_s,
+            {seq, u"Generated question %1: is the checked item within its limits?"_s.arg(q + 1),
+                answerTypes[q % 4]});
+        for (int a = 0; a < 3; ++a)
+            insert.run(
+                u"INSERT INTO nv_ques_answers (SEQ, QUES_SEQ, ANSWER, DSP_SEQ_NBR) VALUES (:p1, :p2, :p3, :p4)"_s,
+                {seq * 10 + a, seq,
+                    a == 0       ? u"Yes"_s
+                        : a == 1 ? u"No"_s
+                                 : u"Not applicable"_s,
+                    a + 1});
+    }
+    for (int t = 0; t < 2; ++t) {
+        const int templateSeq = 900 + t;
+        insert.run(u"INSERT INTO nv_audit_templates (SEQ, AUDIT_TYPE, VERSION_NO, EFF_DATE, EXP_DATE) "
+                   "VALUES (:p1, :p2, 1, :p3, :p4)"_s,
+            {templateSeq, t == 0 ? u"FOODSAFE"_s : u"SANITATION"_s, now.addYears(-1), now.addYears(1)});
+        for (int s = 0; s < options.sectionsPerTemplate; ++s) {
+            const int sectionSeq = templateSeq * 1000 + s;
+            insert.run(
+                u"INSERT INTO nv_at_sections (SEQ, AT_SEQ, SECTION_NAME, DSP_SEQ_NBR, SEC_DSP_ID, "
+                "REPEATED_FLG, NA_ALLOWED_FLG, SCORE_APPLICABLE_FLG) VALUES (:p1, :p2, :p3, :p4, :p5, :p6, 'Y', 'Y')"_s,
+                {sectionSeq, templateSeq, u"Generated section %1"_s.arg(s + 1), s + 1, QString::number(s + 1),
+                    s % 10 == 0 ? u"Y"_s : u"N"_s});
+            for (int q = 0; q < options.questionsPerSection; ++q) {
+                const int questionIndex = s * options.questionsPerSection + q;
+                const int atsq = templateSeq * 10000 + questionIndex;
+                insert.run(
+                    u"INSERT INTO nv_at_sec_questions (SEQ, ATS_SEQ, QUES_SEQ, DSP_SEQ_NBR, QUES_DSP_ID, "
+                    "QUES_MAX_SCORE) VALUES (:p1, :p2, :p3, :p4, :p5, 10)"_s,
+                    {atsq, sectionSeq, 100000 + questionIndex, q + 1, u"%1.%2"_s.arg(s + 1).arg(q + 1)});
+                for (int a = 0; a < 3; ++a)
+                    insert.run(
+                        u"INSERT INTO nv_at_sec_ques_dtls (ATSQ_SEQ, QA_SEQ, ANS_SCORE, CA_APPLICABLE_FLG) "
+                        "VALUES (:p1, :p2, :p3, :p4)"_s,
+                        {atsq, (100000 + questionIndex) * 10 + a, a == 0 ? 10 : 0, a == 1 ? u"Y"_s : u"N"_s});
+            }
+        }
+    }
+
+    const QString facilities[] = {u"F-301"_s, u"F-302"_s, u"F-303"_s};
+    for (int v = 0; v < options.visits && insert.ok(); ++v) {
+        const QString visit = u"GV%1"_s.arg(v + 1, 6, 10, QChar(u'0'));
+        const QString audit = u"GA%1"_s.arg(v + 1, 6, 10, QChar(u'0'));
+        const QDateTime start = now.addDays(v % 60).addSecs(3600 * (8 + v % 8));
+        insert.run(
+            u"INSERT INTO nv_visits (VISIT_NO, SCHDL_START_DATETIME, SCHDL_END_DATETIME, ATTEMPTED_FLG, "
+            "TENTATIVE_FLG, KQ_JOB_NO) VALUES (:p1, :p2, :p3, 'N', 'N', :p4)"_s,
+            {visit, start, start.addSecs(7200), u"GJ-%1"_s.arg(v + 1)});
+        insert.run(
+            u"INSERT INTO nv_audits (AUDIT_NO, VISIT_NO, FACILITY_CODE, AUDIT_TYPE, AUDIT_CATG, JOB_NO) "
+            "VALUES (:p1, :p2, :p3, :p4, 'ROUTINE', :p5)"_s,
+            {audit, visit, facilities[v % 3], v % 2 ? u"SANITATION"_s : u"FOODSAFE"_s,
+                u"GJ-%1"_s.arg(v + 1)});
+        insert.run(
+            u"INSERT INTO nv_audit_perform (AUDIT_NO, VISIT_NO, AT_SEQ, AUDIT_STATUS, COMPLETED_FLG, "
+            "ATTEMPTED_FLG, SCHDL_START_DATETIME, SCHDL_END_DATETIME) VALUES (:p1, :p2, :p3, 'NEW', 'N', 'N', :p4, :p5)"_s,
+            {audit, visit, 900 + v % 2, start, start.addSecs(7200)});
+        if (v >= options.startedAudits)
+            continue;
+        const int templateSeq = 900 + v % 2;
+        for (int s = 0; s < options.sectionsPerTemplate; ++s) {
+            const int sectionSeq = templateSeq * 1000 + s;
+            const QString section = u"%1-%2-01"_s.arg(audit).arg(sectionSeq);
+            insert.run(u"INSERT INTO nv_audit_sections (SEQ, AUDIT_NO, ATS_SEQ, SECTION_NAME, NA_FLG) "
+                       "VALUES (:p1, :p2, :p3, :p4, 'N')"_s,
+                {section, audit, sectionSeq, u"Generated section %1"_s.arg(s + 1)});
+            for (int q = 0; q < options.questionsPerSection; ++q) {
+                const int questionIndex = s * options.questionsPerSection + q;
+                const int atsq = templateSeq * 10000 + questionIndex;
+                insert.run(
+                    u"INSERT INTO nv_audit_sec_questions (SEQ, AUDIT_NO, AUS_SEQ, ATSQ_SEQ, QUES_SEQ, "
+                    u"QA_SEQ, "
+                    "ANSWER, NOTES, CREATE_DATE, CREATE_USER) VALUES (:p1, :p2, :p3, :p4, :p5, :p6, 'Yes', :p7, :p8, 'jdoe')"_s,
+                    {u"%1-%2-%3-1"_s.arg(audit).arg(sectionSeq).arg(atsq), audit, section, atsq,
+                        100000 + questionIndex, (100000 + questionIndex) * 10,
+                        q % 7 == 0 ? QVariant(u"Checked with the site manager present."_s) : QVariant(),
+                        now});
+            }
+        }
+    }
+    if (!insert.ok() || !db.execute(u"COMMIT"_s, error))
+        return false;
+
+    // Photos until the file holds the asked size.
+    const QString path
+        = QFileInfo(database.folder() + u"/"_s + QString::fromLatin1(ServerDatabase::MASTER_FILE))
+              .absoluteFilePath();
+    QByteArray photo(options.attachmentBytes, Qt::Uninitialized);
+    QRandomGenerator random(7);
+    int count = 0;
+    while (QFileInfo(path).size() < options.targetBytes) {
+        if (!db.execute(u"BEGIN"_s, error))
+            return false;
+        for (int i = 0; i < 50; ++i, ++count) {
+            random.fillRange(reinterpret_cast<quint32 *>(photo.data()), photo.size() / 4);
+            const QString audit = u"GA%1"_s.arg(count % qMax(1, options.visits) + 1, 6, 10, QChar(u'0'));
+            insert.run(
+                u"INSERT INTO nv_attachments (ID, FACILITY_CODE, OBJECT_TYPE, OBJECT_REF, ATTACHMENT_TYPE, "
+                "ATTACHMENT_NAME, ATTACHMENT, NVAT_ATTRIBUTE2, NVAT_ATTRIBUTE3, ATTACHMENT_CATG) "
+                "VALUES (:p1, 'F-301', 'AUDIT', :p2, 'PHOTO', :p3, :p4, 'AUDIT', :p2, 'NONE')"_s,
+                {u"gen%1"_s.arg(count), audit, u"photo%1.jpg"_s.arg(count), photo});
+        }
+        if (!insert.ok() || !db.execute(u"COMMIT"_s, error))
+            return false;
+    }
+    return true;
+}
+
+} // namespace qtx

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+namespace qtx {
+
+class ServerDatabase;
+
+// Fills the stand-in server's data with a large organisation, for
+// benchmarks: thousands of visits with their audits, two templates of 2,000
+// questions each, started audits with every question instantiated, and
+// photo attachments until the built database reaches the asked size.
+class BenchmarkDataGenerator
+{
+public:
+    struct Options {
+        int visits = 5000;
+        int sectionsPerTemplate = 40;
+        int questionsPerSection = 50;
+        // Audits whose every section and question is instantiated.
+        int startedAudits = 60;
+        qint64 targetBytes = 100LL * 1024 * 1024;
+        int attachmentBytes = 96 * 1024;
+    };
+
+    // Adds to a database made by ServerDatabase::create.
+    static bool generate(ServerDatabase &database, const Options &options, QString *error = nullptr);
+};
+
+} // namespace qtx

@@ -1,0 +1,48 @@
+#include "devserver/SupportService.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+using namespace Qt::StringLiterals;
+
+namespace qtx {
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+} // namespace
+
+SupportService::SupportService(QString folder)
+    : m_folder(std::move(folder))
+{ }
+
+void SupportService::registerOn(AmfEndpoint &endpoint)
+{
+    endpoint.registerOperation(QString::fromLatin1(DESTINATION), QString::fromLatin1(OPERATION),
+        [this](const RemotingCall &call) { return createIssue(call); });
+}
+
+RemotingReply SupportService::createIssue(const RemotingCall &call)
+{
+    const QString number = u"SUP-%1"_s.arg(m_issues.size() + 1, 4, 10, QChar(u'0'));
+    const QString folder = QDir(m_folder).filePath(number);
+    const QVariant database = call.arguments.value(2);
+    const bool ok = QDir().mkpath(folder)
+        && writeFile(QDir(folder).filePath(u"issue.txt"_s),
+            (u"user: "_s + call.arguments.value(0).toString() + u"\ncomment: "_s
+                + call.arguments.value(1).toString() + u'\n')
+                .toUtf8())
+        && (database.isNull() || writeFile(QDir(folder).filePath(u"norvan.db"_s), database.toByteArray()))
+        && writeFile(QDir(folder).filePath(u"log.txt"_s), call.arguments.value(3).toByteArray());
+    if (!ok)
+        return RemotingReply::failure(u"Server.Processing"_s, u"The issue could not be filed"_s, folder);
+    m_issues.append(folder);
+    return RemotingReply::ok(number);
+}
+
+} // namespace qtx

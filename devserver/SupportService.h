@@ -1,0 +1,33 @@
+#pragma once
+
+#include "devserver/AmfEndpoint.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace qtx {
+
+// "SupportCall"/"sendDbAndCreateIssue": files a support issue with the
+// comment, the device's database (when sent) and its log in a folder of its
+// own, and answers the issue's number.
+class SupportService
+{
+public:
+    static constexpr auto DESTINATION = "SupportCall";
+    static constexpr auto OPERATION = "sendDbAndCreateIssue";
+
+    explicit SupportService(QString folder);
+
+    void registerOn(AmfEndpoint &endpoint);
+
+    // The folders of the issues filed so far, oldest first.
+    [[nodiscard]] const QStringList &issues() const { return m_issues; }
+
+private:
+    RemotingReply createIssue(const RemotingCall &call);
+
+    QString m_folder;
+    QStringList m_issues;
+};
+
+} // namespace qtx

@@ -1,0 +1,289 @@
+-- The organisation's data that the stand-in sync server starts from: a small chain of
+-- food outlets, their visits for the coming days, two audit forms and everything those
+-- forms need. Loaded into the server's own database after resources/schema/server-schema.sql;
+-- every auditor's database file is built from it. Dates are Julian-day numbers relative to
+-- the day the server starts, so the visits are always upcoming.
+
+-- ==== section: reference codes ====
+
+INSERT INTO norvan_ref_codes (RV_DOMAIN, RV_LOW_VALUE, RV_HIGH_VALUE, RV_MEANING, RV_ABBREVIATION) VALUES
+    ('LANGUAGE TYPE', 'ENGLISH', '1', 'English', 'en_US'),
+    ('LANGUAGE TYPE', 'SPANISH', '2', 'Spanish', 'es_ES'),
+    ('ATTACHMENTTYPE_AU', 'TEMPLOG', '1', 'Temperature log', 'AUDIT'),
+    ('ATTACHMENTTYPE_AU', 'PESTREPORT', '2', 'Pest control report', 'AUDIT'),
+    ('SALUTATION TYPE', 'MR', '1', 'Mr.', NULL),
+    ('SALUTATION TYPE', 'MS', '2', 'Ms.', NULL),
+    ('SALUTATION TYPE', 'DR', '3', 'Dr.', NULL);
+
+INSERT INTO countries (CODE, NAME) VALUES ('US', 'United States'), ('ES', 'Spain');
+INSERT INTO states (CODE, ABBREV, NAME, COU_CODE) VALUES
+    ('OR', 'OR', 'Oregon', 'US'),
+    ('WA', 'WA', 'Washington', 'US'),
+    ('MD', 'M', 'Madrid', 'ES');
+
+-- ==== section: audit templates ====
+
+INSERT INTO nv_audit_type_master (AUDIT_TYPE, DESCR, STD_CODE) VALUES
+    ('FOODSAFE', 'Food safety audit', 'FS'),
+    ('SANITATION', 'Sanitation audit', 'SAN');
+
+INSERT INTO nv_audit_templates (SEQ, AUDIT_TYPE, VERSION_NO, EFF_DATE, EXP_DATE, INFORMATION_NOTE_FLG,
+        ATTACH_PHOTO_FLG, ATTACH_DOC_FLG, AUDIT_SCORE_FORMULA, CREATE_DATE, CREATE_USER) VALUES
+    (100, 'FOODSAFE', 3, julianday('now', '-1 year'), julianday('now', '+1 year'), 'Y', 'Y', 'Y',
+        NULL, julianday('now', '-1 year'), 'ADMIN'),
+    (200, 'SANITATION', 1, julianday('now', '-1 year'), julianday('now', '+1 year'), 'N', 'Y', 'N',
+        NULL, julianday('now', '-1 year'), 'ADMIN');
+INSERT INTO nv_audit_templates_tl (SEQ, LOCALE, AUDIT_TYPE) VALUES
+    (100, 'es_ES', 'SEGURIDAD ALIMENTARIA');
+
+-- Food safety: Receiving, Storage (repeatable, with Cold storage nested inside) and
+-- Personal hygiene (may be marked not applicable).
+INSERT INTO nv_at_sections (SEQ, AT_SEQ, SECTION_NAME, DSP_SEQ_NBR, SEC_DSP_ID, REPEATED_FLG, NA_ALLOWED_FLG,
+        SCORE_APPLICABLE_FLG, CATG_LABEL, SECTION_CATEGORY) VALUES
+    (1001, 100, 'Receiving', 1, '1', 'N', 'N', 'Y', 'Category', 'Operations'),
+    (1002, 100, 'Storage area', 2, '2', 'Y', 'N', 'Y', 'Category', 'Operations'),
+    (1003, 100, 'Cold storage', 1, '2.1', 'N', 'Y', 'Y', 'Category', 'Operations'),
+    (1004, 100, 'Personal hygiene', 3, '3', 'N', 'Y', 'Y', 'Category', 'People'),
+    (2001, 200, 'Kitchen surfaces', 1, '1', 'N', 'N', 'Y', NULL, NULL),
+    (2002, 200, 'Waste handling', 2, '2', 'N', 'Y', 'Y', NULL, NULL);
+INSERT INTO nv_at_sec_xref (PARENT_ATS_SEQ, CHILD_ATS_SEQ) VALUES (1002, 1003);
+INSERT INTO nv_at_sections_tl (SEQ, LOCALE, SECTION_NAME) VALUES
+    (1001, 'es_ES', 'Recepción'),
+    (1002, 'es_ES', 'Almacén'),
+    (1003, 'es_ES', 'Cámara frigorífica'),
+    (1004, 'es_ES', 'Higiene personal');
+
+-- Master questions: all four answer types.
+INSERT INTO nv_questions (SEQ, QUES_TEXT, QUES_CATG, ANSWER_TYPE, SAME_FLG, BU_CODE) VALUES
+    (5001, 'Are deliveries checked for temperature on arrival?', 'OPS', 'RADIO', 'N', 'FOOD'),
+    (5002, 'Why was the delivery not checked?', 'OPS', 'NARRATIVE', 'N', 'FOOD'),
+    (5003, 'How are dry goods stored?', 'OPS', 'DROPDOWN', 'N', 'FOOD'),
+    (5004, 'Temperature of the walk-in cooler (°C)', 'OPS', 'NUMERIC', 'N', 'FOOD'),
+    (5005, 'Do staff wash their hands before handling food?', 'PEOPLE', 'RADIO', 'Y', 'FOOD'),
+    (5006, 'Describe the condition of the preparation surfaces.', 'SAN', 'NARRATIVE', 'N', 'SAN'),
+    (5007, 'Are waste bins lidded and emptied daily?', 'SAN', 'RADIO', 'N', 'SAN');
+INSERT INTO nv_questions_tl (SEQ, LOCALE, QUES_TEXT) VALUES
+    (5001, 'es_ES', '¿Se comprueba la temperatura de las entregas al llegar?'),
+    (5002, 'es_ES', '¿Por qué no se comprobó la entrega?'),
+    (5003, 'es_ES', '¿Cómo se almacenan los productos secos?'),
+    (5004, 'es_ES', 'Temperatura de la cámara frigorífica (°C)'),
+    (5005, 'es_ES', '¿Se lava el personal las manos antes de manipular alimentos?');
+
+INSERT INTO nv_ques_answers (SEQ, QUES_SEQ, ANSWER, DSP_SEQ_NBR) VALUES
+    (7001, 5001, 'Yes', 1),
+    (7002, 5001, 'No', 2),
+    (7003, 5001, 'Not applicable', 3),
+    (7011, 5003, 'On shelves off the floor', 1),
+    (7012, 5003, 'On the floor', 2),
+    (7013, 5003, 'Mixed with chemicals', 3),
+    (7021, 5005, 'Yes', 1),
+    (7022, 5005, 'No', 2),
+    (7031, 5007, 'Yes', 1),
+    (7032, 5007, 'No', 2);
+INSERT INTO nv_ques_answers_tl (SEQ, LOCALE, ANSWER) VALUES
+    (7001, 'es_ES', 'Sí'),
+    (7002, 'es_ES', 'No'),
+    (7003, 'es_ES', 'No aplica'),
+    (7011, 'es_ES', 'En estantes, sin tocar el suelo'),
+    (7012, 'es_ES', 'En el suelo'),
+    (7013, 'es_ES', 'Junto a productos químicos'),
+    (7021, 'es_ES', 'Sí'),
+    (7022, 'es_ES', 'No');
+
+-- Template questions. 10002 is a trigger question: it appears only when 10001 is
+-- answered "No".
+INSERT INTO nv_at_sec_questions (SEQ, ATS_SEQ, QUES_SEQ, DSP_SEQ_NBR, QUES_DSP_ID, POLICY_NO, POLICY_NO2,
+        INFORMATION_NOTE, CONTROL_QUES_FLG, QUES_MAX_SCORE, GROUP_LABEL, QUESTION_GROUP,
+        QUES_IMPORTANCE_LEVEL) VALUES
+    (10001, 1001, 5001, 1, '1.1', 'FS-101', NULL, 'Use a calibrated probe thermometer.', 'N', 10,
+        'Group', 'Deliveries', 'HIGH'),
+    (10002, 1001, 5002, 2, '1.1.1', NULL, NULL, NULL, 'N', 0, 'Group', 'Deliveries', 'LOW'),
+    (10003, 1002, 5003, 1, '2.1', 'FS-102', 'FS-103', NULL, 'N', 5, 'Group', 'Dry goods', 'MEDIUM'),
+    (10004, 1003, 5004, 1, '2.1.1', 'FS-103', NULL, 'Read the display and the probe.', 'N', 5,
+        'Group', 'Cold chain', 'HIGH'),
+    (10005, 1004, 5005, 1, '3.1', 'FS-104', NULL, NULL, 'N', 10, 'Group', 'Hand washing', 'HIGH'),
+    (20001, 2001, 5006, 1, '1.1', NULL, NULL, NULL, 'N', 0, NULL, NULL, 'LOW'),
+    (20002, 2002, 5007, 1, '2.1', NULL, NULL, NULL, 'N', 5, NULL, NULL, 'MEDIUM'),
+    (20003, 2002, 5005, 2, '2.2', 'FS-104', NULL, NULL, 'N', 5, NULL, NULL, 'HIGH');
+
+INSERT INTO nv_at_sec_ques_dtls (ATSQ_SEQ, QA_SEQ, ANS_SCORE, CA_APPLICABLE_FLG, CRITICAL_ANS_FLG,
+        ATSQD_ATTRIBUTE1, EXCL_QUES_FRM_CALC_FLG, DEFAULT_ANS_FLG) VALUES
+    (10001, 7001, 10, 'N', 'N', NULL, 'N', 'N'),
+    (10001, 7002, 0, 'Y', 'Y', 'MAJOR', 'N', 'N'),
+    (10001, 7003, 0, 'N', 'N', NULL, 'Y', 'N'),
+    (10003, 7011, 5, 'N', 'N', NULL, 'N', 'Y'),
+    (10003, 7012, 0, 'Y', 'N', 'MINOR', 'N', 'N'),
+    (10003, 7013, 0, 'Y', 'Y', 'CRITICAL', 'N', 'N'),
+    (10005, 7021, 10, 'N', 'N', NULL, 'N', 'N'),
+    (10005, 7022, 0, 'Y', 'Y', 'MAJOR', 'N', 'N'),
+    (20002, 7031, 5, 'N', 'N', NULL, 'N', 'N'),
+    (20002, 7032, 0, 'Y', 'N', 'MINOR', 'N', 'N'),
+    (20003, 7021, 5, 'N', 'N', NULL, 'N', 'N'),
+    (20003, 7022, 0, 'Y', 'N', 'MINOR', 'N', 'N');
+
+INSERT INTO nv_atsqd_atsq_xref (SEQ, AT_SEQ, ATSQ_SEQ, QA_SEQ, LINKED_ATSQ_SEQ) VALUES
+    (1, 100, 10001, 7002, 10002);
+
+INSERT INTO nv_policies (POLICY_NO, POLICY_NAME, POLICY_TEXT) VALUES
+    ('FS-101', 'Receiving temperatures', 'Chilled deliveries must arrive at 5 °C or below; frozen at -18 °C or below.'),
+    ('FS-102', 'Dry storage', 'Store dry goods at least 15 cm off the floor, away from chemicals.'),
+    ('FS-103', 'Cold holding', 'Cold rooms hold food at 5 °C or below; record the temperature twice a day.'),
+    ('FS-104', 'Hand washing', 'Wash hands for 20 seconds before handling food and after every break.');
+INSERT INTO nv_policies_tl (POLICY_NO, LOCALE, POLICY_TEXT) VALUES
+    ('FS-101', 'es_ES', 'Las entregas refrigeradas deben llegar a 5 °C o menos; las congeladas a -18 °C o menos.');
+
+INSERT INTO nv_predef_note_master (BU_CODE, CODE, NOTE_TEXT) VALUES
+    ('FOOD', 'TEMP_HIGH', 'Temperature above the limit; product rejected.'),
+    ('FOOD', 'NO_PROBE', 'No calibrated thermometer available on site.'),
+    ('FOOD', 'RETRAIN', 'Staff to be retrained; manager informed.'),
+    ('SAN', 'BIN_FULL', 'Waste bins overflowing at the time of the visit.');
+INSERT INTO nv_predef_note_master_tl (BU_CODE, CODE, LOCALE, NOTE_TEXT) VALUES
+    ('FOOD', 'TEMP_HIGH', 'es_ES', 'Temperatura por encima del límite; producto rechazado.');
+INSERT INTO nv_ques_notes (QUES_SEQ, PN_CODE, PN_BU_CODE, DSP_SEQ_NBR) VALUES
+    (5001, 'TEMP_HIGH', 'FOOD', 1),
+    (5001, 'NO_PROBE', 'FOOD', 2),
+    (5005, 'RETRAIN', 'FOOD', 1),
+    (5007, 'BIN_FULL', 'SAN', 1);
+
+-- ==== section: customers, facilities and contacts ====
+
+INSERT INTO programs (CODE, NAME, BU_CODE) VALUES
+    ('RETAIL', 'Retail food programme', 'FOOD'),
+    ('HYGIENE', 'Hygiene programme', 'SAN');
+
+INSERT INTO customers (SEQ, CODE, NAME, STORE_NO, LANGUAGE_TYPE, PRIM_PROG_CODE, ADDRESS_LINE1, CITY,
+        POSTAL_CODE, STATE_CODE, COU_CODE) VALUES
+    (301, 'F-301', 'Harbour Street Deli', '0012', 'ENGLISH', 'RETAIL', '14 Harbour Street', 'Portland', '97201', 'OR', 'US'),
+    (302, 'F-302', 'Northgate Bakery', '0031', NULL, 'RETAIL', '220 Northgate Avenue', 'Seattle', '98103', 'WA', 'US'),
+    (303, 'F-303', 'Mercado Sol', '0107', 'SPANISH', 'HYGIENE', 'Calle del Sol 9', 'Madrid', '28013', 'MD', 'ES');
+
+INSERT INTO nv_facility (CUS_CODE, CUS_SEQ, ADDRESS_LINE1, CITY, POSTAL_CODE, STATE_CODE, COU_CODE, PRIM_PH,
+        HOURS_AND_CLOSING, DIRECTIONS, MODIFY_FLG) VALUES
+    ('F-301', 301, '14 Harbour Street', 'Portland', '97201', 'OR', 'US', '503-555-0142',
+        'Mon-Sat 7:00-19:00', 'Loading bay at the back, off Pier Lane.', 'N'),
+    ('F-302', 302, '220 Northgate Avenue', 'Seattle', '98103', 'WA', 'US', '206-555-0178',
+        'Daily 5:30-15:00', 'Ring the bell at the side door before opening hours.', 'N'),
+    ('F-303', 303, 'Calle del Sol 9', 'Madrid', '28013', 'MD', 'ES', '+34 91 555 0190',
+        'Lun-Sáb 9:00-21:00', 'Entrada de proveedores por la calle Mayor.', 'N');
+
+INSERT INTO cus_prog_xref (SEQ, CUS_SEQ, PROG_CODE, PROG_REP_EMP_NO) VALUES
+    (401, 301, 'RETAIL', 'E100'),
+    (402, 302, 'RETAIL', 'E100'),
+    (403, 303, 'HYGIENE', 'E101');
+INSERT INTO cus_std_xref (SEQ, CUS_SEQ, STD_CODE, INTEGRATED_FLG) VALUES
+    (451, 301, 'FS', 'N'),
+    (452, 302, 'FS', 'N'),
+    (453, 303, 'SAN', 'N');
+
+INSERT INTO nv_contact_address (SEQ, CUSPX_SEQ, CUSHD_SEQ, ADDRESS_TYPE, PRIMARY_FLG, CORP_CONTACT_FLG,
+        SALUTATION_TYPE, FIRST_NAME, LAST_NAME, PRIM_PH, EMAIL_ADDRESS, JOB_TITLE, MODIFY_FLG) VALUES
+    ('C-301-1', 401, 301, 'FACILITY', 'Y', 'N', 'MS', 'Dana', 'Whitfield', '503-555-0143',
+        'dana.whitfield@example.org', 'Store manager', 'N'),
+    ('C-302-1', 402, 302, 'FACILITY', 'Y', 'N', 'MR', 'Tomas', 'Reyes', '206-555-0179',
+        'tomas.reyes@example.org', 'Head baker', 'N'),
+    ('C-303-1', 403, 303, 'FACILITY', 'Y', 'N', 'DR', 'Lucía', 'Ortega', '+34 91 555 0191',
+        'lucia.ortega@example.org', 'Directora', NULL);
+
+INSERT INTO employees (EMP_NO, USERNAME, NAME, PHONE_NO, EMAIL) VALUES
+    ('E100', 'jdoe', 'Jordan Doe', '503-555-0100', 'alex.morgan@example.org'),
+    ('E101', 'asmith', 'Alex Smith', '206-555-0101', 'sam.patel@example.org');
+
+-- ==== section: visits and audits ====
+
+INSERT INTO nv_visits (VISIT_NO, SCHDL_START_DATETIME, SCHDL_END_DATETIME, ATTEMPTED_FLG, TENTATIVE_FLG,
+        KQ_JOB_NO, CREATE_DATE, CREATE_USER) VALUES
+    ('V1001', julianday('now', 'start of day', '+1 day', '+9 hours'),
+        julianday('now', 'start of day', '+1 day', '+12 hours'), 'N', 'N', 'J-5001',
+        julianday('now', '-7 days'), 'ADMIN'),
+    ('V1002', julianday('now', 'start of day', '+2 days', '+8 hours'),
+        julianday('now', 'start of day', '+2 days', '+10 hours'), 'N', 'Y', 'J-5002',
+        julianday('now', '-7 days'), 'ADMIN'),
+    ('V1003', julianday('now', 'start of day', '+4 days', '+14 hours'),
+        julianday('now', 'start of day', '+4 days', '+16 hours'), 'N', 'N', 'J-5003',
+        julianday('now', '-7 days'), 'ADMIN');
+
+INSERT INTO nv_audits (AUDIT_NO, VISIT_NO, FACILITY_CODE, AUDIT_TYPE, AUDIT_CATG, DURATION_NBR, DURATION_UNIT,
+        AUTOMATIC_TIMES_FLG, RUSH_FLG, ANNOUNCED_FLG, SCHEDULE_LOCK_FLG, JOB_NO, SPL_INSTRUCTIONS,
+        DONT_SCHDL_BEFORE_DATE, DEADLINE_DATE, AUDIT_ROUND_NAME, CREATE_DATE, CREATE_USER) VALUES
+    ('A1001', 'V1001', 'F-301', 'FOODSAFE', 'ROUTINE', 2, 'H', 'N', 'N', 'Y', 'N', 'J-5001',
+        'Check the new cold room installed last month.', julianday('now', '-1 day'),
+        julianday('now', '+10 days'), 'Round 4', julianday('now', '-7 days'), 'ADMIN'),
+    ('A1002', 'V1001', 'F-301', 'SANITATION', 'ROUTINE', 1, 'H', 'N', 'N', 'Y', 'N', 'J-5001', NULL,
+        julianday('now', '-1 day'), julianday('now', '+10 days'), 'Round 4', julianday('now', '-7 days'), 'ADMIN'),
+    ('A1003', 'V1002', 'F-302', 'FOODSAFE', 'FOLLOWUP', 2, 'H', 'N', 'Y', 'N', 'N', 'J-5002',
+        'Follow-up of last visit''s critical findings.', julianday('now', '-1 day'),
+        julianday('now', '+5 days'), 'Round 4', julianday('now', '-7 days'), 'ADMIN'),
+    ('A1004', 'V1003', 'F-303', 'SANITATION', 'ROUTINE', 1, 'H', 'N', 'N', 'Y', 'N', 'J-5003', NULL,
+        julianday('now', '-1 day'), julianday('now', '+20 days'), 'Round 4', julianday('now', '-7 days'), 'ADMIN');
+
+INSERT INTO nv_audit_perform (AUDIT_NO, VISIT_NO, AT_SEQ, AUDIT_STATUS, COMPLETED_FLG, ATTEMPTED_FLG,
+        SCHDL_START_DATETIME, SCHDL_END_DATETIME, MAX_AUDIT_SCORE, CREATE_DATE, CREATE_USER) VALUES
+    ('A1001', 'V1001', 100, 'IN PROGRESS', 'N', 'N', julianday('now', 'start of day', '+1 day', '+9 hours'),
+        julianday('now', 'start of day', '+1 day', '+11 hours'), 3000, julianday('now', '-7 days'), 'ADMIN'),
+    ('A1002', 'V1001', 200, 'NEW', 'N', 'N', julianday('now', 'start of day', '+1 day', '+11 hours'),
+        julianday('now', 'start of day', '+1 day', '+12 hours'), 1000, julianday('now', '-7 days'), 'ADMIN'),
+    ('A1003', 'V1002', 100, 'NEW', 'N', 'N', julianday('now', 'start of day', '+2 days', '+8 hours'),
+        julianday('now', 'start of day', '+2 days', '+10 hours'), 3000, julianday('now', '-7 days'), 'ADMIN'),
+    ('A1004', 'V1003', 200, 'NEW', 'N', 'N', julianday('now', 'start of day', '+4 days', '+14 hours'),
+        julianday('now', 'start of day', '+4 days', '+15 hours'), 1000, julianday('now', '-7 days'), 'ADMIN');
+
+INSERT INTO nv_agreements (AUDIT_TYPE, ATTEMPTED_AUDIT_TYPE, ACTIVE_FLG) VALUES
+    ('FOODSAFE', 'FOODSAFE_ATT', 'Y');
+INSERT INTO kq_app_job_standard (JOB_NO, CUSSX_SEQ, AUDIT_DAYS) VALUES
+    ('J-5001', 451, 1), ('J-5002', 452, 1), ('J-5003', 453, 1);
+
+-- ==== section: audit instances ====
+
+-- The food safety audit of the first visit was started on another device: its
+-- receiving section already holds an answer, so a newcomer finds work in progress.
+INSERT INTO nv_audit_sections (SEQ, AUDIT_NO, ATS_SEQ, PARENT_AUS_SEQ, SECTION_NAME, NA_FLG, MAX_SECTION_SCORE,
+        CREATE_DATE, CREATE_USER) VALUES
+    ('A1001-1001-01', 'A1001', 1001, NULL, 'Receiving', 'N', 1000, julianday('now', '-2 days'), 'jdoe'),
+    ('A1001-1002-01', 'A1001', 1002, NULL, 'Storage area', 'N', 500, julianday('now', '-2 days'), 'jdoe'),
+    ('A1001-1003-01', 'A1001', 1003, 'A1001-1002-01', 'Cold storage', 'N', 500, julianday('now', '-2 days'), 'jdoe'),
+    ('A1001-1004-01', 'A1001', 1004, NULL, 'Personal hygiene', 'N', 1000, julianday('now', '-2 days'), 'jdoe');
+INSERT INTO nv_audit_sec_questions (SEQ, AUDIT_NO, AUS_SEQ, ATSQ_SEQ, QUES_SEQ, QA_SEQ, ANSWER, NOTES,
+        MAX_QUESTION_SCORE, QUES_IMPORTANCE_LEVEL, CREATE_DATE, CREATE_USER) VALUES
+    ('A1001-1001-10001-1', 'A1001', 'A1001-1001-01', 10001, 5001, 7001, 'Yes', NULL, 1000, 'HIGH',
+        julianday('now', '-2 days'), 'jdoe'),
+    ('A1001-1002-10003-1', 'A1001', 'A1001-1002-01', 10003, 5003, 7011, 'On shelves off the floor', NULL, 500,
+        'MEDIUM', julianday('now', '-2 days'), 'jdoe'),
+    ('A1001-1003-10004-1', 'A1001', 'A1001-1003-01', 10004, 5004, NULL, NULL, NULL, 500, 'HIGH',
+        julianday('now', '-2 days'), 'jdoe'),
+    ('A1001-1004-10005-1', 'A1001', 'A1001-1004-01', 10005, 5005, NULL, NULL, NULL, 1000, 'HIGH',
+        julianday('now', '-2 days'), 'jdoe');
+
+-- ==== section: reports in the database file ====
+
+INSERT INTO nv_reports (SEQ, REPORT_TYPE, AUDIT_TYPE, FACILITY_NO, JOB_NAME, REPORT, CREATE_DATE, CREATE_USER) VALUES
+    (9001, 'AR', 'FOODSAFE', 301, 'J-4801',
+        CAST('%PDF-1.4 placeholder of the previous food safety report' AS BLOB), julianday('now', '-90 days'), 'ADMIN');
+
+-- ==== section: synchronisation and profiles ====
+
+-- The tables the device uploads, in the order the server applies them.
+INSERT INTO nv_sync_tables (TABLE_NAME, SYNC_DIRECTION, SYNC_ORDER) VALUES
+    ('NV_VISITS', 'B', 1),
+    ('NV_AUDIT_PERFORM', 'B', 2),
+    ('NV_AUDIT_SECTIONS', 'B', 3),
+    ('NV_AUDIT_SEC_QUESTIONS', 'B', 4),
+    ('NV_AUDIT_QDTL_ADNL_NOTE', 'B', 5),
+    ('NV_ATTACHMENTS', 'B', 6),
+    ('NV_FACILITY', 'B', 7),
+    ('NV_CONTACT_ADDRESS', 'B', 8),
+    ('NV_VISIT_HISTORY', 'B', 9),
+    ('NV_AUDIT_TEMPLATES', 'D', 10);
+
+-- The activation codes are those of demo-users.json; the codes are stored in lower
+-- case, as the back office keeps them, and matched without regard to case.
+INSERT INTO nv_profiles (SEQ, CODE) VALUES (1, 'AUDITOR'), (2, 'ADMIN');
+INSERT INTO sync_nv_activation (ACT_CODE, PROFILE_CODE) VALUES
+    ('zrv-demo-2024', 'AUDITOR'),
+    ('zrv-admin-2024', 'ADMIN'),
+    ('zrv-old-2019', 'AUDITOR');
+INSERT INTO nv_profile_ui_restrictions (PROFILE_SEQ, UI_CODE, SHOW_HIDE) VALUES
+    (1, 'SettingsView.SYNC_PROFILE', 'Y'),
+    (2, 'SettingsView.SYNC_PROFILE', 'Y');
+INSERT INTO nv_profile_labels (PROFILE_SEQ, LABEL_REF, LABEL_VALUE) VALUES
+    (1, 'ApplicationTitle', 'Zorvik Audits'),
+    (2, 'ApplicationTitle', 'Zorvik Audits - Support');

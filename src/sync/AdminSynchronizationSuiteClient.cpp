@@ -1,0 +1,22 @@
+#include "sync/AdminSynchronizationSuiteClient.h"
+
+#include "sync/AdminUpdateSyncClient.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qtx {
+
+AdminSynchronizationSuiteClient::AdminSynchronizationSuiteClient(QObject *parent)
+    : SynchronizationSuiteClient(parent)
+{ }
+
+void AdminSynchronizationSuiteClient::synchronize(const std::optional<QDateTime> &)
+{
+    m_log.info(u"Synchronization started"_s);
+    _lastSync.reset();
+    auto *client = new AdminUpdateSyncClient(this);
+    client->setAdminUsername(m_adminUsername);
+    runRequest(client);
+}
+
+} // namespace qtx

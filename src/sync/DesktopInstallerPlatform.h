@@ -1,0 +1,21 @@
+#pragma once
+
+#include "sync/InstallerPlatform.h"
+
+namespace qtx {
+
+// The operating system's own means: the signature tools of macOS
+// ("codesign") and Windows (Authenticode through PowerShell). Where no such
+// check exists the signature counts as not verified, so nothing unverified
+// ever runs.
+class DesktopInstallerPlatform : public InstallerPlatform
+{
+public:
+    [[nodiscard]] bool canStartProcesses() const override;
+    [[nodiscard]] bool verifySignature(
+        const QString &path, const QString &publisher, QString *error) const override;
+    [[nodiscard]] bool startProgram(const QString &path) override;
+    void exitApplication() override;
+};
+
+} // namespace qtx

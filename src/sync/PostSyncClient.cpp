@@ -1,0 +1,152 @@
+#include "sync/PostSyncClient.h"
+
+#include "database/Database.h"
+#include "database/DatabaseTransactionManager.h"
+#include "database/SqliteConnection.h"
+#include "sync/AcknowledgeResponse.h"
+#include "sync/SyncErrorMessage.h"
+
+#include <QDateTime>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace qtx {
+
+PostSyncClient::PostSyncClient(QObject *parent)
+    : SyncClient(parent)
+    , m_postLog(QString::fromLatin1(LOG_CATEGORY))
+{ }
+
+PostSyncClient::~PostSyncClient() = default;
+
+void PostSyncClient::notifyServer(const QString &fileName, const QString &logSequence)
+{
+    saveUserRow();
+    callRemote({fileName, logSequence, _code.isEmpty() ? QVariant() : QVariant(_code)});
+}
+
+void PostSyncClient::saveUserRow()
+{
+    if (!db)
+        return;
+    const QList<QVariantMap> rows = db->executeQuery(u"SELECT * FROM users ORDER BY id"_s);
+    if (rows.isEmpty())
+        return;
+    const QVariantMap &row = rows.first();
+    m_savedUser = row.value(u"username"_s).toString();
+    m_savedPin = row.value(u"pin"_s).toString();
+    m_savedLocale = row.value(u"language"_s).toString();
+    m_savedActivation = row.value(u"sync_code"_s).toString();
+    m_savedUrl = row.value(u"sync_url"_s).toString();
+    m_savedReport = row.value(u"sync_profile"_s).toString();
+}
+
+void PostSyncClient::handleRemoteResult(const QVariant &result)
+{
+    const AcknowledgeResponse response = AcknowledgeResponse::fromAmf(result);
+    if (!response.activationUrl.isEmpty())
+        m_savedUrl = response.activationUrl;
+    Q_EMIT acknowledged();
+
+    if (!db) {
+        dispatchFailed(QString::fromLatin1(SAVE_ERROR));
+        return;
+    }
+    const QString file = db->syncFilePath();
+    QString error;
+    if (!m_savedUser.isEmpty() && !writeUserRowInto(file, &error)) {
+        m_postLog.error(u"Could not write the user row into the downloaded database: {0}"_s, error);
+        dispatchFailed(QString::fromLatin1(SAVE_ERROR));
+        return;
+    }
+
+    m_completeConnection = connect(db, &Database::complete, this, &PostSyncClient::onSwapComplete);
+    m_errorConnection = connect(db, &Database::error, this, &PostSyncClient::onSwapError);
+    if (!db->completeSyncSwitch(file, &error)) {
+        disconnectDatabase();
+        m_postLog.error(u"The swap of the downloaded database could not start: {0}"_s, error);
+        dispatchFailed(QString::fromLatin1(SAVE_ERROR));
+    }
+}
+
+bool PostSyncClient::writeUserRowInto(const QString &path, QString *error) const
+{
+    if (!QFile::exists(path)) {
+        if (error)
+            *error = u"no downloaded database at %1"_s.arg(path);
+        return false;
+    }
+    SqliteConnection connection;
+    if (!connection.open(path, error))
+        return false;
+    const QDateTime now = QDateTime::currentDateTime();
+    const bool ok = connection.execute(u"BEGIN"_s, error)
+        && connection.execute(u"CREATE TABLE IF NOT EXISTS users (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                              "username TEXT, pin TEXT, loggedindate DATE, last_sync_date DATE, locale TEXT, "
+                              "sync_url TEXT, sync_code TEXT, sync_profile TEXT, language TEXT)"_s,
+            error)
+        && connection.execute(
+            SqlStatement(
+                u"INSERT OR REPLACE INTO users (id, username, pin, loggedindate, last_sync_date, locale, "
+                "sync_url, sync_code, sync_profile, language) VALUES (1, :username, :pin, :loggedindate, "
+                ":last_sync_date, :locale, :sync_url, :sync_code, :sync_profile, :language)"_s,
+                QVariantMap{{u"username"_s, m_savedUser}, {u"pin"_s, m_savedPin}, {u"loggedindate"_s, now},
+                    {u"last_sync_date"_s, now}, {u"locale"_s, m_savedLocale}, {u"sync_url"_s, m_savedUrl},
+                    {u"sync_code"_s, m_savedActivation}, {u"sync_profile"_s, m_savedReport},
+                    {u"language"_s, m_savedLocale}}),
+            error)
+        && connection.execute(u"COMMIT"_s, error);
+    if (!ok && connection.inTransaction())
+        connection.execute(u"ROLLBACK"_s);
+    connection.close();
+    return ok;
+}
+
+void PostSyncClient::disconnectDatabase()
+{
+    disconnect(m_completeConnection);
+    disconnect(m_errorConnection);
+}
+
+void PostSyncClient::onSwapComplete()
+{
+    disconnectDatabase();
+    m_postLog.info(u"DB switch complete, now initializing database"_s);
+    DatabaseTransactionManager *manager = db->transactionManager();
+    if (!manager) {
+        dispatchFailed(QString::fromLatin1(COMPLETE_ERROR));
+        return;
+    }
+    m_processingConnection = connect(
+        manager, &DatabaseTransactionManager::processingDone, this, &PostSyncClient::onUsersRestored);
+    db->initializeUsers(m_savedUser, m_savedPin, m_savedUrl, m_savedLocale, m_savedActivation, m_savedReport);
+}
+
+void PostSyncClient::onSwapError(const QString &message)
+{
+    disconnectDatabase();
+    m_postLog.error(u"Error switching databases"_s);
+    if (!message.isEmpty())
+        m_postLog.error(u"{0}"_s, message);
+    dispatchFailed(QString::fromLatin1(COMPLETE_ERROR));
+}
+
+void PostSyncClient::onUsersRestored(const DatabaseTransactionManagerEvent &event)
+{
+    disconnect(m_processingConnection);
+    if (event.errorEncountered) {
+        m_postLog.error(u"Error initializing database"_s);
+        dispatchFailed(QString::fromLatin1(COMPLETE_ERROR));
+        return;
+    }
+    m_postLog.info(u"Database initialization complete. Synchronization complete"_s);
+    dispatchComplete();
+}
+
+void PostSyncClient::handleRemoteFault(const RemoteFault &fault)
+{
+    dispatchFailed(SyncErrorMessage::faultToMessage(fault));
+}
+
+} // namespace qtx

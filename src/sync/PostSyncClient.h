@@ -1,0 +1,71 @@
+#pragma once
+
+#include "sync/SyncClient.h"
+
+#include <QMetaObject>
+#include <QString>
+
+namespace qtx {
+
+struct DatabaseTransactionManagerEvent;
+
+// The last step of a synchronisation: keeps the `users` row, acknowledges the
+// downloaded file to the server, swaps the file in as the live database and
+// writes the `users` row back.
+//
+// The row is written into the downloaded file before the swap as well, on a
+// connection of its own that is closed before the file is renamed into
+// place, so the new live database holds the enrolment even when the restore
+// after the swap fails.
+class PostSyncClient : public SyncClient
+{
+    Q_OBJECT
+
+public:
+    static constexpr auto DESTINATION = "FileCall";
+    static constexpr auto OPERATION = "acknowledge";
+    static constexpr auto LOG_CATEGORY = "org.qtx.norvan.sync.PostSyncClient";
+    static constexpr auto SAVE_ERROR = "Error saving downloaded response";
+    static constexpr auto COMPLETE_ERROR = "Error completing synchronization";
+
+    explicit PostSyncClient(QObject *parent = nullptr);
+    ~PostSyncClient() override;
+
+    // Starts the acknowledgement and, once the server has answered, the swap.
+    void notifyServer(const QString &fileName, const QString &logSequence);
+
+    [[nodiscard]] const QString &savedUser() const { return m_savedUser; }
+    [[nodiscard]] const QString &savedUrl() const { return m_savedUrl; }
+
+Q_SIGNALS:
+    // The server has acknowledged the download; the swap begins.
+    void acknowledged();
+
+protected:
+    [[nodiscard]] QString getOperation() const override { return QString::fromLatin1(OPERATION); }
+    [[nodiscard]] QString getDestination() const override { return QString::fromLatin1(DESTINATION); }
+    void handleRemoteResult(const QVariant &result) override;
+    void handleRemoteFault(const RemoteFault &fault) override;
+
+private:
+    void saveUserRow();
+    [[nodiscard]] bool writeUserRowInto(const QString &path, QString *error) const;
+    void onSwapComplete();
+    void onSwapError(const QString &message);
+    void onUsersRestored(const DatabaseTransactionManagerEvent &event);
+    void disconnectDatabase();
+
+    Logger m_postLog;
+    QString m_savedUser;
+    QString m_savedPin;
+    QString m_savedLocale;
+    QString m_savedActivation;
+    QString m_savedUrl;
+    QString m_savedReport;
+
+    QMetaObject::Connection m_completeConnection;
+    QMetaObject::Connection m_errorConnection;
+    QMetaObject::Connection m_processingConnection;
+};
+
+} // namespace qtx

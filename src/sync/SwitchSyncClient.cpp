@@ -1,0 +1,21 @@
+#include "sync/SwitchSyncClient.h"
+
+namespace qtx {
+
+SwitchSyncClient::SwitchSyncClient(const QString &previousUsername, QObject *parent)
+    : UpdateSyncClient(parent)
+    , m_previousUsername(previousUsername)
+{ }
+
+void SwitchSyncClient::setUser()
+{
+    UpdateSyncClient::setUser();
+    m_user.previousUser = m_previousUsername;
+}
+
+QDateTime SwitchSyncClient::deletionCutOff() const
+{
+    return m_storedLastSync ? *m_storedLastSync : User::initialSyncDate();
+}
+
+} // namespace qtx

@@ -1,0 +1,327 @@
+#include "sync/SyncClient.h"
+
+#include "database/Database.h"
+#include "database/NorvanHolder.h"
+#include "database/SyncProfileUtil.h"
+#include "database/WriteGate.h"
+#include "platform/amf/Base64Encoder.h"
+#include "platform/core/ApplicationInfo.h"
+#include "platform/core/RuntimeInfo.h"
+#include "platform/i18n/ResourceManager.h"
+#include "sync/Column.h"
+#include "sync/DeleteStatementPackage.h"
+#include "sync/DeleteStatementText.h"
+#include "sync/QTXDateFormatter.h"
+#include "sync/SyncDateFormatter.h"
+#include "sync/SyncErrorMessage.h"
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace qtx {
+
+namespace {
+
+const ColumnSchema *findColumn(const TableSchema &table, const QString &name)
+{
+    for (const ColumnSchema &column : table.columns) {
+        if (column.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &column;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+SyncClient::SyncClient(QObject *parent)
+    : SyncBase(parent)
+    , db(NorvanHolder::getDatabase())
+{ }
+
+SyncClient::~SyncClient() = default;
+
+void SyncClient::synchronizeDatabase(const std::optional<QDateTime> &lastSync)
+{
+    m_isUpdate = lastSync.has_value();
+    lastSyncDate = lastSync;
+    if (!db) {
+        dispatchFailed(ResourceManager::instance().getString(u"UnknownError"_s));
+        return;
+    }
+
+    const QList<QVariantMap> rows
+        = db->executeQuery(u"SELECT sync_profile, language, last_sync_date FROM users ORDER BY id"_s);
+    if (!rows.isEmpty()) {
+        const QVariantMap &row = rows.first();
+        syncProfile = row.value(u"sync_profile"_s).toString();
+        syncLanguage = row.value(u"language"_s).toString();
+        const QDateTime stored = row.value(u"last_sync_date"_s).toDateTime();
+        if (stored.isValid())
+            m_storedLastSync = stored;
+        m_log.info(u"Sync profile: {0}"_s, syncProfile);
+    }
+
+    // The schema is read through the write gate, so every write queued before
+    // the sync has landed before the dirty rows are read.
+    m_log.info(u"Load DB schema"_s);
+    auto schema = std::make_shared<QList<TableSchema>>();
+    db->writeGate()->submitTask(
+        [schema](SqliteConnection &connection) {
+            WriteResult result;
+            QString error;
+            *schema = connection.loadSchema(&error);
+            if (!error.isEmpty()) {
+                result.ok = false;
+                result.error = error;
+            }
+            return result;
+        },
+        this,
+        [this, schema](const WriteResult &result) {
+            if (!result.ok)
+                m_log.error(u"Error loading the database schema: {0}"_s, result.error);
+            onSchemaLoaded(*schema);
+        });
+}
+
+void SyncClient::onSchemaLoaded(const QList<TableSchema> &schema)
+{
+    m_log.info(u"DB schema loaded"_s);
+    setUser();
+    m_log.info(u"User set"_s);
+    QVariantList request{m_user.toVariant()};
+    if (m_isUpdate) {
+        appendDeletions(request);
+        appendTables(request, schema);
+    }
+    m_log.info(u"Now sending prepared data"_s);
+    sendRemoteObject(request);
+}
+
+void SyncClient::setUser()
+{
+    m_user = User();
+    m_user.name = username();
+    m_user.previousUser = QString();
+    m_user.lastSyncDate = m_isUpdate && lastSyncDate ? *lastSyncDate : User::initialSyncDate();
+    m_user.systemPlatform = RuntimeInfo::deviceOS();
+    m_user.versionNo = ApplicationInfo::getVersionNumber();
+    m_user.activationCode = _code;
+    m_user.syncLanguage = syncLanguage;
+    m_user.syncProfile = syncProfile.isEmpty() ? SyncProfileUtil::getDefaultSyncProfile() : syncProfile;
+}
+
+QDateTime SyncClient::deletionCutOff() const
+{
+    return m_user.lastSyncDate;
+}
+
+void SyncClient::appendDeletions(QVariantList &request)
+{
+    m_log.info(u"Check for delete statements"_s);
+    const QDateTime cutOff = deletionCutOff();
+    const QList<QVariantMap> rows
+        = db->executeQuery(u"SELECT DELETE_STATEMENT FROM user_deletes "
+                           "WHERE MODIFY_DATE >= :modify_date OR CREATE_DATE >= :create_date"_s,
+            {u":modify_date"_s, u":create_date"_s}, {cutOff, cutOff});
+    DeleteStatementPackage package;
+    for (const QVariantMap &row : rows)
+        package.statements.append(row.value(u"DELETE_STATEMENT"_s).toString());
+    if (package.statements.isEmpty())
+        m_log.info(u"No delete statements found"_s);
+    else
+        m_log.info(u"{0} delete statements created"_s, package.statements.size());
+    request.append(package.toVariant());
+    m_log.info(u"Delete package created and added to request"_s);
+}
+
+const TableSchema *SyncClient::findSchemaTable(
+    const QList<TableSchema> &schema, const QString &syncName) const
+{
+    for (const TableSchema &table : schema) {
+        if (table.name.compare(syncName, Qt::CaseInsensitive) == 0)
+            return &table;
+    }
+    const QString upperSync = syncName.toUpper();
+    for (const TableSchema &table : schema) {
+        if (!table.name.isEmpty() && upperSync.contains(table.name.toUpper())) {
+            m_log.warn(u"Sync table {0} has no table of its own name; using {1}"_s, syncName, table.name);
+            return &table;
+        }
+    }
+    return nullptr;
+}
+
+void SyncClient::appendTables(QVariantList &request, const QList<TableSchema> &schema)
+{
+    const QList<QVariantMap> syncTables = db->executeQuery(
+        u"SELECT TABLE_NAME FROM nv_sync_tables WHERE SYNC_DIRECTION = 'B' ORDER BY SYNC_ORDER ASC"_s);
+    for (const QVariantMap &row : syncTables) {
+        const QString name = row.value(u"TABLE_NAME"_s).toString();
+        m_log.info(u"Now processing table: {0}"_s, name);
+        const TableSchema *table = findSchemaTable(schema, name);
+        if (!table) {
+            m_log.error(u"Sync table {0} is not in the local database; it is not uploaded"_s, name);
+            continue;
+        }
+        if (std::optional<Table> payload = dirtyRows(name, *table))
+            request.append(payload->toVariant());
+    }
+}
+
+std::optional<Table> SyncClient::dirtyRows(const QString &syncName, const TableSchema &table)
+{
+    const QString dirtyColumn = QString::fromLatin1(DIRTY_FLAG_COLUMN);
+    if (!findColumn(table, dirtyColumn)) {
+        m_log.error(u"Sync table {0} has no {1} column; it is not uploaded"_s, syncName, dirtyColumn);
+        return std::nullopt;
+    }
+    Table payload;
+    payload.name = syncName;
+    const bool templateFields = table.name.toUpper() == u"NVI_EPSF_DTLS"_s;
+    for (const ColumnSchema &schemaColumn : table.columns) {
+        if (schemaColumn.name.compare(dirtyColumn, Qt::CaseInsensitive) == 0)
+            continue;
+        Column column;
+        column.name = schemaColumn.name;
+        column.type = templateFields && schemaColumn.name.toUpper() == u"EPSF_TMPL_FIELDS"_s
+            ? QString::fromLatin1(Column::TYPE_CLOB)
+            : schemaColumn.type;
+        payload.columns.append(column);
+    }
+
+    const QList<QVariantMap> rows = db->executeQuery(u"SELECT * FROM %1 WHERE %2 = 'Y'"_s.arg(
+        DeleteStatementText::quoted(table.name), DeleteStatementText::quoted(dirtyColumn)));
+    if (rows.isEmpty())
+        return std::nullopt;
+    m_log.info(u"Table data found, rows: {0}"_s, rows.size());
+
+    const QString blob = QString::fromLatin1(Column::TYPE_BLOB);
+    const QString date = QString::fromLatin1(Column::TYPE_DATE);
+    for (Column &column : payload.columns) {
+        column.values.reserve(rows.size());
+        for (const QVariantMap &row : rows) {
+            const QVariant value = row.value(column.name);
+            if (value.isNull() || !value.isValid()) {
+                column.values.append(QVariant());
+            } else if (column.type == blob) {
+                column.values.append(Base64Encoder::encode(value.toByteArray()));
+            } else if (column.type == date) {
+                const QDateTime when = value.toDateTime();
+                if (value.metaType().id() == QMetaType::QDateTime && when.isValid()) {
+                    column.values.append(SyncDateFormatter::formatDate(when));
+                } else {
+                    m_log.error(u"BAD DATE: table={0} , column={1}"_s, table.name, column.name);
+                    m_log.error(u"BAD DATE: {0}"_s, value.toString());
+                    column.values.append(QVariant());
+                }
+            } else {
+                column.values.append(value);
+            }
+        }
+    }
+    return payload;
+}
+
+void SyncClient::sendRemoteObject(const QVariant &argument)
+{
+    QString error;
+    if (!performBackupOperation(&error)) {
+        dispatchBackupFailed(error);
+        return;
+    }
+    SyncBase::sendRemoteObject(argument);
+    dispatchProgress(SynchronizationEvent::PROGRESS_CODE_DATA_SENT);
+}
+
+bool SyncClient::performBackupOperation(QString *error)
+{
+    return db && db->setBackupDatabase(error);
+}
+
+void SyncClient::dispatchBackupFailed(const QString &reason)
+{
+    // Without a copy of the live file the request must not leave: the swap
+    // that follows could otherwise lose what the server failed to apply.
+    m_log.error(u"Backup of the live database failed: {0}"_s, reason);
+    dispatchFailed(ResourceManager::instance().getString(QString::fromLatin1(BACKUP_FAILED_KEY)));
+}
+
+void SyncClient::handleRemoteFault(const RemoteFault &fault)
+{
+    dispatchFailed(SyncErrorMessage::faultToMessage(fault));
+}
+
+int SyncClient::processTables(
+    const QList<Table> &tables, int start, Transaction &transaction, const QStringList &allowedTables)
+{
+    const QList<TableSchema> schema = db ? db->loadSchema() : QList<TableSchema>();
+    const QString blob = QString::fromLatin1(Column::TYPE_BLOB);
+    const QString clob = QString::fromLatin1(Column::TYPE_CLOB);
+    const QString date = QString::fromLatin1(Column::TYPE_DATE);
+    int added = 0;
+    for (qsizetype t = qMax(0, start); t < tables.size(); ++t) {
+        const Table &record = tables.at(t);
+        if (record.columns.isEmpty())
+            continue;
+        const TableSchema *table = nullptr;
+        for (const TableSchema &candidate : schema) {
+            if (candidate.name.compare(record.name, Qt::CaseInsensitive) == 0)
+                table = &candidate;
+        }
+        if (!table) {
+            m_log.error(u"Table {0} is not in the local database; its rows are skipped"_s, record.name);
+            continue;
+        }
+        if (!allowedTables.isEmpty() && !allowedTables.contains(table->name, Qt::CaseInsensitive)) {
+            m_log.error(u"Table {0} is not accepted here; its rows are skipped"_s, record.name);
+            continue;
+        }
+
+        QList<const Column *> columns;
+        QStringList names;
+        QStringList parameters;
+        for (const Column &column : record.columns) {
+            const ColumnSchema *known = findColumn(*table, column.name);
+            if (!known) {
+                m_log.warn(u"Column {0} of table {1} is not in the local database; it is skipped"_s,
+                    column.name, record.name);
+                continue;
+            }
+            columns.append(&column);
+            names.append(DeleteStatementText::quoted(known->name));
+            parameters.append(u':' + known->name);
+        }
+        if (columns.isEmpty())
+            continue;
+        const QString sql = u"INSERT OR REPLACE INTO %1 (%2) VALUES (%3)"_s.arg(
+            DeleteStatementText::quoted(table->name), names.join(u", "_s), parameters.join(u", "_s));
+
+        const qsizetype rowCount = columns.first()->values.size();
+        for (qsizetype row = 0; row < rowCount; ++row) {
+            QVariantList values;
+            values.reserve(columns.size());
+            for (const Column *column : std::as_const(columns)) {
+                const QVariant entry = row < column->values.size() ? column->values.at(row) : QVariant();
+                if (entry.isNull() || !entry.isValid())
+                    values.append(QVariant());
+                else if (column->type == blob)
+                    values.append(Base64Encoder::decode(entry.toString()));
+                else if (column->type == clob)
+                    values.append(Base64Encoder::decodeToString(entry.toString()));
+                else if (column->type == date)
+                    values.append(QTXDateFormatter::dateStringToObject(entry.toString()));
+                else
+                    values.append(entry.toString());
+            }
+            transaction.addStatement(sql, parameters, values);
+            ++added;
+        }
+        if (!transaction.tables.contains(table->name))
+            transaction.tables.append(table->name);
+    }
+    return added;
+}
+
+} // namespace qtx

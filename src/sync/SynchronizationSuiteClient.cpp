@@ -1,0 +1,172 @@
+#include "sync/SynchronizationSuiteClient.h"
+
+#include "database/NorvanHolder.h"
+#include "sync/CompleteSyncClient.h"
+#include "sync/PostSyncClient.h"
+#include "sync/SwitchSyncClient.h"
+#include "sync/UpdateSyncClient.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace qtx {
+
+SynchronizationSuiteClient::SynchronizationSuiteClient(QObject *parent)
+    : SyncResponder(parent)
+    , m_log(QString::fromLatin1(LOG_CATEGORY))
+{ }
+
+SynchronizationSuiteClient::~SynchronizationSuiteClient() = default;
+
+void SynchronizationSuiteClient::setCredentials(const QString &user, const QString &password)
+{
+    _username = user;
+    _password = password;
+}
+
+void SynchronizationSuiteClient::initialSynchronize()
+{
+    _lastSync.reset();
+    runRequest(new UpdateSyncClient(this));
+}
+
+void SynchronizationSuiteClient::synchronize(const std::optional<QDateTime> &lastSync)
+{
+    m_log.info(u"Synchronization started"_s);
+    _lastSync = lastSync && lastSync->isValid() ? lastSync : std::nullopt;
+    runRequest(new UpdateSyncClient(this));
+}
+
+void SynchronizationSuiteClient::switchUsernames(const QString &previousUser, const QDateTime &lastSync)
+{
+    _lastSync = lastSync;
+    runRequest(new SwitchSyncClient(previousUser, this));
+}
+
+void SynchronizationSuiteClient::configure(SyncClient *client, bool withCredentials) const
+{
+    if (m_network)
+        client->setNetwork(m_network);
+    client->setUrl(_url);
+    client->setCode(_code);
+    if (withCredentials)
+        client->setCredentials(_username, _password);
+}
+
+void SynchronizationSuiteClient::runRequest(UpdateSyncClient *client)
+{
+    _requestErrors = false;
+    configure(client, true);
+    client->syncLanguage = _syncLanguage.value_or(QString());
+    listenTo(client, [this](const SynchronizationEvent &event) {
+        if (event.isType(SynchronizationEvent::SYNC_PROGRESS)) {
+            relayProgress(event);
+        } else if (event.isType(SynchronizationEvent::SYNC_COMPLETE)) {
+            stopListening();
+            onRequestComplete(event);
+        } else if (event.isType(SynchronizationEvent::SYNC_FAILED)) {
+            stopListening();
+            dispatchEvent(SynchronizationEvent::failed(event.data));
+        }
+    });
+    m_log.info(u"Begin update sync build and send"_s);
+    client->synchronizeDatabase(_lastSync);
+}
+
+void SynchronizationSuiteClient::onRequestComplete(const SynchronizationEvent &event)
+{
+    syncLogSeq = event.syncLogSeq;
+    syncFileUrl = event.syncFileUrl;
+    syncFileName = event.syncFileName;
+    _requestErrors = event.syncRequestErrors;
+    dispatchEvent(SynchronizationEvent::progress(SynchronizationEvent::PROGRESS_CODE_RESPONSE_RECEIVED));
+    startDownload({});
+}
+
+void SynchronizationSuiteClient::retryDownload(const QVariant &position)
+{
+    startDownload(position);
+}
+
+void SynchronizationSuiteClient::startDownload(const QVariant &position)
+{
+    auto *client = new CompleteSyncClient(this);
+    configure(client, false);
+    client->setFileUrl(syncFileUrl);
+    bool isNumber = false;
+    const double offset = position.toDouble(&isNumber);
+    if (isNumber && !std::isnan(offset) && offset != 0)
+        client->setStartPosition(offset);
+    listenTo(client, [this](const SynchronizationEvent &event) { onDownloadEvent(event); });
+    client->synchronizeDatabase();
+}
+
+void SynchronizationSuiteClient::onDownloadEvent(const SynchronizationEvent &event)
+{
+    if (event.isType(SynchronizationEvent::SYNC_PROGRESS)) {
+        relayProgress(event);
+    } else if (event.isType(SynchronizationEvent::SYNC_COMPLETE)) {
+        stopListening();
+        startAcknowledgement();
+    } else if (event.isType(SynchronizationEvent::SYNC_FAILED)) {
+        stopListening();
+        SynchronizationEvent failed = SynchronizationEvent::failed(event.data);
+        failed.retryPath = event.retryPath;
+        failed.retryPosition = event.retryPosition;
+        dispatchEvent(failed);
+    }
+}
+
+void SynchronizationSuiteClient::startAcknowledgement()
+{
+    auto *client = new PostSyncClient(this);
+    configure(client, true);
+    listenTo(client, [this](const SynchronizationEvent &event) { onAcknowledgementEvent(event); });
+    client->notifyServer(syncFileName, syncLogSeq);
+}
+
+void SynchronizationSuiteClient::onAcknowledgementEvent(const SynchronizationEvent &event)
+{
+    if (event.isType(SynchronizationEvent::SYNC_COMPLETE)) {
+        stopListening();
+        QString error;
+        if (!NorvanHolder::setProfile(&error))
+            m_log.error(u"The profile could not be applied: {0}"_s, error);
+        SynchronizationEvent complete = SynchronizationEvent::complete(event.data);
+        complete.syncRequestErrors = _requestErrors;
+        dispatchEvent(complete);
+    } else if (event.isType(SynchronizationEvent::SYNC_FAILED)) {
+        stopListening();
+        dispatchEvent(SynchronizationEvent::failed(event.data));
+    }
+}
+
+void SynchronizationSuiteClient::relayProgress(const SynchronizationEvent &event)
+{
+    dispatchEvent(SynchronizationEvent::progress(event.code, event.progressLevel, event.progressMax));
+}
+
+void SynchronizationSuiteClient::listenTo(
+    SyncClient *client, std::function<void(const SynchronizationEvent &)> handler)
+{
+    stopListening();
+    m_client = client;
+    for (const char *type : {SynchronizationEvent::SYNC_PROGRESS, SynchronizationEvent::SYNC_COMPLETE,
+             SynchronizationEvent::SYNC_FAILED})
+        client->addEventListener(type, this, handler);
+}
+
+void SynchronizationSuiteClient::stopListening()
+{
+    if (!m_client)
+        return;
+    for (const char *type : {SynchronizationEvent::SYNC_PROGRESS, SynchronizationEvent::SYNC_COMPLETE,
+             SynchronizationEvent::SYNC_FAILED})
+        EventTarget::removeEventListeners(m_client, QString::fromLatin1(type), this);
+    // The client may still be inside the dispatch that ended its step.
+    m_client->deleteLater();
+    m_client = nullptr;
+}
+
+} // namespace qtx

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/log/Logger.h"
+#include "sync/SyncResponder.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace qtx {
+
+class SyncClient;
+class UpdateSyncClient;
+
+// Runs one synchronisation from start to end: the request, the download of
+// the server-built database, the acknowledgement with the swap-in and the
+// restore of the `users` row, then the reload of the profile. Each step
+// starts on the completion of the one before; the caller hears progress and
+// exactly one final "SyncComplete" or "SyncFailed" (after a failed download,
+// retryDownload may continue the same run to one further final event).
+class SynchronizationSuiteClient : public SyncResponder
+{
+    Q_OBJECT
+
+public:
+    static constexpr auto LOG_CATEGORY = "org.qtx.norvan.sync.SynchronizationSuiteClient";
+
+    explicit SynchronizationSuiteClient(QObject *parent = nullptr);
+    ~SynchronizationSuiteClient() override;
+
+    void setUrl(const QString &url) { _url = url; }
+    void setCode(const QString &code) { _code = code; }
+    // The language handed to the request; unset, the request sends none.
+    void setSyncLanguage(const QString &language) { _syncLanguage = language; }
+    void setCredentials(const QString &user, const QString &password);
+    // The network of every call and download; the process's one manager when unset.
+    void setNetwork(QNetworkAccessManager *network) { m_network = network; }
+
+    void initialSynchronize();
+    virtual void synchronize(const std::optional<QDateTime> &lastSync);
+    void switchUsernames(const QString &previousUser, const QDateTime &lastSync);
+    // Downloads the kept file again from `position` (anew for 0 or no number)
+    // and goes on with the rest of the run.
+    void retryDownload(const QVariant &position = {});
+
+    [[nodiscard]] bool requestErrors() const { return _requestErrors; }
+    [[nodiscard]] const QString &fileUrl() const { return syncFileUrl; }
+    [[nodiscard]] const QString &fileName() const { return syncFileName; }
+    [[nodiscard]] const QString &logSequence() const { return syncLogSeq; }
+    // The client of the step under way, for callers that watch a step closely.
+    [[nodiscard]] SyncClient *currentClient() const { return m_client; }
+
+protected:
+    // Starts the request step with a client made for it.
+    void runRequest(UpdateSyncClient *client);
+    // Whether the request step's errors flag reaches the final event.
+    virtual void onRequestComplete(const SynchronizationEvent &event);
+    void configure(SyncClient *client, bool withCredentials) const;
+
+    QString _url;
+    QString _code;
+    QString _username;
+    QString _password;
+    std::optional<QDateTime> _lastSync;
+    std::optional<QString> _syncLanguage;
+    bool _requestErrors = false;
+    QString syncFileUrl;
+    QString syncFileName;
+    QString syncLogSeq;
+    Logger m_log;
+
+private:
+    void listenTo(SyncClient *client, std::function<void(const SynchronizationEvent &)> handler);
+    void stopListening();
+    void relayProgress(const SynchronizationEvent &event);
+    void startDownload(const QVariant &position);
+    void onDownloadEvent(const SynchronizationEvent &event);
+    void startAcknowledgement();
+    void onAcknowledgementEvent(const SynchronizationEvent &event);
+
+    QNetworkAccessManager *m_network = nullptr;
+    QPointer<SyncClient> m_client;
+};
+
+} // namespace qtx

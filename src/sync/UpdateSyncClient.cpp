@@ -1,0 +1,71 @@
+#include "sync/UpdateSyncClient.h"
+
+#include "database/Database.h"
+#include "sync/SyncResponse.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace qtx {
+
+UpdateSyncClient::UpdateSyncClient(QObject *parent)
+    : SyncClient(parent)
+{ }
+
+void UpdateSyncClient::sendRemoteObject(const QVariant &argument)
+{
+    m_log.info(u"Now setting backup table"_s);
+    QString error;
+    if (!performBackupOperation(&error)) {
+        dispatchBackupFailed(error);
+        return;
+    }
+    m_log.info(u"Backup created"_s);
+    callRemote({argument, u"0"_s});
+    m_log.info(u"Data sent"_s);
+    dispatchProgress(SynchronizationEvent::PROGRESS_CODE_DATA_SENT);
+}
+
+void UpdateSyncClient::handleRemoteResult(const QVariant &result)
+{
+    m_log.info(u"Data from server received"_s);
+    const SyncResponse response = SyncResponse::fromAmf(result);
+    SynchronizationEvent event = SynchronizationEvent::complete();
+    event.syncFileUrl = response.fileUrl;
+    event.syncFileName = response.fileName;
+    event.syncLogSeq = response.logSequence;
+    event.syncRequestErrors = reportsRequestErrors() && response.requestErrors;
+    if (event.syncRequestErrors)
+        keepBackupAside();
+    dispatchEvent(event);
+}
+
+void UpdateSyncClient::keepBackupAside()
+{
+    // The backup holds what the server failed to apply; the next run's
+    // backup must not overwrite it.
+    if (!db)
+        return;
+    const QString source = db->backupFilePath();
+    const QString target = QFileInfo(source).dir().filePath(QString::fromLatin1(KEPT_BACKUP_PREFIX)
+        + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss-zzz"_s) + u".db"_s);
+    if (QFile::copy(source, target)) {
+        m_keptBackup = target;
+        m_log.warn(u"The server reported errors in the request; the backup is kept as {0}"_s, target);
+    } else {
+        m_log.error(
+            u"The server reported errors in the request; the backup could not be kept as {0}"_s, target);
+    }
+}
+
+void UpdateSyncClient::handleRemoteFault(const RemoteFault &fault)
+{
+    m_log.error(u"Error from Update sync endpoint, error: {0}"_s, fault.toString());
+    SyncClient::handleRemoteFault(fault);
+}
+
+} // namespace qtx

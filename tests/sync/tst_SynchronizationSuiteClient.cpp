@@ -1,0 +1,328 @@
+#include "SyncTestEnvironment.h"
+#include "platform/amf/AmfObject.h"
+#include "platform/i18n/ResourceManager.h"
+#include "sync/DeleteStatementPackage.h"
+#include "sync/DeleteStatementText.h"
+#include "sync/RemoteObjectAliases.h"
+#include "sync/SynchronizationSuiteClient.h"
+#include "sync/Table.h"
+#include "sync/UpdateSyncClient.h"
+#include "sync/User.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace qtx;
+using qtx::test::SyncTestEnvironment;
+
+namespace {
+
+constexpr auto EDITED_QUESTION = "A1001-1003-10004-1";
+
+QString aliasOf(const QVariant &value)
+{
+    return AmfObject::fromVariant(value).className();
+}
+
+QStringList tableNames(const QVariantList &request)
+{
+    QStringList names;
+    for (const QVariant &element : request) {
+        if (aliasOf(element) == QLatin1String(RemoteObjectAliases::TABLE))
+            names.append(Table::fromAmf(element).name);
+    }
+    return names;
+}
+
+} // namespace
+
+// Whole synchronisations against the stand-in server over loopback: what
+// the device sends, what comes back, and what the live database holds after.
+class tst_SynchronizationSuiteClient : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<SynchronizationSuiteClient> makeSuite(
+        SyncTestEnvironment &env, const QString &user, SyncTestEnvironment::Recorder &recorder)
+    {
+        auto suite = std::make_unique<SynchronizationSuiteClient>();
+        suite->setUrl(env.syncUrl());
+        suite->setCode(QString::fromLatin1(SyncTestEnvironment::CODE));
+        suite->setCredentials(user, QString::fromLatin1(SyncTestEnvironment::PASSWORD));
+        suite->setSyncLanguage(u"en_US"_s);
+        recorder.listen(suite.get(), this);
+        return suite;
+    }
+
+    // A new device: first sync, then the row that enrolment stores.
+    void enrol(SyncTestEnvironment &env)
+    {
+        SyncTestEnvironment::Recorder recorder;
+        auto suite = makeSuite(env, QString::fromLatin1(SyncTestEnvironment::USER), recorder);
+        suite->initialSynchronize();
+        QVERIFY(recorder.waitForFinal());
+        QVERIFY2(recorder.completed(), qPrintable(recorder.last()->data.toString()));
+        QVERIFY(env.storeUser());
+    }
+
+private Q_SLOTS:
+    void initTestCase() { ResourceManager::instance().setLocaleChain({u"en_US"_s}); }
+
+    void initialSyncOfNewDevice()
+    {
+        SyncTestEnvironment env;
+        QString error;
+        QVERIFY2(env.start(&error), qPrintable(error));
+
+        SyncTestEnvironment::Recorder recorder;
+        auto suite = makeSuite(env, QString::fromLatin1(SyncTestEnvironment::USER), recorder);
+        suite->initialSynchronize();
+        QVERIFY(recorder.waitForFinal());
+        QVERIFY2(recorder.completed(), qPrintable(recorder.last()->data.toString()));
+        QCOMPARE(recorder.finals(), 1);
+        QCOMPARE(recorder.progressCodes(), (QList<int>{1, 2}));
+        QVERIFY(recorder.last()->data.isNull());
+        QVERIFY(!recorder.last()->syncRequestErrors);
+
+        // The User record alone, dated midnight of 1 January 2000, local time.
+        const QVariantList request = env.services->data().lastRequest();
+        QCOMPARE(request.size(), 1);
+        const User user = User::fromAmf(request.first());
+        QCOMPARE(user.name, u"jdoe"_s);
+        QCOMPARE(user.lastSyncDate, QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+        QCOMPARE(user.activationCode, QString::fromLatin1(SyncTestEnvironment::CODE));
+        QCOMPARE(user.syncProfile, u"TWOWEEKS"_s);
+        QVERIFY(user.previousUser.isNull());
+
+        // The server's data is live; `users` exists but stays empty for the enrolment to fill.
+        QCOMPARE(env.value(u"SELECT COUNT(*) FROM nv_visits"_s).toInt(), 3);
+        QCOMPARE(env.value(u"SELECT COUNT(*) FROM users"_s).toInt(), 0);
+        QCOMPARE(env.value(u"SELECT COUNT(*) FROM dual"_s).toInt(), 1);
+        QCOMPARE(env.value(u"SELECT COUNT(*) FROM nv_visits WHERE DIRTY_FLG = 'Y'"_s).toInt(), 0);
+        QCOMPARE(env.services->data().acknowledgedFiles().size(), 1);
+    }
+
+    void updateSyncUploadsEditAndDeletion()
+    {
+        SyncTestEnvironment env;
+        QString error;
+        QVERIFY2(env.start(&error), qPrintable(error));
+        enrol(env);
+        const QDateTime lastSync = env.value(u"SELECT last_sync_date FROM users"_s).toDateTime();
+        QVERIFY(lastSync.isValid());
+
+        // The auditor answers a question and removes a contact.
+        QVERIFY(env.write(
+            u"UPDATE nv_audit_sec_questions SET ANSWER = :answer, MODIFY_DATE = :now WHERE SEQ = :seq"_s,
+            {u":answer"_s, u":now"_s, u":seq"_s},
+            {u"3.5"_s, QDateTime::currentDateTime(), QString::fromLatin1(EDITED_QUESTION)}));
+        QCOMPARE(env.value(u"SELECT DIRTY_FLG FROM nv_audit_sec_questions WHERE SEQ = :seq"_s, {u":seq"_s},
+                        {QString::fromLatin1(EDITED_QUESTION)})
+                     .toString(),
+            u"Y"_s);
+        const QString deletion = DeleteStatementText::format(u"nv_contact_address"_s, u"SEQ"_s, u"C-302-1"_s);
+        QVERIFY(env.write(
+            u"INSERT INTO user_deletes (USERNAME, DELETE_STATEMENT, CREATE_DATE) VALUES (:u, :s, :d)"_s,
+            {u":u"_s, u":s"_s, u":d"_s}, {u"jdoe"_s, deletion, QDateTime::currentDateTime()}));
+        QVERIFY(env.write(u"DELETE FROM nv_contact_address WHERE SEQ = 'C-302-1'"_s));
+
+        SyncTestEnvironment::Recorder recorder;
+        auto suite = makeSuite(env, QString::fromLatin1(SyncTestEnvironment::USER), recorder);
+        suite->synchronize(lastSync);
+        QVERIFY(recorder.waitForFinal());
+        QVERIFY2(recorder.completed(), qPrintable(recorder.last()->data.toString()));
+
+        // The request: User, the deletions, then only the tables with dirty rows.
+        const QVariantList request = env.services->data().lastRequest();
+        QCOMPARE(aliasOf(request.at(0)), QString::fromLatin1(RemoteObjectAliases::USER));
+        QCOMPARE(User::fromAmf(request.at(0)).lastSyncDate.toSecsSinceEpoch(), lastSync.toSecsSinceEpoch());
+        QCOMPARE(aliasOf(request.at(1)), QString::fromLatin1(RemoteObjectAliases::DELETE_STATEMENT_PACKAGE));
+        QCOMPARE(DeleteStatementPackage::fromAmf(request.at(1)).statements, QStringList{deletion});
+        QCOMPARE(tableNames(request), QStringList{u"NV_AUDIT_SEC_QUESTIONS"_s});
+        const Table table = Table::fromAmf(request.at(2));
+        QStringList columns;
+        for (const Column &column : table.columns)
+            columns.append(column.name);
+        QVERIFY(!columns.contains(u"DIRTY_FLG"_s, Qt::CaseInsensitive));
+        QVERIFY(columns.contains(u"ANSWER"_s));
+        QCOMPARE(table.columns.first().values.size(), 1);
+        QVERIFY(env.services->data().lastRequestErrors().isEmpty());
+
+        // The next database holds both, and nothing is dirty any more.
+        QCOMPARE(env.value(u"SELECT ANSWER FROM nv_audit_sec_questions WHERE SEQ = :seq"_s, {u":seq"_s},
+                        {QString::fromLatin1(EDITED_QUESTION)})
+                     .toString(),
+            u"3.5"_s);
+        QCOMPARE(
+            env.value(u"SELECT COUNT(*) FROM nv_audit_sec_questions WHERE DIRTY_FLG = 'Y'"_s).toInt(), 0);
+        QCOMPARE(env.value(u"SELECT COUNT(*) FROM nv_contact_address WHERE SEQ = 'C-302-1'"_s).toInt(), 0);
+        QCOMPARE(env.value(u"SELECT COUNT(*) FROM nv_contact_address"_s).toInt(), 2);
+
+        // The enrolment survived the swap, restored at the time of the restore.
+        const QList<QVariantMap> users = env.db->executeQuery(u"SELECT * FROM users"_s);
+        QCOMPARE(users.size(), 1);
+        QCOMPARE(users.first().value(u"username"_s).toString(), u"jdoe"_s);
+        QCOMPARE(
+            users.first().value(u"pin"_s).toString(), QString::fromLatin1(SyncTestEnvironment::PIN_HASH));
+        QCOMPARE(users.first().value(u"locale"_s), users.first().value(u"language"_s));
+        QVERIFY(users.first().value(u"last_sync_date"_s).toDateTime() > lastSync);
+        QCOMPARE(NorvanHolder::getProfile(), u"AUDITOR"_s);
+    }
+
+    void updateSyncWithNothingToSend()
+    {
+        SyncTestEnvironment env;
+        QString error;
+        QVERIFY2(env.start(&error), qPrintable(error));
+        enrol(env);
+
+        SyncTestEnvironment::Recorder recorder;
+        auto suite = makeSuite(env, QString::fromLatin1(SyncTestEnvironment::USER), recorder);
+        suite->synchronize(QDateTime::currentDateTime());
+        QVERIFY(recorder.waitForFinal());
+        QVERIFY(recorder.completed());
+        const QVariantList request = env.services->data().lastRequest();
+        QCOMPARE(request.size(), 2);
+        QCOMPARE(aliasOf(request.at(1)), QString::fromLatin1(RemoteObjectAliases::DELETE_STATEMENT_PACKAGE));
+        QVERIFY(DeleteStatementPackage::fromAmf(request.at(1)).statements.isEmpty());
+    }
+
+    void tablesGoUpInSyncOrder()
+    {
+        SyncTestEnvironment env;
+        QString error;
+        QVERIFY2(env.start(&error), qPrintable(error));
+        enrol(env);
+        // Contacts come after questions in sync_order although the schema lists them first.
+        QVERIFY(env.write(u"UPDATE nv_contact_address SET PRIM_PH = '555' WHERE SEQ = 'C-301-1'"_s));
+        QVERIFY(env.write(u"UPDATE nv_audit_sec_questions SET NOTES = 'seen' WHERE SEQ = :seq"_s, {u":seq"_s},
+            {QString::fromLatin1(EDITED_QUESTION)}));
+        QVERIFY(env.write(u"UPDATE nv_visits SET ACTUAL_START_DATETIME = :now WHERE VISIT_NO = 'V1001'"_s,
+            {u":now"_s}, {QDateTime::currentDateTime()}));
+
+        SyncTestEnvironment::Recorder recorder;
+        auto suite = makeSuite(env, QString::fromLatin1(SyncTestEnvironment::USER), recorder);
+        suite->synchronize(QDateTime::currentDateTime().addDays(-1));
+        QVERIFY(recorder.waitForFinal());
+        QVERIFY(recorder.completed());
+        QCOMPARE(tableNames(env.services->data().lastRequest()),
+            (QStringList{u"NV_VISITS"_s, u"NV_AUDIT_SEC_QUESTIONS"_s, u"NV_CONTACT_ADDRESS"_s}));
+        // A date column goes up as the wire text and lands as the same moment.
+        QVERIFY(env.value(u"SELECT ACTUAL_START_DATETIME FROM nv_visits WHERE VISIT_NO = 'V1001'"_s)
+                    .toDateTime()
+                    .isValid());
+        QCOMPARE(env.value(u"SELECT PRIM_PH FROM nv_contact_address WHERE SEQ = 'C-301-1'"_s).toString(),
+            u"555"_s);
+    }
+
+    void changeOfUser()
+    {
+        SyncTestEnvironment env;
+        QString error;
+        QVERIFY2(env.start(&error), qPrintable(error));
+        enrol(env);
+        // A deletion the previous user recorded after the last sync but
+        // before the new user's login must still reach the server.
+        const QString deletion = DeleteStatementText::format(u"nv_contact_address"_s, u"SEQ"_s, u"C-303-1"_s);
+        QVERIFY(env.write(
+            u"INSERT INTO user_deletes (USERNAME, DELETE_STATEMENT, CREATE_DATE) VALUES (:u, :s, :d)"_s,
+            {u":u"_s, u":s"_s, u":d"_s}, {u"jdoe"_s, deletion, QDateTime::currentDateTime().addSecs(1)}));
+        QTest::qWait(1100);
+        const QDateTime login = QDateTime::currentDateTime().addSecs(1);
+
+        SyncTestEnvironment::Recorder recorder;
+        auto suite = makeSuite(env, QString::fromLatin1(SyncTestEnvironment::OTHER_USER), recorder);
+        suite->switchUsernames(u"jdoe"_s, login);
+        QVERIFY(recorder.waitForFinal());
+        QVERIFY2(recorder.completed(), qPrintable(recorder.last()->data.toString()));
+        const QVariantList request = env.services->data().lastRequest();
+        const User user = User::fromAmf(request.first());
+        QCOMPARE(user.name, u"asmith"_s);
+        QCOMPARE(user.previousUser, u"jdoe"_s);
+        QCOMPARE(user.lastSyncDate.toSecsSinceEpoch(), login.toSecsSinceEpoch());
+        QCOMPARE(DeleteStatementPackage::fromAmf(request.at(1)).statements, QStringList{deletion});
+        QCOMPARE(env.value(u"SELECT COUNT(*) FROM nv_contact_address WHERE SEQ = 'C-303-1'"_s).toInt(), 0);
+    }
+
+    void acknowledgementBringsNewAddress()
+    {
+        SyncTestEnvironment env;
+        QString error;
+        QVERIFY2(env.start(&error), qPrintable(error));
+        enrol(env);
+        const QString moved = env.syncUrl() + u"?moved=1"_s;
+        env.services->data().setActivationUrl(moved);
+
+        SyncTestEnvironment::Recorder recorder;
+        auto suite = makeSuite(env, QString::fromLatin1(SyncTestEnvironment::USER), recorder);
+        suite->synchronize(QDateTime::currentDateTime());
+        QVERIFY(recorder.waitForFinal());
+        QVERIFY(recorder.completed());
+        QCOMPARE(env.value(u"SELECT sync_url FROM users"_s).toString(), moved);
+        QCOMPARE(NorvanHolder::getSyncURL(), moved);
+
+        // An answer without an address keeps the stored one.
+        env.services->data().setActivationUrl({});
+        SyncTestEnvironment::Recorder again;
+        auto next = makeSuite(env, QString::fromLatin1(SyncTestEnvironment::USER), again);
+        next->synchronize(QDateTime::currentDateTime());
+        QVERIFY(again.waitForFinal());
+        QVERIFY(again.completed());
+        QCOMPARE(env.value(u"SELECT sync_url FROM users"_s).toString(), moved);
+    }
+
+    void requestErrorsKeepTheBackupAside()
+    {
+        SyncTestEnvironment env;
+        QString error;
+        QVERIFY2(env.start(&error), qPrintable(error));
+        enrol(env);
+        // A recorded deletion that is not the recorded form is refused by the server.
+        QVERIFY(env.write(
+            u"INSERT INTO user_deletes (USERNAME, DELETE_STATEMENT, CREATE_DATE) VALUES (:u, :s, :d)"_s,
+            {u":u"_s, u":s"_s, u":d"_s},
+            {u"jdoe"_s, u"DELETE FROM nv_visits WHERE 1 = 1"_s, QDateTime::currentDateTime()}));
+
+        SyncTestEnvironment::Recorder recorder;
+        auto suite = makeSuite(env, QString::fromLatin1(SyncTestEnvironment::USER), recorder);
+        suite->synchronize(QDateTime::currentDateTime().addSecs(-60));
+        QVERIFY(recorder.waitForFinal());
+        QVERIFY(recorder.completed());
+        QVERIFY(recorder.last()->syncRequestErrors);
+        QCOMPARE(env.services->data().lastRequestErrors().size(), 1);
+        QCOMPARE(env.value(u"SELECT COUNT(*) FROM nv_visits"_s).toInt(), 3);
+        const QStringList kept
+            = QDir(env.storage.path())
+                  .entryList({QString::fromLatin1(UpdateSyncClient::KEPT_BACKUP_PREFIX) + u"*"_s});
+        QCOMPARE(kept.size(), 1);
+        // The kept copy is the database as it was before the run, with the refused deletion in it.
+        SqliteConnection copy;
+        QVERIFY(copy.openReadOnly(QDir(env.storage.path()).filePath(kept.first())));
+        QList<QVariantMap> rows;
+        QVERIFY(copy.query(u"SELECT COUNT(*) AS n FROM user_deletes"_s, {}, {}, &rows));
+        QCOMPARE(rows.first().value(u"n"_s).toInt(), 1);
+    }
+
+    void wrongPasswordFailsTheRequest()
+    {
+        SyncTestEnvironment env;
+        QString error;
+        QVERIFY2(env.start(&error), qPrintable(error));
+        SyncTestEnvironment::Recorder recorder;
+        auto suite = makeSuite(env, QString::fromLatin1(SyncTestEnvironment::USER), recorder);
+        suite->setCredentials(u"jdoe"_s, u"wrong"_s);
+        suite->initialSynchronize();
+        QVERIFY(recorder.waitForFinal());
+        QVERIFY(recorder.last()->isType(SynchronizationEvent::SYNC_FAILED));
+        QCOMPARE(
+            recorder.last()->data.toString(), ResourceManager::instance().getString(u"SyncWrongPassword"_s));
+        QVERIFY(recorder.last()->retryPath.isEmpty());
+        QVERIFY(env.services->data().acknowledgedFiles().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_SynchronizationSuiteClient)
+#include "tst_SynchronizationSuiteClient.moc"
