@@ -258,9 +258,10 @@ void DownloadHost::serve(
     const bool ranged
         = parsed == RangeResult::Satisfiable || (strikes(Misbehaviour::ShortResponse) && total > 0);
     const qint64 length = total == 0 ? 0 : range.last - range.first + 1;
-    const QByteArray contentRange = ranged ? "bytes " + QByteArray::number(range.first) + '-'
-            + QByteArray::number(range.last) + '/' + QByteArray::number(total)
-                                           : QByteArray();
+    const QByteArray totalText = strikes(Misbehaviour::HideTotal) ? "*"_ba : QByteArray::number(total);
+    const QByteArray contentRange = ranged
+        ? "bytes " + QByteArray::number(range.first) + '-' + QByteArray::number(range.last) + '/' + totalText
+        : QByteArray();
     served.status = ranged ? 206 : 200;
     m_served.append(served);
 

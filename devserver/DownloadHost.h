@@ -30,6 +30,7 @@ public:
         ServerError, // answer 500
         IgnoreRange, // answer 200 with the whole file and no Content-Range
         ShortResponse, // announce the range asked for, but send and declare only `afterBytes` of it
+        HideTotal, // "*" in place of the file's size in Content-Range
     };
     Q_ENUM(Misbehaviour)
 

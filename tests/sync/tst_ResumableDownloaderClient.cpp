@@ -99,6 +99,9 @@ private Q_SLOTS:
 
     void downloadsInSegments_data();
     void downloadsInSegments();
+    void unknownTotalEndsAtTheFirstShortSegment_data();
+    void unknownTotalEndsAtTheFirstShortSegment();
+    void writeFailureEndsWithoutPosition();
     void wholeFileWithoutContentRange_data();
     void wholeFileWithoutContentRange();
     void shortResponseAsksForTheSegmentAgain_data();
@@ -234,6 +237,49 @@ void tst_ResumableDownloaderClient::downloadsInSegments()
     }
     if (size > 4 * ResumableDownloaderClient::WriteBatchSize)
         QVERIFY(m_recorder.count(DownloadEvent::PROGRESS) > 0);
+}
+
+void tst_ResumableDownloaderClient::unknownTotalEndsAtTheFirstShortSegment_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::newRow("last segment partly filled") << qint64(5000000) << QList<int>{206, 206};
+    // Only the answer to the range after the end tells that the file is whole.
+    QTest::newRow("exactly two segments") << 2 * Segment << QList<int>{206, 206, 416};
+}
+
+void tst_ResumableDownloaderClient::unknownTotalEndsAtTheFirstShortSegment()
+{
+    QFETCH(qint64, size);
+    QFETCH(QList<int>, answers);
+    const QByteArray expected = serveFile(u"nototal.db"_s, size);
+    m_host->misbehave(Misbehaviour::HideTotal, DownloadHost::EveryRequest);
+
+    auto client = makeClient();
+    client->download(urlFor(u"nototal.db"_s), u"nototal.db"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(m_recorder.finals(), 1, Patience);
+
+    QCOMPARE(m_recorder.last().type(), DownloadEvent::COMPLETE);
+    QCOMPARE(statuses(), answers);
+    QCOMPARE(readAll(m_storage->filePath(u"nototal.db"_s)), expected);
+}
+
+void tst_ResumableDownloaderClient::writeFailureEndsWithoutPosition()
+{
+    if (!QFileInfo::exists(u"/dev/full"_s))
+        QSKIP("needs /dev/full to make every write fail");
+    serveFile(u"full.db"_s, 5000000);
+    QVERIFY(QFile::link(u"/dev/full"_s, m_storage->filePath(u"full.db"_s)));
+
+    auto client = makeClient();
+    client->download(urlFor(u"full.db"_s), u"full.db"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(m_recorder.finals(), 1, Patience);
+
+    QCOMPARE(m_recorder.last().type(), DownloadEvent::ERROR);
+    QVERIFY(!m_recorder.last().errorPosition.has_value());
+    QVERIFY(m_log->contains(LogLevel::Error, u"Error writing downloaded response trace="_s));
+    QVERIFY(!m_log->contains(LogLevel::Info, u"Retry attempt"_s));
+    QCOMPARE(m_host->servedRequests().size(), 1);
 }
 
 void tst_ResumableDownloaderClient::wholeFileWithoutContentRange_data()
