@@ -65,9 +65,10 @@ public:
     enum class Access { Authenticated, Open };
 
     // What the endpoint does to the next requests, so tests can prove the
-    // client survives: drop the connection after reading the request, never
-    // answer, or answer HTTP 500.
-    enum class Misbehaviour { None, DropConnection, Stall, ServerError };
+    // client survives: drop the connection after reading the request, drop it
+    // after running the calls but before answering, never answer, or answer
+    // HTTP 500.
+    enum class Misbehaviour { None, DropConnection, DropAfterHandling, Stall, ServerError };
 
     explicit AmfEndpoint(QString path, QObject *parent = nullptr);
     ~AmfEndpoint() override;
@@ -86,8 +87,10 @@ public:
     void attach(QHttpServer &server);
 
     // The answer packet for a request packet; what the HTTP route sends.
+    // Empty for a request that is no AMF packet (the route answers 400).
     [[nodiscard]] QByteArray handle(const QByteArray &requestPacket);
 
+    // HTTP requests that reached the endpoint, misbehaved-on ones included.
     [[nodiscard]] int requestCount() const { return m_requestCount; }
     // Operation names ("Destination/operation") in the order they were called.
     [[nodiscard]] const QStringList &callLog() const { return m_callLog; }
@@ -109,7 +112,10 @@ private:
     int m_misbehaviourCount = 0;
     int m_requestCount = 0;
     QStringList m_callLog;
-    QList<QObject *> m_stalled; // sockets kept open without an answer
+    // Answers by message id: an HTTP stack may send a request again when the
+    // connection drops before the answer, and a call must run only once.
+    QHash<QString, AmfMessage> m_answered;
+    QList<QString> m_answeredOrder;
 };
 
 } // namespace qtx

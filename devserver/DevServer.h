@@ -9,6 +9,7 @@
 #include <memory>
 
 class QHttpServer;
+class QTemporaryDir;
 
 namespace qtx {
 
@@ -70,7 +71,7 @@ private:
     AmfEndpoint *m_sync = nullptr;
     std::unique_ptr<ChannelAuthenticator> m_authenticator;
     std::unique_ptr<DownloadHost> m_downloadHost;
-    QString m_tempDownloadFolder;
+    std::unique_ptr<QTemporaryDir> m_tempDownloadFolder;
 };
 
 } // namespace qtx

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/events/EventTarget.h"
 #include "sync/SynchronizationEvent.h"
 
 #include <QObject>
@@ -15,22 +16,21 @@ class SyncResponder : public QObject
     Q_OBJECT
 
 public:
-    using Handler = std::function<void(const SynchronizationEvent &)>;
+    using Handler = std::function<void(SynchronizationEvent &)>;
 
     explicit SyncResponder(QObject *parent = nullptr);
 
-    void dispatchEvent(const SynchronizationEvent &event);
+    void dispatchEvent(SynchronizationEvent &event);
+    void dispatchEvent(SynchronizationEvent &&event) { dispatchEvent(event); }
 
-    // Calls `handler` for events of `type` while `context` lives; disconnect
-    // the returned connection to stop listening.
-    QMetaObject::Connection addEventListener(const QString &type, const QObject *context, Handler handler);
-    QMetaObject::Connection addEventListener(const char *type, const QObject *context, Handler handler)
+    // Calls `handler` for synchronisation events of `type` while `context`
+    // lives; removeEventListener() with the returned id stops it.
+    EventTarget::ListenerId addEventListener(const QString &type, QObject *context, Handler handler);
+    EventTarget::ListenerId addEventListener(const char *type, QObject *context, Handler handler)
     {
         return addEventListener(QString::fromLatin1(type), context, std::move(handler));
     }
-
-Q_SIGNALS:
-    void eventDispatched(const qtx::SynchronizationEvent &event);
+    void removeEventListener(EventTarget::ListenerId id) { EventTarget::removeEventListener(this, id); }
 };
 
 } // namespace qtx

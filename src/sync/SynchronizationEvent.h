@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QMetaType>
+#include "platform/events/Event.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -8,7 +9,7 @@ namespace qtx {
 
 // The one event with which every client of the synchronisation reports to its
 // caller: progress while it works, then exactly one completion or failure.
-class SynchronizationEvent
+class SynchronizationEvent : public Event
 {
 public:
     static constexpr auto SYNC_COMPLETE = "SyncComplete";
@@ -21,13 +22,9 @@ public:
     static constexpr int PROGRESS_CODE_RESPONSE_LOAD = 5;
     static constexpr int PROGRESS_CODE_RESPONSE_UNZIP = 6;
 
-    SynchronizationEvent() = default;
     explicit SynchronizationEvent(QString type, bool bubbles = false, bool cancelable = false);
 
-    [[nodiscard]] const QString &type() const { return m_type; }
-    [[nodiscard]] bool bubbles() const { return m_bubbles; }
-    [[nodiscard]] bool cancelable() const { return m_cancelable; }
-    [[nodiscard]] bool isType(const char *type) const { return m_type == QLatin1String(type); }
+    [[nodiscard]] bool isType(const char *name) const { return type() == QLatin1String(name); }
 
     QVariant data;
     qint32 code = 0;
@@ -45,13 +42,6 @@ public:
     [[nodiscard]] static SynchronizationEvent complete(const QVariant &data = {});
     [[nodiscard]] static SynchronizationEvent failed(const QVariant &data);
     [[nodiscard]] static SynchronizationEvent progress(qint32 code, double level = 0, double max = 0);
-
-private:
-    QString m_type;
-    bool m_bubbles = false;
-    bool m_cancelable = false;
 };
 
 } // namespace qtx
-
-Q_DECLARE_METATYPE(qtx::SynchronizationEvent)

@@ -1,0 +1,94 @@
+#include "devserver/DemoData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+using namespace Qt::StringLiterals;
+
+namespace qtx {
+
+QString DemoData::builtInFolder()
+{
+    return u":/devserver/data"_s;
+}
+
+bool DemoData::load(const QString &folder, QString *error)
+{
+    QFile file(QDir(folder).filePath(QString::fromLatin1(USERS_FILE)));
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = u"cannot read %1: %2"_s.arg(file.fileName(), file.errorString());
+        return false;
+    }
+    if (!loadJson(file.readAll(), error))
+        return false;
+    m_folder = folder;
+    return true;
+}
+
+bool DemoData::loadJson(const QByteArray &json, QString *error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+    if (!doc.isObject()) {
+        if (error)
+            *error = u"demo users are no JSON object: %1"_s.arg(parseError.errorString());
+        return false;
+    }
+    m_json = doc.object();
+
+    const QJsonObject channel = m_json.value("activationChannel"_L1).toObject();
+    m_activationUsername = channel.value("username"_L1).toString();
+    m_activationPassword = channel.value("password"_L1).toString();
+
+    m_codes.clear();
+    for (const QJsonValue &v : m_json.value("activationCodes"_L1).toArray()) {
+        const QJsonObject o = v.toObject();
+        m_codes.append({o.value("code"_L1).toString(), o.value("expired"_L1).toBool(false),
+            o.value("profile"_L1).toString()});
+    }
+
+    m_users.clear();
+    for (const QJsonValue &v : m_json.value("users"_L1).toArray()) {
+        const QJsonObject o = v.toObject();
+        DemoUser u;
+        u.name = o.value("name"_L1).toString();
+        u.password = o.value("password"_L1).toString();
+        u.auditor = o.value("auditor"_L1).toBool(true);
+        u.admin = o.value("admin"_L1).toBool(false);
+        u.locked = o.value("locked"_L1).toBool(false);
+        u.activationExpired = o.value("activationExpired"_L1).toBool(false);
+        u.activationCode = o.value("activationCode"_L1).toString();
+        u.syncProfile = o.value("syncProfile"_L1).toString();
+        u.language = o.value("language"_L1).toString();
+        if (u.name.isEmpty()) {
+            if (error)
+                *error = u"a demo user has no name"_s;
+            return false;
+        }
+        m_users.append(u);
+    }
+    return true;
+}
+
+std::optional<DemoData::DemoUser> DemoData::findUser(const QString &name) const
+{
+    for (const DemoUser &u : m_users) {
+        if (u.name == name)
+            return u;
+    }
+    return std::nullopt;
+}
+
+std::optional<DemoData::ActivationCode> DemoData::findActivationCode(const QString &code) const
+{
+    for (const ActivationCode &c : m_codes) {
+        if (c.code == code)
+            return c;
+    }
+    return std::nullopt;
+}
+
+} // namespace qtx

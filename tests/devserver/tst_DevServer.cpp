@@ -1,0 +1,265 @@
+#include "devserver/ActivationService.h"
+#include "devserver/AmfEndpoint.h"
+#include "devserver/ChannelAuthenticator.h"
+#include "devserver/DevServer.h"
+#include "platform/amf/NetworkAccess.h"
+#include "platform/amf/RemoteObject.h"
+#include "platform/amf/RemoteOperation.h"
+#include "platform/core/AppSettings.h"
+#include "support/TestStorage.h"
+#include "sync/SyncErrorMessage.h"
+
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace qtx;
+
+namespace {
+struct Outcome {
+    bool done = false;
+    bool ok = false;
+    QVariant result;
+    RemoteFault fault;
+};
+
+Outcome call(const QUrl &endpoint, const QString &destination, const QString &operation, const QString &user,
+    const QString &password, const QVariantList &args = {}, QNetworkAccessManager *network = nullptr)
+{
+    RemoteObject remote(destination, nullptr, network);
+    remote.setEndpoint(endpoint);
+    remote.setCredentials(user, password);
+    Outcome outcome;
+    RemoteOperation *op = remote.getOperation(operation);
+    QObject::connect(op, &RemoteOperation::result, &remote, [&](const QVariant &v) {
+        outcome = {true, true, v, {}};
+    });
+    QObject::connect(op, &RemoteOperation::fault, &remote, [&](const RemoteFault &f) {
+        outcome = {true, false, {}, f};
+    });
+    op->send(args);
+    QTest::qWaitFor([&] { return outcome.done; }, 15000);
+    return outcome;
+}
+
+QString userWhere(const DemoData &data, const std::function<bool(const DemoData::DemoUser &)> &pick)
+{
+    for (const DemoData::DemoUser &u : data.users()) {
+        if (pick(u))
+            return u.name;
+    }
+    return {};
+}
+} // namespace
+
+class tst_DevServer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void activationAnswersTheSyncAddress();
+    void activationChecksItsChannel();
+    void syncLoginFaultsMapToTheirTexts_data();
+    void syncLoginFaultsMapToTheirTexts();
+    void expiredActivationCodeIsTheMarker();
+    void serverDownIsCannotConnect();
+    void tlsNeedsTheConfiguredCa();
+    void executablePrintsItsAddress();
+
+private:
+    std::unique_ptr<test::TestStorage> m_storage;
+    std::unique_ptr<DevServer> m_server;
+};
+
+void tst_DevServer::init()
+{
+    m_storage = std::make_unique<test::TestStorage>();
+    m_server = std::make_unique<DevServer>(DevServer::Options{});
+    QString error;
+    QVERIFY2(m_server->start(&error), qPrintable(error));
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
+}
+
+void tst_DevServer::cleanup()
+{
+    m_server.reset();
+    m_storage.reset();
+}
+
+void tst_DevServer::activationAnswersTheSyncAddress()
+{
+    const DemoData &data = m_server->data();
+    QString valid, expired;
+    for (const DemoData::ActivationCode &c : data.activationCodes())
+        (c.expired ? expired : valid) = c.code;
+    QVERIFY(!valid.isEmpty() && !expired.isEmpty());
+
+    const auto activate = [&](const QString &code) {
+        return call(m_server->activationUrl(), u"Activate"_s, u"getUrl"_s, data.activationUsername(),
+            data.activationPassword(), {code});
+    };
+    const Outcome ok = activate(valid);
+    QVERIFY2(ok.ok, qPrintable(ok.fault.toString()));
+    QCOMPARE(ok.result.toString(), m_server->syncUrl().toString());
+    QCOMPARE(activate(u"NO-SUCH-CODE"_s).result.toString(), u"NOT VALID"_s);
+    QCOMPARE(activate(expired).result.toString(), u"NOT VALID"_s);
+    QCOMPARE(activate(QString()).result.toString(), u"NOT VALID"_s);
+}
+
+void tst_DevServer::activationChecksItsChannel()
+{
+    const DemoData &data = m_server->data();
+    const Outcome outcome = call(m_server->activationUrl(), u"Activate"_s, u"getUrl"_s,
+        data.activationUsername(), u"not the password"_s, {data.activationCodes().at(0).code});
+    QVERIFY(outcome.done && !outcome.ok);
+    QCOMPARE(outcome.fault.faultCode, u"Channel.Authentication.Error"_s);
+}
+
+void tst_DevServer::syncLoginFaultsMapToTheirTexts_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("wrong password") << u"wrong password"_s << u"SyncWrongPassword"_s;
+    QTest::newRow("locked out") << u"locked"_s << u"SyncLockedOut"_s;
+    QTest::newRow("unknown user") << u"unknown"_s << u"SyncUsernameBad"_s;
+    QTest::newRow("not an auditor") << u"not auditor"_s << u"SyncNotAuditor"_s;
+    QTest::newRow("activation expired") << u"expired"_s << u"SyncActivationExpired"_s;
+    QTest::newRow("valid") << u"valid"_s << QString();
+}
+
+void tst_DevServer::syncLoginFaultsMapToTheirTexts()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, key);
+    const DemoData &data = m_server->data();
+    QString user;
+    QString password;
+    if (kind == "unknown"_L1) {
+        user = u"nobody-at-all"_s;
+    } else {
+        user = userWhere(data, [&](const DemoData::DemoUser &u) {
+            if (kind == "locked"_L1)
+                return u.locked;
+            if (kind == "not auditor"_L1)
+                return !u.auditor && !u.locked;
+            if (kind == "expired"_L1)
+                return u.activationExpired && !u.locked;
+            return u.auditor && !u.locked && !u.activationExpired;
+        });
+        QVERIFY2(!user.isEmpty(), "the demo data has no such user");
+        password = data.findUser(user)->password;
+    }
+    if (kind == "wrong password"_L1)
+        password += u"-typo"_s;
+
+    const Outcome outcome = call(m_server->syncUrl(), u"ResetCredentials"_s, u"reset"_s, user, password);
+    QVERIFY(outcome.done);
+    if (key.isEmpty()) {
+        QVERIFY2(outcome.ok, qPrintable(outcome.fault.toString()));
+        return;
+    }
+    QVERIFY(!outcome.ok);
+    QCOMPARE(outcome.fault.faultCode, u"Channel.Authentication.Error"_s);
+    QCOMPARE(SyncErrorMessage::faultToKey(outcome.fault), key);
+}
+
+void tst_DevServer::expiredActivationCodeIsTheMarker()
+{
+    const ChannelAuthenticator &auth = m_server->authenticator();
+    for (const DemoData::ActivationCode &c : m_server->data().activationCodes()) {
+        const std::optional<RemoteFault> fault = auth.checkActivationCode(c.code);
+        QCOMPARE(bool(fault), c.expired);
+        if (fault)
+            QCOMPARE(SyncErrorMessage::faultToMessage(*fault), u"ACTIVATION"_s);
+    }
+    QVERIFY(auth.checkActivationCode(u"never issued"_s));
+}
+
+void tst_DevServer::serverDownIsCannotConnect()
+{
+    const QUrl url = m_server->syncUrl();
+    m_server.reset();
+    const Outcome outcome = call(url, u"ResetCredentials"_s, u"reset"_s, u"jdoe"_s, u"x"_s);
+    QVERIFY(outcome.done && !outcome.ok);
+    QCOMPARE(outcome.fault.faultCode, u"Client.Error.MessageSend"_s);
+    QCOMPARE(SyncErrorMessage::faultToKey(outcome.fault), u"SyncCannotConnect"_s);
+}
+
+void tst_DevServer::tlsNeedsTheConfiguredCa()
+{
+    const QString openssl = QStandardPaths::findExecutable(u"openssl"_s);
+    if (openssl.isEmpty())
+        QSKIP("openssl is not installed");
+    QTemporaryDir dir;
+    const QString cert = dir.filePath(u"cert.pem"_s);
+    const QString key = dir.filePath(u"key.pem"_s);
+    QProcess make;
+    make.start(openssl,
+        {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-days"_s, u"1"_s, u"-subj"_s,
+            u"/CN=127.0.0.1"_s, u"-addext"_s, u"subjectAltName=IP:127.0.0.1"_s, u"-keyout"_s, key, u"-out"_s,
+            cert});
+    QVERIFY(make.waitForFinished(60000));
+    QCOMPARE(make.exitCode(), 0);
+
+    DevServer::Options options;
+    options.certificateFile = cert;
+    options.keyFile = key;
+    DevServer tls(options);
+    QString error;
+    QVERIFY2(tls.start(&error), qPrintable(error));
+    QCOMPARE(tls.activationUrl().scheme(), u"https"_s);
+    const DemoData &data = tls.data();
+    const QString code = data.activationCodes().at(0).code;
+
+    // Each case on its own manager, so no connection outlives its trust decision.
+    {
+        QNetworkAccessManager network;
+        const Outcome untrusted = call(tls.activationUrl(), u"Activate"_s, u"getUrl"_s,
+            data.activationUsername(), data.activationPassword(), {code}, &network);
+        QVERIFY(untrusted.done && !untrusted.ok);
+        QCOMPARE(untrusted.fault.faultCode, u"Client.Error.MessageSend"_s);
+    }
+    AppSettings::setValue(QString::fromLatin1(NetworkAccess::SETTING_CA_FILE), cert);
+    {
+        QNetworkAccessManager network;
+        const Outcome trusted = call(tls.activationUrl(), u"Activate"_s, u"getUrl"_s,
+            data.activationUsername(), data.activationPassword(), {code}, &network);
+        QVERIFY2(trusted.ok, qPrintable(trusted.fault.toString()));
+        QCOMPARE(trusted.result.toString(), tls.syncUrl().toString());
+    }
+}
+
+void tst_DevServer::executablePrintsItsAddress()
+{
+    const QString program = qEnvironmentVariable("QTX_BINARY_DIR") + u"/devserver/zorvik-devserver"_s;
+    if (!QFile::exists(program))
+        QSKIP("the devserver executable is not built here");
+    QProcess process;
+    process.start(program, {u"--port"_s, u"0"_s});
+    QVERIFY(process.waitForStarted());
+    QVERIFY(process.waitForReadyRead(10000));
+    const QString first = QString::fromUtf8(process.readLine()).trimmed();
+    const QRegularExpressionMatch m = QRegularExpression(u"^http://127\\.0\\.0\\.1:(\\d+)/$"_s).match(first);
+    QVERIFY2(m.hasMatch(), qPrintable(first));
+
+    // The printed address answers.
+    const QUrl activation = QUrl(first).resolved(QUrl(QString::fromLatin1(ActivationService::PATH)));
+    const DemoData &data = m_server->data();
+    const Outcome outcome = call(activation, u"Activate"_s, u"getUrl"_s, data.activationUsername(),
+        data.activationPassword(), {u"NO-SUCH-CODE"_s});
+    QCOMPARE(outcome.result.toString(), u"NOT VALID"_s);
+    process.kill();
+    process.waitForFinished();
+}
+
+QTEST_GUILESS_MAIN(tst_DevServer)
+#include "tst_DevServer.moc"
