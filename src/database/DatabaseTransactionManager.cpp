@@ -85,28 +85,38 @@ void DatabaseTransactionManager::setProcessing(bool processing)
 
 void DatabaseTransactionManager::runNext()
 {
-    if (!m_control || m_control->isEmpty()) {
+    // Two transactions in the gate at a time: the worker starts the next one
+    // without waiting for the UI thread, yet other writers' transactions
+    // still get their turn between ours.
+    while (m_inFlight < PIPELINE_DEPTH && m_control && !m_control->isEmpty()) {
+        Transaction transaction = m_control->takeFirst();
+        if (!m_database) {
+            const QString message = u"The database is not available"_s;
+            m_log.error(u"SQL Error found, {0}"_s, message);
+            m_runError = true;
+            m_runMessages.append(message);
+            // Answer later all the same, as the gate would.
+            ++m_inFlight;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    --m_inFlight;
+                    runNext();
+                },
+                Qt::QueuedConnection);
+            continue;
+        }
+        ++m_inFlight;
+        m_database->writeGate()->submit(
+            std::move(transaction), this, [this](const WriteResult &result) { onTransactionDone(result); });
+    }
+    if (m_inFlight == 0)
         finishRun();
-        return;
-    }
-    Transaction transaction = m_control->takeFirst();
-    if (!m_database) {
-        const QString message = u"The database is not available"_s;
-        m_log.error(u"SQL Error found, {0}"_s, message);
-        m_runError = true;
-        m_runMessages.append(message);
-        // Keep working the list off, so the run still ends once.
-        QMetaObject::invokeMethod(this, &DatabaseTransactionManager::runNext, Qt::QueuedConnection);
-        return;
-    }
-    m_waiting = true;
-    m_database->writeGate()->submit(
-        std::move(transaction), this, [this](const WriteResult &result) { onTransactionDone(result); });
 }
 
 void DatabaseTransactionManager::onTransactionDone(const WriteResult &result)
 {
-    m_waiting = false;
+    --m_inFlight;
     if (!result.ok) {
         for (const QString &error : result.statementErrors)
             m_log.error(u"SQL Error found, {0}"_s, error);

@@ -24,6 +24,7 @@ class DatabaseTransactionManager : public QObject
 
 public:
     static constexpr auto COMMIT_FAILED_MESSAGE = "An Error has occurred, please try again";
+    static constexpr int PIPELINE_DEPTH = 2;
 
     // Takes the database that NorvanHolder holds now.
     explicit DatabaseTransactionManager(bool supErrors = true, QObject *parent = nullptr);
@@ -61,7 +62,7 @@ private:
     QPointer<TransactionList> m_control;
     bool m_supErrors = true;
     bool m_isProcessing = false;
-    bool m_waiting = false;
+    int m_inFlight = 0;
     bool m_runError = false;
     bool m_commitFailed = false;
     QStringList m_runMessages;

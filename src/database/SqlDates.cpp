@@ -22,7 +22,7 @@ QDateTime SqlDates::fromJulianDay(double julianDay)
     if (!std::isfinite(julianDay))
         return {};
     const auto ms = qint64(std::llround((julianDay - UNIX_EPOCH_JULIAN_DAY) * MS_PER_DAY));
-    return QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc());
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
 }
 
 QDateTime SqlDates::fromEngineText(const QString &text)
@@ -37,7 +37,7 @@ QDateTime SqlDates::fromEngineText(const QString &text)
         return {};
     // The engine writes UTC without saying so.
     if (parsed.timeSpec() == Qt::LocalTime)
-        parsed = QDateTime(parsed.date(), parsed.time(), QTimeZone::utc());
+        parsed.setTimeSpec(Qt::UTC);
     return parsed;
 }
 

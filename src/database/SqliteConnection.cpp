@@ -58,24 +58,39 @@ QVariant columnValue(sqlite3_stmt *stmt, int column, bool isDate)
     }
 }
 
+template <typename T>
+const T &held(const QVariant &value)
+{
+    return *static_cast<const T *>(value.constData());
+}
+
+int bindText(sqlite3_stmt *stmt, int index, const QString &text)
+{
+    if (text.isNull())
+        return sqlite3_bind_null(stmt, index);
+    // The length is given, so a literal's buffer is bound without the copy
+    // that utf16() would make to terminate it.
+    return sqlite3_bind_text16(stmt, index, text.constData(), int(text.size() * 2), SQLITE_TRANSIENT);
+}
+
+// The common types are read in place: QVariant's own conversions go through
+// the meta-type system for every value, which a bulk insert feels.
 int bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
 {
     if (!value.isValid())
         return sqlite3_bind_null(stmt, index);
     switch (value.typeId()) {
-    case QMetaType::QString: {
-        const QString text = value.toString();
-        if (text.isNull())
-            return sqlite3_bind_null(stmt, index);
-        return sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
-    }
+    case QMetaType::QString:
+        return bindText(stmt, index, held<QString>(value));
     case QMetaType::Bool:
-        return sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0);
+        return sqlite3_bind_int(stmt, index, held<bool>(value) ? 1 : 0);
     case QMetaType::Int:
+        return sqlite3_bind_int64(stmt, index, held<int>(value));
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(stmt, index, held<qlonglong>(value));
     case QMetaType::UInt:
     case QMetaType::Long:
     case QMetaType::ULong:
-    case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
@@ -84,32 +99,32 @@ int bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
     case QMetaType::UChar:
         return sqlite3_bind_int64(stmt, index, value.toLongLong());
     case QMetaType::Double:
+        return sqlite3_bind_double(stmt, index, held<double>(value));
     case QMetaType::Float:
         return sqlite3_bind_double(stmt, index, value.toDouble());
     case QMetaType::QByteArray: {
-        const QByteArray bytes = value.toByteArray();
+        const QByteArray &bytes = held<QByteArray>(value);
         if (bytes.isNull())
             return sqlite3_bind_null(stmt, index);
         return sqlite3_bind_blob64(
             stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
     }
     case QMetaType::QDateTime: {
-        const QDateTime dateTime = value.toDateTime();
+        const QDateTime &dateTime = held<QDateTime>(value);
         if (!dateTime.isValid())
             return sqlite3_bind_null(stmt, index);
         return sqlite3_bind_double(stmt, index, SqlDates::toJulianDay(dateTime));
     }
     case QMetaType::QDate: {
-        const QDate date = value.toDate();
+        const QDate &date = held<QDate>(value);
         if (!date.isValid())
             return sqlite3_bind_null(stmt, index);
-        return sqlite3_bind_double(stmt, index, SqlDates::toJulianDay(date.startOfDay(QTimeZone::utc())));
+        return sqlite3_bind_double(stmt, index, SqlDates::toJulianDay(date.startOfDay(Qt::UTC)));
     }
     default:
         if (value.isNull())
             return sqlite3_bind_null(stmt, index);
-        const QString text = value.toString();
-        return sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+        return bindText(stmt, index, value.toString());
     }
 }
 
@@ -179,6 +194,8 @@ void SqliteConnection::finalizeAll()
         delete cached;
     }
     m_cache.clear();
+    m_last = nullptr;
+    m_lastText.clear();
 }
 
 void SqliteConnection::setBusyTimeout(int milliseconds)
@@ -193,8 +210,14 @@ SqliteConnection::CachedStatement *SqliteConnection::prepare(const QString &sql,
         setError(error, u"database is not open"_s);
         return nullptr;
     }
-    if (CachedStatement *cached = m_cache.value(sql))
+    // Rows of one transaction share one text: the same buffer needs no hashing.
+    if (m_last && m_lastText.constData() == sql.constData() && m_lastText.size() == sql.size())
+        return m_last;
+    if (CachedStatement *cached = m_cache.value(sql)) {
+        m_last = cached;
+        m_lastText = sql;
         return cached;
+    }
     if (m_cache.size() >= STATEMENT_CACHE_LIMIT)
         finalizeAll();
     sqlite3_stmt *stmt = nullptr;
@@ -210,8 +233,10 @@ SqliteConnection::CachedStatement *SqliteConnection::prepare(const QString &sql,
         setError(error, u"statement is empty"_s);
         return nullptr;
     }
-    auto *cached = new CachedStatement{stmt, {}};
+    auto *cached = new CachedStatement{stmt, {}, {}, {}};
     m_cache.insert(sql, cached);
+    m_last = cached;
+    m_lastText = sql;
     return cached;
 }
 
@@ -219,18 +244,28 @@ bool SqliteConnection::bindAll(
     CachedStatement *cached, const QStringList &names, const QVariantList &values, QString *error)
 {
     const qsizetype count = qMin(names.size(), values.size());
-    for (qsizetype i = 0; i < count; ++i) {
-        const QString &name = names.at(i);
-        auto it = cached->parameterIndex.constFind(name);
-        if (it == cached->parameterIndex.cend()) {
-            const int index
-                = sqlite3_bind_parameter_index(cached->stmt, parameterName(name).toUtf8().constData());
-            it = cached->parameterIndex.insert(name, index);
+    // Writers that fill many rows hand in one shared list of names: its
+    // positions are resolved once.
+    if (cached->lastNames.constData() != names.constData() || cached->lastNames.size() != names.size()) {
+        cached->lastNames = names;
+        cached->lastIndexes.resize(names.size());
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const QString &name = names.at(i);
+            auto it = cached->parameterIndex.constFind(name);
+            if (it == cached->parameterIndex.cend()) {
+                const int index
+                    = sqlite3_bind_parameter_index(cached->stmt, parameterName(name).toUtf8().constData());
+                it = cached->parameterIndex.insert(name, index);
+            }
+            cached->lastIndexes[i] = *it;
         }
+    }
+    for (qsizetype i = 0; i < count; ++i) {
+        const int index = cached->lastIndexes.at(i);
         // A name the statement does not use is left out, as binding by name does.
-        if (*it == 0)
+        if (index == 0)
             continue;
-        if (bindValue(cached->stmt, *it, values.at(i)) != SQLITE_OK) {
+        if (bindValue(cached->stmt, index, values.at(i)) != SQLITE_OK) {
             setError(error, errorText(m_db));
             sqlite3_clear_bindings(cached->stmt);
             return false;
@@ -270,15 +305,28 @@ bool SqliteConnection::query(const QString &sql, const QStringList &names, const
         isDate.append(SqlDates::isDateType(sqlite3_column_decltype(stmt, i)));
     }
 
+    QVariantMap shape;
+    QList<int> columnAtPosition;
     bool ok = true;
     for (;;) {
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_ROW) {
             if (!rows)
                 continue;
-            QVariantMap row;
-            for (int i = 0; i < columns; ++i)
-                row.insert(keys.at(i), columnValue(stmt, i, isDate.at(i)));
+            // Every row has the keys of the first: copying its map and
+            // overwriting the values in key order spares the key look-ups.
+            if (shape.isEmpty()) {
+                for (int i = 0; i < columns; ++i)
+                    shape.insert(keys.at(i), QVariant());
+                for (auto it = shape.cbegin(); it != shape.cend(); ++it)
+                    columnAtPosition.append(int(keys.lastIndexOf(it.key())));
+            }
+            QVariantMap row = shape;
+            qsizetype position = 0;
+            for (auto it = row.begin(); it != row.end(); ++it, ++position) {
+                const int column = columnAtPosition.at(position);
+                it.value() = columnValue(stmt, column, isDate.at(column));
+            }
             rows->append(std::move(row));
         } else if (rc == SQLITE_DONE) {
             break;

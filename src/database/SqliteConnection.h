@@ -68,6 +68,8 @@ private:
     struct CachedStatement {
         sqlite3_stmt *stmt = nullptr;
         QHash<QString, int> parameterIndex;
+        QStringList lastNames;
+        QList<int> lastIndexes;
     };
 
     bool openWithFlags(const QString &path, int flags, QString *error);
@@ -79,6 +81,8 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_path;
     QHash<QString, CachedStatement *> m_cache;
+    CachedStatement *m_last = nullptr;
+    QString m_lastText;
 };
 
 } // namespace qtx
