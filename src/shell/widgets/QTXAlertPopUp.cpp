@@ -215,14 +215,16 @@ void QTXAlertPopUp::layoutBox()
         m_auxButton->setFixedWidth(buttonWidth);
 
     // The box is as tall as its content, up to most of the pop-up; the message scrolls beyond that.
-    m_messageLabel->setFixedWidth(qMax(1, boxWidth - qRound(40 * AuditConstants::APP_SCALE_FACTOR()) - 2));
-    const int messageHeight = m_messageLabel->heightForWidth(m_messageLabel->width());
-    m_messageArea->setMinimumHeight(qMin(qMax(0, messageHeight), qRound(h * 0.5)));
+    const int messageWidth = qMax(1, boxWidth - qRound(40 * AuditConstants::APP_SCALE_FACTOR()));
+    m_messageLabel->setFixedWidth(messageWidth);
+    const int messageHeight = m_message.isEmpty() ? 0 : m_messageLabel->heightForWidth(messageWidth);
+    const int fixedPart = m_box->contentLayout()->contentsMargins().top()
+        + m_titleLabel->heightForWidth(boxWidth) + m_rule->sizeHint().height() + qRound(16 * m_scale)
+        + m_buttonRow->sizeHint().height();
+    const int boxHeight = qMin(fixedPart + messageHeight, qRound(h * 0.9));
+    m_messageArea->setFixedHeight(qMax(0, boxHeight - fixedPart));
     m_box->setFixedWidth(boxWidth);
-    const int boxHeight = qMin(m_box->contentLayout()->heightForWidth(boxWidth) > 0
-            ? m_box->contentLayout()->heightForWidth(boxWidth)
-            : m_box->sizeHint().height(),
-        qRound(h * 0.9));
+    m_box->setFixedHeight(boxHeight);
     m_box->setGeometry((w - boxWidth) / 2, (h - boxHeight) / 2, boxWidth, boxHeight);
     if (m_closeButton) {
         const QSize size = m_closeButton->sizeHint();

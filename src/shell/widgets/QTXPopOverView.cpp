@@ -55,13 +55,11 @@ void QTXPopOverView::open(
         setParent(host);
         host->installEventFilter(this);
         // A panel taken out of a screen that then goes away is not left behind.
-        connect(
-            host, &QObject::destroyed, this,
-            [this] {
-                if (!parent())
-                    deleteLater();
-            },
-            Qt::UniqueConnection);
+        disconnect(m_hostWatch);
+        m_hostWatch = connect(host, &QObject::destroyed, this, [this] {
+            if (!parent())
+                deleteLater();
+        });
         raise();
         show();
     }

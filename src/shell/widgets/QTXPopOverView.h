@@ -62,6 +62,7 @@ private:
     QString m_direction = DIRECTION_UP;
     QString m_openFrom;
     QPointer<QTXMobileView> m_host;
+    QMetaObject::Connection m_hostWatch;
     bool m_fullSize = true;
     bool m_isOpen = false;
     bool m_listeningForTaps = false;

@@ -1,0 +1,248 @@
+#include "ShellTestSupport.h"
+#include "shell/widgets/PlaceholderView.h"
+#include "shell/widgets/QTXIconBtn.h"
+#include "shell/widgets/QTXMobileView.h"
+#include "shell/widgets/QtxActionBar.h"
+#include "shell/widgets/QtxViewNavigator.h"
+#include "shell/widgets/ViewNavigatorSkin.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace qtx;
+
+namespace {
+int g_built = 0;
+
+// A screen that wants no back icon: it empties its navigation content after the base filled it.
+class NoBackView : public QTXMobileView
+{
+protected:
+    void commitProperties() override
+    {
+        QTXMobileView::commitProperties();
+        setNavigationContent({});
+    }
+};
+} // namespace
+
+class tst_QtxViewNavigator : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { test::useApplicationStyles(160); }
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(u".*"_s));
+        g_built = 0;
+        m_nav = std::make_unique<QtxViewNavigator>();
+        m_nav->setTransitionDuration(0);
+        for (const QString &name : {u"A"_s, u"B"_s, u"C"_s}) {
+            m_nav->registerView(name, [name] {
+                ++g_built;
+                return new PlaceholderView(name);
+            });
+        }
+        m_nav->registerView(u"NoBack"_s, [] { return new NoBackView; });
+        m_nav->resize(360, 640);
+        m_nav->show();
+    }
+    void cleanup()
+    {
+        m_nav.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void coveredScreenIsRebuiltFromItsData();
+    void screenDataWrittenBackSurvivesRebuild();
+    void unknownNameIsRefused();
+    void calendarStateKeptUntilPopAll();
+    void backAndHomeIconsNavigate();
+    void iconsOffTheNavigatorDoNothing();
+    void screenWithoutBackIconKeepsItOff();
+    void slideEndsWithScreenInPlace();
+    void tapOutsideTextEntryClearsFocus();
+    void rendersPlaceholderScreen_data();
+    void rendersPlaceholderScreen();
+
+private:
+    std::unique_ptr<QtxViewNavigator> m_nav;
+};
+
+void tst_QtxViewNavigator::coveredScreenIsRebuiltFromItsData()
+{
+    QVERIFY(m_nav->pushView(u"A"_s, u"first"_s));
+    QPointer<QTXMobileView> a = m_nav->activeView();
+    QVERIFY(m_nav->pushView(u"B"_s));
+    QTRY_VERIFY(!a); // discarded once covered
+    QCOMPARE(m_nav->stackNames(), (QStringList{u"A"_s, u"B"_s}));
+    m_nav->popView();
+    QCOMPARE(m_nav->activeViewName(), u"A"_s);
+    QCOMPARE(m_nav->activeView()->data().toString(), u"first"_s);
+    QCOMPARE(g_built, 3);
+    QCOMPARE(m_nav->activeView()->navigator(), m_nav.get());
+}
+
+void tst_QtxViewNavigator::screenDataWrittenBackSurvivesRebuild()
+{
+    m_nav->pushView(u"A"_s, QVariantMap{{u"mode"_s, u"INITIAL"_s}});
+    QVariantMap carrier = m_nav->activeView()->data().toMap();
+    carrier.insert(u"username"_s, u"auditor"_s);
+    m_nav->activeView()->setData(carrier);
+    m_nav->pushView(u"B"_s);
+    m_nav->popView();
+    QCOMPARE(m_nav->activeView()->data().toMap().value(u"username"_s).toString(), u"auditor"_s);
+}
+
+void tst_QtxViewNavigator::unknownNameIsRefused()
+{
+    QVERIFY(!m_nav->pushView(u"Nope"_s));
+    QCOMPARE(m_nav->length(), 0);
+}
+
+void tst_QtxViewNavigator::calendarStateKeptUntilPopAll()
+{
+    m_nav->pushViewWIthCalendarState(u"A"_s);
+    QCOMPARE(m_nav->savedCalendarDisplayMode(), -1);
+    QVERIFY(m_nav->savedCalendarDate().isNull());
+
+    const QDate date(2026, 5, 4);
+    m_nav->pushViewWIthCalendarState(u"B"_s, {}, 2, date);
+    m_nav->pushView(u"C"_s);
+    m_nav->popToFirstView();
+    QCOMPARE(m_nav->stackNames(), QStringList{u"A"_s});
+    QCOMPARE(m_nav->savedCalendarDisplayMode(), 2);
+    QCOMPARE(m_nav->savedCalendarDate(), date);
+    m_nav->popAll();
+    QCOMPARE(m_nav->length(), 0);
+    QVERIFY(!m_nav->activeView());
+    QCOMPARE(m_nav->savedCalendarDisplayMode(), -1);
+    QVERIFY(m_nav->savedCalendarDate().isNull());
+}
+
+void tst_QtxViewNavigator::backAndHomeIconsNavigate()
+{
+    m_nav->pushView(u"A"_s);
+    m_nav->pushView(u"B"_s);
+    m_nav->pushView(u"C"_s);
+    QCoreApplication::processEvents();
+    QTXMobileView *c = m_nav->activeView();
+    QVERIFY(c->backIcon());
+    QVERIFY(c->homeIcon());
+    QCOMPARE(m_nav->actionBar()->navigationContent(), QList<QWidget *>{c->backIcon()});
+    QCOMPARE(m_nav->actionBar()->actionContent(), QList<QWidget *>{c->homeIcon()});
+
+    QTest::mouseClick(c->backIcon(), Qt::LeftButton);
+    QCOMPARE(m_nav->stackNames(), (QStringList{u"A"_s, u"B"_s}));
+    QCoreApplication::processEvents();
+    QTest::mouseClick(m_nav->activeView()->homeIcon(), Qt::LeftButton);
+    QCOMPARE(m_nav->stackNames(), QStringList{u"A"_s});
+    QCoreApplication::processEvents();
+    QCOMPARE(m_nav->actionBar()->navigationContent(), QList<QWidget *>{m_nav->activeView()->backIcon()});
+}
+
+void tst_QtxViewNavigator::iconsOffTheNavigatorDoNothing()
+{
+    PlaceholderView loose(u"Loose"_s);
+    loose.initialize();
+    loose.validateNow();
+    QVERIFY(loose.backIcon());
+    loose.popView();
+    loose.onHomeClick();
+    QCOMPARE(m_nav->length(), 0);
+}
+
+void tst_QtxViewNavigator::screenWithoutBackIconKeepsItOff()
+{
+    m_nav->pushView(u"NoBack"_s);
+    QTXMobileView *view = m_nav->activeView();
+    view->validateNow();
+    QVERIFY(view->navigationContent().isEmpty());
+    view->invalidateProperties();
+    view->validateNow();
+    QVERIFY(view->navigationContent().isEmpty());
+    QVERIFY(m_nav->actionBar()->navigationContent().isEmpty());
+    QCOMPARE(view->actionContent().size(), 1);
+}
+
+void tst_QtxViewNavigator::slideEndsWithScreenInPlace()
+{
+    m_nav->setTransitionDuration(60);
+    m_nav->pushView(u"A"_s);
+    m_nav->pushView(u"B"_s);
+    QVERIFY(m_nav->skin()->isSliding());
+    QPointer<QTXMobileView> b = m_nav->activeView();
+    // Screens are destroyed mid-slide by a further push: nothing dangles.
+    m_nav->pushView(u"C"_s);
+    QTRY_VERIFY(!m_nav->skin()->isSliding());
+    QCOMPARE(m_nav->activeView()->pos(), QPoint(0, 0));
+    QTRY_VERIFY(!b);
+    m_nav->popView();
+    QTRY_VERIFY(!m_nav->skin()->isSliding());
+    QCOMPARE(m_nav->activeView()->pos(), QPoint(0, 0));
+    QCOMPARE(m_nav->skin()->defaultPopTransition.direction, u"right"_s);
+}
+
+void tst_QtxViewNavigator::tapOutsideTextEntryClearsFocus()
+{
+    m_nav->pushView(u"A"_s);
+    QTXMobileView *view = m_nav->activeView();
+    auto *field = new QLineEdit(view);
+    auto *label = new QLabel(u"caption"_s, view);
+    field->setGeometry(10, 10, 100, 30);
+    label->setGeometry(10, 60, 100, 30);
+    field->show();
+    label->show();
+    QApplication::setActiveWindow(m_nav.get());
+    field->setFocus();
+    QVERIFY(field->hasFocus());
+    QTest::mouseClick(field, Qt::LeftButton);
+    QVERIFY(field->hasFocus());
+    QTest::mouseClick(label, Qt::LeftButton);
+    QVERIFY(!field->hasFocus());
+}
+
+void tst_QtxViewNavigator::rendersPlaceholderScreen_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("density");
+    QTest::newRow("phone") << QSize(720, 1280) << 320;
+    QTest::newRow("tablet") << QSize(1024, 768) << 160;
+}
+
+void tst_QtxViewNavigator::rendersPlaceholderScreen()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, density);
+    StyleRegistry::instance().setDensityClass(density);
+    auto restore = qScopeGuard([] { StyleRegistry::instance().setDensityClass(160); });
+    QtxViewNavigator nav;
+    nav.setTransitionDuration(0);
+    nav.registerView(u"QTXActivationView"_s, [] { return new PlaceholderView(u"QTXActivationView"_s); });
+    nav.registerView(u"QTXHomeView"_s, [] { return new PlaceholderView(u"QTXHomeView"_s); });
+    nav.resize(size);
+    nav.show();
+    nav.pushView(u"QTXActivationView"_s, QVariantMap{{u"mode"_s, u"INITIAL"_s}});
+    nav.pushView(u"QTXHomeView"_s);
+    QCoreApplication::processEvents();
+    const QImage image = test::rendered(&nav);
+    test::keepScreenshot(image, u"navigator-%1x%2"_s.arg(size.width()).arg(size.height()));
+
+    QtxActionBar *bar = nav.actionBar();
+    QCOMPARE(bar->height(), qRound(48 * density / 160.0));
+    QCOMPARE(bar->title(), u"QTXHomeView"_s);
+    const QColor barColour = StyleRegistry::instance().color(u"QtxActionBar"_s, u"bgColor"_s, Qt::black);
+    QVERIFY(test::near(image.pixel(size.width() / 2, 2), barColour.rgb()));
+    QVERIFY(nav.activeView()->backIcon()->isVisible());
+    QVERIFY(nav.activeView()->homeIcon()->isVisible());
+    const QRect home = nav.activeView()->homeIcon()->geometry();
+    QVERIFY(home.right() <= size.width() && home.left() > size.width() / 2);
+}
+
+QTEST_MAIN(tst_QtxViewNavigator)
+#include "tst_QtxViewNavigator.moc"
