@@ -1,5 +1,6 @@
 #include "sync/ResumableDownloaderClient.h"
 
+#include "platform/amf/NetworkAccess.h"
 #include "platform/core/StoragePaths.h"
 #include "platform/events/EventTarget.h"
 #include "sync/DownloadEvent.h"
@@ -163,6 +164,9 @@ void ResumableDownloaderClient::sendRequest()
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setTransferTimeout(m_intervals.idleTimeout);
+    // Certificates are checked as for every request: a private CA comes only
+    // from the setting that names its file.
+    NetworkAccess::prepare(request);
     m_request = request;
 
     m_statusSeen = false;

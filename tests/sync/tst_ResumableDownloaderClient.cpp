@@ -1,6 +1,8 @@
 #include "LogCapture.h"
 #include "TestStorage.h"
 #include "devserver/DownloadHost.h"
+#include "platform/amf/NetworkAccess.h"
+#include "platform/core/AppSettings.h"
 #include "platform/events/EventTarget.h"
 #include "sync/DownloadEvent.h"
 #include "sync/ResumableDownloaderClient.h"
@@ -10,8 +12,12 @@
 #include <QHostAddress>
 #include <QHttpServer>
 #include <QNetworkAccessManager>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -117,6 +123,7 @@ private Q_SLOTS:
     void startPositionOpensTheExistingFile();
     void networkChangeChecksTheService_data();
     void networkChangeChecksTheService();
+    void httpsTrustsOnlyTheConfiguredCa();
     void targetFileStaysInsideStorage_data();
     void targetFileStaysInsideStorage();
 
@@ -579,6 +586,57 @@ void tst_ResumableDownloaderClient::networkChangeChecksTheService()
         QCOMPARE(m_recorder.last().errorPosition, std::optional<double>(double(Segment)));
         // The monitor's poll was the only request after the change.
         QCOMPARE(statuses(), (QList<int>{206, 206, 500}));
+    }
+}
+
+void tst_ResumableDownloaderClient::httpsTrustsOnlyTheConfiguredCa()
+{
+    const QString openssl = QStandardPaths::findExecutable(u"openssl"_s);
+    if (openssl.isEmpty())
+        QSKIP("openssl is not installed");
+    const QString cert = m_storage->filePath(u"cert.pem"_s);
+    const QString key = m_storage->filePath(u"key.pem"_s);
+    QProcess make;
+    make.start(openssl,
+        {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-days"_s, u"1"_s, u"-subj"_s,
+            u"/CN=127.0.0.1"_s, u"-addext"_s, u"subjectAltName=IP:127.0.0.1"_s, u"-keyout"_s, key, u"-out"_s,
+            cert});
+    QVERIFY(make.waitForFinished(60000));
+    QCOMPARE(make.exitCode(), 0);
+    QFile certFile(cert);
+    QFile keyFile(key);
+    QVERIFY(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+
+    QHttpServer tlsServer;
+    tlsServer.sslSetup(QSslCertificate(&certFile), QSslKey(&keyFile, QSsl::Rsa));
+    DownloadHost tlsHost(m_files.path());
+    tlsHost.registerRoutes(tlsServer);
+    const quint16 port = tlsServer.listen(QHostAddress::LocalHost, 0);
+    QVERIFY(port != 0);
+    const QUrl url(u"https://127.0.0.1:%1/files/tls.db"_s.arg(port));
+    const QByteArray expected = serveFile(u"tls.db"_s, 4000000);
+
+    // Each case on its own manager, so no connection outlives its trust decision.
+    {
+        QNetworkAccessManager network;
+        ResumableDownloaderClient client(&network);
+        m_recorder.attach(&client, this);
+        client.download(url, u"tls.db"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(m_recorder.finals(), 1, Patience);
+        QCOMPARE(m_recorder.last().type(), DownloadEvent::ERROR);
+        QCOMPARE(m_recorder.last().errorPosition, std::optional<double>(0));
+        QVERIFY(tlsHost.servedRequests().isEmpty());
+    }
+    m_recorder.events.clear();
+    AppSettings::setValue(QString::fromLatin1(NetworkAccess::SETTING_CA_FILE), cert);
+    {
+        QNetworkAccessManager network;
+        ResumableDownloaderClient client(&network);
+        m_recorder.attach(&client, this);
+        client.download(url, u"tls.db"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(m_recorder.finals(), 1, Patience);
+        QCOMPARE(m_recorder.last().type(), DownloadEvent::COMPLETE);
+        QCOMPARE(readAll(m_storage->filePath(u"tls.db"_s)), expected);
     }
 }
 
