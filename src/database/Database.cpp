@@ -26,8 +26,6 @@ namespace qtx {
 using namespace Qt::StringLiterals;
 
 namespace {
-// The read connection only ever waits for a commit in progress.
-constexpr int READ_BUSY_TIMEOUT_MS = 5000;
 constexpr qint64 COPY_CHUNK = 1024 * 1024;
 
 const QString SQL_CREATE_USERS
@@ -187,6 +185,13 @@ void Database::setSwapRetryInterval(int milliseconds)
     m_swapRetryInterval = milliseconds;
 }
 
+void Database::setReadBusyTimeout(int milliseconds)
+{
+    // The read connection only ever waits for a commit in progress.
+    m_readBusyTimeout = milliseconds;
+    m_read.setBusyTimeout(milliseconds);
+}
+
 void Database::setClock(const Clock *clock)
 {
     m_clock = clock ? clock : &Clock::system();
@@ -215,7 +220,7 @@ void Database::openConnection(std::function<void(bool, const QString &)> opened)
         opened(false, error);
         return;
     }
-    m_read.setBusyTimeout(READ_BUSY_TIMEOUT_MS);
+    m_read.setBusyTimeout(m_readBusyTimeout);
     m_gate->open(path, this,
         [opened = std::move(opened)](const WriteResult &result) { opened(result.ok, result.error); });
 }
@@ -403,7 +408,7 @@ void Database::reopenAfterFileChange(const QString &failure)
     const QString path = liveFilePath();
     QString error;
     if (m_read.open(path, &error))
-        m_read.setBusyTimeout(READ_BUSY_TIMEOUT_MS);
+        m_read.setBusyTimeout(m_readBusyTimeout);
     else
         m_log.error(u"reopen: the read connection cannot open: {0}"_s, error);
     m_gate->release(path, this, [this, failure](const WriteResult &result) {

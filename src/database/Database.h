@@ -41,6 +41,7 @@ public:
     static constexpr auto DEFAULT_LOCALE = "en_US";
     static constexpr int SWAP_RETRY_INTERVAL_MS = 10000;
     static constexpr int SWAP_MAX_RETRIES = 3;
+    static constexpr int READ_BUSY_TIMEOUT_MS = 5000;
 
     // Files live in StoragePaths::storageDirectory(), looked up at every open.
     explicit Database(QObject *parent = nullptr);
@@ -108,6 +109,8 @@ public:
     // What clearAllData calls to end the application (default: quit the event loop).
     void setExitHandler(std::function<void()> handler);
     void setSwapRetryInterval(int milliseconds);
+    // How long a read waits for a commit in progress before it gives up.
+    void setReadBusyTimeout(int milliseconds);
     // The clock that stamps the `users` row.
     void setClock(const Clock *clock);
 
@@ -142,6 +145,7 @@ private:
     QString m_swapFile;
     int m_swapRetries = 0;
     int m_swapRetryInterval = SWAP_RETRY_INTERVAL_MS;
+    int m_readBusyTimeout = READ_BUSY_TIMEOUT_MS;
     QTimer m_swapTimer;
 
     std::function<void()> m_exitHandler;

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <thread>
+
 using namespace Qt::StringLiterals;
 using namespace qtx;
 
@@ -82,6 +84,8 @@ private Q_SLOTS:
     void queryKeysRowsByDeclaredNameOrAlias();
     void datesRoundTripAsJulianDays();
     void queryRefusesWritingStatements();
+    void readWaitsForCommitInProgress();
+    void schemaListsTablesAndColumns();
     void nonQueryReportsOutcome();
     void initializeUsersWritesRowOne_data();
     void initializeUsersWritesRowOne();
@@ -284,6 +288,7 @@ void tst_Database::datesRoundTripAsJulianDays()
                                          u"kind, loggedindate - julianday('2024-02-29 "
                                          "13:45:30.250') AS delta, username FROM users ORDER BY id"_s);
     QCOMPARE(rows.size(), 2);
+    QCOMPARE(Database::toJulianDay(QDateTime(QDate(2000, 1, 1), QTime(12, 0), QTimeZone::utc())), 2451545.0);
     QCOMPARE(rows[0].value(u"kind"_s).toString(), u"real"_s);
     QVERIFY(qAbs(rows[0].value(u"delta"_s).toDouble()) < 1e-8);
     QCOMPARE(rows[0].value(u"loggedindate"_s).toDateTime(), when);
@@ -308,6 +313,55 @@ void tst_Database::queryRefusesWritingStatements()
     QCOMPARE(count(*m_db, u"users"_s), 0);
     QCOMPARE(count(*m_db, u"dual"_s), 1);
     QVERIFY(log.contains(LogLevel::Warn, u"read refused"_s));
+}
+
+void tst_Database::readWaitsForCommitInProgress()
+{
+    QVERIFY(test::initDatabase(*m_db));
+    // Another writer holds the file while it commits; a read waits for it
+    // and sees the committed row, or, past the time-out, is refused and logged.
+    const QString path = m_db->liveFilePath();
+    auto holdLock = [path](int milliseconds) {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(
+            db, "BEGIN EXCLUSIVE; INSERT INTO users (username) VALUES ('late');", nullptr, nullptr, nullptr);
+        return std::thread([db, milliseconds] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        });
+    };
+    std::thread shortCommit = holdLock(300);
+    QElapsedTimer timer;
+    timer.start();
+    const auto rows = m_db->executeQuery(u"SELECT username FROM users"_s);
+    shortCommit.join();
+    QCOMPARE(rows.size(), 1);
+    QVERIFY(timer.elapsed() >= 250);
+
+    m_db->setReadBusyTimeout(100);
+    test::LogCapture log;
+    std::thread longCommit = holdLock(1000);
+    const auto refused = m_db->executeQuery(u"SELECT username FROM users"_s);
+    longCommit.join();
+    QVERIFY(refused.isEmpty());
+    QVERIFY(log.contains(LogLevel::Warn, u"database is locked"_s));
+    QCOMPARE(m_db->executeQuery(u"SELECT username FROM users"_s).size(), 2);
+}
+
+void tst_Database::schemaListsTablesAndColumns()
+{
+    QVERIFY(test::initDatabase(*m_db));
+    const QList<TableSchema> schema = m_db->loadSchema();
+    QStringList names;
+    for (const TableSchema &table : schema)
+        names.append(table.name);
+    QCOMPARE(names, (QStringList{u"ddl_storage"_s, u"dual"_s, u"users"_s}));
+    const TableSchema users = schema.at(2);
+    QCOMPARE(users.columns.size(), 10);
+    QCOMPARE(users.columns.at(3).name, u"loggedindate"_s);
+    QCOMPARE(users.columns.at(3).type, u"DATE"_s);
 }
 
 void tst_Database::nonQueryReportsOutcome()
