@@ -244,7 +244,9 @@ CREATE TABLE nv_ques_notes (
 );
 
 -- Translation views: the untranslated row has a NULL LOCALE, every other row is the
--- translation into the locale it names.
+-- translation into the locale it names. Each view is exactly its table plus the
+-- rows of its "_tl" table; the catalogue's reads rely on that and join the "_tl"
+-- tables directly, through their keys.
 
 CREATE VIEW nv_audit_templates_vw AS
     SELECT SEQ, NULL AS LOCALE, AUDIT_TYPE FROM nv_audit_templates

@@ -6,9 +6,17 @@ namespace qtx {
 
 namespace {
 
-// Texts of an audit follow the language of its facility customer: the view row
-// of the item whose LOCALE is one of the locales the customer's language type
-// names. A NULL language type names none, so the table's own text is shown.
+// Texts of an audit follow the language of its facility customer: the
+// translation row of the item whose LOCALE is one of the locales the customer's
+// language type names. A NULL language type names none, so the table's own text
+// is shown.
+//
+// The translation views ("_vw") are the untranslated table (LOCALE NULL) and its
+// "_tl" table of translations put together. These reads join the "_tl" table,
+// and count untranslated items in the table itself: the same rows the views
+// give, found through the tables' keys. Joined as a view, the whole view would
+// be built on every read, so a question list would take time in proportion to
+// every question and translation on the device.
 QString translationLocales(const QString &customerAlias)
 {
     return uR"((SELECT lrc.RV_ABBREVIATION FROM norvan_ref_codes lrc
@@ -58,8 +66,8 @@ QString foldedSections(const QString &condition, bool withNaFlag)
 // untranslated rows only, so every policy is seen once.
 QString policiesOfMasterQuestion(const QString &policyColumn)
 {
-    return uR"(FROM nv_policies_vw pvw JOIN nv_at_sec_questions ptq ON ptq.%1 = pvw.POLICY_NO
-        WHERE pvw.LOCALE IS NULL AND ptq.QUES_SEQ = nvsq.QUES_SEQ)"_s.arg(policyColumn);
+    return uR"(FROM nv_policies pvw JOIN nv_at_sec_questions ptq ON ptq.%1 = pvw.POLICY_NO
+        WHERE ptq.QUES_SEQ = nvsq.QUES_SEQ)"_s.arg(policyColumn);
 }
 
 enum class ReviewCount { ChosenAnswerTriggers, StoredChildren };
@@ -83,7 +91,7 @@ QString reviewQuestions(const QString &selection, const QString &filter, ReviewC
     JOIN nv_questions nvq ON nvq.SEQ = nvsq.QUES_SEQ
     JOIN nv_audits nva ON nva.AUDIT_NO = nvsq.AUDIT_NO)"_s.arg(triggers, hideColor)
         + customerThroughFacility(u"nva"_s) + uR"(
-    LEFT JOIN nv_questions_vw qvw ON qvw.SEQ = nvq.SEQ AND cus.LANGUAGE_TYPE IS NOT NULL
+    LEFT JOIN nv_questions_tl qvw ON qvw.SEQ = nvq.SEQ AND cus.LANGUAGE_TYPE IS NOT NULL
         AND qvw.LOCALE IN )"_s
         + translationLocales(u"cus"_s) + u"\n    WHERE "_s + selection + filter
         + u"\n    ORDER BY nvtsq.DSP_SEQ_NBR ASC"_s;
@@ -172,8 +180,8 @@ const QString AuditMasterSql::GET_QUESTIONS_FROM_SECTION
             WHERE qat.NVAT_ATTRIBUTE2 = 'QUESTION' AND qat.NVAT_ATTRIBUTE3 = nvsq.SEQ) AS ATTACH_COUNT,
         (SELECT CASE WHEN pvw.MODIFY_DATE >= :mod_date OR pvw.CREATE_DATE >= :mod_date THEN 'Y' ELSE 'N' END )"_s
     + policiesOfMasterQuestion(u"POLICY_NO"_s) + uR"( LIMIT 1) AS RECENT_POLICY,
-        (SELECT COUNT(*) FROM nv_predef_note_master_vw pnm
-            WHERE pnm.LOCALE IS NULL AND pnm.BU_CODE = nvq.BU_CODE
+        (SELECT COUNT(*) FROM nv_predef_note_master pnm
+            WHERE pnm.BU_CODE = nvq.BU_CODE
             AND EXISTS (SELECT 1 FROM nv_ques_notes qn WHERE qn.QUES_SEQ = nvq.SEQ AND qn.PN_CODE = pnm.CODE))
             AS PREDEF_COUNT
     FROM nv_audit_sec_questions nvsq
@@ -183,7 +191,7 @@ const QString AuditMasterSql::GET_QUESTIONS_FROM_SECTION
     JOIN nv_questions nvq ON nvq.SEQ = nvsq.QUES_SEQ
     JOIN nv_audits nva ON nva.AUDIT_NO = nvsq.AUDIT_NO
     JOIN customers cus ON cus.CODE = nva.FACILITY_CODE
-    LEFT JOIN nv_questions_vw qvw ON qvw.SEQ = nvsq.QUES_SEQ AND qvw.LOCALE IN )"_s
+    LEFT JOIN nv_questions_tl qvw ON qvw.SEQ = nvsq.QUES_SEQ AND qvw.LOCALE IN )"_s
     + translationLocales(u"cus"_s) + uR"(
     LEFT JOIN nv_at_sec_ques_dtls dtl ON dtl.ATSQ_SEQ = nvsq.ATSQ_SEQ AND dtl.QA_SEQ = nvsq.QA_SEQ)"_s;
 
@@ -213,7 +221,7 @@ const QString AuditMasterSql::QUERY_QUESTIONS_FROM_SECTION
     JOIN nv_questions nvq ON nvq.SEQ = nvsq.QUES_SEQ
     JOIN nv_audits nva ON nva.AUDIT_NO = nvsq.AUDIT_NO)"_s
     + customerThroughFacility(u"nva"_s) + uR"(
-    LEFT JOIN nv_questions_vw qvw ON qvw.SEQ = nvsq.QUES_SEQ AND qvw.LOCALE IN )"_s
+    LEFT JOIN nv_questions_tl qvw ON qvw.SEQ = nvsq.QUES_SEQ AND qvw.LOCALE IN )"_s
     + translationLocales(u"cus"_s) + uR"(
     LEFT JOIN nv_at_sec_ques_dtls dtl ON dtl.ATSQ_SEQ = nvsq.ATSQ_SEQ AND dtl.QA_SEQ = nvsq.QA_SEQ
     WHERE nvsq.AUS_SEQ = :parameter AND nvsq.PARENT_AUSQ_SEQ IS NULL
@@ -283,7 +291,7 @@ const QString AuditMasterSql::QUERY_ANSWER_OPTIONS = uR"(SELECT qa.SEQ AS SEQ,
     + customerThroughFacility(u"nva"_s) + uR"(
     JOIN nv_ques_answers qa ON qa.QUES_SEQ = nvsq.QUES_SEQ AND qa.QUES_SEQ = :seq
     JOIN nv_at_sec_ques_dtls dtl ON dtl.QA_SEQ = qa.SEQ AND dtl.ATSQ_SEQ = nvsq.ATSQ_SEQ
-    LEFT JOIN nv_ques_answers_vw qavw ON qavw.SEQ = qa.SEQ AND qavw.LOCALE IN )"_s
+    LEFT JOIN nv_ques_answers_tl qavw ON qavw.SEQ = qa.SEQ AND qavw.LOCALE IN )"_s
     + translationLocales(u"cus"_s) + uR"(
     WHERE nvsq.SEQ = :oasq_seq
     ORDER BY qa.DSP_SEQ_NBR ASC)"_s;
@@ -304,7 +312,7 @@ const QString AuditMasterSql::QUERY_POLICIES = uR"(SELECT pol.POLICY_NO AS POLIC
     JOIN nv_policies pol ON pol.POLICY_NO = nvtsq.POLICY_NO
     JOIN nv_audits nva ON nva.AUDIT_NO = nvsq.AUDIT_NO)"_s
     + customerThroughFacility(u"nva"_s) + uR"(
-    LEFT JOIN nv_policies_vw pvw ON pvw.POLICY_NO = pol.POLICY_NO AND pvw.LOCALE IN )"_s
+    LEFT JOIN nv_policies_tl pvw ON pvw.POLICY_NO = pol.POLICY_NO AND pvw.LOCALE IN )"_s
     + translationLocales(u"cus"_s) + uR"(
     WHERE nvsq.SEQ = :question_id)"_s;
 
@@ -317,7 +325,7 @@ const QString AuditMasterSql::QUERY_PREDEFINED_NOTES
     JOIN nv_predef_note_master pnm ON pnm.BU_CODE = nvq.BU_CODE AND pnm.CODE = qn.PN_CODE
     JOIN nv_audits nva ON nva.AUDIT_NO = nvsq.AUDIT_NO)"_s
     + customerThroughFacility(u"nva"_s) + uR"(
-    LEFT JOIN nv_predef_note_master_vw pnvw ON pnvw.BU_CODE = nvq.BU_CODE AND pnvw.CODE = qn.PN_CODE
+    LEFT JOIN nv_predef_note_master_tl pnvw ON pnvw.BU_CODE = nvq.BU_CODE AND pnvw.CODE = qn.PN_CODE
         AND pnvw.LOCALE IN )"_s
     + translationLocales(u"cus"_s) + uR"(
     LEFT JOIN nv_audit_qdtl_adnl_note sel ON sel.AUSQ_SEQ = nvsq.SEQ AND sel.PN_BU_CODE = pnm.BU_CODE

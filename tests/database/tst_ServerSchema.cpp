@@ -27,6 +27,7 @@ private Q_SLOTS:
     void freshFileHasNoDirtyRows();
     void triggersMarkInsertedAndUpdatedRows();
     void instanceKeysAreUnique();
+    void translationViewsAreTheirTablesAndTranslations();
 };
 
 namespace {
@@ -217,6 +218,36 @@ void tst_ServerSchema::instanceKeysAreUnique()
         QString insertOrIgnore = sql;
         insertOrIgnore.replace(u"INSERT INTO"_s, u"INSERT OR IGNORE INTO"_s);
         QVERIFY2(connection.execute(SqlStatement(insertOrIgnore), &error), qPrintable(error));
+    }
+}
+
+void tst_ServerSchema::translationViewsAreTheirTablesAndTranslations()
+{
+    test::TestStorage storage;
+    FixtureBuilder fixture(storage.filePath(u"server.db"_s));
+    fixture.addSampleTemplate();
+    fixture.insert(u"nv_policies_tl"_s,
+        {{u"POLICY_NO"_s, u"P1"_s}, {u"LOCALE"_s, u"fr_FR"_s}, {u"POLICY_TEXT"_s, u"t"_s}});
+    QVERIFY2(fixture.finish(), qPrintable(fixture.errorText()));
+    SqliteConnection connection;
+    QVERIFY(connection.open(fixture.filePath()));
+    auto count = [&](const QString &sql) { return read(connection, sql).first().value(u"N"_s).toInt(); };
+
+    const QList<std::pair<QString, QString>> views{{u"nv_questions"_s, u"SEQ"_s},
+        {u"nv_ques_answers"_s, u"SEQ"_s}, {u"nv_policies"_s, u"POLICY_NO"_s},
+        {u"nv_predef_note_master"_s, u"BU_CODE, CODE"_s}, {u"nv_at_sections"_s, u"SEQ"_s},
+        {u"nv_audit_templates"_s, u"SEQ"_s}};
+    for (const auto &[table, key] : views) {
+        const int untranslated = count(u"SELECT COUNT(*) AS N FROM %1"_s.arg(table));
+        const int translations = count(u"SELECT COUNT(*) AS N FROM %1_tl"_s.arg(table));
+        QVERIFY2(untranslated > 0, qPrintable(table));
+        QCOMPARE(count(u"SELECT COUNT(*) AS N FROM %1_vw WHERE LOCALE IS NULL"_s.arg(table)), untranslated);
+        QCOMPARE(
+            count(u"SELECT COUNT(*) AS N FROM %1_vw WHERE LOCALE IS NOT NULL"_s.arg(table)), translations);
+        // Every translated row of the view is a row of the _tl table.
+        QCOMPARE(count(u"SELECT COUNT(*) AS N FROM (SELECT %2, LOCALE FROM %1_vw WHERE LOCALE IS NOT NULL "
+                       "INTERSECT SELECT %2, LOCALE FROM %1_tl)"_s.arg(table, key)),
+            translations);
     }
 }
 
