@@ -1,5 +1,6 @@
 #include "platform/ui/EmbeddedIcons.h"
 
+#include "platform/log/Logger.h"
 #include "platform/ui/StyleRegistry.h"
 
 #include <QDir>
@@ -20,7 +21,15 @@ QPixmap EmbeddedIcons::pixmap(const QString &name, int densityClass)
     if (hit != cache.cend())
         return *hit;
 
-    QSvgRenderer renderer(u":/icons/%1.svg"_s.arg(name));
+    // Names come from style rules; one that leaves the icon folder or names no file gives nothing.
+    const QString path = u":/icons/%1.svg"_s.arg(name);
+    if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || !QFileInfo::exists(path)) {
+        static const Logger log(u"org.qtx.platform.ui.EmbeddedIcons"_s);
+        log.warn(u"pixmap:No embedded icon named {0}"_s, name);
+        cache.insert(key, QPixmap());
+        return {};
+    }
+    QSvgRenderer renderer(path);
     if (!renderer.isValid())
         return {};
     const double scale = densityClass / 160.0;

@@ -1,0 +1,69 @@
+#include "platform/ui/EmbeddedIcons.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace qtx;
+
+class tst_EmbeddedIcons : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
+    void everyNamedPictureIsEmbedded();
+    void renderedPerDensityClass_data();
+    void renderedPerDensityClass();
+    void unknownNameGivesNothing();
+};
+
+void tst_EmbeddedIcons::everyNamedPictureIsEmbedded()
+{
+    const QStringList expected{u"acceptimage"_s, u"AnnouncedIcon"_s, u"arrowgrey"_s, u"attachmentIcon"_s,
+        u"AttemptedIcon"_s, u"audits"_s, u"backBlack"_s, u"bluearrow"_s, u"calendar"_s, u"camcapture"_s,
+        u"camera"_s, u"cancelcapture"_s, u"check_Box_base"_s, u"check_Box_tick"_s, u"clock"_s, u"close"_s,
+        u"countBG"_s, u"deleteIcon"_s, u"editicon"_s, u"home"_s, u"info"_s, u"lockIcon"_s, u"menuGrey"_s,
+        u"mobiledropdown"_s, u"nextarrowblue"_s, u"nextarrowgray"_s, u"nextIcon"_s, u"plusIcon"_s,
+        u"prevIcon"_s, u"relatedDocsGrey"_s, u"ReviewIcon"_s, u"saveIcon"_s, u"searchBlue"_s,
+        u"searchGreyIcon"_s, u"searchwhite"_s, u"settingsHome"_s, u"signsubmit"_s,
+        u"SpecialInstructionsIcon"_s, u"syncIconHome"_s, u"UnAnnouncedIcon"_s, u"visitcontact"_s};
+    QCOMPARE(expected.size(), 41);
+    const QStringList names = EmbeddedIcons::names();
+    for (const QString &name : expected)
+        QVERIFY2(names.contains(name), qPrintable(name));
+}
+
+void tst_EmbeddedIcons::renderedPerDensityClass_data()
+{
+    QTest::addColumn<int>("densityClass");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("160") << 160 << QSize(24, 24);
+    QTest::newRow("240") << 240 << QSize(36, 36);
+    QTest::newRow("320") << 320 << QSize(48, 48);
+    QTest::newRow("480") << 480 << QSize(72, 72);
+    QTest::newRow("640") << 640 << QSize(96, 96);
+}
+
+void tst_EmbeddedIcons::renderedPerDensityClass()
+{
+    QFETCH(int, densityClass);
+    QFETCH(QSize, size);
+    const QPixmap home = EmbeddedIcons::pixmap(u"home"_s, densityClass);
+    QCOMPARE(home.size(), size);
+    // Drawn, not blank: some pixel of the picture is opaque.
+    const QImage image = home.toImage();
+    bool inked = false;
+    for (int y = 0; y < image.height() && !inked; ++y)
+        for (int x = 0; x < image.width() && !inked; ++x)
+            inked = qAlpha(image.pixel(x, y)) > 200;
+    QVERIFY(inked);
+}
+
+void tst_EmbeddedIcons::unknownNameGivesNothing()
+{
+    QVERIFY(EmbeddedIcons::pixmap(u"../etc/passwd"_s, 160).isNull());
+    QVERIFY(EmbeddedIcons::pixmap(u"noSuchIcon"_s, 160).isNull());
+}
+
+QTEST_MAIN(tst_EmbeddedIcons)
+#include "tst_EmbeddedIcons.moc"
