@@ -6,6 +6,7 @@
 #include <QMutexLocker>
 #include <QSet>
 
+#include <cmath>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -48,10 +49,13 @@ IssuedKeys &issuedKeys()
 
 QString AuditKeys::templateKeyText(const QVariant &templateKey)
 {
-    bool ok = false;
-    const double number = templateKey.toDouble(&ok);
-    if (templateKey.typeId() != QMetaType::QString && ok && number == static_cast<double>(qint64(number)))
-        return QString::number(qint64(number));
+    // Whole numbers that arrive as doubles lose their ".0"; integers and texts
+    // stand as they are.
+    if (templateKey.typeId() == QMetaType::Double || templateKey.typeId() == QMetaType::Float) {
+        const double number = templateKey.toDouble();
+        if (std::isfinite(number) && std::abs(number) < 1e15 && number == std::floor(number))
+            return QString::number(qint64(number));
+    }
     return templateKey.toString();
 }
 

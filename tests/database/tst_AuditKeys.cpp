@@ -68,6 +68,8 @@ void tst_AuditKeys::templateKeysStandAsDigits()
     QCOMPARE(AuditKeys::templateKeyText(QVariant(12.0)), u"12"_s);
     QCOMPARE(AuditKeys::templateKeyText(QVariant(qint64(9007199254))), u"9007199254"_s);
     QCOMPARE(AuditKeys::templateKeyText(QVariant(u"12"_s)), u"12"_s);
+    QCOMPARE(AuditKeys::templateKeyText(QVariant(12.5)), u"12.5"_s);
+    QCOMPARE(AuditKeys::templateKeyText(QVariant(1e20)), QVariant(1e20).toString());
     QCOMPARE(AuditKeys::sectionKey(u"A1"_s, QVariant(7.0), 3), u"A1-7-03"_s);
 }
 
