@@ -388,8 +388,9 @@ bool Database::setBackupDatabase(QString *error)
 
 bool Database::holdForFileChange(QString *error)
 {
-    if (m_swapInProgress) {
-        setError(error, u"a database swap is in progress"_s);
+    // A swap in progress, or all data cleared: the files are not ours to change.
+    if (m_swapInProgress || m_gate->isHeld()) {
+        setError(error, u"a database swap is in progress or the database is closed"_s);
         return false;
     }
     m_read.close();

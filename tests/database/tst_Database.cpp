@@ -664,6 +664,10 @@ void tst_Database::clearAllDataRemovesEveryFile()
     m_db->executeNonQuery(u"CREATE TABLE again (a)"_s);
     QTest::qWait(50);
     QVERIFY(!QFile::exists(m_db->liveFilePath()));
+    QVERIFY(m_db->executeQuery(u"SELECT 1 AS one"_s).isEmpty());
+    QVERIFY(!m_db->switchToBackup(&error));
+    QVERIFY(!m_db->adminSwitchDb(m_serverFile, &error));
+    QVERIFY(!QFile::exists(m_db->liveFilePath()));
 }
 
 void tst_Database::clearAllDataReportsFailedDeletion()
