@@ -1,0 +1,144 @@
+#include "ShellTestSupport.h"
+#include "platform/events/EventTarget.h"
+#include "shell/widgets/QTXIconBtn.h"
+
+#include <QLabel>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace qtx;
+
+class tst_QTXIconBtn : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { test::useApplicationStyles(160); }
+    void init() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
+
+    void selectionAnnouncedBeforeToggle();
+    void nonToggleNeverChangesItself();
+    void badgeShowsPositiveCountsOnly_data();
+    void badgeShowsPositiveCountsOnly();
+    void measuredSizeFollowsDirection_data();
+    void measuredSizeFollowsDirection();
+    void iconOnlyButtonShowsStyleIcon();
+    void drawsSelectedLookWithoutBackground();
+};
+
+void tst_QTXIconBtn::selectionAnnouncedBeforeToggle()
+{
+    QWidget row;
+    auto *tab = new QTXIconBtn(&row);
+    tab->setToggleBehavior(true);
+    tab->setShowLabel(true);
+    tab->setLabelText(u"Info"_s);
+    tab->resize(100, 60);
+    row.show();
+    QList<bool> seen;
+    EventTarget::addEventListener(&row, QTXIconBtn::SELECTION_STATE_CHANGE, this,
+        [&](Event &e) { seen << static_cast<QTXIconBtn *>(e.target())->isSelected(); });
+    QSignalSpy taps(tab, &QTXIconBtn::tapped);
+    QTest::mouseClick(tab, Qt::LeftButton);
+    QCOMPARE(seen, QList<bool>{false});
+    QVERIFY(tab->isSelected());
+    QCOMPARE(taps.size(), 1);
+}
+
+void tst_QTXIconBtn::nonToggleNeverChangesItself()
+{
+    QTXIconBtn button;
+    button.resize(60, 40);
+    int announced = 0;
+    EventTarget::addEventListener(
+        &button, QTXIconBtn::SELECTION_STATE_CHANGE, this, [&](Event &) { ++announced; });
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(announced, 2);
+    QVERIFY(!button.isSelected());
+}
+
+void tst_QTXIconBtn::badgeShowsPositiveCountsOnly_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("seven") << 7 << true;
+    QTest::newRow("zero") << 0 << false;
+    QTest::newRow("negative") << -3 << false;
+}
+
+void tst_QTXIconBtn::badgeShowsPositiveCountsOnly()
+{
+    QFETCH(int, count);
+    QFETCH(bool, visible);
+    QWidget page;
+    auto *button = new QTXIconBtn(&page);
+    button->setCount(count); // before the badge exists
+    button->setShowCount(true);
+    page.show();
+    button->validateNow();
+    QVERIFY(button->countPart());
+    QCOMPARE(button->isCountVisible(), visible);
+    QCOMPARE(button->countPart()->text(), visible ? QString::number(count) : QString());
+}
+
+void tst_QTXIconBtn::measuredSizeFollowsDirection_data()
+{
+    QTest::addColumn<QString>("direction");
+    QTest::addColumn<int>("extraBelow"); // spaces beyond the content, vertically
+    QTest::newRow("left") << u"left"_s << 2;
+    QTest::newRow("right") << u"right"_s << 3;
+}
+
+void tst_QTXIconBtn::measuredSizeFollowsDirection()
+{
+    QFETCH(QString, direction);
+    QFETCH(int, extraBelow);
+    QTXIconBtn button;
+    button.setStyleName(u"homeIcon"_s);
+    button.setShowIcon(true);
+    button.setShowLabel(true);
+    button.setLabelText(u"A much longer label"_s);
+    button.setIconDirection(direction);
+    button.validateNow();
+    const int space = button.space();
+    const QSize label = button.labelPart()->sizeHint();
+    const int content = qMax(label.height(), 24);
+    QCOMPARE(button.sizeHint().height(), content + extraBelow * space);
+    QCOMPARE(button.sizeHint().width(), space + 24 + label.width() + space);
+}
+
+void tst_QTXIconBtn::iconOnlyButtonShowsStyleIcon()
+{
+    QWidget page;
+    auto *button = new QTXIconBtn(&page);
+    button->setStyleName(u"closeBtn"_s);
+    button->setShowIcon(true);
+    button->validateNow();
+    QVERIFY(button->hasIconPart());
+    QVERIFY(!button->labelPart());
+    button->resize(button->sizeHint());
+    page.show();
+    QCOMPARE(button->iconRect().center(), button->rect().center());
+}
+
+void tst_QTXIconBtn::drawsSelectedLookWithoutBackground()
+{
+    QWidget page;
+    QPalette white = page.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    page.setPalette(white);
+    page.setAutoFillBackground(true);
+    page.resize(80, 50);
+    auto *button = new QTXIconBtn(&page);
+    button->setBGRequired(false);
+    button->setGeometry(page.rect());
+    page.show();
+    QVERIFY(test::near(test::rendered(&page).pixel(40, 25), qRgb(255, 255, 255)));
+    button->setSelected(true);
+    QVERIFY(test::near(test::rendered(&page).pixel(40, 25), qRgb(0x57, 0x8D, 0xB2)));
+    QVERIFY(test::near(test::rendered(&page).pixel(0, 0), qRgb(0x4E, 0x7F, 0xA0)));
+}
+
+QTEST_MAIN(tst_QTXIconBtn)
+#include "tst_QTXIconBtn.moc"
