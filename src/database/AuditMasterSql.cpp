@@ -45,7 +45,9 @@ QString scopedAttachments(const QString &columns)
 }
 
 // Top-level (or nested) sections of an audit with the copies of a "TABLE"
-// section folded into one row carrying the first copy's key.
+// section folded into one row carrying the first copy's key. With a single
+// MIN() the engine takes the other plain columns from the row holding the
+// minimum, so NA_FLG and SEC_DSP_ID are those of that first copy.
 QString foldedSections(const QString &condition, bool withNaFlag)
 {
     const QString na = withNaFlag ? u"aus.NA_FLG AS NA_FLG, "_s : QString();

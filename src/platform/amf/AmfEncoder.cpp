@@ -51,6 +51,44 @@ QByteArray uuidBytes(const QString &text)
 
 } // namespace
 
+int AmfEncoder::StringTable::findOrAdd(const QString &text)
+{
+    quint64 hash = 14695981039346656037ull; // FNV-1a over the UTF-16 units
+    const ushort *chars = text.utf16();
+    for (qsizetype i = 0, n = text.size(); i < n; ++i)
+        hash = (hash ^ chars[i]) * 1099511628211ull;
+
+    if ((m_texts.size() + 1) * 2 > qsizetype(m_slots.size())) {
+        std::vector<int> grown(qMax<size_t>(64, m_slots.size() * 2), 0);
+        const size_t mask = grown.size() - 1;
+        for (qsizetype i = 0; i < m_texts.size(); ++i) {
+            size_t at = m_hashes[size_t(i)] & mask;
+            while (grown[at])
+                at = (at + 1) & mask;
+            grown[at] = int(i) + 1;
+        }
+        m_slots.swap(grown);
+    }
+    const size_t mask = m_slots.size() - 1;
+    size_t at = hash & mask;
+    while (const int slot = m_slots[at]) {
+        if (m_hashes[size_t(slot - 1)] == hash && m_texts.at(slot - 1) == text)
+            return slot - 1;
+        at = (at + 1) & mask;
+    }
+    m_texts.append(text);
+    m_hashes.push_back(hash);
+    m_slots[at] = int(m_texts.size());
+    return -1;
+}
+
+void AmfEncoder::StringTable::clear()
+{
+    m_texts.clear();
+    m_hashes.clear();
+    m_slots.clear();
+}
+
 void AmfEncoder::writeUInt8(quint8 v)
 {
     m_out.append(char(v));
@@ -108,12 +146,26 @@ void AmfEncoder::writeAmf3String(const QString &text)
         m_out.append(char(0x01));
         return;
     }
-    const auto it = m_strings.constFind(text);
-    if (it != m_strings.cend()) {
-        writeU29(quint32(it.value()) << 1);
+    if (const int index = m_strings.findOrAdd(text); index >= 0) {
+        writeU29(quint32(index) << 1);
         return;
     }
-    m_strings.insert(text, int(m_strings.size()));
+
+    // Most texts on the wire are ASCII: write them without a UTF-8 copy.
+    const ushort *chars = text.utf16();
+    const qsizetype n = text.size();
+    bool ascii = true;
+    for (qsizetype i = 0; i < n && ascii; ++i)
+        ascii = chars[i] < 0x80;
+    if (ascii) {
+        writeU29((quint32(n) << 1) | 1);
+        const qsizetype at = m_out.size();
+        m_out.resize(at + n);
+        char *out = m_out.data() + at;
+        for (qsizetype i = 0; i < n; ++i)
+            out[i] = char(chars[i]);
+        return;
+    }
     const QByteArray utf8 = text.toUtf8();
     writeU29((quint32(utf8.size()) << 1) | 1);
     m_out.append(utf8);
@@ -255,11 +307,11 @@ void AmfEncoder::writeAmf3Object(const AmfObject &object)
             key += m.name;
         }
     }
-    const auto it = m_traits.constFind(key);
-    if (it != m_traits.cend()) {
-        writeU29((quint32(it.value()) << 2) | 0x01);
+    int &traitsSlot = m_traits[key];
+    if (traitsSlot) {
+        writeU29((quint32(traitsSlot - 1) << 2) | 0x01);
     } else {
-        m_traits.insert(key, int(m_traits.size()));
+        traitsSlot = int(m_traits.size());
         if (external) {
             writeU29(0x07);
             writeAmf3String(object.className());

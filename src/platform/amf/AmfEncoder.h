@@ -2,8 +2,11 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
+
+#include <vector>
 
 namespace qtx {
 
@@ -57,8 +60,24 @@ private:
     void writeExternal(const AmfObject &object);
 
     QByteArray m_out;
-    QHash<QString, int> m_strings;
-    QHash<QString, int> m_traits; // class name + member names -> index
+    // The string reference table: an open-addressing index over the texts
+    // in table order, with a cheap hash, because every text of a payload
+    // passes through it.
+    class StringTable
+    {
+    public:
+        // The index of a text seen before, or -1 after adding it.
+        int findOrAdd(const QString &text);
+        void clear();
+
+    private:
+        QList<QString> m_texts;
+        std::vector<quint64> m_hashes; // per text, to skip most comparisons
+        std::vector<int> m_slots; // 0: empty, else text index + 1
+    };
+
+    StringTable m_strings;
+    QHash<QString, int> m_traits; // class name, kind and member names -> slot
     int m_objectCount = 0;
 };
 

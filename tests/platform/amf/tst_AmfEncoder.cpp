@@ -127,6 +127,15 @@ void tst_AmfEncoder::roundTrip_data()
     AmfObject anonymous;
     anonymous.insertDynamic(u"k"_s, u"v"_s);
     QTest::newRow("anonymous object") << anonymous.toVariant();
+
+    // Enough distinct texts to grow the reference table several times, then
+    // each again by reference (indexes beyond one byte included).
+    QVariantList texts;
+    for (int i = 0; i < 5000; ++i)
+        texts.append(u"text %1"_s.arg(i));
+    for (int i = 4999; i >= 0; i -= 7)
+        texts.append(u"text %1"_s.arg(i));
+    QTest::newRow("many texts by reference") << QVariant(texts);
 }
 
 void tst_AmfEncoder::roundTrip()
