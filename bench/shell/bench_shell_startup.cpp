@@ -1,0 +1,129 @@
+// Cold start to the first screen shown, in fresh processes, offscreen: the
+// application on an empty storage directory and on one with an enrolled
+// user, beside a bare Qt Widgets window started the same way.
+
+#include "database/Database.h"
+#include "database/DatabaseResponder.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int RUNS = 20;
+
+// The bare window: shown, then gone once it has been laid out and painted.
+int runBareWindow(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QWidget window;
+    window.resize(1024, 768);
+    window.show();
+    QTimer::singleShot(0, &window, [] { QCoreApplication::exit(0); });
+    return QApplication::exec();
+}
+
+// Qt wants a private runtime folder; one per benchmark run keeps its complaint out of the figures.
+QString runtimeDir()
+{
+    static QTemporaryDir dir;
+    return dir.path();
+}
+
+double timedRun(const QString &program, const QStringList &arguments, const QString &storage)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    if (!env.contains(u"XDG_RUNTIME_DIR"_s))
+        env.insert(u"XDG_RUNTIME_DIR"_s, runtimeDir());
+    if (!storage.isEmpty())
+        env.insert(u"QTX_STORAGE_DIR"_s, storage);
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        std::fprintf(stderr, "bench: %s failed (exit %d)\n", qPrintable(program), process.exitCode());
+        return -1;
+    }
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+bool enrol(const QString &directory)
+{
+    qtx::DatabaseResponder responder;
+    qtx::Database db(directory);
+    QEventLoop loop;
+    bool ok = false;
+    QObject::connect(&responder, &qtx::DatabaseResponder::resultEvent, &loop, [&] {
+        ok = true;
+        loop.quit();
+    });
+    QObject::connect(&responder, &qtx::DatabaseResponder::errorEvent, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    db.init(&responder);
+    if (!ok)
+        loop.exec();
+    if (!ok)
+        return false;
+    db.initializeUsers(
+        u"auditor"_s, QString(), u"https://sync.invalid"_s, u"en_US"_s, u"ACT-1"_s, u"TWOWEEKS"_s);
+    return db.waitForWrites();
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc > 1 && qstrcmp(argv[1], "--bare") == 0)
+        return runBareWindow(argc, argv);
+
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString zorvik = QString::fromUtf8(QTX_APP_PATH);
+    const QStringList appArgs{u"--exit-when-started"_s, u"--size"_s, u"1024x768"_s};
+
+    QTemporaryDir enrolled;
+    if (!enrol(enrolled.path())) {
+        std::fprintf(stderr, "bench: could not prepare the enrolled storage\n");
+        return 1;
+    }
+
+    QList<double> bare, empty, withUser;
+    for (int i = 0; i < RUNS; ++i) {
+        bare << timedRun(self, {u"--bare"_s}, {});
+        QTemporaryDir fresh; // every start on an empty storage directory
+        empty << timedRun(zorvik, appArgs, fresh.path());
+        withUser << timedRun(zorvik, appArgs, enrolled.path());
+    }
+    for (const auto *list : {&bare, &empty, &withUser}) {
+        if (std::any_of(list->cbegin(), list->cend(), [](double v) { return v < 0; }))
+            return 1;
+    }
+    const double bareMedian = median(bare);
+    std::printf("cold start to first screen, offscreen, median of %d processes\n", RUNS);
+    std::printf("  bare Qt Widgets window          %8.1f ms\n", bareMedian);
+    std::printf("  application, empty storage      %8.1f ms  (%.2fx bare; creates the database)\n",
+        median(empty), median(empty) / bareMedian);
+    std::printf("  application, enrolled user      %8.1f ms  (%.2fx bare)\n", median(withUser),
+        median(withUser) / bareMedian);
+    return 0;
+}
