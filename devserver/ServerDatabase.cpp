@@ -274,7 +274,7 @@ QList<Table> ServerDatabase::reportsForVisit(const QString &visitNo, QString *er
         return tables;
     // Which facilities and audit types the visit covers is the master's knowledge.
     QList<QVariantMap> audits;
-    if (!m_master.query(u"SELECT DISTINCT f.CUS_SEQ AS facility, a.AUDIT_TYPE AS audit_type FROM nv_audits a "
+    if (!m_master.query(u"SELECT DISTINCT f.CUS_SEQ, a.AUDIT_TYPE FROM nv_audits a "
                         "JOIN nv_facility f ON f.CUS_CODE = a.FACILITY_CODE WHERE a.VISIT_NO = :visit"_s,
             {u":visit"_s}, {visitNo}, &audits, error))
         return tables;
@@ -294,7 +294,7 @@ QList<Table> ServerDatabase::reportsForVisit(const QString &visitNo, QString *er
         QList<QVariantMap> reports;
         if (!archive.query(u"SELECT * FROM nv_reports WHERE FACILITY_NO = :facility AND AUDIT_TYPE = :type "
                            "ORDER BY SEQ"_s,
-                {u":facility"_s, u":type"_s}, {audit.value(u"facility"_s), audit.value(u"audit_type"_s)},
+                {u":facility"_s, u":type"_s}, {audit.value(u"CUS_SEQ"_s), audit.value(u"AUDIT_TYPE"_s)},
                 &reports, error))
             return {};
         for (const QVariantMap &report : std::as_const(reports)) {

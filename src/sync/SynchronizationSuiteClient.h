@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/log/Logger.h"
+#include "sync/SyncClient.h"
 #include "sync/SyncResponder.h"
 
 #include <QDateTime>
@@ -15,7 +16,6 @@ class QNetworkAccessManager;
 
 namespace qtx {
 
-class SyncClient;
 class UpdateSyncClient;
 
 // Runs one synchronisation from start to end: the request, the download of

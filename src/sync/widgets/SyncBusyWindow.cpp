@@ -1,0 +1,309 @@
+#include "sync/widgets/SyncBusyWindow.h"
+
+#include "platform/core/AuditConstants.h"
+#include "platform/events/EventTarget.h"
+#include "platform/i18n/ResourceManager.h"
+#include "shell/widgets/QtxProgressBar.h"
+#include "shell/widgets/QtxViewNavigator.h"
+#include "sync/SynchronizationEvent.h"
+#include "sync/SynchronizationSuiteClient.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace qtx {
+
+namespace {
+
+QString text(const char *key)
+{
+    return ResourceManager::instance().getString(QString::fromLatin1(key));
+}
+
+// The mark of a finished step: a white tick on a green disc.
+QPixmap markPixmap(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x3A, 0x9D, 0x23));
+    painter.drawEllipse(QRectF(0, 0, size, size));
+    QPainterPath tick;
+    tick.moveTo(size * 0.27, size * 0.52);
+    tick.lineTo(size * 0.44, size * 0.68);
+    tick.lineTo(size * 0.74, size * 0.34);
+    painter.setPen(QPen(Qt::white, size * 0.12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(tick);
+    return pixmap;
+}
+
+} // namespace
+
+SyncBusyWindow::SyncBusyWindow(QWidget *parent)
+    : QFrame(parent)
+{
+    const double scale = AuditConstants::APP_SCALE_FACTOR() > 0 ? AuditConstants::APP_SCALE_FACTOR() : 1.0;
+    const auto px = [scale](double design) { return int(std::lround(design * scale)); };
+
+    setObjectName(u"syncBusyWindow"_s);
+    setFrameShape(QFrame::NoFrame);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(u"#syncBusyWindow { background: white; border: 1px solid #9AA5B1; border-radius: %1px; }"
+                  "#syncBusyTitle { background: #2E89C2; color: white; font-weight: bold; padding: %2px;"
+                  " border-top-left-radius: %1px; border-top-right-radius: %1px; }"
+                  "QLabel[role=\"caption\"] { color: #1F2933; }"
+                  "QLabel[role=\"caption\"]:disabled { color: #9AA5B1; }"
+                  "#syncBusyNotice { color: #B42318; }"_s.arg(px(6))
+                      .arg(px(10)));
+    setMinimumWidth(px(300));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, px(12));
+    layout->setSpacing(px(10));
+
+    m_title = new QLabel(this);
+    m_title->setObjectName(u"syncBusyTitle"_s);
+    layout->addWidget(m_title);
+
+    auto *form = new QVBoxLayout();
+    form->setContentsMargins(px(14), px(4), px(14), 0);
+    form->setSpacing(px(8));
+    const char *captions[] = {"SyncWindowStepPrepare", "SyncWindowStepServer", "SyncWindowStepDownload"};
+    const QPixmap mark = markPixmap(px(18));
+    for (int i = 0; i < 3; ++i) {
+        Step &step = m_steps[i];
+        step.row = new QWidget(this);
+        auto *rowLayout = new QVBoxLayout(step.row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->setSpacing(px(4));
+        auto *line = new QHBoxLayout();
+        line->setSpacing(px(8));
+        step.mark = new QLabel(step.row);
+        step.mark->setPixmap(mark);
+        step.mark->setFixedSize(px(18), px(18));
+        step.caption = new QLabel(text(captions[i]), step.row);
+        step.caption->setProperty("role", u"caption"_s);
+        step.caption->setWordWrap(true);
+        line->addWidget(step.mark);
+        line->addWidget(step.caption, 1);
+        rowLayout->addLayout(line);
+        step.barSlot = new QHBoxLayout();
+        step.barSlot->setContentsMargins(px(26), 0, 0, 0);
+        rowLayout->addLayout(step.barSlot);
+        form->addWidget(step.row);
+    }
+    layout->addLayout(form);
+
+    progress = new QtxProgressBar(this);
+    progress->setFixedHeight(px(10));
+
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(u"syncBusyNotice"_s);
+    m_notice->setWordWrap(true);
+    m_notice->setContentsMargins(px(14), 0, px(14), 0);
+    layout->addWidget(m_notice);
+
+    auto *buttons = new QHBoxLayout();
+    buttons->setContentsMargins(px(14), 0, px(14), 0);
+    buttons->addStretch(1);
+    m_retry = new QPushButton(text("SyncWindowRetry"), this);
+    m_close = new QPushButton(text("SyncWindowClose"), this);
+    m_continue = new QPushButton(text("SyncWindowContinue"), this);
+    for (QPushButton *button : {m_retry, m_close, m_continue}) {
+        button->setMinimumHeight(px(34));
+        buttons->addWidget(button);
+    }
+    layout->addLayout(buttons);
+
+    connect(m_continue, &QPushButton::clicked, this, &SyncBusyWindow::onContinue);
+    connect(m_retry, &QPushButton::clicked, this, &SyncBusyWindow::onRetry);
+    connect(m_close, &QPushButton::clicked, this, &SyncBusyWindow::remove);
+
+    setState(STATE_PREP);
+}
+
+SyncBusyWindow::~SyncBusyWindow() = default;
+
+void SyncBusyWindow::setControl(SynchronizationSuiteClient *suite)
+{
+    stopListening();
+    _suite = suite;
+    m_suite = suite;
+    if (!suite)
+        return;
+    suite->addEventListener(SynchronizationEvent::SYNC_PROGRESS, this,
+        [this](SynchronizationEvent &event) { onProgress(event); });
+    suite->addEventListener(SynchronizationEvent::SYNC_COMPLETE, this,
+        [this](SynchronizationEvent &event) { onComplete(event); });
+    suite->addEventListener(
+        SynchronizationEvent::SYNC_FAILED, this, [this](SynchronizationEvent &event) { onFailure(event); });
+}
+
+void SyncBusyWindow::stopListening()
+{
+    if (_suite) {
+        for (const char *type : {SynchronizationEvent::SYNC_PROGRESS, SynchronizationEvent::SYNC_COMPLETE,
+                 SynchronizationEvent::SYNC_FAILED})
+            EventTarget::removeEventListeners(_suite, QString::fromLatin1(type), this);
+    }
+    m_suite = nullptr;
+}
+
+void SyncBusyWindow::navigateOnCompletion(
+    const QString &viewName, const QVariant &data, QtxViewNavigator *viewNavigator)
+{
+    navClass = viewName;
+    navCarry = data;
+    navigator = viewNavigator;
+}
+
+void SyncBusyWindow::onProgress(const SynchronizationEvent &event)
+{
+    const char *state = event.code == SynchronizationEvent::PROGRESS_CODE_DATA_SENT ? STATE_SERVER
+        : event.code == SynchronizationEvent::PROGRESS_CODE_RESPONSE_RECEIVED       ? STATE_DOWNLOAD
+                                                                                    : nullptr;
+    if (!state)
+        return;
+    if (m_state == QLatin1String(state)) {
+        progress->setProgress(event.progressLevel, event.progressMax);
+        return;
+    }
+    progress->setProgress(0, 100);
+    setState(state);
+}
+
+void SyncBusyWindow::onComplete(const SynchronizationEvent &event)
+{
+    stopListening();
+    setState(event.syncRequestErrors ? STATE_COMPLETE_WITH_ERROR : STATE_COMPLETE);
+}
+
+void SyncBusyWindow::onFailure(const SynchronizationEvent &event)
+{
+    if (!event.retryPath.isEmpty()) {
+        bool isNumber = false;
+        const double position = event.retryPosition.toDouble(&isNumber);
+        retryPos = isNumber ? position : std::numeric_limits<double>::quiet_NaN();
+        m_retryArmed = true;
+        setState(STATE_RETRY);
+        return;
+    }
+    m_errorDisplay = event.data.toString();
+    stopListening();
+    setState(STATE_ERROR);
+}
+
+void SyncBusyWindow::onRetry()
+{
+    // One retry per failure: a second press while the download restarts
+    // would write the same file twice at once.
+    if (!m_retryArmed || !_suite)
+        return;
+    m_retryArmed = false;
+    _suite->retryDownload(std::isnan(retryPos) ? QVariant() : QVariant(retryPos));
+}
+
+void SyncBusyWindow::onContinue()
+{
+    if (navigator && !navClass.isEmpty())
+        navigator->pushView(navClass, navCarry);
+    remove();
+}
+
+void SyncBusyWindow::remove()
+{
+    stopListening();
+    hide();
+    Q_EMIT removed();
+    deleteLater();
+}
+
+void SyncBusyWindow::setState(const char *state)
+{
+    m_state = QString::fromLatin1(state);
+    if (m_state != QLatin1String(STATE_RETRY))
+        m_retryArmed = false;
+    applyState();
+    Q_EMIT stateChange(m_state);
+}
+
+QString SyncBusyWindow::title() const
+{
+    if (m_state == QLatin1String(STATE_COMPLETE))
+        return text("SyncWindowCompleteTitle");
+    if (m_state == QLatin1String(STATE_COMPLETE_WITH_ERROR))
+        return text("SyncWindowCompleteWithErrorsTitle");
+    if (m_state == QLatin1String(STATE_ERROR))
+        return text("SyncWindowErrorTitle");
+    return text("SyncWindowTitle");
+}
+
+bool SyncBusyWindow::stepMarked(int index) const
+{
+    return index >= 0 && index < 3 && !m_steps[index].mark->isHidden();
+}
+
+bool SyncBusyWindow::stepEnabled(int index) const
+{
+    return index >= 0 && index < 3 && m_steps[index].caption->isEnabled();
+}
+
+void SyncBusyWindow::applyState()
+{
+    // Which step holds the bar, how many steps are marked, which are enabled.
+    int barStep = -1;
+    int marked = 0;
+    int firstEnabled = 3;
+    if (m_state == QLatin1String(STATE_PREP)) {
+        barStep = 0;
+        firstEnabled = 0;
+    } else if (m_state == QLatin1String(STATE_SERVER)) {
+        barStep = 1;
+        marked = 1;
+        firstEnabled = 1;
+    } else if (m_state == QLatin1String(STATE_DOWNLOAD)) {
+        barStep = 2;
+        marked = 2;
+        firstEnabled = 2;
+    } else if (m_state == QLatin1String(STATE_COMPLETE)) {
+        marked = 3;
+    }
+    for (int i = 0; i < 3; ++i) {
+        m_steps[i].mark->setVisible(i < marked);
+        // The mark keeps its colour on a disabled step.
+        m_steps[i].caption->setEnabled(i >= firstEnabled);
+    }
+    if (barStep >= 0) {
+        m_steps[barStep].barSlot->addWidget(progress);
+        progress->setIndeterminate(barStep < 2);
+        progress->setMode(barStep == 1 ? u"event"_s : u"manual"_s);
+        progress->show();
+    } else {
+        progress->hide();
+    }
+
+    const bool complete
+        = m_state == QLatin1String(STATE_COMPLETE) || m_state == QLatin1String(STATE_COMPLETE_WITH_ERROR);
+    const bool error = m_state == QLatin1String(STATE_ERROR);
+    const bool retry = m_state == QLatin1String(STATE_RETRY);
+    m_notice->setText(m_state == QLatin1String(STATE_COMPLETE_WITH_ERROR)
+            ? text("SyncWindowRequestErrorsNotice")
+            : error ? m_errorDisplay
+                    : QString());
+    m_notice->setVisible(!m_notice->text().isEmpty());
+    m_continue->setVisible(complete);
+    m_retry->setVisible(retry);
+    m_close->setVisible(error || retry);
+    m_title->setText(title());
+}
+
+} // namespace qtx

@@ -1,0 +1,170 @@
+#include "SyncTestEnvironment.h"
+#include "devserver/DownloadHost.h"
+#include "platform/i18n/ResourceManager.h"
+#include "shell/widgets/QtxProgressBar.h"
+#include "sync/SynchronizationSuiteClient.h"
+#include "sync/widgets/SyncBusyWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace qtx;
+using qtx::test::SyncTestEnvironment;
+
+// The progress window following real synchronisations over loopback.
+class tst_SyncBusyWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<SynchronizationSuiteClient> makeSuite(SyncTestEnvironment &env)
+    {
+        auto suite = std::make_unique<SynchronizationSuiteClient>();
+        suite->setUrl(env.syncUrl());
+        suite->setCode(QString::fromLatin1(SyncTestEnvironment::CODE));
+        suite->setCredentials(QString::fromLatin1(SyncTestEnvironment::USER),
+            QString::fromLatin1(SyncTestEnvironment::PASSWORD));
+        return suite;
+    }
+
+    static QStringList distinct(const QSignalSpy &spy)
+    {
+        QStringList states;
+        for (const QList<QVariant> &args : spy) {
+            const QString state = args.first().toString();
+            if (states.isEmpty() || states.last() != state)
+                states.append(state);
+        }
+        return states;
+    }
+
+    void shoot(QWidget *window, const QSize &size, const QString &name)
+    {
+        window->resize(size.width() * 9 / 10, window->sizeHint().height());
+        window->show();
+        QApplication::processEvents();
+        const QString folder = qEnvironmentVariable("QTX_BINARY_DIR", QDir::tempPath()) + u"/screens"_s;
+        QDir().mkpath(folder);
+        QVERIFY(window->grab().save(folder + u"/SyncBusyWindow-"_s + name + u".png"_s));
+    }
+
+private Q_SLOTS:
+    void initTestCase() { ResourceManager::instance().setLocaleChain({u"en_US"_s}); }
+
+    void followsASuccessfulRun()
+    {
+        SyncTestEnvironment env;
+        QString error;
+        QVERIFY2(env.start(&error), qPrintable(error));
+        auto suite = makeSuite(env);
+        auto *window = new SyncBusyWindow();
+        QPointer<SyncBusyWindow> alive(window);
+        QSignalSpy states(window, &SyncBusyWindow::stateChange);
+        QCOMPARE(window->currentState(), QString::fromLatin1(SyncBusyWindow::STATE_PREP));
+        QVERIFY(window->progressBar()->indeterminate());
+        shoot(window, {360, 640}, u"prep-phone"_s);
+
+        window->setControl(suite.get());
+        double lastLevel = 0;
+        bool levelWentBack = false;
+        QObject::connect(window, &SyncBusyWindow::stateChange, window, [&] { lastLevel = 0; });
+        suite->addEventListener(SynchronizationEvent::SYNC_PROGRESS, this, [&](SynchronizationEvent &) {
+            if (window->currentState() == QLatin1String(SyncBusyWindow::STATE_DOWNLOAD)) {
+                levelWentBack = levelWentBack || window->progressBar()->progressLevel() < lastLevel;
+                lastLevel = window->progressBar()->progressLevel();
+            }
+        });
+        suite->initialSynchronize();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            window->currentState(), QString::fromLatin1(SyncBusyWindow::STATE_COMPLETE), 60000);
+        QCOMPARE(distinct(states), (QStringList{u"server"_s, u"download"_s, u"complete"_s}));
+        QVERIFY(!levelWentBack);
+        QVERIFY(window->stepMarked(0) && window->stepMarked(1) && window->stepMarked(2));
+        QVERIFY(!window->isListening());
+        QVERIFY(window->continueButton()->isVisibleTo(window));
+        QVERIFY(!window->retryButton()->isVisibleTo(window));
+        QVERIFY(!window->progressBar()->isVisibleTo(window));
+        shoot(window, {360, 640}, u"complete-phone"_s);
+        shoot(window, {1024, 768}, u"complete-tablet"_s);
+
+        // Closed without a screen to open, the window only goes away.
+        QSignalSpy removed(window, &SyncBusyWindow::removed);
+        window->continueButton()->click();
+        QCOMPARE(removed.count(), 1);
+        QTRY_VERIFY(alive.isNull());
+    }
+
+    void downloadFailureOffersRetry()
+    {
+        SyncTestEnvironment env;
+        QString error;
+        QVERIFY2(env.start(&error), qPrintable(error));
+        // Six failed requests end the download; the retry then finds a working host.
+        env.server->downloadHost()->misbehave(DownloadHost::Misbehaviour::ServerError, 6);
+        auto suite = makeSuite(env);
+        auto window = std::make_unique<SyncBusyWindow>();
+        window->setControl(suite.get());
+        suite->initialSynchronize();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            window->currentState(), QString::fromLatin1(SyncBusyWindow::STATE_RETRY), 60000);
+        QVERIFY(window->isListening());
+        QVERIFY(window->retryButton()->isVisibleTo(window.get()));
+        QVERIFY(window->closeButton()->isVisibleTo(window.get()));
+        QVERIFY(!window->stepMarked(0));
+        QCOMPARE(window->retryPosition(), 0.0);
+        shoot(window.get(), {360, 640}, u"retry-phone"_s);
+
+        QSignalSpy states(window.get(), &SyncBusyWindow::stateChange);
+        window->retryButton()->click();
+        window->retryButton()->click(); // a second press starts nothing more
+        QTRY_COMPARE_WITH_TIMEOUT(
+            window->currentState(), QString::fromLatin1(SyncBusyWindow::STATE_COMPLETE), 60000);
+        QCOMPARE(distinct(states), (QStringList{u"download"_s, u"complete"_s}));
+        QCOMPARE(env.services->data().acknowledgedFiles().size(), 1);
+    }
+
+    void requestFailureShowsTheMessage()
+    {
+        SyncTestEnvironment env;
+        QString error;
+        QVERIFY2(env.start(&error), qPrintable(error));
+        auto suite = makeSuite(env);
+        suite->setCredentials(u"jdoe"_s, u"not-the-password"_s);
+        auto window = std::make_unique<SyncBusyWindow>();
+        window->setControl(suite.get());
+        suite->initialSynchronize();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            window->currentState(), QString::fromLatin1(SyncBusyWindow::STATE_ERROR), 30000);
+        QCOMPARE(window->errorDisplay(), ResourceManager::instance().getString(u"SyncWrongPassword"_s));
+        QVERIFY(!window->retryButton()->isVisibleTo(window.get()));
+        QVERIFY(window->closeButton()->isVisibleTo(window.get()));
+        QVERIFY(!window->isListening());
+        shoot(window.get(), {360, 640}, u"error-phone"_s);
+    }
+
+    void requestErrorsShowTheNotice()
+    {
+        SyncTestEnvironment env;
+        QString error;
+        QVERIFY2(env.start(&error), qPrintable(error));
+        auto suite = makeSuite(env);
+        auto window = std::make_unique<SyncBusyWindow>();
+        window->setControl(suite.get());
+        SynchronizationEvent event(QString::fromLatin1(SynchronizationEvent::SYNC_COMPLETE));
+        event.syncRequestErrors = true;
+        suite->dispatchEvent(event);
+        QCOMPARE(window->currentState(), QString::fromLatin1(SyncBusyWindow::STATE_COMPLETE_WITH_ERROR));
+        QVERIFY(!window->stepMarked(2));
+        QCOMPARE(
+            window->title(), ResourceManager::instance().getString(u"SyncWindowCompleteWithErrorsTitle"_s));
+        shoot(window.get(), {1024, 768}, u"complete-with-errors-tablet"_s);
+    }
+};
+
+QTEST_MAIN(tst_SyncBusyWindow)
+#include "tst_SyncBusyWindow.moc"

@@ -1,0 +1,204 @@
+#include "SyncTestEnvironment.h"
+#include "devserver/DownloadHost.h"
+#include "platform/i18n/ResourceManager.h"
+#include "sync/SynchronizationSuiteClient.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace qtx;
+using qtx::test::SyncTestEnvironment;
+using Misbehaviour = qtx::DownloadHost::Misbehaviour;
+
+namespace {
+
+constexpr auto EDITED_QUESTION = "A1001-1003-10004-1";
+
+} // namespace
+
+// Synchronisations that meet a broken network, a damaged file or a server
+// that is gone: the run ends with a failure the user can act on, and the
+// auditor's unsynced work is still in the live database, still marked for upload.
+class tst_SyncFaults : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<SynchronizationSuiteClient> makeSuite(
+        SyncTestEnvironment &env, SyncTestEnvironment::Recorder &recorder)
+    {
+        auto suite = std::make_unique<SynchronizationSuiteClient>();
+        suite->setUrl(env.syncUrl());
+        suite->setCode(QString::fromLatin1(SyncTestEnvironment::CODE));
+        suite->setCredentials(QString::fromLatin1(SyncTestEnvironment::USER),
+            QString::fromLatin1(SyncTestEnvironment::PASSWORD));
+        recorder.listen(suite.get(), this);
+        return suite;
+    }
+
+    // An enrolled device with one answered question not yet synced.
+    void prepareDeviceWithEdit(SyncTestEnvironment &env)
+    {
+        QString error;
+        QVERIFY2(env.start(&error), qPrintable(error));
+        SyncTestEnvironment::Recorder recorder;
+        auto suite = makeSuite(env, recorder);
+        suite->initialSynchronize();
+        QVERIFY(recorder.waitForFinal());
+        QVERIFY(recorder.completed());
+        QVERIFY(env.storeUser());
+        QVERIFY(env.write(u"UPDATE nv_audit_sec_questions SET ANSWER = '4.0' WHERE SEQ = :seq"_s, {u":seq"_s},
+            {QString::fromLatin1(EDITED_QUESTION)}));
+    }
+
+    void verifyEditStillDirty(SyncTestEnvironment &env)
+    {
+        const QList<QVariantMap> rows
+            = env.db->executeQuery(u"SELECT ANSWER, DIRTY_FLG FROM nv_audit_sec_questions WHERE SEQ = :seq"_s,
+                {u":seq"_s}, {QString::fromLatin1(EDITED_QUESTION)});
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().value(u"ANSWER"_s).toString(), u"4.0"_s);
+        QCOMPARE(rows.first().value(u"DIRTY_FLG"_s).toString(), u"Y"_s);
+        QCOMPARE(env.value(u"SELECT username FROM users"_s).toString(), u"jdoe"_s);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { ResourceManager::instance().setLocaleChain({u"en_US"_s}); }
+
+    void droppedConnectionResumes()
+    {
+        SyncTestEnvironment env;
+        prepareDeviceWithEdit(env);
+        const int before = env.server->downloadHost()->servedRequests().size();
+        // The first answer breaks off after 100 kB: the download asks again from the segment start.
+        env.server->downloadHost()->misbehave(Misbehaviour::DropConnection, 1, 100000);
+
+        SyncTestEnvironment::Recorder recorder;
+        auto suite = makeSuite(env, recorder);
+        suite->synchronize(QDateTime::currentDateTime().addSecs(-60));
+        QVERIFY(recorder.waitForFinal());
+        QVERIFY2(recorder.completed(), qPrintable(recorder.last()->data.toString()));
+        QVERIFY(env.server->downloadHost()->servedRequests().size() - before >= 2);
+        // The edit reached the server and came back; nothing is dirty now.
+        QCOMPARE(env.value(u"SELECT ANSWER FROM nv_audit_sec_questions WHERE SEQ = :seq"_s, {u":seq"_s},
+                        {QString::fromLatin1(EDITED_QUESTION)})
+                     .toString(),
+            u"4.0"_s);
+        QCOMPARE(
+            env.value(u"SELECT COUNT(*) FROM nv_audit_sec_questions WHERE DIRTY_FLG = 'Y'"_s).toInt(), 0);
+        QCOMPARE(env.value(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+    }
+
+    void corruptFileIsRefused_data()
+    {
+        QTest::addColumn<int>("damage");
+        QTest::newRow("truncated") << 0;
+        QTest::newRow("overwritten page") << 1;
+    }
+
+    void corruptFileIsRefused()
+    {
+        QFETCH(int, damage);
+        SyncTestEnvironment env;
+        prepareDeviceWithEdit(env);
+        const int acknowledged = env.services->data().acknowledgedFiles().size();
+
+        SyncTestEnvironment::Recorder recorder;
+        auto suite = makeSuite(env, recorder);
+        // Damage the built file after the server answered, before the download starts.
+        suite->addEventListener(SynchronizationEvent::SYNC_PROGRESS, this, [&](SynchronizationEvent &event) {
+            if (event.code != SynchronizationEvent::PROGRESS_CODE_RESPONSE_RECEIVED || event.progressMax != 0)
+                return;
+            QFile file(QDir(env.server->downloadFolder()).filePath(suite->fileName()));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            if (damage == 0) {
+                QVERIFY(file.resize(file.size() / 2));
+            } else {
+                file.seek(file.size() / 2);
+                file.write(QByteArray(8192, '\x5A'));
+            }
+        });
+        suite->synchronize(QDateTime::currentDateTime().addSecs(-60));
+        QVERIFY(recorder.waitForFinal());
+        QVERIFY(recorder.last()->isType(SynchronizationEvent::SYNC_FAILED));
+        QCOMPARE(recorder.last()->data.toString(), u"Error downloading response"_s);
+        QVERIFY(!recorder.last()->retryPath.isEmpty());
+        // The server is not told of a file the device refused, and the refused file is gone.
+        QCOMPARE(env.services->data().acknowledgedFiles().size(), acknowledged);
+        QVERIFY(!QFile::exists(env.db->syncFilePath()));
+        verifyEditStillDirty(env);
+    }
+
+    void serverDownDuringRequest()
+    {
+        SyncTestEnvironment env;
+        prepareDeviceWithEdit(env);
+        // A port nobody listens on.
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 port = probe.serverPort();
+        probe.close();
+
+        SyncTestEnvironment::Recorder recorder;
+        auto suite = makeSuite(env, recorder);
+        suite->setUrl(u"http://127.0.0.1:%1/zorvik/messagebroker/amf"_s.arg(port));
+        suite->synchronize(QDateTime::currentDateTime().addSecs(-60));
+        QVERIFY(recorder.waitForFinal());
+        QVERIFY(recorder.last()->isType(SynchronizationEvent::SYNC_FAILED));
+        QCOMPARE(
+            recorder.last()->data.toString(), ResourceManager::instance().getString(u"SyncCannotConnect"_s));
+        QVERIFY(recorder.last()->retryPath.isEmpty());
+        // The backup was taken before the request went out.
+        QVERIFY(QFile::exists(env.db->backupFilePath()));
+        verifyEditStillDirty(env);
+    }
+
+    void failedDownloadRetriesIntoTheSameRun()
+    {
+        SyncTestEnvironment env;
+        prepareDeviceWithEdit(env);
+        env.server->downloadHost()->misbehave(Misbehaviour::ServerError, 6);
+
+        SyncTestEnvironment::Recorder recorder;
+        auto suite = makeSuite(env, recorder);
+        suite->synchronize(QDateTime::currentDateTime().addSecs(-60));
+        QVERIFY(recorder.waitForFinal());
+        QVERIFY(recorder.last()->isType(SynchronizationEvent::SYNC_FAILED));
+        QCOMPARE(recorder.last()->retryPath, suite->fileUrl());
+        QCOMPARE(recorder.last()->retryPosition.toDouble(), 0.0);
+        verifyEditStillDirty(env);
+
+        const QString fileName = suite->fileName();
+        suite->retryDownload(recorder.last()->retryPosition);
+        QVERIFY(recorder.waitForFinal(2));
+        QVERIFY(recorder.completed());
+        QCOMPARE(env.services->data().acknowledgedFiles().last(), fileName);
+        QCOMPARE(
+            env.value(u"SELECT COUNT(*) FROM nv_audit_sec_questions WHERE DIRTY_FLG = 'Y'"_s).toInt(), 0);
+    }
+
+    void failedAcknowledgementLeavesTheLiveDatabase()
+    {
+        SyncTestEnvironment env;
+        prepareDeviceWithEdit(env);
+        SyncTestEnvironment::Recorder recorder;
+        auto suite = makeSuite(env, recorder);
+        suite->addEventListener(SynchronizationEvent::SYNC_PROGRESS, this, [&](SynchronizationEvent &event) {
+            // Bytes are arriving: the request has been answered, the next call is the acknowledgement.
+            if (event.code == SynchronizationEvent::PROGRESS_CODE_RESPONSE_RECEIVED && event.progressMax != 0)
+                env.server->syncEndpoint().setMisbehaviour(AmfEndpoint::Misbehaviour::ServerError, 1);
+        });
+        suite->synchronize(QDateTime::currentDateTime().addSecs(-60));
+        QVERIFY(recorder.waitForFinal());
+        QVERIFY(recorder.last()->isType(SynchronizationEvent::SYNC_FAILED));
+        QVERIFY(recorder.last()->retryPath.isEmpty());
+        QCOMPARE(env.services->data().acknowledgedFiles().size(), 1); // the enrolment's only
+        verifyEditStillDirty(env);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_SyncFaults)
+#include "tst_SyncFaults.moc"
