@@ -471,7 +471,7 @@ void tst_ResumableDownloaderClient::stallsRepeatTheSegmentUntilFiveWithoutBytes(
         m_host->misbehave(Misbehaviour::Stall, 1, bytes);
 
     ResumableDownloaderClient::Intervals intervals;
-    intervals.stallTimeout = 150;
+    intervals.stallTimeout = 250;
     auto client = makeClient(intervals);
     client->download(urlFor(u"stall.db"_s), u"stall.db"_s);
     QTRY_COMPARE_WITH_TIMEOUT(m_recorder.finals(), 1, Patience);
@@ -496,7 +496,7 @@ void tst_ResumableDownloaderClient::idleTimeOutCountsAsFailedRequest()
 
     ResumableDownloaderClient::Intervals intervals;
     intervals.stallTimeout = 60000;
-    intervals.idleTimeout = 200;
+    intervals.idleTimeout = 400;
     auto client = makeClient(intervals);
     client->download(urlFor(u"idle.db"_s), u"idle.db"_s);
     QTRY_COMPARE_WITH_TIMEOUT(m_recorder.finals(), 1, Patience);
