@@ -59,9 +59,14 @@ void DatabaseTransactionManager::addTransaction(const Transaction &transaction)
 
 void DatabaseTransactionManager::onListChanged(TransactionList::Change change)
 {
-    if (change == TransactionList::Change::Removed || m_isProcessing || m_control->isEmpty())
+    if (change == TransactionList::Change::Removed || m_control->isEmpty())
         return;
-    process();
+    // A transaction added during a run joins it, handed to the gate at once
+    // while there is room, so the worker writes while the owner still builds.
+    if (m_isProcessing)
+        runNext();
+    else
+        process();
 }
 
 void DatabaseTransactionManager::process()
@@ -85,9 +90,9 @@ void DatabaseTransactionManager::setProcessing(bool processing)
 
 void DatabaseTransactionManager::runNext()
 {
-    // Two transactions in the gate at a time: the worker starts the next one
-    // without waiting for the UI thread, yet other writers' transactions
-    // still get their turn between ours.
+    // Up to PIPELINE_DEPTH transactions in the gate at a time: the worker
+    // goes from one to the next without waiting for the UI thread, yet another
+    // writer's transaction never waits behind more than that many of ours.
     while (m_inFlight < PIPELINE_DEPTH && m_control && !m_control->isEmpty()) {
         Transaction transaction = m_control->takeFirst();
         if (!m_database) {

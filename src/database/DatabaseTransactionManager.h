@@ -24,7 +24,7 @@ class DatabaseTransactionManager : public QObject
 
 public:
     static constexpr auto COMMIT_FAILED_MESSAGE = "An Error has occurred, please try again";
-    static constexpr int PIPELINE_DEPTH = 2;
+    static constexpr int PIPELINE_DEPTH = 16;
 
     // Takes the database that NorvanHolder holds now.
     explicit DatabaseTransactionManager(bool supErrors = true, QObject *parent = nullptr);

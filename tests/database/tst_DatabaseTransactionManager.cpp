@@ -150,8 +150,8 @@ void tst_DatabaseTransactionManager::transactionsAddedTogetherShareOneRun()
     manager.addTransaction(insertsOf({1}));
     QVERIFY(manager.isProcessing());
     manager.addTransaction(insertsOf({2}));
-    // The first left the list when it was handed over; the second waits in it.
-    QCOMPARE(manager.control()->size(), 1);
+    // Both left the list as they were handed to the gate.
+    QCOMPARE(manager.control()->size(), 0);
     QVERIFY(done.wait());
     QTest::qWait(20);
     QCOMPARE(done.count(), 1);
