@@ -82,6 +82,16 @@ void AmfEndpoint::attach(QHttpServer &server)
             (void)handle(request.body());
             socket->abort();
             return;
+        case Misbehaviour::TruncatedAnswer: {
+            s_log.info(u"attach:cutting an answer short"_s);
+            const QByteArray answer = handle(request.body());
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + QByteArray(AmfPacket::CONTENT_TYPE)
+                + "\r\nContent-Length: " + QByteArray::number(answer.size()) + "\r\n\r\n"
+                + answer.left(answer.size() / 2));
+            socket->flush();
+            socket->abort();
+            return;
+        }
         case Misbehaviour::None:
             break;
         }

@@ -66,9 +66,9 @@ public:
 
     // What the endpoint does to the next requests, so tests can prove the
     // client survives: drop the connection after reading the request, drop it
-    // after running the calls but before answering, never answer, or answer
-    // HTTP 500.
-    enum class Misbehaviour { None, DropConnection, DropAfterHandling, Stall, ServerError };
+    // after running the calls but before answering, drop it halfway through
+    // the answer, never answer, or answer HTTP 500.
+    enum class Misbehaviour { None, DropConnection, DropAfterHandling, TruncatedAnswer, Stall, ServerError };
 
     explicit AmfEndpoint(QString path, QObject *parent = nullptr);
     ~AmfEndpoint() override;

@@ -70,6 +70,8 @@ private Q_SLOTS:
     void unreachableServerIsMessageSend();
     void droppedConnectionIsDeliveryInDoubt();
     void resentRequestRunsTheCallOnce();
+    void answerCutShortIsDeliveryInDoubt();
+    void destroyedRemoteObjectHearsNothing();
     void stalledServerTimesOut();
     void requestTimeoutComesFromTheSettings();
 
@@ -227,6 +229,34 @@ void tst_RemoteObject::resentRequestRunsTheCallOnce()
         QCOMPARE(outcome.result.toList(), QVariantList{u"once"_s});
     else
         QCOMPARE(outcome.fault.faultCode, u"Client.Error.DeliveryInDoubt"_s);
+}
+
+void tst_RemoteObject::answerCutShortIsDeliveryInDoubt()
+{
+    m_endpoint->setMisbehaviour(AmfEndpoint::Misbehaviour::TruncatedAnswer, 1);
+    RemoteObject remote(u"Echo"_s);
+    remote.setEndpoint(m_url);
+    remote.setCredentials(u"jdoe"_s, u"p:ss wörd"_s);
+    const Outcome outcome = call(remote, u"echo"_s, {QString(20000, u'x')});
+    QVERIFY(outcome.done && !outcome.ok);
+    QCOMPARE(outcome.fault.faultCode, u"Client.Error.DeliveryInDoubt"_s);
+    QCOMPARE(m_calls.size(), 1); // it ran; only its answer was lost
+}
+
+void tst_RemoteObject::destroyedRemoteObjectHearsNothing()
+{
+    m_endpoint->setMisbehaviour(AmfEndpoint::Misbehaviour::Stall);
+    bool heard = false;
+    {
+        RemoteObject remote(u"Echo"_s);
+        remote.setEndpoint(m_url);
+        RemoteOperation *op = remote.getOperation(u"echo"_s);
+        connect(op, &RemoteOperation::fault, this, [&heard] { heard = true; });
+        op->send({});
+        QTest::qWait(100);
+    }
+    QTest::qWait(200);
+    QVERIFY(!heard);
 }
 
 void tst_RemoteObject::stalledServerTimesOut()

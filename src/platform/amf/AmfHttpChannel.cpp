@@ -60,6 +60,19 @@ AmfHttpChannel::AmfHttpChannel(QNetworkAccessManager *network, QObject *parent)
     , m_network(network)
 { }
 
+AmfHttpChannel::~AmfHttpChannel()
+{
+    // The replies belong to the shared manager: end the ones still running,
+    // so none outlives its caller.
+    for (const QPointer<QNetworkReply> &reply : std::as_const(m_replies)) {
+        if (reply) {
+            reply->disconnect(this);
+            reply->abort();
+            reply->deleteLater();
+        }
+    }
+}
+
 void AmfHttpChannel::send(const QUrl &endpoint, const QString &credentials, const AmfMessage &message,
     int timeoutMs, Completion done)
 {
@@ -97,6 +110,8 @@ void AmfHttpChannel::send(const QUrl &endpoint, const QString &credentials, cons
     NetworkAccess::prepare(request);
 
     QNetworkReply *reply = m_network->post(request, packet.encode());
+    m_replies.removeIf([](const QPointer<QNetworkReply> &r) { return r.isNull(); });
+    m_replies.append(reply);
     auto state = std::make_shared<CallState>();
     connect(reply, &QNetworkReply::uploadProgress, this, [state](qint64 sent, qint64 total) {
         if (total > 0 && sent >= total)
@@ -133,10 +148,20 @@ void AmfHttpChannel::onFinished(
 
     const QNetworkReply::NetworkError error = reply->error();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (error != QNetworkReply::NoError || status != 200) {
-        const bool answered = status != 0;
-        const QString detail = answered ? u"HTTP: Status %1"_s.arg(status) : reply->errorString();
-        if (answered || isBeforeSend(error) || !requestSent) {
+    if (status >= 300 || (error == QNetworkReply::NoError && status != 200)) {
+        // The server refused the request as a whole: nothing was processed.
+        const QString detail = u"HTTP: Status %1"_s.arg(status);
+        outcome.fault = clientFault(RemoteFault::CLIENT_ERROR_MESSAGE_SEND, u"Send failed"_s,
+            u"Channel.Connect.Failed error NetConnection.Call.Failed: %1"_s.arg(detail));
+        s_log.warn(u"send:call refused. url={0} reason={1}"_s, reply->url().toDisplayString(), detail);
+        done(outcome);
+        return;
+    }
+    if (error != QNetworkReply::NoError) {
+        const QString detail = reply->errorString();
+        // Once the request has gone out (or an answer has begun) the server
+        // may have run the call: the outcome is in doubt, not a failed send.
+        if (isBeforeSend(error) || (!requestSent && status == 0)) {
             outcome.fault = clientFault(RemoteFault::CLIENT_ERROR_MESSAGE_SEND, u"Send failed"_s,
                 u"Channel.Connect.Failed error NetConnection.Call.Failed: %1"_s.arg(detail));
         } else {

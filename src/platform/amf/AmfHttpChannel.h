@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -32,6 +33,7 @@ public:
     using Completion = std::function<void(const Outcome &)>;
 
     AmfHttpChannel(QNetworkAccessManager *network, QObject *parent);
+    ~AmfHttpChannel() override;
 
     // `credentials` is the Base64 "name:password" text, or empty for none.
     // `done` runs exactly once, on this object's thread, unless the channel is
@@ -46,6 +48,7 @@ private:
         QNetworkReply *reply, int bodyCount, const Completion &done, bool timedOut, bool requestSent);
 
     QNetworkAccessManager *m_network;
+    QList<QPointer<QNetworkReply>> m_replies;
     QString m_clientId; // the server's DSId once a ping has been answered
     bool m_pinged = false;
 };
