@@ -18,6 +18,13 @@ using namespace qtx;
 namespace {
 int g_built = 0;
 
+// A screen with the base's back and home icons.
+class TitledView : public QTXMobileView
+{
+public:
+    explicit TitledView(const QString &name) { setTitle(name); }
+};
+
 // A screen that wants no back icon: it empties its navigation content after the base filled it.
 class NoBackView : public QTXMobileView
 {
@@ -45,7 +52,7 @@ private Q_SLOTS:
         for (const QString &name : {u"A"_s, u"B"_s, u"C"_s}) {
             m_nav->registerView(name, [name] {
                 ++g_built;
-                return new PlaceholderView(name);
+                return new TitledView(name);
             });
         }
         m_nav->registerView(u"NoBack"_s, [] { return new NoBackView; });
@@ -66,6 +73,7 @@ private Q_SLOTS:
     void iconsOffTheNavigatorDoNothing();
     void screenWithoutBackIconKeepsItOff();
     void slideEndsWithScreenInPlace();
+    void navigatorClosedMidSlideIsSafe();
     void tapOutsideTextEntryClearsFocus();
     void rendersPlaceholderScreen_data();
     void rendersPlaceholderScreen();
@@ -148,7 +156,7 @@ void tst_QtxViewNavigator::backAndHomeIconsNavigate()
 
 void tst_QtxViewNavigator::iconsOffTheNavigatorDoNothing()
 {
-    PlaceholderView loose(u"Loose"_s);
+    TitledView loose(u"Loose"_s);
     loose.initialize();
     loose.validateNow();
     QVERIFY(loose.backIcon());
@@ -186,6 +194,17 @@ void tst_QtxViewNavigator::slideEndsWithScreenInPlace()
     QTRY_VERIFY(!m_nav->skin()->isSliding());
     QCOMPARE(m_nav->activeView()->pos(), QPoint(0, 0));
     QCOMPARE(m_nav->skin()->defaultPopTransition.direction, u"right"_s);
+}
+
+void tst_QtxViewNavigator::navigatorClosedMidSlideIsSafe()
+{
+    m_nav->setTransitionDuration(200);
+    m_nav->pushView(u"A"_s);
+    m_nav->pushView(u"B"_s);
+    QTest::qWait(30);
+    m_nav.reset();
+    QTest::qWait(250); // nothing of the slide outlives the navigator
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void tst_QtxViewNavigator::tapOutsideTextEntryClearsFocus()
@@ -238,10 +257,11 @@ void tst_QtxViewNavigator::rendersPlaceholderScreen()
     QCOMPARE(bar->title(), u"QTXHomeView"_s);
     const QColor barColour = StyleRegistry::instance().color(u"QtxActionBar"_s, u"bgColor"_s, Qt::black);
     QVERIFY(test::near(image.pixel(size.width() / 2, 2), barColour.rgb()));
-    QVERIFY(nav.activeView()->backIcon()->isVisible());
-    QVERIFY(nav.activeView()->homeIcon()->isVisible());
-    const QRect home = nav.activeView()->homeIcon()->geometry();
-    QVERIFY(home.right() <= size.width() && home.left() > size.width() / 2);
+    // The stand-ins of the first screens offer neither back nor home.
+    QVERIFY(bar->navigationContent().isEmpty());
+    QVERIFY(bar->actionContent().isEmpty());
+    nav.popView();
+    QCOMPARE(nav.activeViewName(), u"QTXActivationView"_s);
 }
 
 QTEST_MAIN(tst_QtxViewNavigator)

@@ -25,7 +25,7 @@ void PlaceholderView::createChildren()
     auto *column = new QVBoxLayout(this);
     const int margin = qRound(20 * scaleFactor());
     column->setContentsMargins(margin, margin, margin, margin);
-    column->setAlignment(Qt::AlignCenter);
+    column->addStretch(1);
 
     m_name = new QLabel(m_screenName, this);
     m_name->setAlignment(Qt::AlignCenter);
@@ -47,8 +47,17 @@ void PlaceholderView::createChildren()
         row->validateNow();
         column->addWidget(row, 0, Qt::AlignHCenter);
     }
+    column->addStretch(1);
     // A real screen hides the overlay once it is built; so does its stand-in.
     BusyIndicatorManager::hideBusyIndic();
+}
+
+void PlaceholderView::commitProperties()
+{
+    QTXMobileView::commitProperties();
+    // The first screens offer no way back: popping the only screen would leave an empty window.
+    setNavigationContent({});
+    setActionContent({});
 }
 
 } // namespace qtx

@@ -21,6 +21,7 @@ public:
 
 protected:
     void createChildren() override;
+    void commitProperties() override;
 
 private:
     QString m_screenName;
