@@ -137,8 +137,13 @@ bool WriteGate::acquireBlocking(int timeoutMs)
     const quint64 id = job->id;
     enqueue(std::move(job));
     std::unique_lock lock(m_mutex);
-    return m_granted.wait_for(
-        lock, std::chrono::milliseconds(timeoutMs), [this, id] { return m_held && m_grantedBarrier >= id; });
+    if (m_granted.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+            [this, id] { return m_held && m_grantedBarrier >= id; }))
+        return true;
+    // Nobody waits any more: the worker must pass this barrier by, or the
+    // gate would close behind a caller that has given up.
+    m_cancelledBarrier = id;
+    return false;
 }
 
 void WriteGate::runExclusive(std::function<WriteResult()> work, QObject *context, Callback done)
@@ -220,7 +225,14 @@ void WriteGate::workerLoop()
             }
         }
         WriteResult result;
+        bool cancelled = false;
         if (job->kind == Job::Kind::Barrier) {
+            std::lock_guard lock(m_mutex);
+            cancelled = m_cancelledBarrier == job->id;
+        }
+        if (cancelled) {
+            // given up by its caller: nothing to hold
+        } else if (job->kind == Job::Kind::Barrier) {
             // Everything queued before the barrier has finished; the file
             // is free for the one who waits.
             connection.close();

@@ -101,6 +101,7 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_granted;
     quint64 m_grantedBarrier = 0;
+    quint64 m_cancelledBarrier = 0;
     std::deque<std::unique_ptr<Job>> m_queue;
     std::deque<std::unique_ptr<Job>> m_exclusive;
     bool m_held = false;
