@@ -20,7 +20,7 @@ namespace {
 QVariant makeTable(int rows)
 {
     const QStringList names{u"AQ_KEY"_s, u"AUDIT_NO"_s, u"QUESTION_TEXT"_s, u"ANSWER"_s, u"SCORE"_s,
-                            u"NOTES"_s, u"ANSWER_DATE"_s, u"NC_FLAG"_s};
+        u"NOTES"_s, u"ANSWER_DATE"_s, u"NC_FLAG"_s};
     QVariantList columns;
     for (int c = 0; c < names.size(); ++c) {
         QVariantList values;
@@ -31,7 +31,8 @@ QVariant makeTable(int rows)
                 values.append(r % 11);
                 break;
             case 5:
-                values.append(r % 3 ? QVariant() : QVariant(u"Checked the cold store, %1 readings in range"_s.arg(r)));
+                values.append(
+                    r % 3 ? QVariant() : QVariant(u"Checked the cold store, %1 readings in range"_s.arg(r)));
                 break;
             case 6:
                 values.append(u"3/%1/2024 %2:%3:0 PM"_s.arg(r % 28 + 1).arg(r % 12 + 1).arg(r % 60));
