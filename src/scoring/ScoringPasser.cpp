@@ -8,8 +8,6 @@
 #include "scoring/StoredSql.h"
 #include "scoring/SumNcFunction.h"
 
-#include <QRegularExpression>
-
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -22,10 +20,19 @@ const Logger s_log(u"org.qtx.scoring.traversal.ScoringPasser"_s);
 // A tag value that itself holds brackets would be substituted again and again.
 constexpr int MaxSubstitutions = 1000;
 
+// Whether the statement names the parameter itself, not merely a longer one
+// that starts with its name (":parameter" in ":parameter1").
 bool usesParameter(const QString &sql, const QString &name)
 {
-    const QRegularExpression pattern(QRegularExpression::escape(name) + u"(?![A-Za-z0-9_])"_s);
-    return pattern.match(sql).hasMatch();
+    for (qsizetype at = sql.indexOf(name); at >= 0; at = sql.indexOf(name, at + 1)) {
+        const qsizetype next = at + name.size();
+        if (next >= sql.size())
+            return true;
+        const QChar c = sql.at(next);
+        if (!c.isLetterOrNumber() && c != u'_')
+            return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -74,6 +81,8 @@ QList<Transaction> ScoringPasser::performPass(const QString &auditNo)
 {
     _auditNo = auditNo;
     transactions.clear();
+    m_tagDefinitions.clear();
+    m_verifiedSql.clear();
     prePass(auditNo);
     pass(auditNo);
     return transactions;
@@ -195,12 +204,19 @@ QString ScoringPasser::checkTags(const QString &tagText, const QString &key)
     const QString component = applicableComponent();
     if (component.isEmpty())
         return tagText;
-    const auto rows
-        = db().executeQuery(GET_TAG_FROM_NAME, {u":tag_name"_s, u":component"_s}, {tagText, component});
-    if (rows.isEmpty())
+    auto found = m_tagDefinitions.constFind(tagText);
+    if (found == m_tagDefinitions.constEnd()) {
+        const auto rows
+            = db().executeQuery(GET_TAG_FROM_NAME, {u":tag_name"_s, u":component"_s}, {tagText, component});
+        std::optional<QString> definition;
+        if (!rows.isEmpty())
+            definition = rows.first().value(u"TAG_DEFINITION"_s).toString();
+        found = m_tagDefinitions.insert(tagText, definition);
+    }
+    if (!found.value())
         return tagText;
-    const QString definition
-        = processCustomFunctions(key, rows.first().value(u"TAG_DEFINITION"_s).toString());
+    // Function blocks count for the element at hand, so they are replaced on every use.
+    const QString definition = processCustomFunctions(key, *found.value());
     return definition.isEmpty() ? tagText : definition;
 }
 
@@ -277,9 +293,9 @@ QString ScoringPasser::finalFormulaOf(const QVariant &formulaSeq)
 }
 
 QList<QVariantMap> ScoringPasser::runStoredQuery(
-    const QString &sql, const QStringList &names, const QVariantList &values) const
+    const QString &sql, const QStringList &names, const QVariantList &values)
 {
-    return StoredSql::run(db(), sql, names, values);
+    return StoredSql::run(db(), sql, names, values, &m_verifiedSql);
 }
 
 bool ScoringPasser::isReadOnlyStatement(const QString &sql) const

@@ -3,6 +3,9 @@
 #include "database/Transaction.h"
 #include "scoring/AuditPasser.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <optional>
 
 namespace qtx {
@@ -71,7 +74,7 @@ protected:
 
     // Runs SQL that the template data holds: one read-only statement only.
     [[nodiscard]] QList<QVariantMap> runStoredQuery(
-        const QString &sql, const QStringList &names, const QVariantList &values) const;
+        const QString &sql, const QStringList &names, const QVariantList &values);
     [[nodiscard]] bool isReadOnlyStatement(const QString &sql) const;
 
     void queue(const Transaction &transaction) { transactions.append(transaction); }
@@ -116,6 +119,10 @@ protected:
 private:
     const Clock &m_clock;
     QString m_additionalKey;
+    // A pass reads one committed state of the database, so within a pass a
+    // tag's definition and a statement's read-only verdict stay what they were.
+    QHash<QString, std::optional<QString>> m_tagDefinitions;
+    QSet<QString> m_verifiedSql;
 };
 
 } // namespace qtx

@@ -66,13 +66,17 @@ bool StoredSql::isReadOnly(Database &db, const QString &sql, QString *reason)
     return ok;
 }
 
-QList<QVariantMap> StoredSql::run(
-    Database &db, const QString &sql, const QStringList &names, const QVariantList &values)
+QList<QVariantMap> StoredSql::run(Database &db, const QString &sql, const QStringList &names,
+    const QVariantList &values, QSet<QString> *verified)
 {
-    QString reason;
-    if (!isReadOnly(db, sql, &reason)) {
-        s_log.warn(u"Stored statement refused ({0}): {1}"_s, reason, sql);
-        return {};
+    if (!verified || !verified->contains(sql)) {
+        QString reason;
+        if (!isReadOnly(db, sql, &reason)) {
+            s_log.warn(u"Stored statement refused ({0}): {1}"_s, reason, sql);
+            return {};
+        }
+        if (verified)
+            verified->insert(sql);
     }
     return db.executeQuery(sql, names, values);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -22,8 +23,10 @@ public:
     [[nodiscard]] static bool isReadOnly(Database &db, const QString &sql, QString *reason = nullptr);
 
     // The rows, or nothing when the statement is refused, fails or finds no row.
-    [[nodiscard]] static QList<QVariantMap> run(
-        Database &db, const QString &sql, const QStringList &names, const QVariantList &values);
+    // Texts in `verified` passed the check before and are not compiled for it
+    // again; a text that passes now is added.
+    [[nodiscard]] static QList<QVariantMap> run(Database &db, const QString &sql, const QStringList &names,
+        const QVariantList &values, QSet<QString> *verified = nullptr);
 
     // The value a one-column row contributes; of several columns, the first by name.
     [[nodiscard]] static QVariant firstValue(const QVariantMap &row);
