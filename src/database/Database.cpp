@@ -60,9 +60,11 @@ bool renameOver(const QString &from, const QString &to, QString *error)
     return false;
 }
 
-// Copies source beside the live file, checks the copy when asked, and
-// renames it over the live file, so the live file is never half written.
-ReplaceOutcome replaceLiveFile(const QString &source, const QString &live, bool check, QString *error)
+enum class CopyCheck { None, Structure, Full };
+
+// Copies source beside the live file, checks the copy as asked, and renames
+// it over the live file, so the live file is never half written.
+ReplaceOutcome replaceLiveFile(const QString &source, const QString &live, CopyCheck check, QString *error)
 {
     const QString incoming = live + u".incoming"_s;
     QFile::remove(incoming);
@@ -98,7 +100,9 @@ ReplaceOutcome replaceLiveFile(const QString &source, const QString &live, bool 
             return ReplaceOutcome::CopyFailed;
         }
     }
-    if (check && !Database::checkDatabaseFile(incoming, error)) {
+    const bool refused = (check == CopyCheck::Full && !Database::checkDatabaseFile(incoming, error))
+        || (check == CopyCheck::Structure && !Database::checkDatabaseStructure(incoming, error));
+    if (refused) {
         QFile::remove(incoming);
         return ReplaceOutcome::Refused;
     }
@@ -440,7 +444,7 @@ bool Database::switchToBackup(QString *error)
         ok = false;
     } else {
         QString reason;
-        if (replaceLiveFile(backup, liveFilePath(), false, &reason) != ReplaceOutcome::Replaced) {
+        if (replaceLiveFile(backup, liveFilePath(), CopyCheck::None, &reason) != ReplaceOutcome::Replaced) {
             m_log.error(u"switchToBackup: {0}"_s, reason);
             setError(error, reason);
             ok = false;
@@ -450,7 +454,7 @@ bool Database::switchToBackup(QString *error)
     return ok;
 }
 
-bool Database::completeSyncSwitch(const QString &file, QString *error)
+bool Database::completeSyncSwitch(const QString &file, QString *error, SwapCheck check)
 {
     if (m_swapInProgress || m_gate->isHeld()) {
         setError(error, u"Error copying database"_s);
@@ -463,6 +467,7 @@ bool Database::completeSyncSwitch(const QString &file, QString *error)
         return false;
     }
     m_swapFile = file;
+    m_swapCheck = check;
     m_swapRetries = 0;
     m_swapInProgress = true;
     m_read.close();
@@ -474,11 +479,12 @@ void Database::attemptSwapCopy()
 {
     const QString source = m_swapFile;
     const QString live = liveFilePath();
+    const CopyCheck check = m_swapCheck == SwapCheck::SourceChecked ? CopyCheck::Structure : CopyCheck::Full;
     m_gate->runExclusive(
-        [source, live] {
+        [source, live, check] {
             WriteResult result;
             QString reason;
-            const ReplaceOutcome outcome = replaceLiveFile(source, live, true, &reason);
+            const ReplaceOutcome outcome = replaceLiveFile(source, live, check, &reason);
             result.ok = outcome == ReplaceOutcome::Replaced;
             result.data = int(outcome);
             result.error = reason;
@@ -516,7 +522,8 @@ bool Database::adminSwitchDb(const QString &file, QString *error)
     if (!holdForFileChange(error))
         return false;
     QString reason;
-    const bool ok = replaceLiveFile(file, liveFilePath(), true, &reason) == ReplaceOutcome::Replaced;
+    const bool ok
+        = replaceLiveFile(file, liveFilePath(), CopyCheck::Full, &reason) == ReplaceOutcome::Replaced;
     if (!ok) {
         m_log.error(u"adminSwitchDb: {0}"_s, reason);
         setError(error, reason);
@@ -556,6 +563,11 @@ QStringList Database::requiredServerTables()
 
 bool Database::checkDatabaseFile(const QString &path, QString *error)
 {
+    return checkFile(path, true, error);
+}
+
+bool Database::checkFile(const QString &path, bool withIntegrityCheck, QString *error)
+{
     const QFileInfo info(path);
     if (!info.exists() || info.size() == 0) {
         setError(error, u"%1 is missing or empty"_s.arg(path));
@@ -568,11 +580,12 @@ bool Database::checkDatabaseFile(const QString &path, QString *error)
         return false;
     }
     QList<QVariantMap> rows;
-    if (!connection.query(u"PRAGMA integrity_check"_s, {}, {}, &rows, &reason)) {
+    if (withIntegrityCheck && !connection.query(u"PRAGMA integrity_check"_s, {}, {}, &rows, &reason)) {
         setError(error, u"%1 is not a usable database: %2"_s.arg(path, reason));
         return false;
     }
-    if (rows.isEmpty() || rows.first().value(u"integrity_check"_s).toString() != u"ok") {
+    if (withIntegrityCheck
+        && (rows.isEmpty() || rows.first().value(u"integrity_check"_s).toString() != u"ok")) {
         setError(error,
             u"%1 fails the integrity check: %2"_s.arg(
                 path, rows.isEmpty() ? QString() : rows.first().value(u"integrity_check"_s).toString()));
@@ -597,6 +610,11 @@ bool Database::checkDatabaseFile(const QString &path, QString *error)
         return false;
     }
     return true;
+}
+
+bool Database::checkDatabaseStructure(const QString &path, QString *error)
+{
+    return checkFile(path, false, error);
 }
 
 QList<TableSchema> Database::loadSchema()

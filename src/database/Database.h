@@ -81,9 +81,17 @@ public:
     // File operations. The synchronous ones return false with the reason.
     bool setBackupDatabase(QString *error = nullptr);
     bool switchToBackup(QString *error = nullptr);
+    // How much of the copy a swap checks before it replaces the live file.
+    enum class SwapCheck {
+        Full, // integrity check and core tables
+        // The caller has just run checkDatabaseFile on the source: the copy is
+        // checked for its structure and core tables only.
+        SourceChecked,
+    };
+
     // Asynchronous swap-in of a downloaded file: complete() or error() follows.
     // False (with "Error copying database") when it cannot start.
-    bool completeSyncSwitch(const QString &file, QString *error = nullptr);
+    bool completeSyncSwitch(const QString &file, QString *error = nullptr, SwapCheck check = SwapCheck::Full);
     bool adminSwitchDb(const QString &file, QString *error = nullptr);
     // Deletes the live, backup and downloaded files and ends the application;
     // a failed deletion is reported and the application goes on.
@@ -92,6 +100,8 @@ public:
     // A file that may replace the live one: it opens as SQLite, passes
     // PRAGMA integrity_check and holds the server-built core tables.
     [[nodiscard]] static bool checkDatabaseFile(const QString &path, QString *error = nullptr);
+    // The same without the integrity check: it opens and holds the core tables.
+    [[nodiscard]] static bool checkDatabaseStructure(const QString &path, QString *error = nullptr);
     [[nodiscard]] static QStringList requiredServerTables();
 
     [[nodiscard]] DatabaseTransactionManager *transactionManager() const { return m_transactionManager; }
@@ -131,6 +141,7 @@ private:
     void reopenAfterFileChange(const QString &failure = {});
     bool holdForFileChange(QString *error);
     QString fileIn(const char *name) const;
+    static bool checkFile(const QString &path, bool withIntegrityCheck, QString *error);
 
     QString m_directory; // empty: the storage directory
     SqliteConnection m_read;
@@ -143,6 +154,7 @@ private:
     const Clock *m_clock = nullptr;
     bool m_swapInProgress = false;
     QString m_swapFile;
+    SwapCheck m_swapCheck = SwapCheck::Full;
     int m_swapRetries = 0;
     int m_swapRetryInterval = SWAP_RETRY_INTERVAL_MS;
     int m_readBusyTimeout = READ_BUSY_TIMEOUT_MS;

@@ -92,6 +92,7 @@ private Q_SLOTS:
     void swapRefusesUnfitFile_data();
     void swapRefusesUnfitFile();
     void swapReplacesLiveFile();
+    void swapOfCheckedSourceStillNeedsTheCoreTables();
     void swapRetriesFailedCopies();
     void swapWaitsForWritesInFlight();
     void backupAndRestore();
@@ -538,6 +539,27 @@ void tst_Database::swapReplacesLiveFile()
     QCOMPARE(m_db->checkForUser(), true);
     QCOMPARE(NorvanHolder::getSyncURL(), u"https://new.example"_s);
     QCOMPARE(NorvanHolder::getUsername(), u"auditor"_s);
+}
+
+void tst_Database::swapOfCheckedSourceStillNeedsTheCoreTables()
+{
+    QVERIFY(test::initDatabase(*m_db));
+    QVERIFY(test::runSqlOnFile(m_db->liveFilePath(), KEEP_ROW));
+    QSignalSpy complete(m_db.get(), &Database::complete);
+    QSignalSpy failed(m_db.get(), &Database::error);
+    QVERIFY(test::runSqlOnFile(m_serverFile, u"CREATE TABLE nv_visits (VISIT_NO TEXT)"_s));
+    QVERIFY(m_db->completeSyncSwitch(m_serverFile, nullptr, Database::SwapCheck::SourceChecked));
+    QVERIFY(failed.wait());
+    QCOMPARE(count(*m_db, u"users"_s), 1);
+
+    QVERIFY(QFile::remove(m_serverFile));
+    QVERIFY(test::makeServerDatabase(m_serverFile, u"INSERT INTO nv_visits (VISIT_NO) VALUES ('V9');"_s));
+    QString error;
+    QVERIFY2(Database::checkDatabaseFile(m_serverFile, &error), qPrintable(error));
+    QVERIFY(m_db->completeSyncSwitch(m_serverFile, nullptr, Database::SwapCheck::SourceChecked));
+    QVERIFY(complete.wait());
+    QCOMPARE(count(*m_db, u"nv_visits"_s), 1);
+    QCOMPARE(failed.count(), 1);
 }
 
 void tst_Database::swapRetriesFailedCopies()
