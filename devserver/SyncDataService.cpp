@@ -88,10 +88,10 @@ RemotingReply SyncDataService::fileSync(const RemotingCall &call)
     }
     const ServerDatabase::ApplyResult applied = m_database.applyUpload(deletions, tables);
     m_lastErrors += applied.errors;
-    return buildFor(user.name, !m_lastErrors.isEmpty());
+    return buildFor(user.name, call.username, !m_lastErrors.isEmpty());
 }
 
-RemotingReply SyncDataService::buildFor(const QString &user, bool requestErrors)
+RemotingReply SyncDataService::buildFor(const QString &user, const QString &requester, bool requestErrors)
 {
     const QString fileName = fileNameFor(user, ++m_logSequence);
     const QString path = QDir(m_downloadFolder).filePath(fileName);
@@ -106,7 +106,8 @@ RemotingReply SyncDataService::buildFor(const QString &user, bool requestErrors)
     }
     m_userFile.insert(user.toLower(), fileName);
     const QString logSequence = QString::number(m_logSequence);
-    m_pending.insert(fileName, Pending{user, logSequence});
+    // Whoever asked for the file acknowledges it: the auditor, or the administrator.
+    m_pending.insert(fileName, Pending{requester, logSequence});
 
     SyncResponse response;
     response.fileUrl = m_urlForFile(fileName).toString();
@@ -151,7 +152,7 @@ RemotingReply SyncDataService::adminSync(const RemotingCall &call)
         return processingFault(u"Unknown auditor: "_s + auditor);
     m_lastRequest = call.arguments;
     m_lastErrors.clear();
-    return buildFor(target->name, false);
+    return buildFor(target->name, call.username, false);
 }
 
 RemotingReply SyncDataService::loadReportsForVisit(const RemotingCall &call)

@@ -59,7 +59,7 @@ private:
     RemotingReply acknowledge(const RemotingCall &call);
     RemotingReply adminSync(const RemotingCall &call);
     RemotingReply loadReportsForVisit(const RemotingCall &call);
-    RemotingReply buildFor(const QString &user, bool requestErrors);
+    RemotingReply buildFor(const QString &user, const QString &requester, bool requestErrors);
 
     ServerDatabase &m_database;
     const DemoData &m_data;

@@ -1,6 +1,8 @@
 #include "SyncTestEnvironment.h"
+#include "devserver/DownloadHost.h"
 #include "platform/amf/AmfObject.h"
 #include "platform/i18n/ResourceManager.h"
+#include "sync/AdminSynchronizationSuiteClient.h"
 #include "sync/DeleteStatementPackage.h"
 #include "sync/DeleteStatementText.h"
 #include "sync/RemoteObjectAliases.h"
@@ -304,6 +306,48 @@ private Q_SLOTS:
         QList<QVariantMap> rows;
         QVERIFY(copy.query(u"SELECT COUNT(*) AS n FROM user_deletes"_s, {}, {}, &rows));
         QCOMPARE(rows.first().value(u"n"_s).toInt(), 1);
+    }
+
+    void administratorLoadsAnAuditorsDatabase()
+    {
+        SyncTestEnvironment env;
+        QString error;
+        QVERIFY2(env.start(&error), qPrintable(error));
+        // Unsynced work of the device is not uploaded by an administrator run.
+        AdminSynchronizationSuiteClient suite;
+        suite.setUrl(env.syncUrl());
+        suite.setCredentials(u"admin"_s, u"Admin-2024"_s);
+        suite.setAdminUsername(u"jdoe"_s);
+        SyncTestEnvironment::Recorder recorder;
+        recorder.listen(&suite, this);
+        suite.synchronize(QDateTime::currentDateTime());
+        QVERIFY(recorder.waitForFinal());
+        QVERIFY2(recorder.completed(), qPrintable(recorder.last()->data.toString()));
+        QCOMPARE(recorder.progressCodes(), (QList<int>{1, 2}));
+        QCOMPARE(env.services->data().lastRequest(), QVariantList{u"jdoe"_s});
+        QCOMPARE(env.server->syncEndpoint().callLog().filter(u"fileSync"_s).size(), 0);
+        QVERIFY(!QFile::exists(env.db->backupFilePath()));
+        QCOMPARE(env.value(u"SELECT COUNT(*) FROM nv_visits"_s).toInt(), 3);
+    }
+
+    void administratorRunForUnknownAuditorFails()
+    {
+        SyncTestEnvironment env;
+        QString error;
+        QVERIFY2(env.start(&error), qPrintable(error));
+        const int served = env.server->downloadHost()->servedRequests().size();
+        AdminSynchronizationSuiteClient suite;
+        suite.setUrl(env.syncUrl());
+        suite.setCredentials(u"admin"_s, u"Admin-2024"_s);
+        suite.setAdminUsername(u"nobody"_s);
+        SyncTestEnvironment::Recorder recorder;
+        recorder.listen(&suite, this);
+        suite.synchronize(std::nullopt);
+        QVERIFY(recorder.waitForFinal());
+        QVERIFY(recorder.last()->isType(SynchronizationEvent::SYNC_FAILED));
+        QCOMPARE(recorder.last()->data.toString(), ResourceManager::instance().getString(u"UnknownError"_s));
+        QCOMPARE(env.server->downloadHost()->servedRequests().size(), served);
+        QCOMPARE(env.value(u"SELECT COUNT(*) FROM nv_visits"_s).toInt(), 0);
     }
 
     void wrongPasswordFailsTheRequest()
