@@ -399,8 +399,9 @@ bool Database::holdForFileChange(QString *error)
     }
     m_read.close();
     if (!m_gate->acquireBlocking()) {
-        setError(error, u"the writes in flight did not finish"_s);
-        reopenAfterFileChange();
+        const QString reason = u"the writes in flight did not finish"_s;
+        setError(error, reason);
+        reopenAfterFileChange(reason);
         return false;
     }
     return true;
@@ -438,20 +439,18 @@ bool Database::switchToBackup(QString *error)
     if (!holdForFileChange(error))
         return false;
     const QString backup = backupFilePath();
-    bool ok = true;
-    if (!QFile::exists(backup)) {
-        setError(error, u"there is no backup database"_s);
-        ok = false;
-    } else {
-        QString reason;
-        if (replaceLiveFile(backup, liveFilePath(), CopyCheck::None, &reason) != ReplaceOutcome::Replaced) {
-            m_log.error(u"switchToBackup: {0}"_s, reason);
-            setError(error, reason);
-            ok = false;
-        }
+    QString reason;
+    if (!QFile::exists(backup))
+        reason = u"there is no backup database"_s;
+    else if (replaceLiveFile(backup, liveFilePath(), CopyCheck::None, &reason) == ReplaceOutcome::Replaced)
+        reason.clear();
+    if (!reason.isEmpty()) {
+        m_log.error(u"switchToBackup: {0}"_s, reason);
+        setError(error, reason);
     }
-    reopenAfterFileChange();
-    return ok;
+    // A failed restore reopens the live file as it is and says so by error().
+    reopenAfterFileChange(reason);
+    return reason.isEmpty();
 }
 
 bool Database::completeSyncSwitch(const QString &file, QString *error, SwapCheck check)
@@ -528,7 +527,7 @@ bool Database::adminSwitchDb(const QString &file, QString *error)
         m_log.error(u"adminSwitchDb: {0}"_s, reason);
         setError(error, reason);
     }
-    reopenAfterFileChange();
+    reopenAfterFileChange(ok ? QString() : reason);
     return ok;
 }
 
@@ -546,7 +545,7 @@ bool Database::clearAllData(QString *error)
         const QString reason = u"cannot delete %1"_s.arg(failures.join(u", "_s));
         m_log.error(u"clearAllData: {0}"_s, reason);
         setError(error, reason);
-        reopenAfterFileChange();
+        reopenAfterFileChange(reason);
         return false;
     }
     // The gate stays held: nothing may write a new file behind the exit.

@@ -633,6 +633,13 @@ void tst_Database::backupAndRestore()
     QVERIFY(test::initDatabase(*m_db));
     QVERIFY(test::runSqlOnFile(m_db->liveFilePath(), KEEP_ROW));
     QString error;
+    // Nothing to restore yet: refused, and the live file is open again.
+    QSignalSpy failed(m_db.get(), &Database::error);
+    QVERIFY(!m_db->switchToBackup(&error));
+    QCOMPARE(error, u"there is no backup database"_s);
+    QVERIFY(failed.wait());
+    QCOMPARE(count(*m_db, u"users"_s), 1);
+
     QVERIFY2(m_db->setBackupDatabase(&error), qPrintable(error));
     QVERIFY(
         Database::checkDatabaseFile(m_db->backupFilePath(), &error) || error.contains(u"lacks the tables"_s));
@@ -657,9 +664,11 @@ void tst_Database::adminSwitchLoadsChosenFile()
     const QString chosen = m_storage->filePath(u"chosen.db"_s);
     QString error;
     QVERIFY(test::runSqlOnFile(chosen, u"CREATE TABLE other (a)"_s));
+    QSignalSpy failed(m_db.get(), &Database::error);
     QVERIFY(!m_db->adminSwitchDb(chosen, &error));
     QVERIFY(error.contains(u"lacks the tables"_s));
     QCOMPARE(count(*m_db, u"users"_s), 1);
+    QVERIFY(failed.wait()); // once the live file is open again
 
     QVERIFY(QFile::remove(chosen));
     QVERIFY(test::makeServerDatabase(chosen, u"INSERT INTO nv_visits (VISIT_NO) VALUES ('A1');"_s));
@@ -667,6 +676,7 @@ void tst_Database::adminSwitchLoadsChosenFile()
     QVERIFY2(m_db->adminSwitchDb(chosen, &error), qPrintable(error));
     QCOMPARE(count(*m_db, u"nv_visits"_s), 1);
     QVERIFY(complete.wait());
+    QCOMPARE(failed.count(), 1);
     QVERIFY(QFile::exists(chosen));
 }
 
