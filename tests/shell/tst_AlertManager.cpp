@@ -45,6 +45,7 @@ private Q_SLOTS:
     void handlersRunBeforeClosing();
     void handlerThatClosesLeavesNothingToClose();
     void withoutHostNothingShowsUntilReplaced();
+    void alertRaisedByHandlerSurvivesTheClose();
     void listVariantsJoinWithLineFeeds_data();
     void listVariantsJoinWithLineFeeds();
     void kindDecidesTextStyles_data();
@@ -164,6 +165,15 @@ void tst_AlertManager::handlerThatClosesLeavesNothingToClose()
     QTest::mouseClick(AlertManager::currentPopUp()->button(), Qt::LeftButton);
     QVERIFY(!AlertManager::isOpen());
     QCOMPARE(openChanges.size(), 2); // opened once, closed once
+}
+
+void tst_AlertManager::alertRaisedByHandlerSurvivesTheClose()
+{
+    AlertManager::showAlert(u"Submit the visit?"_s, {}, m_screen.get(), false, false, false, u"Yes"_s,
+        [this](AlertPopUpEvent &) { AlertManager::showAlert(u"Submitted"_s, {}, m_screen.get()); });
+    QTest::mouseClick(AlertManager::currentPopUp()->button(), Qt::LeftButton);
+    QVERIFY(AlertManager::isOpen());
+    QCOMPARE(AlertManager::currentPopUp()->message(), u"Submitted"_s);
 }
 
 void tst_AlertManager::withoutHostNothingShowsUntilReplaced()

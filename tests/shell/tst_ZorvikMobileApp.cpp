@@ -17,6 +17,7 @@
 #include "shell/widgets/PlaceholderView.h"
 #include "shell/widgets/QTXAlertPopUp.h"
 #include "shell/widgets/QTXBusyIndicBlocker.h"
+#include "shell/widgets/QTXColouredVGroup.h"
 #include "shell/widgets/QTXKeyCover.h"
 #include "shell/widgets/ZorvikMobileApp.h"
 
@@ -220,6 +221,14 @@ void tst_ZorvikMobileApp::databaseThatCannotOpenShowsReason()
     QCOMPARE(alert->host(), &t.app);
     QVERIFY(alert->isErrorType());
     QVERIFY(alert->message().startsWith(ResourceManager::instance().getString(u"ShellDatabaseOpenFailed"_s)));
+    QCoreApplication::processEvents();
+    const QImage image = test::rendered(&t.app);
+    test::keepScreenshot(image, u"startup-database-error-360x640"_s);
+    // The alert lies over the application's page, whichever came first.
+    QWidget *top = t.app.childAt(5, 300);
+    QVERIFY(top == alert || alert->isAncestorOf(top));
+    const QRect box = alert->box()->geometry();
+    QVERIFY(test::near(image.pixel(box.left() + 4, box.center().y()), qRgb(255, 255, 255)));
 }
 
 void tst_ZorvikMobileApp::navToViewPushesOnlyFromInsideTheTree()
@@ -242,6 +251,13 @@ void tst_ZorvikMobileApp::navToViewPushesOnlyFromInsideTheTree()
     QCOMPARE(t.app.navigator()->stackNames(),
         (QStringList{ZorvikMobileApp::ACTIVATION_VIEW, ZorvikMobileApp::HOME_VIEW}));
     QCOMPARE(t.app.navigator()->activeView()->data().toString(), u"data"_s);
+
+    // A request without a screen pushes nothing.
+    ZorvikEvents empty(ZorvikEvents::NAV_TO_VIEW, QVariant::fromValue(QTXNavigationVO{}));
+    EventTarget::dispatchEvent(control, empty);
+    ZorvikEvents noRequest(ZorvikEvents::NAV_TO_VIEW);
+    EventTarget::dispatchEvent(t.app.navigator()->activeView(), noRequest);
+    QCOMPARE(t.app.navigator()->length(), 2);
 }
 
 void tst_ZorvikMobileApp::alertEventsCoverTheApplication()

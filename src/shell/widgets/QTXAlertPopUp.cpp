@@ -84,9 +84,10 @@ QTXAlertPopUp::QTXAlertPopUp(bool showAuxButton, bool showCloseButton, bool isEr
     m_messageLabel->setWordWrap(true);
     m_messageLabel->setTextFormat(Qt::PlainText);
     m_messageLabel->setAlignment(Qt::AlignLeading | Qt::AlignTop);
-    m_messageLabel->setAutoFillBackground(false);
     styles.applyTextStyle(m_messageLabel, messageStyleName());
     m_messageArea->setWidget(m_messageLabel);
+    // The scroll area fills its widget's background; the box's own colour should show.
+    m_messageLabel->setAutoFillBackground(false);
     m_messageArea->setContentsMargins(qRound(20 * pad), 0, qRound(20 * pad), 0);
     auto *messageRow = new QHBoxLayout;
     messageRow->setContentsMargins(qRound(20 * pad), 0, qRound(20 * pad), 0);

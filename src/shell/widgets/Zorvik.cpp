@@ -18,13 +18,17 @@ Zorvik::Zorvik(Database *db, DatabaseResponder *responder, QWidget *parent)
 
 int Zorvik::densityClassFor(const QScreen *screen)
 {
+    // Qt lays widgets out in device-independent pixels and already scales them by the
+    // screen's pixel ratio, so the table is read with the density and width in those
+    // pixels; a class taken from physical pixels would scale a high-density screen twice.
+    const double ratio = screen ? qMax(1.0, screen->devicePixelRatio()) : 1.0;
     bool ok = false;
     double dpi = qEnvironmentVariable("QTX_SCREEN_DPI").toDouble(&ok);
     if (!ok)
-        dpi = screen ? screen->physicalDotsPerInch() : 160;
+        dpi = screen ? screen->physicalDotsPerInch() / ratio : 160;
     int width = qEnvironmentVariable("QTX_SCREEN_WIDTH").toInt(&ok);
     if (!ok)
-        width = screen ? qRound(screen->geometry().width() * screen->devicePixelRatio()) : 1024;
+        width = screen ? screen->geometry().width() : 1024;
     return QTXMobileDpiProvider::runtimeDPI(dpi, width);
 }
 

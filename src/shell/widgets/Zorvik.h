@@ -16,7 +16,8 @@ class Zorvik : public ZorvikMobileApp
 public:
     Zorvik(Database *db, DatabaseResponder *responder, QWidget *parent = nullptr);
 
-    // The class for the screen: QTX_SCREEN_DPI and QTX_SCREEN_WIDTH override what the screen reports.
+    // The class for the screen, from its density and width in device-independent pixels;
+    // QTX_SCREEN_DPI and QTX_SCREEN_WIDTH override what the screen reports.
     [[nodiscard]] static int densityClassFor(const QScreen *screen);
     // Fonts, styles and the density class; later calls do nothing.
     static void installStyles(int densityClass);

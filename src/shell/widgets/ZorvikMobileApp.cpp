@@ -144,6 +144,8 @@ void ZorvikMobileApp::applicationComplete()
     m_pendingViews.clear();
     m_mobilePage->show();
     m_navigator->show();
+    // Below whatever already covers the application: an alert raised before this point stays on top.
+    m_mobilePage->lower();
 
     // Ahead of every other key listener, the screens' included.
     qApp->installEventFilter(this);
