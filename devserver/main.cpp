@@ -28,7 +28,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption existing(u"existing-data"_s, u"Open the work folder's database as it is."_s);
     const QCommandLineOption generate(
         u"generate-mb"_s, u"Add a generated organisation until the database holds this many MB."_s, u"mb"_s);
-    parser.addOptions({port, data, cert, key, downloads, work, existing, generate});
+    const QCommandLineOption credentials(u"demo-credentials"_s,
+        u"Print the demo's activation code, user and password as key=value lines and exit."_s);
+    parser.addOptions({port, data, cert, key, downloads, work, existing, generate, credentials});
     parser.process(app);
 
     bool portOk = false;
@@ -49,6 +51,28 @@ int main(int argc, char *argv[])
     options.certificateFile = parser.value(cert);
     options.keyFile = parser.value(key);
     options.downloadFolder = parser.value(downloads);
+
+    if (parser.isSet(credentials)) {
+        qtx::DemoData demo;
+        QString error;
+        if (!demo.load(
+                options.dataFolder.isEmpty() ? qtx::DemoData::builtInFolder() : options.dataFolder, &error)) {
+            err << "zorvik-devserver: " << error << Qt::endl;
+            return 1;
+        }
+        QTextStream out(stdout);
+        for (const qtx::DemoData::DemoUser &user : demo.users()) {
+            if (!user.auditor || user.admin || user.locked || user.activationExpired)
+                continue;
+            out << "activationCode=" << user.activationCode << Qt::endl;
+            out << "username=" << user.name << Qt::endl;
+            out << "password=" << user.password << Qt::endl;
+            break;
+        }
+        out << "activationChannelUsername=" << demo.activationUsername() << Qt::endl;
+        out << "activationChannelPassword=" << demo.activationPassword() << Qt::endl;
+        return 0;
+    }
 
     qtx::DevServer server(options);
     QString error;
