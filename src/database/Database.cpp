@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaMethod>
@@ -371,11 +372,20 @@ bool Database::setBackupDatabase(QString *error)
     sqlite3_backup *backupJob = sqlite3_backup_init(target.handle(), "main", m_read.handle(), "main");
     int rc = SQLITE_ERROR;
     if (backupJob) {
-        rc = sqlite3_backup_step(backupJob, -1);
+        // A commit in progress on the write connection is waited for, as a read would.
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            rc = sqlite3_backup_step(backupJob, -1);
+            if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || waited.elapsed() > m_readBusyTimeout)
+                break;
+            sqlite3_sleep(5);
+        }
         sqlite3_backup_finish(backupJob);
     }
     if (rc != SQLITE_DONE) {
-        reason = target.lastErrorText();
+        reason = rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? QString::fromUtf8(sqlite3_errstr(rc))
+                                                          : target.lastErrorText();
         target.close();
         QFile::remove(incoming);
         m_log.error(u"setBackupDatabase: backup failed: {0}"_s, reason);

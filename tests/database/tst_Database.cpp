@@ -61,6 +61,21 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Another writer that has begun an exclusive transaction on the file and
+// commits it (one row more in `users`) after the given time.
+std::thread commitLater(const QString &path, int milliseconds)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(
+        db, "BEGIN EXCLUSIVE; INSERT INTO users (username) VALUES ('late');", nullptr, nullptr, nullptr);
+    return std::thread([db, milliseconds] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    });
+}
+
 const QString KEEP_ROW
     = u"INSERT INTO users (id, username, locale, sync_url) VALUES (7, 'keep', 'pl_PL', 'x')"_s;
 } // namespace
@@ -322,18 +337,7 @@ void tst_Database::readWaitsForCommitInProgress()
     // Another writer holds the file while it commits; a read waits for it
     // and sees the committed row, or, past the time-out, is refused and logged.
     const QString path = m_db->liveFilePath();
-    auto holdLock = [path](int milliseconds) {
-        sqlite3 *db = nullptr;
-        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(
-            db, "BEGIN EXCLUSIVE; INSERT INTO users (username) VALUES ('late');", nullptr, nullptr, nullptr);
-        return std::thread([db, milliseconds] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-            sqlite3_close(db);
-        });
-    };
-    std::thread shortCommit = holdLock(300);
+    std::thread shortCommit = commitLater(path, 300);
     QElapsedTimer timer;
     timer.start();
     const auto rows = m_db->executeQuery(u"SELECT username FROM users"_s);
@@ -343,7 +347,7 @@ void tst_Database::readWaitsForCommitInProgress()
 
     m_db->setReadBusyTimeout(100);
     test::LogCapture log;
-    std::thread longCommit = holdLock(1000);
+    std::thread longCommit = commitLater(path, 1000);
     const auto refused = m_db->executeQuery(u"SELECT username FROM users"_s);
     longCommit.join();
     QVERIFY(refused.isEmpty());
@@ -645,6 +649,11 @@ void tst_Database::backupAndRestore()
         Database::checkDatabaseFile(m_db->backupFilePath(), &error) || error.contains(u"lacks the tables"_s));
     QVERIFY(m_db->isOpen());
 
+    // A backup taken while another commit is in progress waits for it and holds it.
+    std::thread commit = commitLater(m_db->liveFilePath(), 300);
+    QVERIFY2(m_db->setBackupDatabase(&error), qPrintable(error));
+    commit.join();
+
     Transaction t;
     t.addStatement(u"DELETE FROM users"_s);
     QVERIFY(runTransaction(*m_db, t));
@@ -652,7 +661,7 @@ void tst_Database::backupAndRestore()
 
     QSignalSpy complete(m_db.get(), &Database::complete);
     QVERIFY2(m_db->switchToBackup(&error), qPrintable(error));
-    QCOMPARE(count(*m_db, u"users"_s), 1); // the read connection is open at once
+    QCOMPARE(count(*m_db, u"users"_s), 2); // the read connection is open at once
     QVERIFY(complete.wait());
     QVERIFY(runTransaction(*m_db, t));
 }
