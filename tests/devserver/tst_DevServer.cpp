@@ -2,6 +2,8 @@
 #include "devserver/AmfEndpoint.h"
 #include "devserver/ChannelAuthenticator.h"
 #include "devserver/DevServer.h"
+#include "platform/amf/AmfMessage.h"
+#include "platform/amf/AmfPacket.h"
 #include "platform/amf/NetworkAccess.h"
 #include "platform/amf/RemoteObject.h"
 #include "platform/amf/RemoteOperation.h"
@@ -12,6 +14,7 @@
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -74,6 +77,7 @@ private Q_SLOTS:
     void serverDownIsCannotConnect();
     void tlsNeedsTheConfiguredCa();
     void executablePrintsItsAddress();
+    void endpointSurvivesGarbage();
 
 private:
     std::unique_ptr<test::TestStorage> m_storage;
@@ -240,9 +244,8 @@ void tst_DevServer::tlsNeedsTheConfiguredCa()
 
 void tst_DevServer::executablePrintsItsAddress()
 {
-    const QString program = qEnvironmentVariable("QTX_BINARY_DIR") + u"/devserver/zorvik-devserver"_s;
-    if (!QFile::exists(program))
-        QSKIP("the devserver executable is not built here");
+    const QString program = QString::fromUtf8(QTX_DEVSERVER_EXECUTABLE);
+    QVERIFY2(QFile::exists(program), qPrintable(program));
     QProcess process;
     process.start(program, {u"--port"_s, u"0"_s});
     QVERIFY(process.waitForStarted());
@@ -259,6 +262,28 @@ void tst_DevServer::executablePrintsItsAddress()
     QCOMPARE(outcome.result.toString(), u"NOT VALID"_s);
     process.kill();
     process.waitForFinished();
+}
+
+void tst_DevServer::endpointSurvivesGarbage()
+{
+    AmfPacket packet;
+    const AmfMessage login = AmfMessage::command(AmfMessage::COMMAND_LOGIN, u"amRvZTpBdWRpdC0yMDI0"_s);
+    const AmfMessage call = AmfMessage::remoting(u"ResetCredentials"_s, u"reset"_s, {});
+    packet.bodies.append({u"null"_s, u"/1"_s, QVariantList{login.toAmfObject().toVariant()}});
+    packet.bodies.append({u"null"_s, u"/2"_s, QVariantList{call.toAmfObject().toVariant()}});
+    const QByteArray sample = packet.encode();
+    QVERIFY(AmfPacket::decode(m_server->syncEndpoint().handle(sample)));
+
+    QRandomGenerator random(31337);
+    for (int i = 0; i < 5000; ++i) {
+        QByteArray bytes = sample;
+        for (int e = random.bounded(1, 4); e > 0; --e)
+            bytes[random.bounded(int(bytes.size()))] = char(random.bounded(256));
+        const QByteArray answer = m_server->syncEndpoint().handle(bytes);
+        // Either refused as a whole (empty: HTTP 400) or a readable answer packet.
+        if (!answer.isEmpty())
+            QVERIFY(AmfPacket::decode(answer));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_DevServer)

@@ -2,6 +2,7 @@
 #include "platform/amf/AmfObject.h"
 #include "platform/amf/AmfPacket.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void goldenPacket();
     void requestRoundTrip();
     void truncatedPacketsFail();
+    void fuzzMutatedRequests();
 };
 
 void tst_AmfPacket::goldenPacket()
@@ -87,6 +89,36 @@ void tst_AmfPacket::truncatedPacketsFail()
     QVERIFY(AmfPacket::decode(bytes));
     QVERIFY(!AmfPacket::decode(bytes + QByteArray(1, 0)));
     QVERIFY(!AmfPacket::decode(hex("00 07 00 00 00 00")));
+}
+
+void tst_AmfPacket::fuzzMutatedRequests()
+{
+    AmfPacket packet;
+    AmfMessage login = AmfMessage::command(AmfMessage::COMMAND_LOGIN, u"amRvZTpzZWNyZXQ="_s);
+    AmfMessage call = AmfMessage::remoting(
+        u"FileCallSupport"_s, u"fileSync"_s, {QVariantList{QVariantMap{{u"name"_s, u"jdoe"_s}}}, u"0"_s});
+    packet.headers.append({u"DSId"_s, false, u"abc"_s});
+    packet.bodies.append({u"null"_s, u"/1"_s, QVariantList{login.toAmfObject().toVariant()}});
+    packet.bodies.append({u"null"_s, u"/2"_s, QVariantList{call.toAmfObject().toVariant()}});
+    const QByteArray sample = packet.encode();
+
+    QRandomGenerator random(4242);
+    int refused = 0;
+    for (int i = 0; i < 30000; ++i) {
+        QByteArray bytes = sample;
+        for (int e = random.bounded(1, 4); e > 0 && !bytes.isEmpty(); --e)
+            bytes[random.bounded(int(bytes.size()))] = char(random.bounded(256));
+        QString error;
+        const std::optional<AmfPacket> decoded = AmfPacket::decode(bytes, &error);
+        if (!decoded) {
+            ++refused;
+            QVERIFY(!error.isEmpty());
+        } else {
+            for (const AmfPacket::Body &b : decoded->bodies)
+                (void)AmfMessage::fromVariant(b.value.toList().value(0));
+        }
+    }
+    QVERIFY(refused > 0);
 }
 
 QTEST_GUILESS_MAIN(tst_AmfPacket)
