@@ -1,6 +1,8 @@
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
+#include "database/PreferencesHolder.h"
 #include "platform/log/Log.h"
+#include "platform/ui/StyleRegistry.h"
 #include "shell/widgets/PlaceholderView.h"
 #include "shell/widgets/QtxViewNavigator.h"
 #include "shell/widgets/Zorvik.h"
@@ -53,6 +55,15 @@ int main(int argc, char *argv[])
     qtx::Database database;
     qtx::Zorvik zorvik(&database, &responder);
     registerScreens(zorvik);
+
+    // The auditor's skin and text-size preferences take effect once the style rules are in place.
+    qtx::PreferencesHolder::setStyleApplier([](const QHash<QString, QString> &skins, int fontSizeIncrease) {
+        qtx::StyleRegistry &styles = qtx::StyleRegistry::instance();
+        for (auto it = skins.cbegin(); it != skins.cend(); ++it)
+            styles.setSkinClass(it.key(), it.value());
+        styles.setFontSizeIncrease(fontSizeIncrease);
+    });
+    qtx::PreferencesHolder::initializeRuntimePreferences();
 
     QSize windowSize = initialWindowSize(QGuiApplication::primaryScreen());
     if (options.isSet(size)) {

@@ -113,6 +113,11 @@ void StyleRegistry::setValue(
         m_byDensity[densityClass][styleName].insert(property, value);
 }
 
+void StyleRegistry::setSkinClass(const QString &styleName, const QString &skinClass)
+{
+    setValue(styleName, u"skinClass"_s, skinClass);
+}
+
 double StyleRegistry::scaleFactor() const
 {
     const double factor = number(GLOBAL, u"scaleFactor"_s, 1);
@@ -122,7 +127,8 @@ double StyleRegistry::scaleFactor() const
 QFont StyleRegistry::font(const QString &textStyle) const
 {
     QFont f = EmbeddedFonts::font(text(textStyle, u"fontFamily"_s, u"helvetica_regular"_s));
-    f.setPixelSize(qMax(1, qRound(number(textStyle, u"fontSize"_s, 14) * scaleFactor())));
+    const double size = number(textStyle, u"fontSize"_s, 14) + m_fontIncrease;
+    f.setPixelSize(qMax(1, qRound(size * scaleFactor())));
     return f;
 }
 

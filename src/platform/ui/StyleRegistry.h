@@ -47,6 +47,12 @@ public:
     void setValue(
         const QString &styleName, const QString &property, const QVariant &value, int densityClass = 0);
 
+    // Raises every text style's size by this many design pixels (the text-magnification preference).
+    void setFontSizeIncrease(int designPixels) { m_fontIncrease = qMax(0, designPixels); }
+    [[nodiscard]] int fontSizeIncrease() const { return m_fontIncrease; }
+    // Records the skin class of a style name; the controls that draw skins read "skinClass".
+    void setSkinClass(const QString &styleName, const QString &skinClass);
+
     // The design scale of the current class; 1 when no rule names one.
     [[nodiscard]] double scaleFactor() const;
 
@@ -66,6 +72,7 @@ private:
     Rules m_shared;
     QHash<int, Rules> m_byDensity;
     int m_density = 160;
+    int m_fontIncrease = 0;
     bool m_applicationLoaded = false;
 };
 

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTimer>
 
 namespace qtx {
@@ -133,6 +134,8 @@ void ZorvikMobileApp::applicationComplete()
     AuditConstants::setAppScaleFactor(StyleRegistry::instance().scaleFactor());
     AuditConstants::setSyncFromHome(false);
     AuditConstants::setDeviceType(ZorvikUtils::getDeviceType());
+    if (const QScreen *screen = this->screen())
+        ZorvikUtils::setScreenResolutionY(screen->geometry().height());
 
     m_mobilePage = new QWidget(this);
     m_mobilePage->setAttribute(Qt::WA_OpaquePaintEvent);

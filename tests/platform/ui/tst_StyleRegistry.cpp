@@ -27,6 +27,7 @@ private Q_SLOTS:
     void colourForms();
     void textStylesUseBundledFaces();
     void everyNamedTextStyleIsDefined();
+    void magnificationRaisesEveryTextStyle();
 };
 
 void tst_StyleRegistry::scaleFactorPerDensityClass_data()
@@ -110,6 +111,18 @@ void tst_StyleRegistry::everyNamedTextStyleIsDefined()
         QVERIFY2(styles.ownValue(name, u"fontSize"_s).isValid(), qPrintable(name));
     for (const QString &button : {u"backIcon"_s, u"homeIcon"_s, u"closeBtn"_s})
         QVERIFY2(!styles.text(button, u"iconUp"_s).isEmpty(), qPrintable(button));
+}
+
+void tst_StyleRegistry::magnificationRaisesEveryTextStyle()
+{
+    StyleRegistry &styles = StyleRegistry::instance();
+    styles.setDensityClass(240);
+    styles.setFontSizeIncrease(3);
+    auto restore = qScopeGuard([&] { styles.setFontSizeIncrease(0); });
+    QCOMPARE(styles.font(u"text16HelveticaNormal"_s).pixelSize(), qRound((16 + 3) * 1.5));
+    QCOMPARE(styles.font(u"alertRedTitle"_s).pixelSize(), qRound((20 + 3) * 1.5));
+    styles.setSkinClass(u".viewButton"_s, u"MobileViewButton"_s);
+    QCOMPARE(styles.text(u".viewButton"_s, u"skinClass"_s), u"MobileViewButton"_s);
 }
 
 QTEST_MAIN(tst_StyleRegistry)
