@@ -6,6 +6,8 @@
 #include "shell/widgets/QTXMobileView.h"
 #include "shell/widgets/QTXPopOverView.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QtTest>
 
 #include <memory>
@@ -50,6 +52,7 @@ private Q_SLOTS:
     void reopenedPanelSlidesInAgain();
     void hostClosedMidSlideIsSafe();
     void hideKeepsItOpen();
+    void tapOnOpenPanelClosesKeyboardWhenAsked();
 
 private:
     std::unique_ptr<QTXMobileView> m_host;
@@ -207,6 +210,28 @@ void tst_QTXPopOverView::hideKeepsItOpen()
     QCOMPARE(panel->pos(), QPoint(0, 0));
     panel->show();
     QVERIFY(panel->isVisible());
+}
+
+void tst_QTXPopOverView::tapOnOpenPanelClosesKeyboardWhenAsked()
+{
+    // The host screen's own rule is off, so only the panel's can clear the focus.
+    m_host->closeKeyboardOnTap = false;
+    auto *panel = new CountingPanel;
+    panel->setSlideDuration(20);
+    panel->closeKeyboardOnTap = true;
+    auto *field = new QLineEdit(panel);
+    auto *caption = new QLabel(u"Notes"_s, panel);
+    field->setGeometry(10, 10, 200, 30);
+    caption->setGeometry(10, 60, 200, 30);
+    panel->open(u"right"_s, {}, m_host.get());
+    QTRY_VERIFY(panel->isOpen());
+    QApplication::setActiveWindow(m_host.get());
+    field->setFocus();
+    QVERIFY(field->hasFocus());
+    QTest::mouseClick(field, Qt::LeftButton);
+    QVERIFY(field->hasFocus());
+    QTest::mouseClick(caption, Qt::LeftButton);
+    QVERIFY(!field->hasFocus());
 }
 
 QTEST_MAIN(tst_QTXPopOverView)
