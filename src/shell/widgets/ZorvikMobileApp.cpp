@@ -166,7 +166,7 @@ void ZorvikMobileApp::onInitError(const DatabaseEvent &event)
     const QString reason = event.data.toString();
     log().fatal(u"onInitError:Database initialization error. message={0}"_s, reason);
     stopListeningToDatabase();
-    // The design leaves the window empty here; the auditor is told why instead.
+    // An empty window would leave the auditor guessing: say why nothing can open.
     const ResourceManager &texts = ResourceManager::instance();
     QString message = texts.getString(u"ShellDatabaseOpenFailed"_s);
     if (!reason.isEmpty())
