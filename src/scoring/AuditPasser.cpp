@@ -112,7 +112,8 @@ void AuditPasser::passQuestions(const QVariant &sectionSeq)
         }
         if (isAboveZero(question, u"TOTAL_TRIGGERS"_s))
             performTriggerQuestionAction(question);
-        performQuestionAction(question);
+        if (callsQuestionHook())
+            performQuestionAction(question);
     }
 }
 

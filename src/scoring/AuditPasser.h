@@ -49,6 +49,9 @@ protected:
     virtual void performQuestionAction(const QVariantMap &row) { Q_UNUSED(row) }
     virtual void performTriggerQuestionAction(const QVariantMap &row) { Q_UNUSED(row) }
 
+    // The scoring walk only descends from its questions and calls their trigger hook.
+    [[nodiscard]] virtual bool callsQuestionHook() const { return true; }
+
     // The base has no select lists, so a traversal that supplies none walks nothing.
     [[nodiscard]] virtual QString sqlSectionsColumns() const { return {}; }
     [[nodiscard]] virtual QString sqlSectionsWhere() const { return TOP_SECTIONS_WHERE; }

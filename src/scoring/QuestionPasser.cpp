@@ -182,6 +182,13 @@ void QuestionPasser::queueSingleTagScores(
     const QString update = u"UPDATE nv_audit_sec_questions AS qtx_target SET FINAL_SCORE = IFNULL(("_s + body
         + u"\n), 0) WHERE qtx_target.AUDIT_NO = :audit_no AND qtx_target.ATSQ_SEQ IN "
           "(SELECT SEQ FROM nv_at_sec_questions WHERE QUESTION_SCORE_FORMULA = :formula)"_s;
+    if (!StoredSql::isColumnUpdate(db(), update, u"nv_audit_sec_questions"_s, u"FINAL_SCORE"_s, &reason)) {
+        s_log.warn(
+            u"Tag statement of score formula {0} does not fit the column update ({1}); its questions keep "
+            "no final score"_s,
+            formulaSeq, reason);
+        return;
+    }
     queue(SqlStatement(update, {u":audit_no"_s, u":formula"_s}, {auditNo, formulaSeq}));
 }
 

@@ -34,6 +34,18 @@ bool usesParameter(const QString &sql, const QString &name)
     }
     return false;
 }
+QStringList textColumn(const QList<QVariantMap> &rows)
+{
+    QStringList names;
+    for (const QVariantMap &row : rows)
+        names << row.value(u"NAME"_s).toString();
+    return names;
+}
+
+QVariant firstPointer(const QList<QVariantMap> &rows)
+{
+    return rows.isEmpty() ? QVariant() : rows.first().value(u"POINTER"_s);
+}
 } // namespace
 
 const QString ScoringPasser::GET_TAG_FROM_NAME
@@ -91,20 +103,6 @@ QList<Transaction> ScoringPasser::performPass(const QString &auditNo)
 void ScoringPasser::pass(const QString &auditNo)
 {
     traverseAudit(auditNo);
-}
-
-void ScoringPasser::passQuestions(const QVariant &sectionSeq)
-{
-    const auto questions = runWalkQuery(sqlQuestionsColumns(), sqlQuestionsWhere(), sectionSeq);
-    for (const QVariantMap &question : questions) {
-        const QVariant seq = question.value(u"SEQ"_s);
-        if (traverseTriggerQuestions && isAboveZero(question, u"NUM_TRIGGERS"_s) && enterTrigger(seq)) {
-            passTriggerQuestions(seq);
-            leaveTrigger(seq);
-        }
-        if (isAboveZero(question, u"TOTAL_TRIGGERS"_s))
-            performTriggerQuestionAction(question);
-    }
 }
 
 std::optional<QString> ScoringPasser::scoreElement(
@@ -317,55 +315,45 @@ QDateTime ScoringPasser::now() const
 
 QStringList ScoringPasser::groupsOfSection(const QVariant &sectionSeq) const
 {
-    const auto rows = db().executeQuery(u"SELECT DISTINCT GROUP_NAME FROM nv_audit_sec_questions "
+    return textColumn(db().executeQuery(u"SELECT DISTINCT GROUP_NAME AS NAME FROM nv_audit_sec_questions "
                                         "WHERE AUS_SEQ = :section_seq AND GROUP_NAME IS NOT NULL "
                                         "AND GROUP_NAME <> ''"_s,
-        {u":section_seq"_s}, {sectionSeq});
-    QStringList groups;
-    for (const QVariantMap &row : rows)
-        groups << row.value(u"GROUP_NAME"_s).toString();
-    return groups;
+        {u":section_seq"_s}, {sectionSeq}));
 }
 
 QVariant ScoringPasser::groupPointer(
     const QVariant &sectionSeq, const QString &group, const QString &templateColumn) const
 {
     // templateColumn is one of the fixed names the passes use, never data.
-    const auto rows = db().executeQuery(u"SELECT atsq."_s + templateColumn
+    return firstPointer(db().executeQuery(u"SELECT atsq."_s + templateColumn
             + u" AS POINTER FROM nv_audit_sec_questions q "
               "JOIN nv_at_sec_questions atsq ON atsq.SEQ = q.ATSQ_SEQ "
               "WHERE q.AUS_SEQ = :section_seq AND q.GROUP_NAME = :group_name "
               "AND NOT EXISTS (SELECT 1 FROM nv_atsqd_atsq_xref lx "
               "WHERE lx.LINKED_ATSQ_SEQ = q.ATSQ_SEQ) LIMIT 1"_s,
-        {u":section_seq"_s, u":group_name"_s}, {sectionSeq, group});
-    return rows.isEmpty() ? QVariant() : rows.first().value(u"POINTER"_s);
+        {u":section_seq"_s, u":group_name"_s}, {sectionSeq, group}));
 }
 
 QStringList ScoringPasser::categoriesOfAudit(const QString &auditNo) const
 {
-    const auto rows
-        = db().executeQuery(u"SELECT DISTINCT s.CATG_NAME FROM nv_audit_sections s "
-                            "WHERE s.AUDIT_NO = :audit_no AND s.CATG_NAME IS NOT NULL "
-                            "AND s.CATG_NAME <> '' AND NOT EXISTS (SELECT 1 FROM nv_at_sec_xref sx "
-                            "WHERE sx.CHILD_ATS_SEQ = s.ATS_SEQ)"_s,
-            {u":audit_no"_s}, {auditNo});
-    QStringList categories;
-    for (const QVariantMap &row : rows)
-        categories << row.value(u"CATG_NAME"_s).toString();
-    return categories;
+    return textColumn(
+        db().executeQuery(u"SELECT DISTINCT s.CATG_NAME AS NAME FROM nv_audit_sections s "
+                          "WHERE s.AUDIT_NO = :audit_no AND s.CATG_NAME IS NOT NULL "
+                          "AND s.CATG_NAME <> '' AND NOT EXISTS (SELECT 1 FROM nv_at_sec_xref sx "
+                          "WHERE sx.CHILD_ATS_SEQ = s.ATS_SEQ)"_s,
+            {u":audit_no"_s}, {auditNo}));
 }
 
 QVariant ScoringPasser::categoryPointer(
     const QString &auditNo, const QString &category, const QString &templateColumn) const
 {
     // templateColumn is one of the fixed names the passes use, never data.
-    const auto rows = db().executeQuery(u"SELECT ats."_s + templateColumn
+    return firstPointer(db().executeQuery(u"SELECT ats."_s + templateColumn
             + u" AS POINTER FROM nv_audit_sections s "
               "JOIN nv_at_sections ats ON ats.SEQ = s.ATS_SEQ "
               "WHERE s.AUDIT_NO = :audit_no AND s.CATG_NAME = :category "
               "ORDER BY ats.SEQ LIMIT 1"_s,
-        {u":audit_no"_s, u":category"_s}, {auditNo, category});
-    return rows.isEmpty() ? QVariant() : rows.first().value(u"POINTER"_s);
+        {u":audit_no"_s, u":category"_s}, {auditNo, category}));
 }
 
 QVariantList ScoringPasser::supplementaryPointers(const QString &auditNo, const QString &column) const

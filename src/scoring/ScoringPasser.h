@@ -83,7 +83,7 @@ protected:
 
     // The scoring walk: only top-level sections not marked N/A, and questions only lead
     // to their triggered questions and the trigger hook.
-    void passQuestions(const QVariant &sectionSeq) override;
+    [[nodiscard]] bool callsQuestionHook() const override { return false; }
     [[nodiscard]] QString sqlSectionsColumns() const override { return SCORING_SECTION_COLUMNS; }
     [[nodiscard]] QString sqlSectionsWhere() const override { return TOP_SECTIONS_WHERE_VALIDATION; }
     [[nodiscard]] QString sqlChildSectionColumns() const override { return SCORING_CHILD_SECTION_COLUMNS; }

@@ -22,6 +22,11 @@ public:
 
     [[nodiscard]] static bool isReadOnly(Database &db, const QString &sql, QString *reason = nullptr);
 
+    // An update into which stored SQL was spliced: one statement that reads and
+    // writes nothing but the one column of the one table.
+    [[nodiscard]] static bool isColumnUpdate(Database &db, const QString &sql, const QString &table,
+        const QString &column, QString *reason = nullptr);
+
     // The rows, or nothing when the statement is refused, fails or finds no row.
     // Texts in `verified` passed the check before and are not compiled for it
     // again; a text that passes now is added.

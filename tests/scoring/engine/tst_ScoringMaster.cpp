@@ -53,6 +53,8 @@ private Q_SLOTS:
     void reportsAFailingFormulaAfterEarlierPassesCommitted();
     void reportsAStatementFailingInTheQueue();
     void completesAnAuditWithNothingToScore();
+    void checksATagBeforeSplicingIt_data();
+    void checksATagBeforeSplicingIt();
 };
 
 namespace {
@@ -347,6 +349,36 @@ void tst_ScoringMaster::completesAnAuditWithNothingToScore()
     QTRY_VERIFY(!silent.auditNo().isEmpty() && silent.counter() == 7);
     db.db().waitForWrites();
     QCOMPARE(ScoringDatabase::describe(db.score()), scoringRun);
+}
+
+void tst_ScoringMaster::checksATagBeforeSplicingIt_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("a write") << u"DELETE FROM nv_score_formula"_s << u"refused (not authorized)"_s;
+    QTest::newRow("a second statement")
+        << u"SELECT 1; DELETE FROM nv_score_formula"_s << u"more than one statement"_s;
+    QTest::newRow("text closing the update's parenthesis") << u"SELECT 5) , SCORE = (99"_s << u"refused"_s;
+    QTest::newRow("a comment left open swallows the rest")
+        << u"SELECT 5 /* and the rest"_s << u"does not fit the column update"_s;
+}
+
+void tst_ScoringMaster::checksATagBeforeSplicingIt()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, logged);
+    ScoringDatabase db;
+    db.scoring().addTag(u"T"_s, u"QUESTION"_s, tag).addFormula(1, u"[T]"_s);
+    db.section(11, 1);
+    db.builder().addAnswerDetail(111, 1, {{u"ANS_SCORE"_s, 4}});
+    db.question(11, 111, 1, formula(1), answered(1));
+    QVERIFY2(db.open(), qPrintable(db.errorText()));
+    test::LogCapture log;
+    QCOMPARE(ScoringDatabase::describe(db.score()), scoringRun);
+    QVERIFY2(log.contains(LogLevel::Warn, logged), qPrintable(log.lines().join(u'\n')));
+    QCOMPARE(number(db.questionColumn(11, 111, u"FINAL_SCORE"_s)), QVariant());
+    QCOMPARE(number(db.questionColumn(11, 111, u"SCORE"_s)), QVariant(4.0));
+    QCOMPARE(db.value(u"SELECT COUNT(*) FROM nv_score_formula"_s).toInt(), 1);
 }
 
 } // namespace qtx
