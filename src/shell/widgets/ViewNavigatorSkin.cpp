@@ -87,14 +87,14 @@ void ViewNavigatorSkin::paintEvent(QPaintEvent *)
 
 void ViewNavigatorSkin::resizeEvent(QResizeEvent *)
 {
+    // A slide in progress ends at once: its positions were worked out for the old width.
+    finishSlide();
     const int barHeight = m_actionBar->height();
     m_actionBar->setGeometry(0, 0, width(), barHeight);
     m_contentGroup->setGeometry(0, barHeight, width(), qMax(0, height() - barHeight));
-    if (!isSliding()) {
-        for (QObject *child : m_contentGroup->children()) {
-            if (auto *w = qobject_cast<QWidget *>(child); w && !w->isHidden())
-                w->setGeometry(m_contentGroup->rect());
-        }
+    for (QObject *child : m_contentGroup->children()) {
+        if (auto *w = qobject_cast<QWidget *>(child); w && !w->isHidden())
+            w->setGeometry(m_contentGroup->rect());
     }
     updateState();
 }
