@@ -1,6 +1,7 @@
 #include "LogCapture.h"
 #include "ScoringDatabase.h"
 #include "scoring/AuditPasser.h"
+#include "scoring/ScoringLimits.h"
 #include "scoring/ScoringPasser.h"
 
 #include <QTest>
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void walksNothingWithoutSelectLists();
     void switchesLimitTheWalk();
     void stopsAtTriggerLinksThatLoop();
+    void stopsAtTheDepthCap();
 
 private:
     static void buildAudit(ScoringDatabase &db);
@@ -149,6 +151,23 @@ void tst_AuditPasser::stopsAtTriggerLinksThatLoop()
     QCOMPARE(walker.calls, expected);
     QCOMPARE(walker.loopsDetected(), 1);
     QVERIFY(log.contains(LogLevel::Warn, u"lead back to"_s));
+}
+
+void tst_AuditPasser::stopsAtTheDepthCap()
+{
+    // A chain of 70 sections, each the only child of the one before.
+    ScoringDatabase db;
+    db.section(100, 1);
+    for (int ats = 101; ats < 170; ++ats)
+        db.section(ats, ats - 99, {}, {}, ats - 1);
+    QVERIFY2(db.open(), qPrintable(db.errorText()));
+    test::LogCapture log;
+    RecordingPasser walker(db.db());
+    walker.traverseAudit(QString::fromLatin1(ScoringDatabase::AUDIT));
+    QCOMPARE(walker.calls.filter(u"section "_s).size(), ScoringLimits::MaxDepth);
+    QCOMPARE(walker.calls.at(1), u"section %1"_s.arg(100 + ScoringLimits::MaxDepth - 1));
+    QCOMPARE(walker.loopsDetected(), 1);
+    QVERIFY(log.contains(LogLevel::Warn, u"nest deeper than 64"_s));
 }
 
 } // namespace qtx
