@@ -1,4 +1,5 @@
 #include "ShellTestSupport.h"
+#include "platform/events/EventTarget.h"
 #include "shell/widgets/PlaceholderView.h"
 #include "shell/widgets/QTXIconBtn.h"
 #include "shell/widgets/QTXMobileView.h"
@@ -66,6 +67,7 @@ private Q_SLOTS:
     }
 
     void coveredScreenIsRebuiltFromItsData();
+    void pushRecordsStyleScaleFactor();
     void screenDataWrittenBackSurvivesRebuild();
     void unknownNameIsRefused();
     void calendarStateKeptUntilPopAll();
@@ -94,6 +96,20 @@ void tst_QtxViewNavigator::coveredScreenIsRebuiltFromItsData()
     QCOMPARE(m_nav->activeView()->data().toString(), u"first"_s);
     QCOMPARE(g_built, 3);
     QCOMPARE(m_nav->activeView()->navigator(), m_nav.get());
+}
+
+void tst_QtxViewNavigator::pushRecordsStyleScaleFactor()
+{
+    StyleRegistry::instance().setDensityClass(320);
+    auto restore = qScopeGuard([] { StyleRegistry::instance().setDensityClass(160); });
+    int announced = 0;
+    EventTarget::addEventListener(m_nav.get(), u"scaleFactorChange"_s, this, [&](Event &) { ++announced; });
+    m_nav->pushViewWIthCalendarState(u"A"_s);
+    QCOMPARE(m_nav->scaleFactor(), 1.0); // the calendar's push leaves it alone
+    m_nav->pushView(u"B"_s);
+    QCOMPARE(m_nav->scaleFactor(), 2.0);
+    QCOMPARE(announced, 1);
+    QCOMPARE(m_nav->activeView()->scaleFactor(), 2.0);
 }
 
 void tst_QtxViewNavigator::screenDataWrittenBackSurvivesRebuild()

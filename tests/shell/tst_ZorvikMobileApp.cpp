@@ -100,6 +100,7 @@ private Q_SLOTS:
     void emptyStorageOpensActivationInDeviceLanguage();
     void storedUserOpensFirstScreen_data();
     void storedUserOpensFirstScreen();
+    void administratorModeOpensAdminLogin_data();
     void administratorModeOpensAdminLogin();
     void databaseResultBeforeApplicationCompleteStillChooses();
     void databaseThatCannotOpenShowsReason();
@@ -165,17 +166,32 @@ void tst_ZorvikMobileApp::storedUserOpensFirstScreen()
         QVERIFY(t.app.navigator()->activeView()->data().toMap().isEmpty());
 }
 
+void tst_ZorvikMobileApp::administratorModeOpensAdminLogin_data()
+{
+    QTest::addColumn<bool>("storedUser");
+    QTest::addColumn<QString>("logLine");
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("no user") << false << u"navigate:User not found, proceed to activation"_s << u"INITIAL"_s;
+    // The PIN bypass is not consulted in this mode, even when granted.
+    QTest::newRow("stored user") << true << u"navigate:User found, proceed to login"_s << QString();
+}
+
 void tst_ZorvikMobileApp::administratorModeOpensAdminLogin()
 {
+    QFETCH(bool, storedUser);
+    QFETCH(QString, logLine);
+    QFETCH(QString, mode);
     test::TestStorage storage;
+    if (storedUser)
+        writeStoredUser(storage.path(), u"en_US"_s, true);
     test::LogCapture logs;
     AppUnderTest t(storage.path());
     t.app.isAdminModule = true;
     t.startAndShow(storage.path());
     QTRY_VERIFY(t.app.isFirstScreenChosen());
-    QVERIFY(logs.contains(LogLevel::Info, u"navigate:User not found, proceed to activation"_s));
+    QVERIFY(logs.contains(LogLevel::Info, logLine));
     QCOMPARE(t.app.navigator()->stackNames(), QStringList{ZorvikMobileApp::ADMIN_LOGIN_VIEW});
-    QCOMPARE(t.app.navigator()->activeView()->data().toMap().value(u"mode"_s).toString(), u"INITIAL"_s);
+    QCOMPARE(t.app.navigator()->activeView()->data().toMap().value(u"mode"_s).toString(), mode);
 }
 
 void tst_ZorvikMobileApp::databaseResultBeforeApplicationCompleteStillChooses()
