@@ -66,7 +66,8 @@ public:
         const QVariantList &values = {}, bool catchErrors = true);
 
     // One statement through the write gate; the outcome reaches the responder
-    // (data: rowsAffected/lastInsertRowId, or the error text), failures are logged.
+    // (data: a map of "rowsAffected" and "lastInsertRowID", or the error text);
+    // failures are logged.
     void executeNonQuery(const QString &sql, const QStringList &names = {}, const QVariantList &values = {},
         DatabaseResponder *responder = nullptr);
 

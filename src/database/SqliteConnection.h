@@ -28,9 +28,10 @@ struct TableSchema {
 
 // One connection to an SQLite file through the C API, with a cache of
 // prepared statements. Rows are keyed by the alias, else by the column's
-// declared name; date-typed columns come back as QDateTime (UTC); QDateTime
-// and QDate parameters are bound as Julian day numbers. Not thread-safe: one
-// thread uses a connection.
+// declared name (an alias that differs from the column's name only in letter
+// case cannot be told from none, and gives the declared name); date-typed
+// columns come back as QDateTime (UTC); QDateTime and QDate parameters are
+// bound as Julian day numbers. Not thread-safe: one thread uses a connection.
 class SqliteConnection
 {
 public:
