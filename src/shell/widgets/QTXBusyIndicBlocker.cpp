@@ -62,8 +62,9 @@ QTXBusyIndicBlocker::QTXBusyIndicBlocker(QWidget *parent)
     const StyleRegistry &styles = StyleRegistry::instance();
     const double scale = styles.scaleFactor();
     auto *column = new QVBoxLayout(this);
-    column->setAlignment(Qt::AlignCenter);
     column->setSpacing(qRound(12 * scale));
+    column->setContentsMargins(qRound(20 * scale), 0, qRound(20 * scale), 0);
+    column->addStretch(1);
     m_indicator = new Spinner(scale, this);
     column->addWidget(m_indicator, 0, Qt::AlignHCenter);
     m_label = new QLabel(this);
@@ -72,7 +73,8 @@ QTXBusyIndicBlocker::QTXBusyIndicBlocker(QWidget *parent)
     m_label->setTextFormat(Qt::PlainText);
     styles.applyTextStyle(m_label, u"text20HelveticaNormalWhite"_s);
     m_label->setMaximumHeight(m_label->fontMetrics().lineSpacing() * MAX_LINES + 2);
-    column->addWidget(m_label, 0, Qt::AlignHCenter);
+    column->addWidget(m_label);
+    column->addStretch(1);
     turnOff();
     if (parent)
         attach(parent);
@@ -121,11 +123,6 @@ void QTXBusyIndicBlocker::commitProperties()
         turnOn();
     else
         turnOff();
-}
-
-void QTXBusyIndicBlocker::hostResized()
-{
-    m_label->setMaximumWidth(qMax(1, width() - 40));
 }
 
 } // namespace qtx

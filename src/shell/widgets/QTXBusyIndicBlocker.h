@@ -38,9 +38,6 @@ public:
     // The first three lines of a message.
     [[nodiscard]] static QString firstLines(const QString &text, int lines = MAX_LINES);
 
-protected:
-    void hostResized() override;
-
 private:
     void commitProperties();
 
