@@ -19,10 +19,9 @@ AdditionalAuditGradePasser::AdditionalAuditGradePasser(Database &db, const Clock
 void AdditionalAuditGradePasser::pass(const QString &auditNo)
 {
     for (const QVariant &formulaSeq : supplementaryPointers(auditNo, u"GRADE_RULE_SEQ"_s)) {
-        const auto rows = db().executeQuery(GET_SCORE_FORMULA, {u":seq"_s}, {formulaSeq});
-        const QString grade = rows.isEmpty()
-            ? QString()
-            : supplementaryGrade(auditNo, rows.first().value(u"FINALSCORE_FORMULA"_s).toString());
+        const auto row = formulaRow(formulaSeq);
+        const QString grade
+            = row ? supplementaryGrade(auditNo, row->value(u"FINALSCORE_FORMULA"_s).toString()) : QString();
         queue(SqlStatement(u"UPDATE nv_audit_perform SET AUDIT_RESULT = :grade, MODIFY_DATE = :now "
                            "WHERE AUDIT_NO = :audit_no"_s,
             {u":grade"_s, u":now"_s, u":audit_no"_s}, {grade, now(), auditNo}));

@@ -14,11 +14,11 @@ AdditionalAuditScorePasser::AdditionalAuditScorePasser(Database &db, const Clock
 void AdditionalAuditScorePasser::pass(const QString &auditNo)
 {
     for (const QVariant &formulaSeq : supplementaryPointers(auditNo, u"SCORE_FORMULA_SEQ"_s)) {
-        const auto rows = db().executeQuery(GET_SCORE_FORMULA, {u":seq"_s}, {formulaSeq});
-        if (rows.isEmpty())
+        const auto row = formulaRow(formulaSeq);
+        if (!row)
             continue;
         // Tags that find nothing make the score 0, and so does any result that is no number.
-        const auto substituted = processSQL(auditNo, rows.first().value(u"FINALSCORE_FORMULA"_s).toString());
+        const auto substituted = processSQL(auditNo, row->value(u"FINALSCORE_FORMULA"_s).toString());
         const QString score = substituted
             ? storedResult(auditNo, processCustomFunctions(auditNo, *substituted)).value_or(u"0"_s)
             : u"0"_s;

@@ -138,10 +138,10 @@ void QuestionPasser::queueRepeatCounts(Transaction &transaction, const QString &
 
 void QuestionPasser::scoreFormulaGroup(const QVariant &formulaSeq, const QString &auditNo)
 {
-    const auto formulaRows = db().executeQuery(GET_SCORE_FORMULA, {u":seq"_s}, {formulaSeq});
-    if (formulaRows.isEmpty())
+    const auto row = formulaRow(formulaSeq);
+    if (!row)
         return;
-    const QString formula = trimmedFormula(formulaRows.first().value(u"FINALSCORE_FORMULA"_s).toString());
+    const QString formula = trimmedFormula(row->value(u"FINALSCORE_FORMULA"_s).toString());
     if (formula.isEmpty())
         return;
 

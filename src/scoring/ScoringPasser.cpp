@@ -95,6 +95,9 @@ QList<Transaction> ScoringPasser::performPass(const QString &auditNo)
     transactions.clear();
     m_tagDefinitions.clear();
     m_verifiedSql.clear();
+    m_formulaRows.clear();
+    m_tagValues.clear();
+    m_functionCounts.clear();
     prePass(auditNo);
     pass(auditNo);
     return transactions;
@@ -189,10 +192,15 @@ QString ScoringPasser::processCustomFunctions(const QString &key, const QString 
         if (argumentsEnd < 0)
             throw ScoringError(
                 u"Error: SUMNC without closing parenthesis in formula block {"_s + block + u'}');
-        SumNcFunction function(db());
-        const QString count = function.performFunction(key, additionalKey(), applicableComponent(),
-            block.mid(argumentsStart, argumentsEnd - argumentsStart));
-        text = text.left(open) + u' ' + count + u' ' + text.mid(close + 1);
+        const QString arguments = block.mid(argumentsStart, argumentsEnd - argumentsStart);
+        const QString countKey = QStringList{key, additionalKey(), arguments}.join(u'\x1f');
+        auto count = m_functionCounts.constFind(countKey);
+        if (count == m_functionCounts.constEnd()) {
+            SumNcFunction function(db());
+            count = m_functionCounts.insert(
+                countKey, function.performFunction(key, additionalKey(), applicableComponent(), arguments));
+        }
+        text = text.left(open) + u' ' + count.value() + u' ' + text.mid(close + 1);
     }
     return text;
 }
@@ -234,7 +242,13 @@ QList<QVariantMap> ScoringPasser::executeScoringQuery(
         names << secondName;
         values << m_additionalKey;
     }
-    return runStoredQuery(sql, names, values);
+    // The same statement for the same element gives the same rows within a pass.
+    const QString cacheKey
+        = QStringList{sql, values.value(0).toString(), values.value(1).toString()}.join(u'\x1f');
+    auto found = m_tagValues.constFind(cacheKey);
+    if (found == m_tagValues.constEnd())
+        found = m_tagValues.insert(cacheKey, runStoredQuery(sql, names, values));
+    return found.value();
 }
 
 std::optional<QString> ScoringPasser::gradeElement(const QString &key, const QVariant &ruleSeq)
@@ -272,10 +286,10 @@ void ScoringPasser::loadFormulas(const QVariant &formulaSeq)
     clearFormulas();
     if (formulaSeq.isNull() || formulaSeq.toString().isEmpty())
         return;
-    const auto rows = db().executeQuery(GET_SCORE_FORMULA, {u":seq"_s}, {formulaSeq});
-    if (rows.isEmpty())
+    const auto found = formulaRow(formulaSeq);
+    if (!found)
         return;
-    const QVariantMap &row = rows.first();
+    const QVariantMap &row = *found;
     finalFormula = row.value(u"FINALSCORE_FORMULA"_s).toString();
     actualFormula = row.value(u"ACTUALSCORE_FORMULA"_s).toString();
     maxFormula = row.value(u"MAXSCORE_FORMULA"_s).toString();
@@ -284,10 +298,22 @@ void ScoringPasser::loadFormulas(const QVariant &formulaSeq)
 
 QString ScoringPasser::finalFormulaOf(const QVariant &formulaSeq)
 {
+    const auto row = formulaRow(formulaSeq);
+    return row ? row->value(u"FINALSCORE_FORMULA"_s).toString() : QString();
+}
+
+std::optional<QVariantMap> ScoringPasser::formulaRow(const QVariant &formulaSeq)
+{
     if (formulaSeq.isNull() || formulaSeq.toString().isEmpty())
-        return {};
-    const auto rows = db().executeQuery(GET_SCORE_FORMULA, {u":seq"_s}, {formulaSeq});
-    return rows.isEmpty() ? QString() : rows.first().value(u"FINALSCORE_FORMULA"_s).toString();
+        return std::nullopt;
+    const QString key = formulaSeq.toString();
+    auto found = m_formulaRows.constFind(key);
+    if (found == m_formulaRows.constEnd()) {
+        const auto rows = db().executeQuery(GET_SCORE_FORMULA, {u":seq"_s}, {formulaSeq});
+        found = m_formulaRows.insert(
+            key, rows.isEmpty() ? std::nullopt : std::optional<QVariantMap>(rows.first()));
+    }
+    return found.value();
 }
 
 QList<QVariantMap> ScoringPasser::runStoredQuery(

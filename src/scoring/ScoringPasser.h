@@ -71,6 +71,8 @@ protected:
     void loadFormulas(const QVariant &formulaSeq);
     void clearFormulas();
     [[nodiscard]] QString finalFormulaOf(const QVariant &formulaSeq);
+    // The nv_score_formula row; formula rows are template data, read once per pass.
+    [[nodiscard]] std::optional<QVariantMap> formulaRow(const QVariant &formulaSeq);
 
     // Runs SQL that the template data holds: one read-only statement only.
     [[nodiscard]] QList<QVariantMap> runStoredQuery(
@@ -121,6 +123,10 @@ private:
     QString m_additionalKey;
     // A pass reads one committed state of the database, so within a pass a
     // tag's definition and a statement's read-only verdict stay what they were.
+    // Tag values and counts are kept per statement and element keys, never across elements.
+    QHash<QString, std::optional<QVariantMap>> m_formulaRows;
+    QHash<QString, QList<QVariantMap>> m_tagValues;
+    QHash<QString, QString> m_functionCounts;
     QHash<QString, std::optional<QString>> m_tagDefinitions;
     QSet<QString> m_verifiedSql;
 };
