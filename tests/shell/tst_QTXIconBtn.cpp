@@ -24,6 +24,7 @@ private Q_SLOTS:
     void measuredSizeFollowsDirection();
     void iconOnlyButtonShowsStyleIcon();
     void drawsSelectedLookWithoutBackground();
+    void textStyleChangeAppliesAtNextRedraw();
 };
 
 void tst_QTXIconBtn::selectionAnnouncedBeforeToggle()
@@ -138,6 +139,28 @@ void tst_QTXIconBtn::drawsSelectedLookWithoutBackground()
     button->setSelected(true);
     QVERIFY(test::near(test::rendered(&page).pixel(40, 25), qRgb(0x57, 0x8D, 0xB2)));
     QVERIFY(test::near(test::rendered(&page).pixel(0, 0), qRgb(0x4E, 0x7F, 0xA0)));
+}
+
+void tst_QTXIconBtn::textStyleChangeAppliesAtNextRedraw()
+{
+    QWidget page;
+    auto *button = new QTXIconBtn(&page);
+    button->setShowLabel(true);
+    button->setLabelText(u"Sync"_s);
+    button->setShowCount(true);
+    button->setCount(2);
+    button->validateNow();
+    page.show();
+    const StyleRegistry &styles = StyleRegistry::instance();
+    QCOMPARE(button->labelPart()->palette().color(QPalette::WindowText),
+        styles.textColor(u"text14BoldWhiteSTF"_s));
+    QCOMPARE(button->countPart()->font().pixelSize(), styles.font(u"text12Normal"_s).pixelSize());
+    button->setLblStyleName(u"alertRed"_s);
+    button->setCountStyleName(u"text20HelveticaBlueBold"_s);
+    button->resize(button->sizeHint());
+    (void)button->grab(); // a redraw
+    QCOMPARE(button->labelPart()->palette().color(QPalette::WindowText), styles.textColor(u"alertRed"_s));
+    QCOMPARE(button->countPart()->font().pixelSize(), styles.font(u"text20HelveticaBlueBold"_s).pixelSize());
 }
 
 QTEST_MAIN(tst_QTXIconBtn)

@@ -112,6 +112,34 @@ void QTXIconBtn::setBGRequired(bool required)
     update();
 }
 
+void QTXIconBtn::setLblStyleName(const QString &textStyle)
+{
+    m_lblStyleName = textStyle;
+    m_textStylesDirty = true;
+    update();
+}
+
+void QTXIconBtn::setCountStyleName(const QString &textStyle)
+{
+    m_countStyleName = textStyle;
+    m_textStylesDirty = true;
+    update();
+}
+
+QString QTXIconBtn::labelStyle() const
+{
+    if (!m_lblStyleName.isEmpty())
+        return m_lblStyleName;
+    return StyleRegistry::instance().text(m_styleName, u"lblStyleName"_s, u"text14BoldWhiteSTF"_s);
+}
+
+QString QTXIconBtn::countStyle() const
+{
+    if (!m_countStyleName.isEmpty())
+        return m_countStyleName;
+    return StyleRegistry::instance().text(m_styleName, u"countStyleName"_s, u"text12Normal"_s);
+}
+
 bool QTXIconBtn::isCountVisible() const
 {
     return m_countLabel && !m_countLabel->isHidden();
@@ -131,7 +159,7 @@ void QTXIconBtn::createChildren()
         m_label->setWordWrap(true);
         m_label->setTextFormat(Qt::PlainText);
         m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        styles.applyTextStyle(m_label, styles.text(m_styleName, u"lblStyleName"_s, u"text14BoldWhiteSTF"_s));
+        styles.applyTextStyle(m_label, labelStyle());
         m_label->setMaximumHeight(m_label->fontMetrics().lineSpacing() * 2 + 2);
         m_label->setText(m_labelText);
         m_label->show();
@@ -164,7 +192,7 @@ void QTXIconBtn::commitProperties()
         m_badgeImage->hide();
         m_countLabel = new QLabel(m_badge);
         m_countLabel->setAlignment(Qt::AlignCenter);
-        styles.applyTextStyle(m_countLabel, styles.text(m_styleName, u"countStyleName"_s, u"text12Normal"_s));
+        styles.applyTextStyle(m_countLabel, countStyle());
         m_countLabel->setGeometry(QRect(QPoint(0, qRound(2 * m_scale)), badgeSize));
         m_countLabel->hide();
         m_countDirty = true;
@@ -298,6 +326,13 @@ void QTXIconBtn::paintEvent(QPaintEvent *)
         QPainterPath inner;
         inner.addRoundedRect(box.adjusted(1, 1, -1, -1), 4, 4);
         p.fillPath(inner, back);
+    }
+    if (m_textStylesDirty) {
+        m_textStylesDirty = false;
+        if (m_label)
+            styles.applyTextStyle(m_label, labelStyle());
+        if (m_countLabel)
+            styles.applyTextStyle(m_countLabel, countStyle());
     }
     if (m_showIcon && !m_icon.isNull()) {
         p.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -51,6 +51,10 @@ public:
     [[nodiscard]] int itemIndex() const { return m_itemIndex; }
     void setItemIndex(int index) { m_itemIndex = index; }
 
+    // Text styles of the label and the badge number set on this button; applied at the next redraw.
+    void setLblStyleName(const QString &textStyle);
+    void setCountStyleName(const QString &textStyle);
+
     [[nodiscard]] bool hasIconPart() const { return !m_icon.isNull(); }
     [[nodiscard]] QLabel *labelPart() const { return m_label; }
     [[nodiscard]] QLabel *countPart() const { return m_countLabel; }
@@ -79,6 +83,8 @@ private:
     void place();
     [[nodiscard]] QSize iconSize() const;
     [[nodiscard]] QSize labelSize() const;
+    [[nodiscard]] QString labelStyle() const;
+    [[nodiscard]] QString countStyle() const;
 
     QString m_styleName;
     QString m_labelText;
@@ -107,6 +113,9 @@ private:
     bool m_countDirty = false;
     bool m_labelDirty = false;
     bool m_showCountDirty = false;
+    QString m_lblStyleName;
+    QString m_countStyleName;
+    bool m_textStylesDirty = false;
     CommitScheduler m_commit;
 };
 
