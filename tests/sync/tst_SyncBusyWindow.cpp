@@ -1,7 +1,9 @@
 #include "SyncTestEnvironment.h"
 #include "devserver/DownloadHost.h"
 #include "platform/i18n/ResourceManager.h"
+#include "shell/widgets/QTXMobileView.h"
 #include "shell/widgets/QtxProgressBar.h"
+#include "shell/widgets/QtxViewNavigator.h"
 #include "sync/SynchronizationSuiteClient.h"
 #include "sync/widgets/SyncBusyWindow.h"
 
@@ -145,6 +147,55 @@ private Q_SLOTS:
         QVERIFY(window->closeButton()->isVisibleTo(window.get()));
         QVERIFY(!window->isListening());
         shoot(window.get(), {360, 640}, u"error-phone"_s);
+    }
+
+    void progressBarFollowsTheDownload()
+    {
+        SynchronizationSuiteClient suite;
+        SyncBusyWindow window;
+        window.setControl(&suite);
+        const auto progress = [&](int code, double level, double max) {
+            SynchronizationEvent event = SynchronizationEvent::progress(code, level, max);
+            suite.dispatchEvent(event);
+        };
+        progress(SynchronizationEvent::PROGRESS_CODE_DATA_SENT, 0, 0);
+        QCOMPARE(window.currentState(), QString::fromLatin1(SyncBusyWindow::STATE_SERVER));
+        QVERIFY(window.progressBar()->indeterminate());
+        QCOMPARE(window.progressBar()->mode(), u"event"_s);
+        QVERIFY(window.stepMarked(0) && !window.stepMarked(1));
+        QVERIFY(!window.stepEnabled(0) && window.stepEnabled(1) && window.stepEnabled(2));
+        // The server's answer clears the bar; the download's bytes then fill it without resets.
+        progress(SynchronizationEvent::PROGRESS_CODE_RESPONSE_RECEIVED, 0, 0);
+        QCOMPARE(window.currentState(), QString::fromLatin1(SyncBusyWindow::STATE_DOWNLOAD));
+        QVERIFY(!window.progressBar()->indeterminate());
+        QCOMPARE(window.progressBar()->progressLevel(), 0.0);
+        QCOMPARE(window.progressBar()->progressTotal(), 100.0);
+        progress(SynchronizationEvent::PROGRESS_CODE_RESPONSE_RECEIVED, 3145729, 8000000);
+        progress(SynchronizationEvent::PROGRESS_CODE_RESPONSE_RECEIVED, 6291458, 8000000);
+        QCOMPARE(window.progressBar()->progressLevel(), 6291458.0);
+        QCOMPARE(window.progressBar()->progressTotal(), 8000000.0);
+        shoot(&window, {360, 640}, u"download-phone"_s);
+    }
+
+    void closingAfterSuccessOpensTheScreen()
+    {
+        QtxViewNavigator navigator;
+        navigator.setTransitionDuration(0);
+        navigator.registerView(u"QTXHomeView"_s, [] { return new QTXMobileView(); });
+        SynchronizationSuiteClient suite;
+        auto *window = new SyncBusyWindow();
+        window->setControl(&suite);
+        window->navigateOnCompletion(u"QTXHomeView"_s, QVariant(), &navigator);
+        SynchronizationEvent done(QString::fromLatin1(SynchronizationEvent::SYNC_COMPLETE));
+        suite.dispatchEvent(done);
+        QCOMPARE(window->currentState(), QString::fromLatin1(SyncBusyWindow::STATE_COMPLETE));
+        // Events after the end of the run are not heard.
+        SynchronizationEvent late
+            = SynchronizationEvent::progress(SynchronizationEvent::PROGRESS_CODE_DATA_SENT);
+        suite.dispatchEvent(late);
+        QCOMPARE(window->currentState(), QString::fromLatin1(SyncBusyWindow::STATE_COMPLETE));
+        window->continueButton()->click();
+        QCOMPARE(navigator.activeViewName(), u"QTXHomeView"_s);
     }
 
     void requestErrorsShowTheNotice()

@@ -90,6 +90,10 @@ SyncBusyWindow::SyncBusyWindow(QWidget *parent)
         step.mark = new QLabel(step.row);
         step.mark->setPixmap(mark);
         step.mark->setFixedSize(px(18), px(18));
+        // Captions stay in line whether or not their step is marked.
+        QSizePolicy keepPlace = step.mark->sizePolicy();
+        keepPlace.setRetainSizeWhenHidden(true);
+        step.mark->setSizePolicy(keepPlace);
         step.caption = new QLabel(text(captions[i]), step.row);
         step.caption->setProperty("role", u"caption"_s);
         step.caption->setWordWrap(true);
