@@ -278,6 +278,21 @@ void tst_QtxViewNavigator::rendersPlaceholderScreen()
     QVERIFY(bar->actionContent().isEmpty());
     nav.popView();
     QCOMPARE(nav.activeViewName(), u"QTXActivationView"_s);
+
+    // An ordinary screen: back and home icons at either end, the title in the middle.
+    nav.registerView(u"Settings"_s, [] { return new TitledView(u"Settings"_s); });
+    nav.pushView(u"Settings"_s);
+    QCoreApplication::processEvents();
+    test::keepScreenshot(
+        test::rendered(&nav), u"navigator-screen-%1x%2"_s.arg(size.width()).arg(size.height()));
+    QWidget *back = nav.activeView()->backIcon();
+    QWidget *home = nav.activeView()->homeIcon();
+    QVERIFY(back->isVisible() && home->isVisible());
+    const QRect backRect(back->mapTo(bar, QPoint(0, 0)), back->size());
+    const QRect homeRect(home->mapTo(bar, QPoint(0, 0)), home->size());
+    QVERIFY(backRect.left() < size.width() / 4);
+    QVERIFY(homeRect.right() > size.width() * 3 / 4 && homeRect.right() <= size.width());
+    QVERIFY(qAbs(bar->titleDisplay()->geometry().center().x() - size.width() / 2) <= 2);
 }
 
 QTEST_MAIN(tst_QtxViewNavigator)

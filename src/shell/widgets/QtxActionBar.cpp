@@ -20,15 +20,23 @@ QtxActionBar::QtxActionBar(QWidget *parent)
     const int pad = qRound(6 * m_scaleFactor);
     row->setContentsMargins(pad, 0, pad, 0);
     row->setSpacing(pad);
-    m_navigationGroup = new QHBoxLayout;
-    m_actionGroup = new QHBoxLayout;
+    m_navigationBox = new QWidget(this);
+    m_actionBox = new QWidget(this);
+    m_navigationGroup = new QHBoxLayout(m_navigationBox);
+    m_actionGroup = new QHBoxLayout(m_actionBox);
+    for (QHBoxLayout *group : {m_navigationGroup, m_actionGroup}) {
+        group->setContentsMargins(0, 0, 0, 0);
+        group->setSpacing(pad);
+    }
+    m_actionGroup->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_navigationGroup->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_title = new QLabel(this);
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setTextFormat(Qt::PlainText);
     styles.applyTextStyle(m_title, styles.text(u"QtxActionBar"_s, u"titleStyleName"_s, u"viewTitle"_s));
-    row->addLayout(m_navigationGroup);
+    row->addWidget(m_navigationBox);
     row->addWidget(m_title, 1);
-    row->addLayout(m_actionGroup);
+    row->addWidget(m_actionBox);
     setFixedHeight(qRound(styles.number(u"QtxActionBar"_s, u"height"_s, 48) * m_scaleFactor));
 }
 
@@ -65,12 +73,22 @@ void QtxActionBar::fill(
 
 void QtxActionBar::setNavigationContent(const QList<QWidget *> &content)
 {
-    fill(m_navigationGroup, m_navigation, content, this);
+    fill(m_navigationGroup, m_navigation, content, m_navigationBox);
+    balanceSides();
 }
 
 void QtxActionBar::setActionContent(const QList<QWidget *> &content)
 {
-    fill(m_actionGroup, m_action, content, this);
+    fill(m_actionGroup, m_action, content, m_actionBox);
+    balanceSides();
+}
+
+void QtxActionBar::balanceSides()
+{
+    // Both sides as wide as the wider one, so the title stays in the middle of the bar.
+    const int wide = qMax(m_navigationGroup->sizeHint().width(), m_actionGroup->sizeHint().width());
+    m_navigationBox->setFixedWidth(m_navigation.isEmpty() && m_action.isEmpty() ? 0 : wide);
+    m_actionBox->setFixedWidth(m_navigation.isEmpty() && m_action.isEmpty() ? 0 : wide);
 }
 
 QList<QWidget *> QtxActionBar::navigationContent() const

@@ -36,9 +36,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void balanceSides();
     static void fill(QHBoxLayout *group, QList<QPointer<QWidget>> &current, const QList<QWidget *> &content,
         QWidget *owner);
 
+    QWidget *m_navigationBox = nullptr;
+    QWidget *m_actionBox = nullptr;
     QHBoxLayout *m_navigationGroup = nullptr;
     QHBoxLayout *m_actionGroup = nullptr;
     QLabel *m_title = nullptr;
