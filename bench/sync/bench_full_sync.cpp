@@ -91,11 +91,14 @@ double integrityCheckMs(const QString &path)
     return ms;
 }
 
-double cpMs(const QString &from, const QString &to)
+double cpMs(const QString &from, const QString &to, bool durable)
 {
     QElapsedTimer timer;
     timer.start();
     QProcess::execute(u"cp"_s, {from, to});
+    // The database's copies are flushed to the disk before they count; `sync FILE` does the same for cp's.
+    if (durable)
+        QProcess::execute(u"sync"_s, {to});
     return timer.nsecsElapsed() / 1e6;
 }
 
@@ -236,7 +239,8 @@ int main(int argc, char *argv[])
 
     const QString live = db.liveFilePath();
     const qint64 size = QFileInfo(live).size();
-    const double cp = cpMs(live, storage.filePath(u"cp-copy.db"_s));
+    const double cp = cpMs(live, storage.filePath(u"cp-copy.db"_s), false);
+    const double cpSync = cpMs(live, storage.filePath(u"cp-copy-synced.db"_s), true);
     const double pragma = integrityCheckMs(db.syncFilePath());
 
     out << Qt::endl
@@ -250,6 +254,7 @@ int main(int argc, char *argv[])
                    .arg(100.0 * share.ms / total, 5, 'f', 1)
             << Qt::endl;
     out << QStringLiteral("  %1 %2 ms").arg(u"cp"_s, -12).arg(cp, 9, 'f', 1) << Qt::endl;
+    out << QStringLiteral("  %1 %2 ms").arg(u"cp + sync"_s, -12).arg(cpSync, 9, 'f', 1) << Qt::endl;
     out << QStringLiteral("  %1 %2 ms").arg(u"integrity"_s, -12).arg(pragma, 9, 'f', 1) << Qt::endl;
     out << "backup / cp: " << QString::number(shares[1].ms / cp, 'f', 2)
         << "   swap / cp: " << QString::number(shares[6].ms / cp, 'f', 2)
