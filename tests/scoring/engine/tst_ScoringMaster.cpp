@@ -50,6 +50,9 @@ private Q_SLOTS:
     void scoresAgainWithTheSameResult();
     void countsRepeats_data();
     void countsRepeats();
+    void givesControlQuestionsTheHighestRepeat_data();
+    void givesControlQuestionsTheHighestRepeat();
+    void writesZeroForASupplementaryScoreWithoutValues();
     void reportsAFailingFormulaAfterEarlierPassesCommitted();
     void reportsAStatementFailingInTheQueue();
     void completesAnAuditWithNothingToScore();
@@ -122,6 +125,10 @@ void buildKnownAudit(ScoringDatabase &db)
     details(121, 2, u"N"_s);
     db.question(12, 121, 1, formula(1, {{u"QUESTION_GROUP"_s, u"GC"_s}, {u"GROUP_SCORE_FORMULA"_s, 10}}),
         answered(1));
+    details(122, 1, u"N"_s);
+    db.question(12, 122, 2, formula(2), answered(1));
+    db.question(12, 123, 3, formula(1));
+    b.addTriggerLink(3, ScoringDatabase::TEMPLATE, 122, 1, 123);
     details(131, 2, u"N"_s);
     db.question(13, 131, 1, formula(2, {{u"QUESTION_GROUP"_s, u"GN"_s}, {u"GROUP_SCORE_FORMULA"_s, 10}}),
         answered(1));
@@ -163,6 +170,7 @@ void verifyKnownScores(const ScoringDatabase &db)
     // The trigger pass scores triggering questions of walked sections only.
     QCOMPARE(q(11, 116, "FINAL_SCORE"), QVariant(110.0));
     QCOMPARE(q(13, 131, "FINAL_SCORE"), QVariant());
+    QCOMPARE(q(12, 122, "FINAL_SCORE"), QVariant()); // nor of child sections
     // Groups: top-level sections not marked N/A only.
     QCOMPARE(q(11, 111, "GROUP_FINAL_SCORE"), QVariant(20.0));
     QCOMPARE(q(11, 112, "GROUP_SCORE"), QVariant(20.0));
@@ -297,6 +305,51 @@ void tst_ScoringMaster::countsRepeats()
     QVERIFY2(db.open(), qPrintable(db.errorText()));
     QCOMPARE(ScoringDatabase::describe(db.score()), scoringRun);
     QCOMPARE(number(db.questionColumn(11, 111, u"REPEAT_COUNT"_s)), repeatCount);
+}
+
+void tst_ScoringMaster::givesControlQuestionsTheHighestRepeat_data()
+{
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QVariant>("controlCount");
+    QTest::newRow("JELMAUD2") << u"JELMAUD2"_s << QVariant(3.0);
+    QTest::newRow("FELBAUD2 in lower case") << u"felbaud2"_s << QVariant(3.0);
+    QTest::newRow("no further rule") << QString() << QVariant();
+}
+
+void tst_ScoringMaster::givesControlQuestionsTheHighestRepeat()
+{
+    QFETCH(QString, rule);
+    QFETCH(QVariant, controlCount);
+    ScoringDatabase db({{u"REPEAT_WINDOW_SIZE"_s, 1}, {u"ADNL_REPEAT_RULE"_s, rule}});
+    const QVariantMap nc{{u"CA_FLG"_s, u"Y"_s}};
+    db.section(11, 1);
+    db.question(11, 111, 1, {{u"QUES_DSP_ID"_s, u"C"_s}, {u"CONTROL_QUES_FLG"_s, u"Y"_s}});
+    // Window counts of the controlled questions: none, 1 and 3.
+    for (int i = 0; i < 3; ++i)
+        db.question(
+            11, 112 + i, 2 + i, {{u"QUES_DSP_ID"_s, u"C.%1"_s.arg(i)}, {u"CONTROL_ATSQ_SEQ"_s, 111}}, nc);
+    db.question(11, 120, 9, {{u"QUES_DSP_ID"_s, u"X"_s}, {u"CONTROL_QUES_FLG"_s, u"Y"_s}}); // controls none
+    db.scoring().addEarlierAudit(u"E1"_s, QString::fromLatin1(ScoringDatabase::FACILITY),
+        QString::fromLatin1(ScoringDatabase::AUDIT_TYPE), QDateTime(QDate(2026, 1, 5), QTime(9, 0), Qt::UTC));
+    db.scoring().addNcRecord(u"E1"_s, u"C.1"_s, 0).addNcRecord(u"E1"_s, u"C.2"_s, 2);
+    QVERIFY2(db.open(), qPrintable(db.errorText()));
+    QCOMPARE(ScoringDatabase::describe(db.score()), scoringRun);
+    QCOMPARE(number(db.questionColumn(11, 112, u"REPEAT_COUNT"_s)), QVariant());
+    QCOMPARE(number(db.questionColumn(11, 113, u"REPEAT_COUNT"_s)), QVariant(1.0));
+    QCOMPARE(number(db.questionColumn(11, 114, u"REPEAT_COUNT"_s)), QVariant(3.0));
+    QCOMPARE(number(db.questionColumn(11, 111, u"REPEAT_COUNT"_s)), controlCount);
+    QCOMPARE(number(db.questionColumn(11, 120, u"REPEAT_COUNT"_s)), QVariant());
+}
+
+void tst_ScoringMaster::writesZeroForASupplementaryScoreWithoutValues()
+{
+    ScoringDatabase db({{u"AUDIT_SCORE_FORMULA"_s, 40}});
+    db.scoring().addFormula(40, u"55"_s).addFormula(50, u"[SELECT NULL] + 90"_s);
+    db.scoring().addSupplementary(ScoringDatabase::TEMPLATE, 50, QVariant());
+    QVERIFY2(db.open(), qPrintable(db.errorText()));
+    QCOMPARE(ScoringDatabase::describe(db.score()), scoringRun);
+    QCOMPARE(number(db.auditColumn(u"FINAL_SCORE"_s)), QVariant(0.0));
+    QCOMPARE(number(db.auditColumn(u"SCORE"_s)), QVariant()); // the audit formula row has no actual formula
 }
 
 void tst_ScoringMaster::reportsAFailingFormulaAfterEarlierPassesCommitted()
