@@ -1,0 +1,85 @@
+#include "devserver/DevServer.h"
+#include "devserver/SyncServices.h"
+#include "platform/amf/RemoteObject.h"
+#include "platform/amf/RemoteOperation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace qtx;
+
+// The support request as the device sends it: the issue is filed with the
+// comment, the database when one was sent, and the log.
+class tst_SupportService : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Answer {
+        QVariant result;
+        std::optional<RemoteFault> fault;
+    };
+
+    Answer call(const QUrl &endpoint, const QString &password, const QVariantList &arguments)
+    {
+        RemoteObject remote(u"SupportCall"_s);
+        remote.setEndpoint(endpoint);
+        remote.setCredentials(u"jdoe"_s, password);
+        RemoteOperation *operation = remote.getOperation(u"sendDbAndCreateIssue"_s);
+        Answer answer;
+        bool done = false;
+        connect(operation, &RemoteOperation::result, this, [&](const QVariant &value, quint64) {
+            answer.result = value;
+            done = true;
+        });
+        connect(operation, &RemoteOperation::fault, this, [&](const RemoteFault &fault, quint64) {
+            answer.fault = fault;
+            done = true;
+        });
+        operation->send(arguments);
+        QTest::qWaitFor([&] { return done; }, 15000);
+        return answer;
+    }
+
+    static QByteArray read(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private Q_SLOTS:
+    void filesTheIssue()
+    {
+        DevServer server(DevServer::Options{});
+        SyncServices services(server);
+        QString error;
+        QVERIFY2(server.start(&error) && services.start({}, &error), qPrintable(error));
+
+        const QByteArray database("SQLite format 3\0 and the rest", 29);
+        Answer answer = call(server.syncUrl(), u"Audit-2024"_s,
+            {u"jdoe"_s, u"The sync stops at 40 %"_s, database, QByteArray("log line\r\n")});
+        QVERIFY(!answer.fault);
+        QCOMPARE(answer.result.toString(), u"SUP-0001"_s);
+        const QDir issue(services.support().issues().first());
+        QCOMPARE(read(issue.filePath(u"norvan.db"_s)), database);
+        QCOMPARE(read(issue.filePath(u"log.txt"_s)), QByteArray("log line\r\n"));
+        QVERIFY(read(issue.filePath(u"issue.txt"_s)).contains("The sync stops at 40 %"));
+
+        // Without the database, only the comment and the log are filed.
+        answer = call(
+            server.syncUrl(), u"Audit-2024"_s, {u"jdoe"_s, u"No database"_s, QVariant(), QByteArray("x")});
+        QCOMPARE(answer.result.toString(), u"SUP-0002"_s);
+        QVERIFY(!QFile::exists(QDir(services.support().issues().last()).filePath(u"norvan.db"_s)));
+
+        // A wrong password files nothing.
+        answer = call(server.syncUrl(), u"wrong"_s, {u"jdoe"_s, u"x"_s, QVariant(), QByteArray()});
+        QVERIFY(answer.fault);
+        QCOMPARE(answer.fault->faultCode, QString::fromLatin1(RemoteFault::CHANNEL_AUTHENTICATION_ERROR));
+        QCOMPARE(services.support().issues().size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_SupportService)
+#include "tst_SupportService.moc"
