@@ -45,9 +45,7 @@ std::optional<QList<ValidationError>> AuditValidationsValidator::validate(const 
             }
         }
     }
-    if (findings.isEmpty())
-        return std::nullopt;
-    return findings;
+    return ValidatorSupport::result(findings);
 }
 
 } // namespace qtx

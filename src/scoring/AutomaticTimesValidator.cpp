@@ -25,9 +25,7 @@ std::optional<QList<ValidationError>> AutomaticTimesValidator::validate(const QS
             ValidatorSupport::fill(ValidatorSupport::bundleText(u"ValidationAutomaticTimesNotSet"_s),
                 {{u"%AUDIT_NO%"_s, auditNumber}})));
     }
-    if (findings.isEmpty())
-        return std::nullopt;
-    return findings;
+    return ValidatorSupport::result(findings);
 }
 
 } // namespace qtx

@@ -56,9 +56,7 @@ std::optional<QList<ValidationError>> ControlTriggerValidator::validate(const QS
             }
         }
     }
-    if (findings.isEmpty())
-        return std::nullopt;
-    return findings;
+    return ValidatorSupport::result(findings);
 }
 
 } // namespace qtx

@@ -29,9 +29,7 @@ std::optional<QList<ValidationError>> InformationNoteValidator::validate(const Q
                 ValidatorSupport::fill(ValidatorSupport::bundleText(u"ValidationInfoNoteNotFilled"_s),
                     {{u"%NUMBER%"_s, row.value(u"QUES_DSP_ID"_s).toString()}, {u"%AUDIT%"_s, auditNumber}})));
     }
-    if (findings.isEmpty())
-        return std::nullopt;
-    return findings;
+    return ValidatorSupport::result(findings);
 }
 
 } // namespace qtx

@@ -69,9 +69,7 @@ std::optional<QList<ValidationError>> QuestionCompletionValidator::validate(cons
             // A walk that fails ends the check of this audit; the findings so far stand.
         }
     }
-    if (m_findings.isEmpty())
-        return std::nullopt;
-    return m_findings;
+    return ValidatorSupport::result(m_findings);
 }
 
 void QuestionCompletionValidator::performQuestionAction(const QVariantMap &row)

@@ -34,9 +34,7 @@ std::optional<QList<ValidationError>> TriggerQuestionNCValidator::validate(const
                     {{u"%NUMBER%"_s, row.value(u"QUES_DSP_ID"_s).toString()}, {u"%AUDIT%"_s, auditNumber}})));
         }
     }
-    if (findings.isEmpty())
-        return std::nullopt;
-    return findings;
+    return ValidatorSupport::result(findings);
 }
 
 } // namespace qtx

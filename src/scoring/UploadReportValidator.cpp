@@ -30,9 +30,7 @@ std::optional<QList<ValidationError>> UploadReportValidator::validate(const QStr
                 {{u"%AUDIT%"_s, auditNumber}}),
             false));
     }
-    if (findings.isEmpty())
-        return std::nullopt;
-    return findings;
+    return ValidatorSupport::result(findings);
 }
 
 } // namespace qtx

@@ -36,6 +36,13 @@ std::optional<QString> ValidatorSupport::profileText(const QString &key)
     return bundleText(mapped.isEmpty() ? key : mapped);
 }
 
+std::optional<QList<ValidationError>> ValidatorSupport::result(const QList<ValidationError> &findings)
+{
+    if (findings.isEmpty())
+        return std::nullopt;
+    return findings;
+}
+
 std::optional<QString> ValidatorSupport::fill(
     std::optional<QString> text, const QList<QPair<QString, QString>> &values)
 {

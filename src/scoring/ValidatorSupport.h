@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scoring/ValidationError.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -29,6 +31,9 @@ public:
     [[nodiscard]] static std::optional<QString> bundleText(const QString &key);
     // The bundle's text for the key the current profile puts in its place, or nothing.
     [[nodiscard]] static std::optional<QString> profileText(const QString &key);
+
+    // What a validator returns: the findings, or nothing for none (never an empty list).
+    [[nodiscard]] static std::optional<QList<ValidationError>> result(const QList<ValidationError> &findings);
 
     // Replaces each placeholder at its first occurrence, in the order given; a
     // missing text stays missing.
