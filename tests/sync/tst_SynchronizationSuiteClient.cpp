@@ -172,6 +172,15 @@ private Q_SLOTS:
         QCOMPARE(users.first().value(u"locale"_s), users.first().value(u"language"_s));
         QVERIFY(users.first().value(u"last_sync_date"_s).toDateTime() > lastSync);
         QCOMPARE(NorvanHolder::getProfile(), u"AUDITOR"_s);
+        // The row was already in the downloaded file before it replaced the live one.
+        SqliteConnection downloaded;
+        QVERIFY(downloaded.openReadOnly(env.db->syncFilePath()));
+        QList<QVariantMap> inFile;
+        QVERIFY(downloaded.query(u"SELECT username, pin FROM users WHERE id = 1"_s, {}, {}, &inFile));
+        QCOMPARE(inFile.size(), 1);
+        QCOMPARE(inFile.first().value(u"username"_s).toString(), u"jdoe"_s);
+        QCOMPARE(
+            inFile.first().value(u"pin"_s).toString(), QString::fromLatin1(SyncTestEnvironment::PIN_HASH));
     }
 
     void updateSyncWithNothingToSend()
