@@ -78,6 +78,13 @@ void tst_AuditPasser::buildAudit(ScoringDatabase &db)
     db.question(12, 121, 1).question(14, 141, 1);
     db.builder().addTriggerLink(1, ScoringDatabase::TEMPLATE, 201, 2, 203);
     db.builder().addTriggerLink(2, ScoringDatabase::TEMPLATE, 203, 2, 204);
+    // A second audit of the same template holds its own copy of the triggered question.
+    auto &b = db.builder();
+    b.addAudit(u"A-2"_s, QString::fromLatin1(ScoringDatabase::VISIT),
+        QString::fromLatin1(ScoringDatabase::FACILITY), QString::fromLatin1(ScoringDatabase::AUDIT_TYPE));
+    b.addPerform(u"A-2"_s, QString::fromLatin1(ScoringDatabase::VISIT), ScoringDatabase::TEMPLATE);
+    b.addAuditSection(u"A-2"_s, 11);
+    b.addAuditQuestion(u"A-2"_s, 11, 203, 1, chosen);
 }
 
 void tst_AuditPasser::walksInHookOrder()
