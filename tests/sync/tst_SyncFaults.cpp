@@ -1,4 +1,5 @@
 #include "SyncTestEnvironment.h"
+#include "devserver/BenchmarkDataGenerator.h"
 #include "devserver/DownloadHost.h"
 #include "platform/i18n/ResourceManager.h"
 #include "sync/SynchronizationSuiteClient.h"
@@ -178,6 +179,51 @@ private Q_SLOTS:
         QCOMPARE(env.services->data().acknowledgedFiles().last(), fileName);
         QCOMPARE(
             env.value(u"SELECT COUNT(*) FROM nv_audit_sec_questions WHERE DIRTY_FLG = 'Y'"_s).toInt(), 0);
+    }
+
+    void retryResumesAtTheFailedSegment()
+    {
+        SyncTestEnvironment env;
+        prepareDeviceWithEdit(env);
+        // A database of several segments.
+        BenchmarkDataGenerator::Options bigger;
+        bigger.visits = 40;
+        bigger.startedAudits = 2;
+        bigger.targetBytes = 8 * 1024 * 1024;
+        QString error;
+        QVERIFY2(
+            BenchmarkDataGenerator::generate(env.services->database(), bigger, &error), qPrintable(error));
+
+        SyncTestEnvironment::Recorder recorder;
+        auto suite = makeSuite(env, recorder);
+        DownloadHost *host = env.server->downloadHost();
+        // Once bytes past the first segment have arrived, every request fails.
+        bool armed = false;
+        suite->addEventListener(SynchronizationEvent::SYNC_PROGRESS, this, [&](SynchronizationEvent &event) {
+            if (!armed && event.progressLevel >= 3145729) {
+                armed = true;
+                host->misbehave(DownloadHost::Misbehaviour::ServerError, DownloadHost::EveryRequest);
+            }
+        });
+        suite->synchronize(QDateTime::currentDateTime().addSecs(-60));
+        QVERIFY(recorder.waitForFinal());
+        QVERIFY(recorder.last()->isType(SynchronizationEvent::SYNC_FAILED));
+        // The failure names the start of a later segment: whole segments are kept.
+        const qint64 position = qint64(recorder.last()->retryPosition.toDouble());
+        QVERIFY(position > 0);
+        QCOMPARE(position % 3145729, 0);
+        QVERIFY(QFile::exists(env.db->syncFilePath()));
+        verifyEditStillDirty(env);
+
+        host->behave();
+        host->clearServedRequests();
+        suite->retryDownload(recorder.last()->retryPosition);
+        QVERIFY(recorder.waitForFinal(2));
+        QVERIFY2(recorder.completed(), qPrintable(recorder.last()->data.toString()));
+        QCOMPARE(host->rangeHeaders().first(),
+            "bytes=" + QByteArray::number(position) + '-' + QByteArray::number(position + 3145728));
+        QCOMPARE(env.value(u"SELECT COUNT(*) FROM nv_visits"_s).toInt(), 43);
+        QCOMPARE(env.value(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
     }
 
     void failedAcknowledgementLeavesTheLiveDatabase()
