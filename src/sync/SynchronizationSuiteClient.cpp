@@ -86,6 +86,13 @@ void SynchronizationSuiteClient::onRequestComplete(const SynchronizationEvent &e
 
 void SynchronizationSuiteClient::retryDownload(const QVariant &position)
 {
+    // Only a run that is waiting after a failed download goes on; a second
+    // call would have two downloads write the same file.
+    if (!m_awaitingRetry) {
+        m_log.warn(u"No failed download to retry"_s);
+        return;
+    }
+    m_awaitingRetry = false;
     startDownload(position);
 }
 
@@ -114,6 +121,7 @@ void SynchronizationSuiteClient::onDownloadEvent(const SynchronizationEvent &eve
         SynchronizationEvent failed = SynchronizationEvent::failed(event.data);
         failed.retryPath = event.retryPath;
         failed.retryPosition = event.retryPosition;
+        m_awaitingRetry = true;
         dispatchEvent(failed);
     }
 }

@@ -46,7 +46,7 @@ public:
     virtual void synchronize(const std::optional<QDateTime> &lastSync);
     void switchUsernames(const QString &previousUser, const QDateTime &lastSync);
     // Downloads the kept file again from `position` (anew for 0 or no number)
-    // and goes on with the rest of the run.
+    // and goes on with the rest of the run; only after a failed download.
     void retryDownload(const QVariant &position = {});
 
     [[nodiscard]] bool requestErrors() const { return _requestErrors; }
@@ -86,6 +86,7 @@ private:
 
     QNetworkAccessManager *m_network = nullptr;
     QPointer<SyncClient> m_client;
+    bool m_awaitingRetry = false;
 };
 
 } // namespace qtx

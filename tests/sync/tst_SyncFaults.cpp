@@ -174,7 +174,10 @@ private Q_SLOTS:
 
         const QString fileName = suite->fileName();
         suite->retryDownload(recorder.last()->retryPosition);
+        suite->retryDownload(recorder.last()->retryPosition); // no second download of the same file
         QVERIFY(recorder.waitForFinal(2));
+        QTest::qWait(100);
+        QCOMPARE(recorder.finals(), 2);
         QVERIFY(recorder.completed());
         QCOMPARE(env.services->data().acknowledgedFiles().last(), fileName);
         QCOMPARE(
