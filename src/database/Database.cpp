@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaMethod>
-#include <QSaveFile>
 
 #include <filesystem>
 #include <sqlite3.h>
@@ -27,7 +26,6 @@ namespace qtx {
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr qint64 COPY_CHUNK = 1024 * 1024;
 
 const QString SQL_CREATE_USERS
     = u"CREATE TABLE IF NOT EXISTS users (id INTEGER PRIMARY KEY AUTOINCREMENT, username TEXT, pin TEXT, "
@@ -63,44 +61,27 @@ bool renameOver(const QString &from, const QString &to, QString *error)
 
 enum class CopyCheck { None, Structure, Full };
 
+// Copies a file into a new one, in the kernel where the platform allows.
+bool copyFile(const QString &source, const QString &target, QString *error)
+{
+    QFile::remove(target);
+    QFile in(source);
+    if (in.copy(target))
+        return true;
+    *error = u"cannot copy %1 to %2: %3"_s.arg(source, target, in.errorString());
+    QFile::remove(target);
+    return false;
+}
+
 // Copies source beside the live file, checks the copy as asked, and renames
-// it over the live file, so the live file is never half written.
+// it over the live file, so the live file is never half written. No flush of
+// its own: the engine's flush at the next commit takes the whole file (the
+// same inode) to the disk, and a synchronisation restores the user row at once.
 ReplaceOutcome replaceLiveFile(const QString &source, const QString &live, CopyCheck check, QString *error)
 {
     const QString incoming = live + u".incoming"_s;
-    QFile::remove(incoming);
-    {
-        QFile in(source);
-        if (!in.open(QIODevice::ReadOnly)) {
-            *error = u"cannot read %1: %2"_s.arg(source, in.errorString());
-            return ReplaceOutcome::CopyFailed;
-        }
-        QSaveFile out(incoming);
-        if (!out.open(QIODevice::WriteOnly)) {
-            *error = u"cannot write %1: %2"_s.arg(incoming, out.errorString());
-            return ReplaceOutcome::CopyFailed;
-        }
-        QByteArray buffer(COPY_CHUNK, Qt::Uninitialized);
-        for (;;) {
-            const qint64 n = in.read(buffer.data(), COPY_CHUNK);
-            if (n < 0) {
-                *error = u"cannot read %1: %2"_s.arg(source, in.errorString());
-                out.cancelWriting();
-                return ReplaceOutcome::CopyFailed;
-            }
-            if (n == 0)
-                break;
-            if (out.write(buffer.constData(), n) != n) {
-                *error = u"cannot write %1: %2"_s.arg(incoming, out.errorString());
-                out.cancelWriting();
-                return ReplaceOutcome::CopyFailed;
-            }
-        }
-        if (!out.commit()) {
-            *error = u"cannot write %1: %2"_s.arg(incoming, out.errorString());
-            return ReplaceOutcome::CopyFailed;
-        }
-    }
+    if (!copyFile(source, incoming, error))
+        return ReplaceOutcome::CopyFailed;
     const bool refused = (check == CopyCheck::Full && !Database::checkDatabaseFile(incoming, error))
         || (check == CopyCheck::Structure && !Database::checkDatabaseStructure(incoming, error));
     if (refused) {
@@ -354,46 +335,31 @@ bool Database::setBackupDatabase(QString *error)
     const QString live = liveFilePath();
     if (!QFile::exists(live))
         return true;
-    const QString backup = backupFilePath();
-    const QString incoming = backup + u".incoming"_s;
-    QFile::remove(incoming);
     if (!m_read.isOpen()) {
         setError(error, u"the database is not open"_s);
         return false;
     }
-    // The engine's online backup reads one consistent snapshot, so a commit
-    // in flight on the write connection can never leave a torn copy.
-    SqliteConnection target;
+    const QString backup = backupFilePath();
+    const QString incoming = backup + u".incoming"_s;
+    // A read transaction holds the file still while its bytes are copied: in
+    // rollback-journal mode a writer changes the file only under an exclusive
+    // lock, which waits for the read to end, so the copy is one committed state.
     QString reason;
-    if (!target.open(incoming, &reason)) {
+    QList<QVariantMap> rows;
+    if (!m_read.execute(u"BEGIN"_s, &reason)
+        || !m_read.query(u"SELECT count(*) FROM sqlite_master"_s, {}, {}, &rows, &reason)) {
+        m_read.execute(u"ROLLBACK"_s);
+        m_log.error(u"setBackupDatabase: the database cannot be read: {0}"_s, reason);
         setError(error, reason);
         return false;
     }
-    sqlite3_backup *backupJob = sqlite3_backup_init(target.handle(), "main", m_read.handle(), "main");
-    int rc = SQLITE_ERROR;
-    if (backupJob) {
-        // A commit in progress on the write connection is waited for, as a read would.
-        QElapsedTimer waited;
-        waited.start();
-        for (;;) {
-            rc = sqlite3_backup_step(backupJob, -1);
-            if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || waited.elapsed() > m_readBusyTimeout)
-                break;
-            sqlite3_sleep(5);
-        }
-        sqlite3_backup_finish(backupJob);
-    }
-    if (rc != SQLITE_DONE) {
-        reason = rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? QString::fromUtf8(sqlite3_errstr(rc))
-                                                          : target.lastErrorText();
-        target.close();
+    const bool copied = copyFile(live, incoming, &reason);
+    m_read.execute(u"COMMIT"_s);
+    // The backup matters only while this process runs a synchronisation, so it
+    // is not flushed to the disk; the rename still keeps it whole.
+    if (!copied || !renameOver(incoming, backup, &reason)) {
         QFile::remove(incoming);
         m_log.error(u"setBackupDatabase: backup failed: {0}"_s, reason);
-        setError(error, reason);
-        return false;
-    }
-    target.close();
-    if (!renameOver(incoming, backup, &reason)) {
         setError(error, reason);
         return false;
     }
