@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QNetworkInformation>
 #include <QScreen>
 #include <QTimer>
 
@@ -49,6 +50,9 @@ int main(int argc, char *argv[])
     options.process(application);
 
     qtx::Log::installQtMessageRouting();
+    // Downloads resume when the network comes back; without a backend they
+    // only learn of it through their own stall timers.
+    QNetworkInformation::loadDefaultBackend();
 
     // The long-lived objects of the process; the application object only borrows them.
     qtx::DatabaseResponder responder;

@@ -218,8 +218,10 @@ void Database::init(DatabaseResponder *responder)
     openConnection([this](bool ok, const QString &message) {
         if (!ok) {
             m_log.fatal(u"Database Initialization error. message={0}"_s, message);
+            // The reason travels with the event so the start-up alert can say
+            // why, instead of leaving the auditor with an empty window.
             if (m_initResponder)
-                m_initResponder->dispatchEvent(DatabaseEvent::error());
+                m_initResponder->dispatchEvent(DatabaseEvent::error(message));
             return;
         }
         auto connection = std::make_shared<QMetaObject::Connection>();
@@ -328,6 +330,11 @@ void Database::initializeUsers(const QString &username, const QString &pin, cons
     }
     restore.tables = {u"users"_s, u"dual"_s};
     m_transactions->append(restore);
+}
+
+QString Database::usersTableSql()
+{
+    return SQL_CREATE_USERS;
 }
 
 bool Database::setBackupDatabase(QString *error)

@@ -104,6 +104,8 @@ public:
     // The same without the integrity check: it opens and holds the core tables.
     [[nodiscard]] static bool checkDatabaseStructure(const QString &path, QString *error = nullptr);
     [[nodiscard]] static QStringList requiredServerTables();
+    // The DDL of the device's own `users` table, for writers outside the live file.
+    [[nodiscard]] static QString usersTableSql();
 
     [[nodiscard]] DatabaseTransactionManager *transactionManager() const { return m_transactionManager; }
     [[nodiscard]] TransactionList *transactionList() const { return m_transactions; }

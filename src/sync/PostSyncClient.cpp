@@ -63,7 +63,9 @@ void PostSyncClient::handleRemoteResult(const QVariant &result)
 
     m_completeConnection = connect(db, &Database::complete, this, &PostSyncClient::onSwapComplete);
     m_errorConnection = connect(db, &Database::error, this, &PostSyncClient::onSwapError);
-    if (!db->completeSyncSwitch(file, &error)) {
+    // The download was checked whole before it was acknowledged; the swap
+    // only checks that its copy still holds the core tables.
+    if (!db->completeSyncSwitch(file, &error, Database::SwapCheck::SourceChecked)) {
         disconnectDatabase();
         m_postLog.error(u"The swap of the downloaded database could not start: {0}"_s, error);
         dispatchFailed(QString::fromLatin1(SAVE_ERROR));
@@ -82,10 +84,7 @@ bool PostSyncClient::writeUserRowInto(const QString &path, QString *error) const
         return false;
     const QDateTime now = QDateTime::currentDateTime();
     const bool ok = connection.execute(u"BEGIN"_s, error)
-        && connection.execute(u"CREATE TABLE IF NOT EXISTS users (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                              "username TEXT, pin TEXT, loggedindate DATE, last_sync_date DATE, locale TEXT, "
-                              "sync_url TEXT, sync_code TEXT, sync_profile TEXT, language TEXT)"_s,
-            error)
+        && connection.execute(Database::usersTableSql(), error)
         && connection.execute(
             SqlStatement(
                 u"INSERT OR REPLACE INTO users (id, username, pin, loggedindate, last_sync_date, locale, "

@@ -203,8 +203,10 @@ void tst_Database::unopenableFileReportsError()
     m_db->init(&responder);
     QTRY_COMPARE(failure.count(), 1);
     QCOMPARE(result.count(), 0);
-    QVERIFY(!failure.first().first().value<DatabaseEvent>().data.isValid());
-    QVERIFY(log.contains(LogLevel::Fatal, u"Database Initialization error. message="_s));
+    // The reason reaches the start-up alert and the log line.
+    const QString reason = failure.first().first().value<DatabaseEvent>().data.toString();
+    QVERIFY(!reason.isEmpty());
+    QVERIFY(log.contains(LogLevel::Fatal, u"Database Initialization error. message="_s + reason));
 }
 
 void tst_Database::queryGivesNothing_data()

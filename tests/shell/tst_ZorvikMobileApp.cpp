@@ -224,10 +224,17 @@ void tst_ZorvikMobileApp::databaseThatCannotOpenShowsReason()
     QCOMPARE(finished.first().first().toBool(), false);
 
     int fatal = 0;
-    for (const LogEvent &e : logs.events())
-        fatal += e.level == LogLevel::Fatal
-            && e.message.startsWith(u"onInitError:Database initialization error."_s);
+    QString logged;
+    for (const LogEvent &e : logs.events()) {
+        if (e.level == LogLevel::Fatal
+            && e.message.startsWith(u"onInitError:Database initialization error."_s)) {
+            ++fatal;
+            logged = e.message;
+        }
+    }
     QCOMPARE(fatal, 1);
+    // The database's own reason, not an empty "message=".
+    QVERIFY2(logged.contains(u"not-a-folder"_s), qPrintable(logged));
     QTest::qWait(50);
     QVERIFY(!t.app.isFirstScreenChosen());
     QCOMPARE(t.app.navigator()->length(), 0);
@@ -237,6 +244,7 @@ void tst_ZorvikMobileApp::databaseThatCannotOpenShowsReason()
     QCOMPARE(alert->host(), &t.app);
     QVERIFY(alert->isErrorType());
     QVERIFY(alert->message().startsWith(ResourceManager::instance().getString(u"ShellDatabaseOpenFailed"_s)));
+    QVERIFY2(alert->message().contains(u"not-a-folder"_s), qPrintable(alert->message()));
     QCoreApplication::processEvents();
     const QImage image = test::rendered(&t.app);
     test::keepScreenshot(image, u"startup-database-error-360x640"_s);
