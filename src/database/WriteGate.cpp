@@ -15,13 +15,16 @@ using namespace Qt::StringLiterals;
 namespace {
 // The write connection waits this long for a reader that is still stepping.
 constexpr int WRITE_BUSY_TIMEOUT_MS = 10000;
+// At most this many queued transactions share one commit.
+constexpr int MAX_GROUP_SIZE = 64;
 } // namespace
 
 struct WriteGate::Job {
-    enum class Kind { Work, Barrier };
+    enum class Kind { Work, Transaction, Barrier };
     Kind kind = Kind::Work;
     quint64 id = 0;
     Task task;
+    qtx::Transaction transaction;
 };
 
 WriteGate::WriteGate(QObject *parent)
@@ -66,9 +69,9 @@ void WriteGate::enqueue(std::unique_ptr<Job> job, bool front)
 void WriteGate::submit(Transaction transaction, QObject *context, Callback done)
 {
     auto job = std::make_unique<Job>();
+    job->kind = Job::Kind::Transaction;
     job->id = registerCallback(context, std::move(done));
-    job->task = [transaction = std::move(transaction)](
-                    SqliteConnection &connection) mutable { return runTransaction(connection, transaction); };
+    job->transaction = std::move(transaction);
     enqueue(std::move(job));
 }
 
@@ -209,6 +212,7 @@ void WriteGate::workerLoop()
     SqliteConnection connection;
     for (;;) {
         std::unique_ptr<Job> job;
+        std::vector<std::unique_ptr<Job>> group;
         {
             std::unique_lock lock(m_mutex);
             m_wake.wait(lock, [this] {
@@ -220,9 +224,30 @@ void WriteGate::workerLoop()
             } else if (!m_held && !m_queue.empty()) {
                 job = std::move(m_queue.front());
                 m_queue.pop_front();
+                // Transactions queued back to back share one commit.
+                while (job->kind == Job::Kind::Transaction && !m_queue.empty()
+                    && m_queue.front()->kind == Job::Kind::Transaction
+                    && int(group.size()) + 1 < MAX_GROUP_SIZE) {
+                    group.push_back(std::move(m_queue.front()));
+                    m_queue.pop_front();
+                }
             } else {
                 break; // stopping with nothing left to run
             }
+        }
+        if (job->kind == Job::Kind::Transaction) {
+            group.insert(group.begin(), std::move(job));
+            std::vector<Transaction *> transactions;
+            for (const auto &member : group)
+                transactions.push_back(&member->transaction);
+            const std::vector<WriteResult> results = runGroup(connection, transactions);
+            for (std::size_t i = 0; i < group.size(); ++i) {
+                const quint64 id = group[i]->id;
+                const WriteResult result = results[i];
+                QMetaObject::invokeMethod(
+                    this, [this, id, result] { deliver(id, result); }, Qt::QueuedConnection);
+            }
+            continue;
         }
         WriteResult result;
         bool cancelled = false;
@@ -253,6 +278,71 @@ void WriteGate::workerLoop()
     connection.close();
 }
 
+std::vector<WriteResult> WriteGate::runGroup(
+    SqliteConnection &connection, const std::vector<Transaction *> &transactions)
+{
+    std::vector<WriteResult> results(transactions.size());
+    auto clearAll = [&transactions] {
+        for (Transaction *transaction : transactions) {
+            for (SqlStatement &statement : transaction->statements)
+                statement.clearParameters();
+        }
+    };
+    if (transactions.size() == 1) {
+        results[0] = runTransaction(connection, *transactions[0]);
+        clearAll();
+        return results;
+    }
+    // One commit for the group, each transaction inside a savepoint of its
+    // own, so a failing one is undone alone and the others keep their work.
+    // Whatever could not keep that promise (the engine ended the whole
+    // transaction, or the commit failed) runs again one by one, which gives
+    // exactly the outcome the transactions would have had on their own.
+    QString error;
+    if (connection.inTransaction())
+        connection.execute(u"ROLLBACK"_s, &error); // never join what another job left open
+    bool grouped = connection.execute(u"BEGIN"_s, &error);
+    for (std::size_t i = 0; grouped && i < transactions.size(); ++i) {
+        WriteResult &result = results[i];
+        if (transactions[i]->isEmpty())
+            continue;
+        if (!connection.execute(u"SAVEPOINT qtx_group_member"_s, &error)) {
+            grouped = false;
+            break;
+        }
+        for (const SqlStatement &statement : std::as_const(transactions[i]->statements)) {
+            qint64 changes = 0;
+            if (connection.execute(statement, &error, &changes))
+                result.rowsAffected += changes;
+            else
+                result.statementErrors.append(error);
+        }
+        if (!connection.inTransaction()) {
+            grouped = false;
+            break;
+        }
+        if (!result.statementErrors.isEmpty()) {
+            result.ok = false;
+            result.error = result.statementErrors.last();
+            grouped = connection.execute(u"ROLLBACK TO qtx_group_member"_s, &error)
+                && connection.execute(u"RELEASE qtx_group_member"_s, &error);
+        } else {
+            result.lastInsertRowId = connection.lastInsertRowId();
+            grouped = connection.execute(u"RELEASE qtx_group_member"_s, &error);
+        }
+    }
+    if (grouped)
+        grouped = connection.execute(u"COMMIT"_s, &error);
+    if (!grouped) {
+        if (connection.inTransaction())
+            connection.execute(u"ROLLBACK"_s, &error);
+        for (std::size_t i = 0; i < transactions.size(); ++i)
+            results[i] = runTransaction(connection, *transactions[i]);
+    }
+    clearAll();
+    return results;
+}
+
 WriteResult WriteGate::runTransaction(SqliteConnection &connection, Transaction &transaction)
 {
     WriteResult result;
@@ -267,13 +357,12 @@ WriteResult WriteGate::runTransaction(SqliteConnection &connection, Transaction 
         result.statementErrors.append(error);
         return result;
     }
-    for (SqlStatement &statement : transaction.statements) {
+    for (const SqlStatement &statement : std::as_const(transaction.statements)) {
         qint64 changes = 0;
         if (connection.execute(statement, &error, &changes))
             result.rowsAffected += changes;
         else
             result.statementErrors.append(error);
-        statement.clearParameters();
     }
     if (!result.statementErrors.isEmpty()) {
         result.ok = false;

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class QThread;
 
@@ -89,6 +90,8 @@ private:
     void deliver(quint64 id, const WriteResult &result);
     void workerLoop();
     static WriteResult runTransaction(SqliteConnection &connection, Transaction &transaction);
+    static std::vector<WriteResult> runGroup(
+        SqliteConnection &connection, const std::vector<Transaction *> &transactions);
 
     struct Pending {
         QPointer<QObject> context;

@@ -24,6 +24,8 @@ private Q_SLOTS:
     void barrierWaitsForEarlierJobsAndHoldsLaterOnes();
     void abandonedBarrierDoesNotCloseTheGate();
     void callbackOfDestroyedContextIsSkipped();
+    void queuedTransactionsKeepTheirOwnOutcome_data();
+    void queuedTransactionsKeepTheirOwnOutcome();
 };
 
 void tst_WriteGate::jobsRunInOrderOffTheCallingThread()
@@ -119,6 +121,76 @@ void tst_WriteGate::callbackOfDestroyedContextIsSkipped()
     }
     QVERIFY(gate.waitForIdle());
     QVERIFY(!called);
+}
+
+void tst_WriteGate::queuedTransactionsKeepTheirOwnOutcome_data()
+{
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<QString>("expectedError");
+    // A failing statement is undone alone inside the shared commit.
+    QTest::newRow("statement fails") << u"INSERT INTO missing VALUES (1)"_s << u"no such table"_s;
+    // A deferred constraint fails the shared commit itself: every transaction
+    // then runs on its own, so only the faulty one is lost.
+    QTest::newRow("commit fails") << u"INSERT INTO child (parent) VALUES (99)"_s << u"FOREIGN KEY"_s;
+}
+
+void tst_WriteGate::queuedTransactionsKeepTheirOwnOutcome()
+{
+    QFETCH(QString, failing);
+    QFETCH(QString, expectedError);
+    test::TestStorage storage;
+    WriteGate gate;
+    const QString path = storage.filePath(u"group.db"_s);
+    gate.open(path, this, [](const WriteResult &) {});
+    gate.submitTask(
+        [](SqliteConnection &connection) {
+            WriteResult result;
+            result.ok = connection.execute(u"PRAGMA foreign_keys = ON"_s, &result.error)
+                && connection.execute(u"CREATE TABLE t (a INTEGER)"_s, &result.error)
+                && connection.execute(u"CREATE TABLE parent (id INTEGER PRIMARY KEY)"_s, &result.error)
+                && connection.execute(u"CREATE TABLE child (parent INTEGER REFERENCES parent(id) "
+                                      "DEFERRABLE INITIALLY DEFERRED)"_s,
+                    &result.error);
+            return result;
+        },
+        this, [](const WriteResult &r) { QVERIFY2(r.ok, qPrintable(r.error)); });
+
+    // Hold the worker until all of them are queued, so they go as one group.
+    std::atomic<bool> go{false};
+    gate.submitTask(
+        [&go](SqliteConnection &) {
+            while (!go)
+                QThread::msleep(1);
+            return WriteResult();
+        },
+        this, [](const WriteResult &) {});
+    QList<WriteResult> results(5);
+    for (int i = 0; i < 5; ++i) {
+        Transaction transaction;
+        transaction.addStatement(u"INSERT INTO t VALUES (:a)"_s, QVariantMap{{u":a"_s, i}});
+        transaction.addStatement(u"INSERT INTO t VALUES (:a)"_s, QVariantMap{{u":a"_s, i + 100}});
+        if (i == 2)
+            transaction.addStatement(failing);
+        gate.submit(std::move(transaction), this, [&results, i](const WriteResult &r) { results[i] = r; });
+    }
+    go = true;
+    QVERIFY(gate.waitForIdle());
+
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(results[i].ok, i != 2);
+        if (i != 2)
+            QCOMPARE(results[i].rowsAffected, qint64(2));
+    }
+    QVERIFY2(results[2].error.contains(expectedError, Qt::CaseInsensitive), qPrintable(results[2].error));
+
+    SqliteConnection reader;
+    QVERIFY(reader.open(path));
+    QList<QVariantMap> rows;
+    QVERIFY(reader.query(u"SELECT a FROM t ORDER BY a"_s, {}, {}, &rows));
+    QList<int> stored;
+    for (const QVariantMap &row : std::as_const(rows))
+        stored.append(row.value(u"a"_s).toInt());
+    QCOMPARE(stored, (QList<int>{0, 1, 3, 4, 100, 101, 103, 104}));
 }
 
 QTEST_GUILESS_MAIN(tst_WriteGate)
