@@ -29,7 +29,7 @@ QTXPopOverView::~QTXPopOverView()
 
 QTXMobileView *QTXPopOverView::hostScreen() const
 {
-    return m_host;
+    return qobject_cast<QTXMobileView *>(m_host.data());
 }
 
 bool QTXPopOverView::isSliding() const

@@ -61,7 +61,9 @@ private:
 
     QString m_direction = DIRECTION_UP;
     QString m_openFrom;
-    QPointer<QTXMobileView> m_host;
+    // Held as a widget: the host's filter still sees events while its
+    // QWidget base is being destroyed, when it is no screen any more.
+    QPointer<QWidget> m_host;
     QMetaObject::Connection m_hostWatch;
     bool m_fullSize = true;
     bool m_isOpen = false;
