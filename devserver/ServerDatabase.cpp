@@ -2,6 +2,7 @@
 
 #include "database/ServerSchema.h"
 #include "database/SqlDates.h"
+#include "database/SqlIdentifier.h"
 #include "platform/amf/Base64Encoder.h"
 #include "sync/Column.h"
 #include "sync/DeleteStatementText.h"
@@ -182,7 +183,7 @@ bool ServerDatabase::applyDeletion(const QString &statement, QString *error)
     }
     return m_master.execute(
         SqlStatement(u"DELETE FROM %1 WHERE %2 = :key"_s.arg(
-                         DeleteStatementText::quoted(table->name), DeleteStatementText::quoted(keyColumn)),
+                         SqlIdentifier::quoted(table->name), SqlIdentifier::quoted(keyColumn)),
             {u":key"_s}, {parts->value}),
         error);
 }
@@ -210,13 +211,13 @@ int ServerDatabase::applyTable(const Table &table, QStringList &errors)
             continue;
         }
         columns.append(&column);
-        names.append(DeleteStatementText::quoted(known->name));
+        names.append(SqlIdentifier::quoted(known->name));
         parameters.append(u":p"_s + QString::number(columns.size()));
     }
     if (columns.isEmpty())
         return 0;
     const QString sql = u"INSERT OR REPLACE INTO %1 (%2) VALUES (%3)"_s.arg(
-        DeleteStatementText::quoted(info->name), names.join(u", "_s), parameters.join(u", "_s));
+        SqlIdentifier::quoted(info->name), names.join(u", "_s), parameters.join(u", "_s));
     int applied = 0;
     const qsizetype rows = columns.first()->values.size();
     for (qsizetype row = 0; row < rows; ++row) {

@@ -1,5 +1,7 @@
 #include "sync/DeleteStatementText.h"
 
+#include "database/SqlIdentifier.h"
+
 using namespace Qt::StringLiterals;
 
 namespace qtx {
@@ -26,46 +28,19 @@ bool takeBlanks(const QString &text, qsizetype &pos)
     return pos > start;
 }
 
-bool isIdentifierChar(QChar c, bool first)
-{
-    if (c.unicode() >= 128)
-        return false;
-    if (c.isLetter() || c == u'_')
-        return true;
-    return !first && c.isDigit();
-}
-
 QString takeIdentifier(const QString &text, qsizetype &pos)
 {
     const qsizetype start = pos;
-    while (pos < text.size() && isIdentifierChar(text.at(pos), pos == start))
+    while (pos < text.size() && SqlIdentifier::isPlainChar(text.at(pos), pos == start))
         ++pos;
     return text.mid(start, pos - start);
 }
 
 } // namespace
 
-bool DeleteStatementText::isIdentifier(const QString &name)
-{
-    if (name.isEmpty())
-        return false;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        if (!isIdentifierChar(name.at(i), i == 0))
-            return false;
-    }
-    return true;
-}
-
-QString DeleteStatementText::quoted(const QString &identifier)
-{
-    QString text = identifier;
-    text.replace(u'"', u"\"\""_s);
-    return u'"' + text + u'"';
-}
-
 QString DeleteStatementText::format(const QString &table, const QString &keyColumn, const QString &value)
 {
-    if (!isIdentifier(table) || !isIdentifier(keyColumn))
+    if (!SqlIdentifier::isPlain(table) || !SqlIdentifier::isPlain(keyColumn))
         return {};
     QString quoted = value;
     quoted.replace(u"'"_s, u"''"_s);

@@ -24,11 +24,6 @@ public:
     [[nodiscard]] static QString format(const QString &table, const QString &keyColumn, const QString &value);
     // The three parts of a text of exactly that form; nothing for any other text.
     [[nodiscard]] static std::optional<Parts> parse(const QString &statement);
-
-    // Letters, digits and underscores, not starting with a digit.
-    [[nodiscard]] static bool isIdentifier(const QString &name);
-    // An identifier (already checked against a schema) quoted for splicing.
-    [[nodiscard]] static QString quoted(const QString &identifier);
 };
 
 } // namespace qtx

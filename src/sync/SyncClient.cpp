@@ -2,6 +2,7 @@
 
 #include "database/Database.h"
 #include "database/NorvanHolder.h"
+#include "database/SqlIdentifier.h"
 #include "database/SyncProfileUtil.h"
 #include "database/WriteGate.h"
 #include "platform/amf/Base64Encoder.h"
@@ -10,7 +11,6 @@
 #include "platform/i18n/ResourceManager.h"
 #include "sync/Column.h"
 #include "sync/DeleteStatementPackage.h"
-#include "sync/DeleteStatementText.h"
 #include "sync/QTXDateFormatter.h"
 #include "sync/SyncDateFormatter.h"
 #include "sync/SyncErrorMessage.h"
@@ -192,7 +192,7 @@ std::optional<Table> SyncClient::dirtyRows(const QString &syncName, const TableS
     }
 
     const QList<QVariantMap> rows = db->executeQuery(u"SELECT * FROM %1 WHERE %2 = 'Y'"_s.arg(
-        DeleteStatementText::quoted(table.name), DeleteStatementText::quoted(dirtyColumn)));
+        SqlIdentifier::quoted(table.name), SqlIdentifier::quoted(dirtyColumn)));
     if (rows.isEmpty())
         return std::nullopt;
     m_log.info(u"Table data found, rows: {0}"_s, rows.size());
@@ -290,13 +290,13 @@ int SyncClient::processTables(
                 continue;
             }
             columns.append(&column);
-            names.append(DeleteStatementText::quoted(known->name));
+            names.append(SqlIdentifier::quoted(known->name));
             parameters.append(u':' + known->name);
         }
         if (columns.isEmpty())
             continue;
         const QString sql = u"INSERT OR REPLACE INTO %1 (%2) VALUES (%3)"_s.arg(
-            DeleteStatementText::quoted(table->name), names.join(u", "_s), parameters.join(u", "_s));
+            SqlIdentifier::quoted(table->name), names.join(u", "_s), parameters.join(u", "_s));
 
         const qsizetype rowCount = columns.first()->values.size();
         for (qsizetype row = 0; row < rowCount; ++row) {

@@ -2,10 +2,10 @@
 
 #include "database/AuditKeys.h"
 #include "database/ServerSchema.h"
+#include "database/SqlIdentifier.h"
 
 #include <QDateTime>
 #include <QFile>
-#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -20,12 +20,6 @@ QVariantMap merged(QVariantMap columns, const QVariantMap &extra)
     for (auto it = extra.cbegin(); it != extra.cend(); ++it)
         columns.insert(it.key(), it.value());
     return columns;
-}
-
-bool isPlainIdentifier(const QString &name)
-{
-    static const QRegularExpression identifier(u"^[A-Za-z_][A-Za-z0-9_]*$"_s);
-    return identifier.match(name).hasMatch();
 }
 
 QDateTime sampleTime(int day, int hour)
@@ -95,7 +89,7 @@ FixtureBuilder &FixtureBuilder::insert(const QString &table, const QVariantMap &
 {
     if (!isOk())
         return *this;
-    if (!isPlainIdentifier(table)) {
+    if (!SqlIdentifier::isPlain(table)) {
         fail(u"not a table name: "_s + table);
         return *this;
     }
@@ -103,16 +97,16 @@ FixtureBuilder &FixtureBuilder::insert(const QString &table, const QVariantMap &
     QStringList placeholders;
     QVariantMap parameters;
     for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
-        if (!isPlainIdentifier(it.key())) {
+        if (!SqlIdentifier::isPlain(it.key())) {
             fail(u"not a column name: "_s + it.key());
             return *this;
         }
-        names.append(u'"' + it.key() + u'"');
+        names.append(SqlIdentifier::quoted(it.key()));
         placeholders.append(u':' + it.key());
         parameters.insert(it.key(), it.value());
     }
-    return execute(
-        u"INSERT INTO \"%1\" (%2) VALUES (%3)"_s.arg(table, names.join(u", "_s), placeholders.join(u", "_s)),
+    return execute(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
+                       SqlIdentifier::quoted(table), names.join(u", "_s), placeholders.join(u", "_s)),
         parameters);
 }
 
