@@ -168,6 +168,22 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(blocker).size(), qint64(1));
     }
 
+    void agentOnUncreatableStorageKeepsRunning()
+    {
+        QTemporaryDir dir;
+        const QString blocker = dir.filePath(u"blocked"_s);
+        writeSized(blocker, 1);
+        qputenv("QTX_STORAGE_DIR", (blocker + u"/storage"_s).toUtf8());
+        {
+            LoggingAgent agent;
+            Log::getLogger(u"Zorvik"_s).info(u"init:Application started"_s);
+            ApplicationInfo::setLoggingUsername(u"JSMITH"_s);
+            Log::getLogger(u"Zorvik"_s).error(u"still running"_s);
+        }
+        qunsetenv("QTX_STORAGE_DIR");
+        QCOMPARE(QFileInfo(blocker).size(), qint64(1));
+    }
+
     void clearEmptiesTheFile()
     {
         QTemporaryDir dir;
