@@ -2,12 +2,11 @@
 
 #include "database/PreferencesDefaults.h"
 #include "platform/core/StoragePaths.h"
+#include "platform/core/WholeFile.h"
 #include "platform/log/Logger.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
 #include <limits>
@@ -234,17 +233,11 @@ QString PreferencesHolder::fileText(const Values &values)
 
 bool PreferencesHolder::writePreferences(const Values &values, QString *error)
 {
-    const QString path = filePath();
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+    QString reason;
+    if (!WholeFile::write(filePath(), fileText(values).toUtf8(), &reason)) {
         if (error)
-            *error = u"cannot create the folder of %1"_s.arg(path);
-        return false;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(fileText(values).toUtf8()) < 0 || !file.commit()) {
-        if (error)
-            *error = u"cannot write %1: %2"_s.arg(path, file.errorString());
-        log().error(u"Cannot write the preferences file: {0}"_s, file.errorString());
+            *error = reason;
+        log().error(u"Cannot write the preferences file: {0}"_s, reason);
         return false;
     }
     refreshPreferences();

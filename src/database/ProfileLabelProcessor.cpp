@@ -3,12 +3,11 @@
 #include "database/Database.h"
 #include "database/NorvanHolder.h"
 #include "platform/core/StoragePaths.h"
+#include "platform/core/WholeFile.h"
 #include "platform/i18n/ResourceManager.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -88,18 +87,7 @@ bool ProfileLabelProcessor::setAppTitleProperty(const QString &profile, QString 
         QString::fromLatin1(ResourceManager::DEFAULT_BUNDLE), QString::fromLatin1(APPLICATION_TITLE));
     if (title.isNull())
         return true;
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        if (error)
-            *error = u"cannot create the folder of %1"_s.arg(path);
-        return false;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(title.toUtf8()) < 0 || !file.commit()) {
-        if (error)
-            *error = u"cannot write %1: %2"_s.arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    return WholeFile::write(path, title.toUtf8(), error);
 }
 
 void ProfileLabelProcessor::resetForTesting()

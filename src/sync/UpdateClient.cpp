@@ -5,6 +5,7 @@
 #include "platform/core/ApplicationInfo.h"
 #include "platform/core/RuntimeInfo.h"
 #include "platform/core/StoragePaths.h"
+#include "platform/core/WholeFile.h"
 #include "sync/DesktopInstallerPlatform.h"
 #include "sync/MacUpdaterMountUtil.h"
 #include "sync/UpdatePackage.h"
@@ -12,25 +13,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
 namespace qtx {
-
-namespace {
-
-bool writeWhole(const QString &path, const QByteArray &bytes, QString *error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = u"%1: %2"_s.arg(path, file.errorString());
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 UpdateClient::UpdateClient(std::shared_ptr<InstallerPlatform> platform, QObject *parent)
     : SyncBase(parent)
@@ -77,9 +63,8 @@ void UpdateClient::handleRemoteResult(const QVariant &result)
     const QString versionFile = StoragePaths::filePath(QString::fromLatin1(VERSION_FILE));
     QFile::remove(versionFile);
     QDir storage(StoragePaths::storageDirectory());
-    if (!writeWhole(versionFile, ApplicationInfo::getVersionNumber().toUtf8(), &error)
-        || !storage.mkpath(QString::fromLatin1(UPDATES_FOLDER))
-        || !writeWhole(
+    if (!WholeFile::write(versionFile, ApplicationInfo::getVersionNumber().toUtf8(), &error)
+        || !WholeFile::write(
             storage.filePath(QString::fromLatin1(UPDATES_FOLDER) + u'/' + name), package->data, &error)) {
         m_log.error(u"The update could not be stored: {0}"_s, error);
         notFound();

@@ -1,0 +1,70 @@
+#include "platform/core/WholeFile.h"
+#include "support/TestStorage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace qtx;
+
+namespace {
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+} // namespace
+
+class tst_WholeFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void writesIntoNewFolders();
+    void replacesWithoutLeftovers();
+    void failureKeepsThePreviousFile();
+};
+
+void tst_WholeFile::writesIntoNewFolders()
+{
+    test::TestStorage storage;
+    const QString path = storage.filePath(u"a/b/c.txt"_s);
+    QString error;
+    QVERIFY2(WholeFile::write(path, "first", &error), qPrintable(error));
+    QCOMPARE(contents(path), QByteArray("first"));
+    QVERIFY(WholeFile::write(storage.filePath(u"empty.txt"_s), {}));
+    QCOMPARE(contents(storage.filePath(u"empty.txt"_s)), QByteArray());
+}
+
+void tst_WholeFile::replacesWithoutLeftovers()
+{
+    test::TestStorage storage;
+    const QString path = storage.filePath(u"prefs.txt"_s);
+    QVERIFY(WholeFile::write(path, QByteArray(4096, 'x')));
+    QVERIFY(WholeFile::write(path, "short"));
+    QCOMPARE(contents(path), QByteArray("short"));
+    QCOMPARE(QDir(storage.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"prefs.txt"_s});
+}
+
+void tst_WholeFile::failureKeepsThePreviousFile()
+{
+    test::TestStorage storage;
+    // A folder where the file should be, and a file where its folder should be.
+    QVERIFY(QDir(storage.path()).mkpath(u"taken"_s));
+    QString error;
+    QVERIFY(!WholeFile::write(storage.filePath(u"taken"_s), "bytes", &error));
+    QVERIFY(error.contains(storage.filePath(u"taken"_s)));
+    QVERIFY(QFileInfo(storage.filePath(u"taken"_s)).isDir());
+
+    const QString blocker = storage.filePath(u"blocker"_s);
+    QVERIFY(WholeFile::write(blocker, "kept"));
+    error.clear();
+    QVERIFY(!WholeFile::write(blocker + u"/inner.txt"_s, "bytes", &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(contents(blocker), QByteArray("kept"));
+}
+
+QTEST_GUILESS_MAIN(tst_WholeFile)
+#include "tst_WholeFile.moc"
