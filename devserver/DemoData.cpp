@@ -1,7 +1,8 @@
 #include "devserver/DemoData.h"
 
+#include "platform/core/WholeFile.h"
+
 #include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -16,13 +17,9 @@ QString DemoData::builtInFolder()
 
 bool DemoData::load(const QString &folder, QString *error)
 {
-    QFile file(QDir(folder).filePath(QString::fromLatin1(USERS_FILE)));
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = u"cannot read %1: %2"_s.arg(file.fileName(), file.errorString());
-        return false;
-    }
-    if (!loadJson(file.readAll(), error))
+    const std::optional<QByteArray> json
+        = WholeFile::read(QDir(folder).filePath(QString::fromLatin1(USERS_FILE)), error);
+    if (!json || !loadJson(*json, error))
         return false;
     m_folder = folder;
     return true;

@@ -4,6 +4,7 @@
 #include "database/SqlDates.h"
 #include "database/SqlIdentifier.h"
 #include "platform/amf/Base64Encoder.h"
+#include "platform/core/WholeFile.h"
 #include "sync/Column.h"
 #include "sync/DeleteStatementText.h"
 #include "sync/QTXDateFormatter.h"
@@ -22,11 +23,10 @@ namespace {
 
 bool readScript(const QString &path, QString *script)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    *script = QString::fromUtf8(file.readAll());
-    return true;
+    const std::optional<QByteArray> bytes = WholeFile::read(path);
+    if (bytes)
+        *script = QString::fromUtf8(*bytes);
+    return bytes.has_value();
 }
 
 bool execScript(sqlite3 *db, const QString &sql, QString *error)

@@ -77,15 +77,15 @@ void readFile()
     PreferencesState &s = state();
     s.loaded = true;
     s.lastError.clear();
-    QFile file(PreferencesHolder::filePath());
-    if (!file.exists())
+    const QString path = PreferencesHolder::filePath();
+    if (!QFile::exists(path))
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        s.lastError = file.errorString();
+    const std::optional<QByteArray> bytes = WholeFile::read(path, &s.lastError);
+    if (!bytes) {
         log().error(u"Cannot read the preferences file: {0}"_s, s.lastError);
         return;
     }
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString text = QString::fromUtf8(*bytes);
     for (const QString &line : text.split(u'\n')) {
         const QStringList parts = line.split(u'=');
         const QString &key = parts.at(0);

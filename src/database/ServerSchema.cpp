@@ -1,8 +1,8 @@
 #include "database/ServerSchema.h"
 
 #include "database/SqliteConnection.h"
+#include "platform/core/WholeFile.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 #include <sqlite3.h>
@@ -15,10 +15,7 @@ namespace {
 
 QString readResource(const char *path)
 {
-    QFile file(QString::fromLatin1(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
+    return QString::fromUtf8(WholeFile::read(QString::fromLatin1(path)).value_or(QByteArray()));
 }
 
 bool isOnlyComments(const QString &statement)

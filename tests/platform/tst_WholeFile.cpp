@@ -25,6 +25,7 @@ private Q_SLOTS:
     void writesIntoNewFolders();
     void replacesWithoutLeftovers();
     void failureKeepsThePreviousFile();
+    void readsFilesAndResources();
 };
 
 void tst_WholeFile::writesIntoNewFolders()
@@ -64,6 +65,23 @@ void tst_WholeFile::failureKeepsThePreviousFile()
     QVERIFY(!WholeFile::write(blocker + u"/inner.txt"_s, "bytes", &error));
     QVERIFY(!error.isEmpty());
     QCOMPARE(contents(blocker), QByteArray("kept"));
+}
+
+void tst_WholeFile::readsFilesAndResources()
+{
+    test::TestStorage storage;
+    const QString path = storage.filePath(u"bytes.bin"_s);
+    const QByteArray bytes("\x00\x01line\r\n\xff", 9);
+    QVERIFY(WholeFile::write(path, bytes));
+    QCOMPARE(WholeFile::read(path), std::optional<QByteArray>(bytes));
+
+    QString error;
+    QCOMPARE(WholeFile::read(storage.filePath(u"absent"_s), &error), std::nullopt);
+    QVERIFY(error.contains(storage.filePath(u"absent"_s)));
+    QCOMPARE(WholeFile::read(storage.path()), std::nullopt);
+
+    const std::optional<QByteArray> descriptor = WholeFile::read(u":/app/zorvik-app.xml"_s);
+    QVERIFY(descriptor && descriptor->contains("<application"));
 }
 
 QTEST_GUILESS_MAIN(tst_WholeFile)

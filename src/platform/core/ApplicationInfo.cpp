@@ -1,6 +1,7 @@
 #include "platform/core/ApplicationInfo.h"
 
-#include <QFile>
+#include "platform/core/WholeFile.h"
+
 #include <QXmlStreamReader>
 
 namespace qtx {
@@ -23,10 +24,8 @@ QByteArray ApplicationInfo::descriptor()
 {
     if (!descriptorOverride().isEmpty())
         return descriptorOverride();
-    static const QByteArray loaded = [] {
-        QFile f(QStringLiteral(":/app/zorvik-app.xml"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
+    static const QByteArray loaded
+        = WholeFile::read(QStringLiteral(":/app/zorvik-app.xml")).value_or(QByteArray());
     return loaded;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/core/WholeFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -15,6 +16,21 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 } // namespace
+
+std::optional<QByteArray> WholeFile::read(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error, u"cannot read %1: %2"_s.arg(path, file.errorString()));
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        setError(error, u"cannot read %1: %2"_s.arg(path, file.errorString()));
+        return std::nullopt;
+    }
+    return bytes;
+}
 
 bool WholeFile::write(const QString &path, const QByteArray &bytes, QString *error)
 {

@@ -3,14 +3,20 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace qtx {
 
-// Files written as a whole: the bytes go to a file beside the target and are
-// renamed into place, so a crash never leaves half a file under its name.
+// Files read and written as a whole. A write goes to a file beside the target
+// and is renamed into place, so a crash never leaves half a file under its name.
 class WholeFile
 {
 public:
     WholeFile() = delete;
+
+    // The file's bytes (a resource path is a path too); nothing, with the
+    // reason, when it cannot be read.
+    [[nodiscard]] static std::optional<QByteArray> read(const QString &path, QString *error = nullptr);
 
     // Writes the bytes over the file, creating its folder when needed; false
     // (with the reason) leaves whatever the file held before.

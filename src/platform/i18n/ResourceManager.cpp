@@ -1,9 +1,9 @@
 #include "platform/i18n/ResourceManager.h"
 
+#include "platform/core/WholeFile.h"
 #include "platform/log/Log.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace qtx {
 
@@ -143,10 +143,8 @@ const QHash<QString, QString> &ResourceManager::bundle(const QString &locale, co
         const QString base = file.chopped(int(qstrlen(".properties")));
         if (base != name && !base.startsWith(name + u'-'))
             continue;
-        QFile f(dir.filePath(file));
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        texts.insert(parseProperties(f.readAll()));
+        if (const auto bytes = WholeFile::read(dir.filePath(file)))
+            texts.insert(parseProperties(*bytes));
     }
     return *m_bundles.insert(id, texts);
 }

@@ -1,8 +1,8 @@
 #include "platform/ui/StyleRegistry.h"
 
+#include "platform/core/WholeFile.h"
 #include "platform/ui/EmbeddedFonts.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPalette>
@@ -52,9 +52,8 @@ void StyleRegistry::loadApplicationStyles()
 {
     if (m_applicationLoaded)
         return;
-    QFile file(u":/styles/zorvik-styles.json"_s);
-    if (file.open(QIODevice::ReadOnly))
-        m_applicationLoaded = loadStyleSheet(file.readAll());
+    if (const auto json = WholeFile::read(u":/styles/zorvik-styles.json"_s))
+        m_applicationLoaded = loadStyleSheet(*json);
 }
 
 QVariant StyleRegistry::ownValue(const QString &styleName, const QString &property) const
