@@ -1,6 +1,7 @@
 #include "sync/UpdateSyncClient.h"
 
 #include "database/Database.h"
+#include "platform/core/WholeFile.h"
 #include "sync/SyncResponse.h"
 
 #include <QDateTime>
@@ -53,12 +54,13 @@ void UpdateSyncClient::keepBackupAside()
     const QString source = db->backupFilePath();
     const QString target = QFileInfo(source).dir().filePath(QString::fromLatin1(KEPT_BACKUP_PREFIX)
         + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss-zzz"_s) + u".db"_s);
-    if (QFile::copy(source, target)) {
+    QString error;
+    if (WholeFile::copy(source, target, &error)) {
         m_keptBackup = target;
         m_log.warn(u"The server reported errors in the request; the backup is kept as {0}"_s, target);
     } else {
-        m_log.error(
-            u"The server reported errors in the request; the backup could not be kept as {0}"_s, target);
+        m_log.error(u"The server reported errors in the request; the backup could not be kept as {0}: {1}"_s,
+            target, error);
     }
 }
 

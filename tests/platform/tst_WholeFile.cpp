@@ -26,6 +26,7 @@ private Q_SLOTS:
     void replacesWithoutLeftovers();
     void failureKeepsThePreviousFile();
     void readsFilesAndResources();
+    void copiesOverTheTarget();
 };
 
 void tst_WholeFile::writesIntoNewFolders()
@@ -82,6 +83,26 @@ void tst_WholeFile::readsFilesAndResources()
 
     const std::optional<QByteArray> descriptor = WholeFile::read(u":/app/zorvik-app.xml"_s);
     QVERIFY(descriptor && descriptor->contains("<application"));
+}
+
+void tst_WholeFile::copiesOverTheTarget()
+{
+    test::TestStorage storage;
+    const QString source = storage.filePath(u"log.txt"_s);
+    const QString target = storage.filePath(u"old_log.txt"_s);
+    QVERIFY(WholeFile::write(source, "new lines"));
+    QVERIFY(WholeFile::write(target, "older and longer lines"));
+    QString error;
+    QVERIFY2(WholeFile::copy(source, target, &error), qPrintable(error));
+    QCOMPARE(contents(target), QByteArray("new lines"));
+    QCOMPARE(contents(source), QByteArray("new lines"));
+
+    // A source that cannot be read leaves the target as it was.
+    QVERIFY(!WholeFile::copy(storage.filePath(u"absent.txt"_s), target, &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(contents(target), QByteArray("new lines"));
+    QCOMPARE(QDir(storage.path()).entryList(QDir::Files | QDir::Hidden),
+        (QStringList{u"log.txt"_s, u"old_log.txt"_s}));
 }
 
 QTEST_GUILESS_MAIN(tst_WholeFile)

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <filesystem>
+
 using namespace Qt::StringLiterals;
 
 namespace qtx {
@@ -41,6 +43,29 @@ bool WholeFile::write(const QString &path, const QByteArray &bytes, QString *err
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         setError(error, u"cannot write %1: %2"_s.arg(path, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool WholeFile::copy(const QString &source, const QString &target, QString *error)
+{
+    const QString partial = target + u".part"_s;
+    QFile::remove(partial);
+    QFile in(source);
+    if (!in.copy(partial)) {
+        setError(error, u"cannot copy %1 to %2: %3"_s.arg(source, partial, in.errorString()));
+        QFile::remove(partial);
+        return false;
+    }
+    // QFile::rename never replaces a file; this rename does, in one step.
+    std::error_code code;
+    std::filesystem::rename(std::filesystem::path(partial.toStdU16String()),
+        std::filesystem::path(target.toStdU16String()), code);
+    if (code) {
+        setError(error,
+            u"cannot rename %1 over %2: %3"_s.arg(partial, target, QString::fromStdString(code.message())));
+        QFile::remove(partial);
         return false;
     }
     return true;

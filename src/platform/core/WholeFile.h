@@ -21,6 +21,9 @@ public:
     // Writes the bytes over the file, creating its folder when needed; false
     // (with the reason) leaves whatever the file held before.
     static bool write(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+    // Copies the source over the target the same way: into a file beside the
+    // target first, then renamed over it.
+    static bool copy(const QString &source, const QString &target, QString *error = nullptr);
 };
 
 } // namespace qtx

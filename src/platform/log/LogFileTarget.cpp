@@ -1,6 +1,7 @@
 #include "platform/log/LogFileTarget.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,17 +24,10 @@ void LogFileTarget::rotate()
     const QFileInfo info(m_filePath);
     if (!info.exists() || info.size() <= LOG_SIZE_LIMIT)
         return;
-    // Copy beside, then swap in, so a failure never leaves a half old log.
-    const QString partial = m_oldFilePath + QStringLiteral(".part");
-    QFile::remove(partial);
-    if (!QFile::copy(m_filePath, partial)) {
-        std::fprintf(stderr, "log: could not keep the previous log in %s\n", qPrintable(m_oldFilePath));
-        return;
-    }
-    QFile::remove(m_oldFilePath);
-    if (!QFile::rename(partial, m_oldFilePath)) {
-        std::fprintf(stderr, "log: could not keep the previous log in %s\n", qPrintable(m_oldFilePath));
-        QFile::remove(partial);
+    // A failure never leaves a half old log, and the log is kept until its copy is.
+    QString error;
+    if (!WholeFile::copy(m_filePath, m_oldFilePath, &error)) {
+        std::fprintf(stderr, "log: could not keep the previous log: %s\n", qPrintable(error));
         return;
     }
     clear();
