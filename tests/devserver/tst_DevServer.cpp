@@ -8,6 +8,7 @@
 #include "platform/amf/RemoteObject.h"
 #include "platform/amf/RemoteOperation.h"
 #include "platform/core/AppSettings.h"
+#include "support/RemoteCall.h"
 #include "support/TestStorage.h"
 #include "sync/SyncErrorMessage.h"
 
@@ -25,12 +26,7 @@ using namespace Qt::StringLiterals;
 using namespace qtx;
 
 namespace {
-struct Outcome {
-    bool done = false;
-    bool ok = false;
-    QVariant result;
-    RemoteFault fault;
-};
+using Outcome = test::RemoteCallOutcome;
 
 Outcome call(const QUrl &endpoint, const QString &destination, const QString &operation, const QString &user,
     const QString &password, const QVariantList &args = {}, QNetworkAccessManager *network = nullptr)
@@ -38,17 +34,7 @@ Outcome call(const QUrl &endpoint, const QString &destination, const QString &op
     RemoteObject remote(destination, nullptr, network);
     remote.setEndpoint(endpoint);
     remote.setCredentials(user, password);
-    Outcome outcome;
-    RemoteOperation *op = remote.getOperation(operation);
-    QObject::connect(op, &RemoteOperation::result, &remote, [&](const QVariant &v) {
-        outcome = {true, true, v, {}};
-    });
-    QObject::connect(op, &RemoteOperation::fault, &remote, [&](const RemoteFault &f) {
-        outcome = {true, false, {}, f};
-    });
-    op->send(args);
-    QTest::qWaitFor([&] { return outcome.done; }, 15000);
-    return outcome;
+    return test::callAndWait(remote, operation, args);
 }
 
 QString userWhere(const DemoData &data, const std::function<bool(const DemoData::DemoUser &)> &pick)

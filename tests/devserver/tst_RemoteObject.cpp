@@ -3,6 +3,7 @@
 #include "platform/amf/RemoteObject.h"
 #include "platform/amf/RemoteOperation.h"
 #include "platform/core/AppSettings.h"
+#include "support/RemoteCall.h"
 #include "support/TestStorage.h"
 
 #include <QHostAddress>
@@ -16,35 +17,11 @@ using namespace Qt::StringLiterals;
 using namespace qtx;
 
 namespace {
-struct Outcome {
-    bool done = false;
-    bool ok = false;
-    QVariant result;
-    RemoteFault fault;
-};
+using Outcome = test::RemoteCallOutcome;
 
-// Sends one call and waits for its one answer.
-Outcome call(
-    RemoteObject &remote, const QString &operation, const QVariantList &args = {}, int waitMs = 10000)
+Outcome call(RemoteObject &remote, const QString &operation, const QVariantList &args = {})
 {
-    Outcome outcome;
-    int answers = 0;
-    RemoteOperation *op = remote.getOperation(operation);
-    QObject context;
-    QObject::connect(op, &RemoteOperation::result, &context, [&](const QVariant &v) {
-        ++answers;
-        outcome = {true, true, v, {}};
-    });
-    QObject::connect(op, &RemoteOperation::fault, &context, [&](const RemoteFault &f) {
-        ++answers;
-        outcome = {true, false, {}, f};
-    });
-    op->send(args);
-    QTest::qWaitFor([&] { return outcome.done; }, waitMs);
-    QTest::qWait(20); // a second answer would arrive now
-    if (answers > 1)
-        qFatal("a call was answered %d times", answers);
-    return outcome;
+    return test::callAndWait(remote, operation, args, 10000);
 }
 
 quint16 freePort()

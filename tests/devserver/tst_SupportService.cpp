@@ -1,7 +1,6 @@
 #include "devserver/DevServer.h"
 #include "devserver/SyncServices.h"
-#include "platform/amf/RemoteObject.h"
-#include "platform/amf/RemoteOperation.h"
+#include "support/RemoteCall.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,30 +16,13 @@ class tst_SupportService : public QObject
     Q_OBJECT
 
 private:
-    struct Answer {
-        QVariant result;
-        std::optional<RemoteFault> fault;
-    };
-
-    Answer call(const QUrl &endpoint, const QString &password, const QVariantList &arguments)
+    static test::RemoteCallOutcome call(
+        const QUrl &endpoint, const QString &password, const QVariantList &arguments)
     {
         RemoteObject remote(u"SupportCall"_s);
         remote.setEndpoint(endpoint);
         remote.setCredentials(u"jdoe"_s, password);
-        RemoteOperation *operation = remote.getOperation(u"sendDbAndCreateIssue"_s);
-        Answer answer;
-        bool done = false;
-        connect(operation, &RemoteOperation::result, this, [&](const QVariant &value, quint64) {
-            answer.result = value;
-            done = true;
-        });
-        connect(operation, &RemoteOperation::fault, this, [&](const RemoteFault &fault, quint64) {
-            answer.fault = fault;
-            done = true;
-        });
-        operation->send(arguments);
-        QTest::qWaitFor([&] { return done; }, 15000);
-        return answer;
+        return test::callAndWait(remote, u"sendDbAndCreateIssue"_s, arguments);
     }
 
     static QByteArray read(const QString &path)
@@ -58,9 +40,9 @@ private Q_SLOTS:
         QVERIFY2(server.start(&error) && services.start({}, &error), qPrintable(error));
 
         const QByteArray database("SQLite format 3\0 and the rest", 29);
-        Answer answer = call(server.syncUrl(), u"Audit-2024"_s,
+        test::RemoteCallOutcome answer = call(server.syncUrl(), u"Audit-2024"_s,
             {u"jdoe"_s, u"The sync stops at 40 %"_s, database, QByteArray("log line\r\n")});
-        QVERIFY(!answer.fault);
+        QVERIFY2(answer.ok, qPrintable(answer.fault.toString()));
         QCOMPARE(answer.result.toString(), u"SUP-0001"_s);
         const QDir issue(services.support().issues().first());
         QCOMPARE(read(issue.filePath(u"norvan.db"_s)), database);
@@ -75,8 +57,8 @@ private Q_SLOTS:
 
         // A wrong password files nothing.
         answer = call(server.syncUrl(), u"wrong"_s, {u"jdoe"_s, u"x"_s, QVariant(), QByteArray()});
-        QVERIFY(answer.fault);
-        QCOMPARE(answer.fault->faultCode, QString::fromLatin1(RemoteFault::CHANNEL_AUTHENTICATION_ERROR));
+        QVERIFY(answer.done && !answer.ok);
+        QCOMPARE(answer.fault.faultCode, QString::fromLatin1(RemoteFault::CHANNEL_AUTHENTICATION_ERROR));
         QCOMPARE(services.support().issues().size(), 2);
     }
 };
