@@ -8,6 +8,7 @@
 #include "platform/amf/RemoteObject.h"
 #include "platform/amf/RemoteOperation.h"
 #include "platform/core/AppSettings.h"
+#include "support/LoopbackCertificate.h"
 #include "support/RemoteCall.h"
 #include "support/TestStorage.h"
 #include "sync/SyncErrorMessage.h"
@@ -17,7 +18,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -186,19 +186,14 @@ void tst_DevServer::serverDownIsCannotConnect()
 
 void tst_DevServer::tlsNeedsTheConfiguredCa()
 {
-    const QString openssl = QStandardPaths::findExecutable(u"openssl"_s);
-    if (openssl.isEmpty())
+    if (test::LoopbackCertificate::openssl().isEmpty())
         QSKIP("openssl is not installed");
     QTemporaryDir dir;
-    const QString cert = dir.filePath(u"cert.pem"_s);
-    const QString key = dir.filePath(u"key.pem"_s);
-    QProcess make;
-    make.start(openssl,
-        {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-days"_s, u"1"_s, u"-subj"_s,
-            u"/CN=127.0.0.1"_s, u"-addext"_s, u"subjectAltName=IP:127.0.0.1"_s, u"-keyout"_s, key, u"-out"_s,
-            cert});
-    QVERIFY(make.waitForFinished(60000));
-    QCOMPARE(make.exitCode(), 0);
+    test::LoopbackCertificate pair;
+    QString made;
+    QVERIFY2(pair.make(dir.path(), &made), qPrintable(made));
+    const QString &cert = pair.certificateFile;
+    const QString &key = pair.keyFile;
 
     DevServer::Options options;
     options.certificateFile = cert;

@@ -1,4 +1,5 @@
 #include "LogCapture.h"
+#include "LoopbackCertificate.h"
 #include "TestStorage.h"
 #include "devserver/DownloadHost.h"
 #include "platform/amf/NetworkAccess.h"
@@ -12,12 +13,10 @@
 #include <QHostAddress>
 #include <QHttpServer>
 #include <QNetworkAccessManager>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSslCertificate>
 #include <QSslKey>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -591,18 +590,13 @@ void tst_ResumableDownloaderClient::networkChangeChecksTheService()
 
 void tst_ResumableDownloaderClient::httpsTrustsOnlyTheConfiguredCa()
 {
-    const QString openssl = QStandardPaths::findExecutable(u"openssl"_s);
-    if (openssl.isEmpty())
+    if (test::LoopbackCertificate::openssl().isEmpty())
         QSKIP("openssl is not installed");
-    const QString cert = m_storage->filePath(u"cert.pem"_s);
-    const QString key = m_storage->filePath(u"key.pem"_s);
-    QProcess make;
-    make.start(openssl,
-        {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-days"_s, u"1"_s, u"-subj"_s,
-            u"/CN=127.0.0.1"_s, u"-addext"_s, u"subjectAltName=IP:127.0.0.1"_s, u"-keyout"_s, key, u"-out"_s,
-            cert});
-    QVERIFY(make.waitForFinished(60000));
-    QCOMPARE(make.exitCode(), 0);
+    test::LoopbackCertificate pair;
+    QString made;
+    QVERIFY2(pair.make(m_storage->path(), &made), qPrintable(made));
+    const QString &cert = pair.certificateFile;
+    const QString &key = pair.keyFile;
     QFile certFile(cert);
     QFile keyFile(key);
     QVERIFY(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
