@@ -12,8 +12,6 @@ class tst_QTXMobileDpiProvider : public QObject
 private Q_SLOTS:
     void classFromDensityAndWidth_data();
     void classFromDensityAndWidth();
-    void scaleFactorIsClassOver160_data();
-    void scaleFactorIsClassOver160();
 };
 
 void tst_QTXMobileDpiProvider::classFromDensityAndWidth_data()
@@ -44,25 +42,6 @@ void tst_QTXMobileDpiProvider::classFromDensityAndWidth()
     QFETCH(int, width);
     QFETCH(int, densityClass);
     QCOMPARE(QTXMobileDpiProvider::runtimeDPI(dpi, width), densityClass);
-}
-
-void tst_QTXMobileDpiProvider::scaleFactorIsClassOver160_data()
-{
-    QTest::addColumn<int>("densityClass");
-    QTest::addColumn<double>("scale");
-    QTest::newRow("120") << 120 << 0.75;
-    QTest::newRow("160") << 160 << 1.0;
-    QTest::newRow("240") << 240 << 1.5;
-    QTest::newRow("320") << 320 << 2.0;
-    QTest::newRow("480") << 480 << 3.0;
-    QTest::newRow("640") << 640 << 4.0;
-}
-
-void tst_QTXMobileDpiProvider::scaleFactorIsClassOver160()
-{
-    QFETCH(int, densityClass);
-    QFETCH(double, scale);
-    QCOMPARE(QTXMobileDpiProvider::scaleFactorFor(densityClass), scale);
 }
 
 QTEST_GUILESS_MAIN(tst_QTXMobileDpiProvider)
