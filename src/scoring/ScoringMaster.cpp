@@ -18,6 +18,8 @@
 
 #include <QMetaMethod>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace qtx {
@@ -78,27 +80,25 @@ void ScoringMaster::step()
         s_log.info(u"Is in Transaction? : {0}"_s, writeConnectionBusy());
 
         QList<Transaction> transactions;
+        std::optional<QString> passFailure;
         try {
             transactions = passer.performPass(_auditNo);
         } catch (const ExpressionError &error) {
-            s_log.error(
-                u"Error scoring audit using passer {0} , message={1}"_s, passer.passName(), error.message());
-            fail(error.message());
-            return;
+            passFailure = error.message();
         } catch (const ScoringError &error) {
-            s_log.error(
-                u"Error scoring audit using passer {0} , message={1}"_s, passer.passName(), error.message());
-            fail(error.message());
-            return;
+            passFailure = error.message();
         } catch (const DatabaseError &error) {
-            s_log.error(
-                u"Error scoring audit using passer {0} , message={1}"_s, passer.passName(), error.message());
-            fail(error.message());
-            return;
+            passFailure = error.message();
         } catch (const std::exception &error) {
             const QString message = QString::fromUtf8(error.what());
             s_log.error(u"ScoringMaster: -- {0}"_s, message);
             fail(message);
+            return;
+        }
+        if (passFailure) {
+            s_log.error(
+                u"Error scoring audit using passer {0} , message={1}"_s, passer.passName(), *passFailure);
+            fail(*passFailure);
             return;
         }
         s_log.info(u"Post pass, Is in Transaction? : {0}"_s, writeConnectionBusy());
