@@ -1,4 +1,5 @@
 #include "ShellTestSupport.h"
+#include "platform/ui/StyleRegistry.h"
 #include "shell/widgets/MultiLineLabelItemRenderer.h"
 #include "shell/widgets/QTXVerticalList.h"
 #include "shell/widgets/QTXVerticalScrollBarSkin.h"
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void thumbBarInsetByPaddings();
     void multiLineRowGrowsAtRealWidth();
     void rowNarrowerThanPaddingHidesLabel();
+    void rowTakesItsRuleAtTheDensity_data();
+    void rowTakesItsRuleAtTheDensity();
 };
 
 void tst_QTXVerticalList::scrollSwitchesActAtCommit()
@@ -107,6 +110,39 @@ void tst_QTXVerticalList::rowNarrowerThanPaddingHidesLabel()
     row.setText(u"text"_s);
     row.layoutContents(30, 40);
     QCOMPARE(row.label()->height(), 0);
+}
+
+void tst_QTXVerticalList::rowTakesItsRuleAtTheDensity_data()
+{
+    QTest::addColumn<int>("density");
+    QTest::newRow("160") << 160;
+    QTest::newRow("240") << 240;
+    QTest::newRow("320") << 320;
+}
+
+void tst_QTXVerticalList::rowTakesItsRuleAtTheDensity()
+{
+    QFETCH(int, density);
+    StyleRegistry &styles = StyleRegistry::instance();
+    styles.setDensityClass(density);
+    auto restore = qScopeGuard([&styles] { styles.setDensityClass(160); });
+    const double scale = density / 160.0;
+    const QString rule = MultiLineLabelItemRenderer::STYLE_NAME;
+
+    MultiLineLabelItemRenderer row(density);
+    row.setText(u"Is the storage area clean?"_s);
+    // The application's font at the design size of the rule, not the platform's default.
+    QCOMPARE(row.label()->font().family(), styles.font(rule).family());
+    QCOMPARE(row.label()->font().pixelSize(), qRound(styles.number(rule, u"fontSize"_s, 0) * scale));
+    QCOMPARE(row.label()->palette().color(QPalette::WindowText), styles.textColor(rule));
+    // The rule's paddings, scaled, surround the label.
+    const int left = qRound(styles.number(rule, u"paddingLeft"_s, 0) * scale);
+    const int top = qRound(styles.number(rule, u"paddingTop"_s, 0) * scale);
+    QVERIFY(left > 0 && top > 0);
+    row.resize(row.measuringWidth(), row.measure().height());
+    row.layoutContents(row.width(), row.height());
+    QCOMPARE(row.label()->x(), left);
+    QCOMPARE(row.label()->y(), top);
 }
 
 QTEST_MAIN(tst_QTXVerticalList)

@@ -1,5 +1,7 @@
 #include "shell/widgets/MultiLineLabelItemRenderer.h"
 
+#include "platform/ui/StyleRegistry.h"
+
 #include <QLabel>
 
 #include <cmath>
@@ -15,6 +17,15 @@ MultiLineLabelItemRenderer::MultiLineLabelItemRenderer(int densityClass, QWidget
     m_label->setWordWrap(true);
     m_label->setTextFormat(Qt::PlainText);
     m_measuringWidth = densityClass == 320 ? 640 : densityClass == 240 ? 480 : 320;
+    // The row's rule gives its paddings (design pixels) and alignment; a caller may still set them.
+    const StyleRegistry &styles = StyleRegistry::instance();
+    const double scale = styles.scaleFactor();
+    auto padding = [&](const QString &name) { return qRound(styles.number(STYLE_NAME, name, 0) * scale); };
+    m_left = padding(u"paddingLeft"_s);
+    m_right = padding(u"paddingRight"_s);
+    m_top = padding(u"paddingTop"_s);
+    m_bottom = padding(u"paddingBottom"_s);
+    m_align = styles.text(STYLE_NAME, u"verticalAlign"_s, m_align);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -22,6 +33,9 @@ MultiLineLabelItemRenderer::MultiLineLabelItemRenderer(int densityClass, QWidget
 
 void MultiLineLabelItemRenderer::setText(const QString &text)
 {
+    // Styled before it is measured, so the wrapped height is the one the row will show.
+    if (!text.isEmpty())
+        StyleRegistry::instance().applyTextStyle(m_label, STYLE_NAME);
     m_label->setText(text);
     updateGeometry();
 }

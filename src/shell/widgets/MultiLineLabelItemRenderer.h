@@ -15,6 +15,9 @@ class MultiLineLabelItemRenderer : public QWidget
     Q_OBJECT
 
 public:
+    // The style rule of the row: its text style, paddings and vertical alignment.
+    static inline const QString STYLE_NAME = QStringLiteral("MultiLineLabelItemRenderer");
+
     explicit MultiLineLabelItemRenderer(int densityClass, QWidget *parent = nullptr);
 
     void setText(const QString &text);

@@ -1,0 +1,196 @@
+#include "ShellTestSupport.h"
+#include "platform/core/AuditConstants.h"
+#include "platform/ui/EmbeddedIcons.h"
+#include "shell/widgets/AlertManager.h"
+#include "shell/widgets/LabelledLabel.h"
+#include "shell/widgets/MultiLineLabelItemRenderer.h"
+#include "shell/widgets/QTXAlertPopUp.h"
+#include "shell/widgets/QTXBusyIndicBlocker.h"
+#include "shell/widgets/QTXIconBtn.h"
+#include "shell/widgets/QTXInfoPane.h"
+#include "shell/widgets/QTXMobileView.h"
+#include "shell/widgets/QTXPopOverView.h"
+#include "shell/widgets/QTXVerticalList.h"
+#include "shell/widgets/QtxActionBar.h"
+#include "shell/widgets/QtxProgressBar.h"
+#include "shell/widgets/QtxViewNavigator.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace qtx;
+
+namespace {
+class TitledView : public QTXMobileView
+{
+public:
+    explicit TitledView(const QString &name) { setTitle(name); }
+};
+
+// Every visible label whose text needs more room than it was given, with what it needed.
+QStringList clippedLabels(QWidget *root)
+{
+    QStringList found;
+    const QList<QLabel *> labels = root->findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        if (!label->isVisibleTo(root) || label->text().isEmpty() || label->width() <= 0)
+            continue;
+        // A label inside a scrolling area may be taller than the area shows.
+        const bool scrolled = qobject_cast<QScrollArea *>(label->parentWidget()) != nullptr
+            || (label->parentWidget() && qobject_cast<QScrollArea *>(label->parentWidget()->parentWidget()));
+        const QMargins m = label->contentsMargins();
+        const int room = label->width() - m.left() - m.right();
+        const QFontMetrics fm = label->fontMetrics();
+        bool clipped = false;
+        if (label->wordWrap()) {
+            clipped = !scrolled && label->heightForWidth(label->width()) > label->height();
+        } else {
+            const QStringList lines = label->text().split(u'\n');
+            int widest = 0;
+            for (const QString &line : lines)
+                widest = qMax(widest, fm.horizontalAdvance(line));
+            clipped = widest > room || (!scrolled && fm.height() > label->height() - m.top() - m.bottom());
+        }
+        if (clipped)
+            found.append(u"%1 \"%2\" %3x%4"_s.arg(label->objectName(), label->text().left(30))
+                             .arg(label->width())
+                             .arg(label->height()));
+    }
+    return found;
+}
+
+// Icons drawn from a pixmap of another size are blurred by the scaling.
+QStringList scaledIcons(QWidget *root)
+{
+    QStringList found;
+    const QList<QTXIconBtn *> buttons = root->findChildren<QTXIconBtn *>();
+    for (QTXIconBtn *button : buttons) {
+        if (!button->isVisibleTo(root) || !button->hasIconPart())
+            continue;
+        const QString icon = StyleRegistry::instance().text(button->styleName(), u"iconUp"_s);
+        const QSize drawn = button->iconRect().size();
+        const QSize native = EmbeddedIcons::pixmap(icon).size();
+        if (drawn != native)
+            found.append(u"%1 drawn %2x%3, made %4x%5"_s.arg(button->styleName())
+                             .arg(drawn.width())
+                             .arg(drawn.height())
+                             .arg(native.width())
+                             .arg(native.height()));
+    }
+    return found;
+}
+} // namespace
+
+class tst_ShellScreens : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { test::useApplicationStyles(160); }
+    void cleanup()
+    {
+        AlertManager::closeAlert();
+        StyleRegistry::instance().setDensityClass(160);
+        AuditConstants::setAppScaleFactor(1);
+    }
+
+    void screensFitTheirTexts_data();
+    void screensFitTheirTexts();
+};
+
+void tst_ShellScreens::screensFitTheirTexts_data()
+{
+    QTest::addColumn<QSize>("logical");
+    QTest::addColumn<int>("density");
+    for (int density : {160, 240, 320}) {
+        QTest::addRow("phone-%d", density) << QSize(360, 640) << density;
+        QTest::addRow("tablet-%d", density) << QSize(1024, 768) << density;
+    }
+}
+
+void tst_ShellScreens::screensFitTheirTexts()
+{
+    QFETCH(QSize, logical);
+    QFETCH(int, density);
+    const double scale = density / 160.0;
+    const QSize size = (QSizeF(logical) * scale).toSize();
+    StyleRegistry::instance().setDensityClass(density);
+    AuditConstants::setAppScaleFactor(scale);
+    AuditConstants::setAppWidth(size.width());
+    AuditConstants::setAppHeight(size.height());
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
+    QStringList problems;
+    auto check = [&](QWidget *root, const QString &what) {
+        QCoreApplication::processEvents();
+        test::keepScreenshot(test::rendered(root), what + u'-' + tag);
+        for (const QString &p : clippedLabels(root) + scaledIcons(root))
+            problems.append(what + u": "_s + p);
+    };
+
+    QtxViewNavigator nav;
+    nav.setTransitionDuration(0);
+    nav.registerView(u"Settings"_s, [] { return new TitledView(u"Audit Settings"_s); });
+    nav.resize(size);
+    nav.show();
+    nav.pushView(u"Settings"_s);
+    QTXMobileView *screen = nav.activeView();
+    QVERIFY(screen);
+    check(&nav, u"navigator"_s);
+
+    AlertManager::showAlert(u"The visit could not be saved. Check the storage of the device and try again."_s,
+        u"Save failed"_s, screen, true, false, false, u"Ok"_s, {}, true, {}, true, u"Cancel"_s);
+    check(&nav, u"alert"_s);
+    AlertManager::closeAlert();
+
+    {
+        // The manager keeps one overlay, made at the density of its first use, for the process;
+        // a fresh one shows this row's density.
+        const QRgb under = test::rendered(&nav).pixel(size.width() / 2, size.height() - 3);
+        QTXBusyIndicBlocker busy(screen);
+        busy.setMsgTxt(u"Saving Info...\nPlease Wait..."_s);
+        busy.setIsOn(true);
+        busy.validateNow();
+        busy.show();
+        check(&nav, u"busy"_s);
+        QCOMPARE(busy.messageLabel()->font().pixelSize(), qRound(20 * scale));
+        // Black at three quarters over the screen.
+        const QRgb dimmed = test::rendered(&nav).pixel(size.width() / 2, size.height() - 3);
+        QVERIFY(test::near(dimmed, qRgb(qRed(under) / 4, qGreen(under) / 4, qBlue(under) / 4), 3));
+    }
+
+    QTXPopOverView panel;
+    panel.setSlideDuration(0);
+    auto *panelLayout = new QVBoxLayout(&panel);
+    auto *pane = new QTXInfoPane;
+    pane->setTitleText(u"Facility Information"_s);
+    pane->setContentArray({{u"Facility Name:"_s, u"North Dock Warehouse 4"_s},
+        {u"Address:"_s, u"12 Harbour Road, Eastport"_s}, {u"Visit date:"_s, u"4 May 2026"_s}});
+    panelLayout->addWidget(pane);
+    auto *bar = new QtxProgressBar;
+    bar->setProgress(40, 100);
+    panelLayout->addWidget(bar);
+    auto *list = new QTXVerticalList;
+    for (const QString &text : {u"Temperature log kept for every cold room"_s,
+             u"Pest control records of the last three months are on site and signed by the contractor"_s,
+             u"Hand washing stations"_s}) {
+        auto *row = new MultiLineLabelItemRenderer(density);
+        row->setText(text);
+        list->addRow(row);
+    }
+    panelLayout->addWidget(list, 1);
+    panel.open(QTXPopOverView::DIRECTION_RIGHT, {}, screen);
+    QTRY_VERIFY(panel.isOpen());
+    check(&nav, u"panel"_s);
+    const QImage shown = test::rendered(&nav);
+    const QPoint inHeader = pane->header()->mapTo(
+        &nav, QPoint(pane->header()->width() - qRound(6 * scale), pane->header()->height() / 2));
+    QVERIFY(test::near(shown.pixel(inHeader), qRgb(0x2E, 0x89, 0xC2)));
+
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+}
+
+QTEST_MAIN(tst_ShellScreens)
+#include "tst_ShellScreens.moc"
