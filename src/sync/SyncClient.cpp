@@ -79,8 +79,15 @@ void SyncClient::synchronizeDatabase(const std::optional<QDateTime> &lastSync)
         },
         this,
         [this, schema](const WriteResult &result) {
-            if (!result.ok)
+            if (!result.ok) {
                 m_log.error(u"Error loading the database schema: {0}"_s, result.error);
+                // Without the schema no dirty row could go up, and the
+                // server's file would then replace them unsent.
+                if (m_isUpdate) {
+                    dispatchFailed(ResourceManager::instance().getString(u"UnknownError"_s));
+                    return;
+                }
+            }
             onSchemaLoaded(*schema);
         });
 }
@@ -291,7 +298,10 @@ int SyncClient::processTables(
             }
             columns.append(&column);
             names.append(SqlIdentifier::quoted(known->name));
-            parameters.append(u':' + known->name);
+            // The local schema came from the server's file too: a column
+            // name goes into the statement only quoted, never as the name of
+            // its parameter.
+            parameters.append(u":c"_s + QString::number(columns.size()));
         }
         if (columns.isEmpty())
             continue;

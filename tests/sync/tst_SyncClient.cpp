@@ -176,6 +176,19 @@ private Q_SLOTS:
         QVERIFY(apply(env, {visit}, {u"nv_reports"_s}));
         QCOMPARE(env.value(u"SELECT COUNT(*) FROM nv_visits WHERE VISIT_NO = 'V9'"_s).toInt(), 0);
 
+        // Names of the local schema are quoted wherever they reach the statement,
+        // also a name that is no plain identifier.
+        env.db->executeNonQuery(
+            u"CREATE TABLE \"odd table\" (\"SEQ\" NUMBER, \"two words, one) comma\" TEXT)"_s);
+        QVERIFY(env.db->waitForWrites());
+        Table odd;
+        odd.name = u"ODD TABLE"_s;
+        odd.columns = {
+            column(u"SEQ"_s, u"NUMBER"_s, {1}), column(u"two words, one) comma"_s, u"TEXT"_s, {u"kept"_s})};
+        QVERIFY(apply(env, {odd}));
+        QCOMPARE(env.value(u"SELECT \"two words, one) comma\" FROM \"odd table\" WHERE SEQ = 1"_s).toString(),
+            u"kept"_s);
+
         // A date that cannot be read stops the application before anything is written.
         Table bad;
         bad.name = u"nv_reports"_s;
