@@ -70,7 +70,7 @@ bool DesktopInstallerPlatform::verifySignature(
                     "if ($s.Status -ne 'Valid') { exit 2 }; $s.SignerCertificate.Subject"_s.arg(script)},
                 &output, error))
             return false;
-        if (!output.contains(u"CN="_s + publisher)) {
+        if (!subjectNamesPublisher(output.trimmed(), publisher)) {
             if (error)
                 *error = u"the signer is not %1"_s.arg(publisher);
             return false;
@@ -82,6 +82,38 @@ bool DesktopInstallerPlatform::verifySignature(
             *error = u"this system offers no signature check"_s;
         return false;
     }
+}
+
+bool DesktopInstallerPlatform::subjectNamesPublisher(const QString &subject, const QString &publisher)
+{
+    if (publisher.isEmpty())
+        return false;
+    // Split at the commas between names; a comma inside a quoted value
+    // belongs to the value.
+    QStringList names;
+    QString current;
+    bool quoted = false;
+    for (const QChar c : subject) {
+        if (c == u'"')
+            quoted = !quoted;
+        if (c == u',' && !quoted) {
+            names.append(current.trimmed());
+            current.clear();
+        } else {
+            current.append(c);
+        }
+    }
+    names.append(current.trimmed());
+    for (const QString &name : std::as_const(names)) {
+        if (!name.startsWith(u"CN="_s))
+            continue;
+        QString value = name.mid(3);
+        if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+            value = value.mid(1, value.size() - 2);
+        if (value == publisher)
+            return true;
+    }
+    return false;
 }
 
 bool DesktopInstallerPlatform::startProgram(const QString &path)

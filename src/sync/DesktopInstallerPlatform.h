@@ -16,6 +16,11 @@ public:
         const QString &path, const QString &publisher, QString *error) const override;
     [[nodiscard]] bool startProgram(const QString &path) override;
     void exitApplication() override;
+
+    // True when one relative name of a certificate subject ("CN=Acme Ltd,
+    // O=Acme Ltd, C=GB") is the common name `publisher` exactly: a signer
+    // whose name only begins with ours is someone else.
+    [[nodiscard]] static bool subjectNamesPublisher(const QString &subject, const QString &publisher);
 };
 
 } // namespace qtx

@@ -3,6 +3,7 @@
 #include "devserver/SyncServices.h"
 #include "platform/core/AppSettings.h"
 #include "platform/core/ApplicationInfo.h"
+#include "sync/DesktopInstallerPlatform.h"
 #include "sync/InstallerPlatform.h"
 #include "sync/MacUpdaterMountUtil.h"
 #include "sync/QTXUpdateEvent.h"
@@ -231,6 +232,34 @@ private Q_SLOTS:
         client.installUpdate(u"elsewhere/setup.exe"_s);
         QCOMPARE(events.count(), 2);
         QVERIFY(platform->started.isEmpty());
+    }
+
+    void signerSubjectMustNameThePublisher_data()
+    {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("publisher");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("exact common name")
+            << u"CN=Zorvik Audits Ltd, O=Zorvik Audits Ltd, C=GB"_s << u"Zorvik Audits Ltd"_s << true;
+        QTest::newRow("common name not first")
+            << u"O=Zorvik, CN=Zorvik Audits Ltd"_s << u"Zorvik Audits Ltd"_s << true;
+        QTest::newRow("quoted name with comma")
+            << u"CN=\"Zorvik Audits, Ltd\", C=GB"_s << u"Zorvik Audits, Ltd"_s << true;
+        QTest::newRow("longer name beginning with ours")
+            << u"CN=Zorvik Audits Ltd Impostor, C=GB"_s << u"Zorvik Audits Ltd"_s << false;
+        QTest::newRow("our name only as organisation")
+            << u"CN=Someone Else, O=Zorvik Audits Ltd"_s << u"Zorvik Audits Ltd"_s << false;
+        QTest::newRow("part of a quoted name")
+            << u"CN=\"Zorvik Audits Ltd, Impostor\""_s << u"Zorvik Audits Ltd"_s << false;
+        QTest::newRow("no publisher") << u"CN="_s << QString() << false;
+    }
+
+    void signerSubjectMustNameThePublisher()
+    {
+        QFETCH(QString, subject);
+        QFETCH(QString, publisher);
+        QFETCH(bool, accepted);
+        QCOMPARE(DesktopInstallerPlatform::subjectNamesPublisher(subject, publisher), accepted);
     }
 
     void macImageLayouts_data()
