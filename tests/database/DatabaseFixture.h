@@ -2,8 +2,8 @@
 
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
+#include "database/ServerSchema.h"
 
-#include <QFile>
 #include <QSignalSpy>
 #include <QString>
 #include <QTest>
@@ -39,11 +39,7 @@ inline bool runSqlOnFile(const QString &path, const QString &sql, QString *error
 
 inline QString serverSchemaSql()
 {
-    QFile file(
-        qEnvironmentVariable("QTX_SOURCE_DIR") + QStringLiteral("/resources/schema/server-schema.sql"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
+    return ServerSchema::tablesSql();
 }
 
 // A server-built database file made from the project's schema, plus extra SQL.
