@@ -26,6 +26,18 @@ QList<QWidget *> live(const QList<QPointer<QWidget>> &list)
             result.append(w);
     return result;
 }
+
+// The back and home buttons of the bars: an icon alone, hidden until a bar lays it out.
+QTXIconBtn *barIcon(QWidget *view, const QString &styleName)
+{
+    auto *icon = new QTXIconBtn(view);
+    icon->setShowIcon(true);
+    icon->setShowLabel(false);
+    icon->setShowCount(false);
+    icon->setStyleName(styleName);
+    icon->hide();
+    return icon;
+}
 } // namespace
 
 QTXMobileView::QTXMobileView(QWidget *parent)
@@ -149,12 +161,7 @@ void QTXMobileView::addNavigationContent()
 {
     if (m_backIcon)
         return;
-    auto *icon = new QTXIconBtn(this);
-    icon->setShowIcon(true);
-    icon->setShowLabel(false);
-    icon->setShowCount(false);
-    icon->setStyleName(u"backIcon"_s);
-    icon->hide();
+    auto *icon = barIcon(this, u"backIcon"_s);
     connect(icon, &QTXIconBtn::tapped, this, [this] { popView(); });
     m_backIcon = icon;
     auto content = navigationContent();
@@ -166,12 +173,7 @@ void QTXMobileView::addActionContent()
 {
     if (m_homeIcon)
         return;
-    auto *icon = new QTXIconBtn(this);
-    icon->setShowIcon(true);
-    icon->setShowLabel(false);
-    icon->setShowCount(false);
-    icon->setStyleName(u"homeIcon"_s);
-    icon->hide();
+    auto *icon = barIcon(this, u"homeIcon"_s);
     connect(icon, &QTXIconBtn::tapped, this, [this] { onHomeClick(); });
     m_homeIcon = icon;
     auto content = actionContent();
