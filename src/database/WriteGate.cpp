@@ -310,14 +310,7 @@ std::vector<WriteResult> WriteGate::runGroup(
             grouped = false;
             break;
         }
-        for (const SqlStatement &statement : std::as_const(transactions[i]->statements)) {
-            qint64 changes = 0;
-            if (connection.execute(statement, &error, &changes))
-                result.rowsAffected += changes;
-            else
-                result.statementErrors.append(error);
-        }
-        if (!connection.inTransaction()) {
+        if (!runStatements(connection, *transactions[i], result)) {
             grouped = false;
             break;
         }
@@ -343,6 +336,28 @@ std::vector<WriteResult> WriteGate::runGroup(
     return results;
 }
 
+bool WriteGate::runStatements(
+    SqliteConnection &connection, const Transaction &transaction, WriteResult &result)
+{
+    QString error;
+    for (const SqlStatement &statement : std::as_const(transaction.statements)) {
+        qint64 changes = 0;
+        if (connection.execute(statement, &error, &changes))
+            result.rowsAffected += changes;
+        else
+            result.statementErrors.append(error);
+        // The engine may end the transaction itself (disk full, a conflict
+        // resolved by ROLLBACK): what follows would commit statement by
+        // statement, outside the transaction it belongs to.
+        if (!connection.inTransaction()) {
+            if (result.statementErrors.isEmpty())
+                result.statementErrors.append(u"the transaction ended before its last statement"_s);
+            return false;
+        }
+    }
+    return true;
+}
+
 WriteResult WriteGate::runTransaction(SqliteConnection &connection, Transaction &transaction)
 {
     WriteResult result;
@@ -357,17 +372,10 @@ WriteResult WriteGate::runTransaction(SqliteConnection &connection, Transaction 
         result.statementErrors.append(error);
         return result;
     }
-    for (const SqlStatement &statement : std::as_const(transaction.statements)) {
-        qint64 changes = 0;
-        if (connection.execute(statement, &error, &changes))
-            result.rowsAffected += changes;
-        else
-            result.statementErrors.append(error);
-    }
+    runStatements(connection, transaction, result);
     if (!result.statementErrors.isEmpty()) {
         result.ok = false;
         result.error = result.statementErrors.last();
-        // The engine may have ended the transaction itself (disk full and the like).
         if (connection.inTransaction())
             connection.execute(u"ROLLBACK"_s, &error);
         return result;

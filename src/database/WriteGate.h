@@ -90,6 +90,10 @@ private:
     void deliver(quint64 id, const WriteResult &result);
     void workerLoop();
     static WriteResult runTransaction(SqliteConnection &connection, Transaction &transaction);
+    // Runs every statement of the transaction on the open transaction; false
+    // when the transaction ended before the statements did.
+    static bool runStatements(
+        SqliteConnection &connection, const Transaction &transaction, WriteResult &result);
     static std::vector<WriteResult> runGroup(
         SqliteConnection &connection, const std::vector<Transaction *> &transactions);
 

@@ -132,6 +132,10 @@ void tst_WriteGate::queuedTransactionsKeepTheirOwnOutcome_data()
     // A deferred constraint fails the shared commit itself: every transaction
     // then runs on its own, so only the faulty one is lost.
     QTest::newRow("commit fails") << u"INSERT INTO child (parent) VALUES (99)"_s << u"FOREIGN KEY"_s;
+    // The conflict ends the whole shared transaction: the statement after it
+    // must not commit on its own, neither in the group nor when run again alone.
+    QTest::newRow("engine ends the transaction")
+        << u"INSERT OR ROLLBACK INTO taken VALUES (1)"_s << u"UNIQUE"_s;
 }
 
 void tst_WriteGate::queuedTransactionsKeepTheirOwnOutcome()
@@ -150,7 +154,9 @@ void tst_WriteGate::queuedTransactionsKeepTheirOwnOutcome()
                 && connection.execute(u"CREATE TABLE parent (id INTEGER PRIMARY KEY)"_s, &result.error)
                 && connection.execute(u"CREATE TABLE child (parent INTEGER REFERENCES parent(id) "
                                       "DEFERRABLE INITIALLY DEFERRED)"_s,
-                    &result.error);
+                    &result.error)
+                && connection.execute(u"CREATE TABLE taken (id INTEGER PRIMARY KEY)"_s, &result.error)
+                && connection.execute(u"INSERT INTO taken VALUES (1)"_s, &result.error);
             return result;
         },
         this, [](const WriteResult &r) { QVERIFY2(r.ok, qPrintable(r.error)); });
@@ -164,27 +170,40 @@ void tst_WriteGate::queuedTransactionsKeepTheirOwnOutcome()
             return WriteResult();
         },
         this, [](const WriteResult &) {});
+    SqliteConnection reader;
+    QVERIFY(reader.open(path));
+    reader.setBusyTimeout(5000);
     QList<WriteResult> results(5);
+    QList<qsizetype> visibleOnCompletion(5, -1);
     for (int i = 0; i < 5; ++i) {
         Transaction transaction;
         transaction.addStatement(u"INSERT INTO t VALUES (:a)"_s, QVariantMap{{u":a"_s, i}});
         transaction.addStatement(u"INSERT INTO t VALUES (:a)"_s, QVariantMap{{u":a"_s, i + 100}});
-        if (i == 2)
+        if (i == 2) {
             transaction.addStatement(failing);
-        gate.submit(std::move(transaction), this, [&results, i](const WriteResult &r) { results[i] = r; });
+            transaction.addStatement(u"INSERT INTO t VALUES (:a)"_s, QVariantMap{{u":a"_s, i + 200}});
+        }
+        gate.submit(std::move(transaction), this, [&, i](const WriteResult &r) {
+            results[i] = r;
+            // A completion is reported only once its rows are on disk for
+            // every other connection.
+            QList<QVariantMap> rows;
+            if (reader.query(
+                    u"SELECT a FROM t WHERE a IN (:a, :b)"_s, {u":a"_s, u":b"_s}, {i, i + 100}, &rows))
+                visibleOnCompletion[i] = rows.size();
+        });
     }
     go = true;
     QVERIFY(gate.waitForIdle());
 
     for (int i = 0; i < 5; ++i) {
         QCOMPARE(results[i].ok, i != 2);
+        QCOMPARE(visibleOnCompletion[i], i != 2 ? 2 : 0);
         if (i != 2)
             QCOMPARE(results[i].rowsAffected, qint64(2));
     }
     QVERIFY2(results[2].error.contains(expectedError, Qt::CaseInsensitive), qPrintable(results[2].error));
 
-    SqliteConnection reader;
-    QVERIFY(reader.open(path));
     QList<QVariantMap> rows;
     QVERIFY(reader.query(u"SELECT a FROM t ORDER BY a"_s, {}, {}, &rows));
     QList<int> stored;
