@@ -20,8 +20,6 @@ class ValidatorSupport
 public:
     ValidatorSupport() = delete;
 
-    static constexpr auto BUNDLE = "LocalizedStrings";
-
     // AUDIT_NO of each audit of the visit.
     [[nodiscard]] static QList<QVariantMap> auditsOfVisit(Database &db, const QString &visitNumber);
     // AUDIT_NO, AT_SEQ and ATTACH_DOC_FLG of each audit that has a perform row and a template.
