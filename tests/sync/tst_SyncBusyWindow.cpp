@@ -1,14 +1,18 @@
 #include "SyncTestEnvironment.h"
 #include "devserver/DownloadHost.h"
+#include "platform/core/AuditConstants.h"
 #include "platform/i18n/ResourceManager.h"
+#include "platform/ui/StyleRegistry.h"
 #include "shell/widgets/QTXMobileView.h"
 #include "shell/widgets/QtxProgressBar.h"
 #include "shell/widgets/QtxViewNavigator.h"
+#include "shell/widgets/Zorvik.h"
 #include "sync/SynchronizationSuiteClient.h"
 #include "sync/widgets/SyncBusyWindow.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -214,6 +218,54 @@ private Q_SLOTS:
         QCOMPARE(
             window->title(), ResourceManager::instance().getString(u"SyncWindowCompleteWithErrorsTitle"_s));
         shoot(window.get(), {1024, 768}, u"complete-with-errors-tablet"_s);
+    }
+
+    void fitsThePhoneAndTabletAtEveryDensity_data()
+    {
+        QTest::addColumn<QSize>("logical");
+        QTest::addColumn<int>("density");
+        for (int density : {160, 240, 320}) {
+            QTest::addRow("phone-%d", density) << QSize(360, 640) << density;
+            QTest::addRow("tablet-%d", density) << QSize(1024, 768) << density;
+        }
+    }
+
+    void fitsThePhoneAndTabletAtEveryDensity()
+    {
+        QFETCH(QSize, logical);
+        QFETCH(int, density);
+        const double scale = density / 160.0;
+        const QSize screen = (QSizeF(logical) * scale).toSize();
+        Zorvik::installStyles(density);
+        StyleRegistry::instance().setDensityClass(density);
+        AuditConstants::setAppScaleFactor(scale);
+        auto restore = qScopeGuard([] {
+            StyleRegistry::instance().setDensityClass(160);
+            AuditConstants::setAppScaleFactor(1);
+        });
+
+        SynchronizationSuiteClient suite;
+        SyncBusyWindow window;
+        window.setControl(&suite);
+        suite.dispatchEvent(
+            SynchronizationEvent::failed(ResourceManager::instance().getString(u"SyncWrongPassword"_s)));
+        QCOMPARE(window.currentState(), QString::fromLatin1(SyncBusyWindow::STATE_ERROR));
+        const QString tag = u"error-%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
+        shoot(&window, screen, tag);
+
+        // The panel fits the screen, and its texts grow with the density as
+        // the rest of the application's do.
+        QVERIFY2(window.width() <= screen.width(), qPrintable(tag));
+        QVERIFY2(window.height() <= screen.height(), qPrintable(tag));
+        const QFont expected = StyleRegistry::instance().font(u"SyncBusyWindow"_s);
+        for (QLabel *label : window.findChildren<QLabel *>()) {
+            if (label->text().isEmpty() || !label->isVisibleTo(&window))
+                continue;
+            QVERIFY2(QFontInfo(label->font()).pixelSize() == QFontInfo(expected).pixelSize(),
+                qPrintable(tag + u": "_s + label->text()));
+            QVERIFY2(label->height() >= label->heightForWidth(label->width()) || !label->wordWrap(),
+                qPrintable(tag + u": "_s + label->text()));
+        }
     }
 };
 

@@ -3,6 +3,7 @@
 #include "platform/core/AuditConstants.h"
 #include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
+#include "platform/ui/StyleRegistry.h"
 #include "shell/widgets/QtxProgressBar.h"
 #include "shell/widgets/QtxViewNavigator.h"
 #include "sync/SynchronizationEvent.h"
@@ -55,10 +56,13 @@ SyncBusyWindow::SyncBusyWindow(QWidget *parent)
     const auto px = [scale](double design) { return int(std::lround(design * scale)); };
 
     setObjectName(u"syncBusyWindow"_s);
+    // The application's face at the device's density; every caption, notice
+    // and button of the panel takes it from here.
+    setFont(StyleRegistry::instance().font(u"SyncBusyWindow"_s));
     setFrameShape(QFrame::NoFrame);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(u"#syncBusyWindow { background: white; border: 1px solid #9AA5B1; border-radius: %1px; }"
-                  "#syncBusyTitle { background: #2E89C2; color: white; font-weight: bold; padding: %2px;"
+                  "#syncBusyTitle { background: #2E89C2; color: white; padding: %2px;"
                   " border-top-left-radius: %1px; border-top-right-radius: %1px; }"
                   "QLabel[role=\"caption\"] { color: #1F2933; }"
                   "QLabel[role=\"caption\"]:disabled { color: #9AA5B1; }"
@@ -72,6 +76,9 @@ SyncBusyWindow::SyncBusyWindow(QWidget *parent)
 
     m_title = new QLabel(this);
     m_title->setObjectName(u"syncBusyTitle"_s);
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    m_title->setFont(titleFont);
     layout->addWidget(m_title);
 
     auto *form = new QVBoxLayout();
@@ -127,6 +134,16 @@ SyncBusyWindow::SyncBusyWindow(QWidget *parent)
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);
+
+    // Style-sheet rules keep a widget from taking its parent's font, so each
+    // text gets the panel's face itself.
+    for (QWidget *child : findChildren<QWidget *>()) {
+        if (child != m_title)
+            child->setFont(font());
+    }
+    // Room around the label, so a short word still makes a target a finger finds.
+    for (QPushButton *button : {m_retry, m_close, m_continue})
+        button->setMinimumWidth(button->sizeHint().width() + px(24));
 
     connect(m_continue, &QPushButton::clicked, this, &SyncBusyWindow::onContinue);
     connect(m_retry, &QPushButton::clicked, this, &SyncBusyWindow::onRetry);
