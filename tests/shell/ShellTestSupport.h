@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QImage>
+#include <QSize>
+#include <QTest>
 #include <QWidget>
 
 namespace qtx::test {
@@ -15,6 +17,26 @@ inline void useApplicationStyles(int densityClass = 160)
 {
     Zorvik::installStyles(densityClass);
     StyleRegistry::instance().setDensityClass(densityClass);
+}
+
+// Sets a density class for one scope; the shell tests' 160 comes back after.
+class DensityScope
+{
+public:
+    explicit DensityScope(int densityClass) { StyleRegistry::instance().setDensityClass(densityClass); }
+    ~DensityScope() { StyleRegistry::instance().setDensityClass(160); }
+    DensityScope(const DensityScope &) = delete;
+    DensityScope &operator=(const DensityScope &) = delete;
+};
+
+// The columns "size" and "density" with a phone and a tablet, the two screens
+// a rendering is looked at on.
+inline void addPhoneAndTabletRows()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("density");
+    QTest::newRow("phone") << QSize(720, 1280) << 320;
+    QTest::newRow("tablet") << QSize(1024, 768) << 160;
 }
 
 // The widget as it is drawn, for pixel checks.

@@ -259,22 +259,16 @@ void tst_AlertManager::followsHostSize()
 
 void tst_AlertManager::rendersBoxOverDimmedSurround_data()
 {
-    QTest::addColumn<QSize>("size");
-    QTest::addColumn<int>("density");
-    QTest::newRow("phone") << QSize(720, 1280) << 320;
-    QTest::newRow("tablet") << QSize(1024, 768) << 160;
+    test::addPhoneAndTabletRows();
 }
 
 void tst_AlertManager::rendersBoxOverDimmedSurround()
 {
     QFETCH(QSize, size);
     QFETCH(int, density);
-    StyleRegistry::instance().setDensityClass(density);
+    const test::DensityScope densityScope(density);
     AuditConstants::setAppScaleFactor(density / 160.0);
-    auto restore = qScopeGuard([] {
-        StyleRegistry::instance().setDensityClass(160);
-        AuditConstants::setAppScaleFactor(1);
-    });
+    auto restore = qScopeGuard([] { AuditConstants::setAppScaleFactor(1); });
     m_screen = std::make_unique<QTXMobileView>();
     QPalette white = m_screen->palette();
     white.setColor(QPalette::Window, Qt::white);

@@ -95,18 +95,14 @@ void tst_QTXInfoPane::labelledLabelShowsAndEmptiesTexts()
 
 void tst_QTXInfoPane::rendersHeaderRowsAndBorder_data()
 {
-    QTest::addColumn<QSize>("size");
-    QTest::addColumn<int>("density");
-    QTest::newRow("phone") << QSize(720, 1280) << 320;
-    QTest::newRow("tablet") << QSize(1024, 768) << 160;
+    test::addPhoneAndTabletRows();
 }
 
 void tst_QTXInfoPane::rendersHeaderRowsAndBorder()
 {
     QFETCH(QSize, size);
     QFETCH(int, density);
-    StyleRegistry::instance().setDensityClass(density);
-    auto restore = qScopeGuard([] { StyleRegistry::instance().setDensityClass(160); });
+    const test::DensityScope densityScope(density);
     const double scale = density / 160.0;
 
     QWidget page;

@@ -100,8 +100,7 @@ void tst_QtxViewNavigator::coveredScreenIsRebuiltFromItsData()
 
 void tst_QtxViewNavigator::pushRecordsStyleScaleFactor()
 {
-    StyleRegistry::instance().setDensityClass(320);
-    auto restore = qScopeGuard([] { StyleRegistry::instance().setDensityClass(160); });
+    const test::DensityScope densityScope(320);
     int announced = 0;
     EventTarget::addEventListener(m_nav.get(), u"scaleFactorChange"_s, this, [&](Event &) { ++announced; });
     m_nav->pushViewWIthCalendarState(u"A"_s);
@@ -244,18 +243,14 @@ void tst_QtxViewNavigator::tapOutsideTextEntryClearsFocus()
 
 void tst_QtxViewNavigator::rendersPlaceholderScreen_data()
 {
-    QTest::addColumn<QSize>("size");
-    QTest::addColumn<int>("density");
-    QTest::newRow("phone") << QSize(720, 1280) << 320;
-    QTest::newRow("tablet") << QSize(1024, 768) << 160;
+    test::addPhoneAndTabletRows();
 }
 
 void tst_QtxViewNavigator::rendersPlaceholderScreen()
 {
     QFETCH(QSize, size);
     QFETCH(int, density);
-    StyleRegistry::instance().setDensityClass(density);
-    auto restore = qScopeGuard([] { StyleRegistry::instance().setDensityClass(160); });
+    const test::DensityScope densityScope(density);
     QtxViewNavigator nav;
     nav.setTransitionDuration(0);
     nav.registerView(u"QTXActivationView"_s, [] { return new PlaceholderView(u"QTXActivationView"_s); });
