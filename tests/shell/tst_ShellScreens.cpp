@@ -6,10 +6,12 @@
 #include "shell/widgets/MultiLineLabelItemRenderer.h"
 #include "shell/widgets/QTXAlertPopUp.h"
 #include "shell/widgets/QTXBusyIndicBlocker.h"
+#include "shell/widgets/QTXColouredVGroup.h"
 #include "shell/widgets/QTXIconBtn.h"
 #include "shell/widgets/QTXInfoPane.h"
 #include "shell/widgets/QTXMobileView.h"
 #include "shell/widgets/QTXPopOverView.h"
+#include "shell/widgets/QTXStyleableButton.h"
 #include "shell/widgets/QTXVerticalList.h"
 #include "shell/widgets/QtxActionBar.h"
 #include "shell/widgets/QtxProgressBar.h"
@@ -17,6 +19,7 @@
 
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -99,6 +102,8 @@ private Q_SLOTS:
 
     void screensFitTheirTexts_data();
     void screensFitTheirTexts();
+    void longAlertKeepsItsButtonsInTheBox_data();
+    void longAlertKeepsItsButtonsInTheBox();
 };
 
 void tst_ShellScreens::screensFitTheirTexts_data()
@@ -190,6 +195,65 @@ void tst_ShellScreens::screensFitTheirTexts()
     QVERIFY(test::near(shown.pixel(inHeader), qRgb(0x2E, 0x89, 0xC2)));
 
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+}
+
+void tst_ShellScreens::longAlertKeepsItsButtonsInTheBox_data()
+{
+    screensFitTheirTexts_data();
+}
+
+void tst_ShellScreens::longAlertKeepsItsButtonsInTheBox()
+{
+    QFETCH(QSize, logical);
+    QFETCH(int, density);
+    const double scale = density / 160.0;
+    const QSize size = (QSizeF(logical) * scale).toSize();
+    StyleRegistry::instance().setDensityClass(density);
+    AuditConstants::setAppScaleFactor(scale);
+    QTXMobileView screen;
+    screen.resize(size);
+    screen.show();
+    QStringList messages;
+    for (int i = 1; i <= 30; ++i)
+        messages.append(
+            u"Question %1 of the section Cold storage needs an answer before the audit can be signed."_s.arg(
+                i));
+    AlertManager::showAlerts(messages,
+        u"The audit cannot be submitted yet because some questions of the audit are still unanswered"_s,
+        &screen, false, false, true, u"Yes"_s, {}, true, {}, true, u"Cancel"_s);
+    QTXAlertPopUp *alert = AlertManager::currentPopUp();
+    QVERIFY(alert);
+    QCoreApplication::processEvents();
+    test::keepScreenshot(test::rendered(&screen),
+        u"alert-long-%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density));
+
+    // However long the list, the box stays on the screen and both buttons stay in it, below the message.
+    const QRect box = alert->box()->geometry();
+    QVERIFY(alert->rect().contains(box));
+    for (QWidget *button :
+        {static_cast<QWidget *>(alert->button()), static_cast<QWidget *>(alert->auxButton())}) {
+        QVERIFY(button->isVisibleTo(alert));
+        const QRect inBox(button->mapTo(alert->box(), QPoint(0, 0)), button->size());
+        QVERIFY2(
+            alert->box()->rect().contains(inBox), qPrintable(u"button %1 outside the box"_s.arg(inBox.y())));
+    }
+    QWidget *area = alert->messageLabel()->parentWidget()->parentWidget();
+    const QRect areaInBox(area->mapTo(alert->box(), QPoint(0, 0)), area->size());
+    const QRect buttonInBox(alert->button()->mapTo(alert->box(), QPoint(0, 0)), alert->button()->size());
+    QVERIFY(areaInBox.bottom() < buttonInBox.top());
+    QVERIFY(area->height() >= alert->messageLabel()->fontMetrics().lineSpacing());
+    // The scrolled lines wrap short of the scroll bar.
+    auto *scroller = qobject_cast<QScrollArea *>(area);
+    QVERIFY(scroller && scroller->verticalScrollBar()->isVisible());
+    QVERIFY(alert->messageLabel()->width() <= scroller->viewport()->width());
+    // The title shows its first three lines, from the top, and wraps before the close icon.
+    QLabel *title = alert->titleLabel();
+    QCOMPARE(title->alignment() & Qt::AlignVertical_Mask, Qt::AlignTop);
+    QVERIFY(title->height() <= title->fontMetrics().lineSpacing() * 3);
+    QVERIFY(title->height()
+        >= qMin(title->heightForWidth(title->width()), title->fontMetrics().lineSpacing() * 3) - 1);
+    const int textRight = title->mapTo(alert->box(), QPoint(title->width(), 0)).x();
+    QVERIFY(textRight <= alert->closeButton()->geometry().left());
 }
 
 QTEST_MAIN(tst_ShellScreens)

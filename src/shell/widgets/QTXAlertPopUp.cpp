@@ -9,6 +9,7 @@
 #include "shell/widgets/QTXDashedLine.h"
 #include "shell/widgets/QTXIconBtn.h"
 #include "shell/widgets/QTXStyleableButton.h"
+#include "shell/widgets/QTXVerticalScrollBarSkin.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,9 +64,14 @@ QTXAlertPopUp::QTXAlertPopUp(bool showAuxButton, bool showCloseButton, bool isEr
     m_titleLabel->setWordWrap(true);
     m_titleLabel->setTextFormat(Qt::PlainText);
     styles.applyTextStyle(m_titleLabel, titleStyleName());
-    m_titleLabel->setMaximumHeight(m_titleLabel->fontMetrics().lineSpacing() * 3 + 2);
-    m_titleLabel->setContentsMargins(qRound(20 * pad), 0, qRound(20 * pad), 0);
-    column->addWidget(m_titleLabel);
+    // Three whole lines and no part of a fourth: a longer title is cut after its third line.
+    m_titleLabel->setAlignment(Qt::AlignLeading | Qt::AlignTop);
+    m_titleLabel->setMaximumHeight(m_titleLabel->fontMetrics().lineSpacing() * 3);
+    // The offsets sit on a row around the label: a label's own margins are reset when it is polished.
+    m_titleRow = new QHBoxLayout;
+    m_titleRow->setContentsMargins(qRound(20 * pad), 0, qRound(20 * pad), 0);
+    m_titleRow->addWidget(m_titleLabel);
+    column->addLayout(m_titleRow);
 
     m_rule = new QTXDashedLine(m_box);
     m_rule->setDashes({2 * m_scale, 2 * m_scale});
@@ -79,6 +85,7 @@ QTXAlertPopUp::QTXAlertPopUp(bool showAuxButton, bool showCloseButton, bool isEr
     m_messageArea->setFrameShape(QFrame::NoFrame);
     m_messageArea->setWidgetResizable(true);
     m_messageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_messageArea->setVerticalScrollBar(new QTXVerticalScrollBarSkin(styles.densityClass(), m_messageArea));
     m_messageArea->viewport()->setAutoFillBackground(false);
     m_messageLabel = new QLabel;
     m_messageLabel->setWordWrap(true);
@@ -121,6 +128,10 @@ QTXAlertPopUp::QTXAlertPopUp(bool showAuxButton, bool showCloseButton, bool isEr
         m_closeButton->setShowCount(false);
         m_closeButton->setStyleName(u"closeBtn"_s);
         m_closeButton->validateNow();
+        // A long title wraps before the close icon rather than running under it.
+        const int clear = qRound(9 * m_scale) + m_closeButton->sizeHint().width() + qRound(8 * m_scale);
+        const QMargins margins = m_titleRow->contentsMargins();
+        m_titleRow->setContentsMargins(margins.left(), 0, qMax(margins.right(), clear), 0);
         connect(m_closeButton, &QTXIconBtn::tapped, this,
             [this] { raiseAndClose(AlertPopUpEvent::ALERT_CLOSE_BTN_CLICK); });
     }
@@ -218,11 +229,22 @@ void QTXAlertPopUp::layoutBox()
     // The box is as tall as its content, up to most of the pop-up; the message scrolls beyond that.
     const int messageWidth = qMax(1, boxWidth - qRound(40 * AuditConstants::APP_SCALE_FACTOR()));
     m_messageLabel->setFixedWidth(messageWidth);
-    const int messageHeight = m_message.isEmpty() ? 0 : m_messageLabel->heightForWidth(messageWidth);
-    const int fixedPart = m_box->contentLayout()->contentsMargins().top()
-        + m_titleLabel->heightForWidth(boxWidth) + m_rule->sizeHint().height() + qRound(16 * m_scale)
-        + m_buttonRow->sizeHint().height();
-    const int boxHeight = qMin(fixedPart + messageHeight, qRound(h * 0.9));
+    int messageHeight = m_message.isEmpty() ? 0 : m_messageLabel->heightForWidth(messageWidth);
+    const int titleHeight = m_title.isEmpty()
+        ? 0
+        : qMin(m_titleLabel->heightForWidth(qMax(1,
+                   boxWidth - m_titleRow->contentsMargins().left() - m_titleRow->contentsMargins().right())),
+            m_titleLabel->maximumHeight());
+    const int fixedPart = m_box->contentLayout()->contentsMargins().top() + titleHeight
+        + m_rule->sizeHint().height() + qRound(16 * m_scale) + m_buttonRow->sizeHint().height();
+    const int cap = qRound(h * 0.9);
+    if (fixedPart + messageHeight > cap) {
+        // The message scrolls: its lines wrap short of the scroll bar instead of under it.
+        const int barWidth = m_messageArea->verticalScrollBar()->sizeHint().width();
+        m_messageLabel->setFixedWidth(qMax(1, messageWidth - barWidth));
+        messageHeight = m_messageLabel->heightForWidth(m_messageLabel->width());
+    }
+    const int boxHeight = qMin(fixedPart + messageHeight, cap);
     m_messageArea->setFixedHeight(qMax(0, boxHeight - fixedPart));
     m_box->setFixedWidth(boxWidth);
     m_box->setFixedHeight(boxHeight);

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QHBoxLayout;
 class QLabel;
 class QScrollArea;
 
@@ -72,6 +73,7 @@ private:
     QTXColouredVGroup *m_box = nullptr;
     QTXIconBtn *m_closeButton = nullptr;
     QLabel *m_titleLabel = nullptr;
+    QHBoxLayout *m_titleRow = nullptr;
     QTXDashedLine *m_rule = nullptr;
     QScrollArea *m_messageArea = nullptr;
     QLabel *m_messageLabel = nullptr;
