@@ -1,9 +1,9 @@
 #include "scoring/ScoreArithmetic.h"
 
+#include "platform/core/NumberText.h"
 #include "scoring/formula/CompiledExpression.h"
 #include "scoring/formula/Parser.h"
 #include "scoring/formula/Scanner.h"
-#include "scoring/formula/expressions/LiteralExpression.h"
 
 #include <cmath>
 
@@ -21,7 +21,7 @@ ScoreArithmetic::Result ScoreArithmetic::evaluate(const QString &formula)
     CompiledExpression expression = parser.parse();
     Result result;
     result.value = expression.execute();
-    result.textByDesign = expression.root() && LiteralExpression::isLiteral(*expression.root());
+    result.textByDesign = expression.isTextByDesign();
     return result;
 }
 
@@ -42,12 +42,10 @@ QString ScoreArithmetic::numberText(double value)
 
 std::optional<double> ScoreArithmetic::readNumber(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return 0.0;
-    bool ok = false;
-    const double value = trimmed.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
+    // The language's own reading, the one block conditions and zero divisors use, so a text
+    // counts as a number here exactly when it does inside a formula.
+    const std::optional<double> value = NumberText::toNumber(text);
+    if (!value || !std::isfinite(*value))
         return std::nullopt;
     return value;
 }

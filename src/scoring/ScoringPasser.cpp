@@ -2,6 +2,7 @@
 
 #include "database/Database.h"
 #include "platform/core/Clock.h"
+#include "platform/core/NumberText.h"
 #include "platform/log/Logger.h"
 #include "scoring/ScoreArithmetic.h"
 #include "scoring/ScoringError.h"
@@ -412,8 +413,10 @@ QString ScoringPasser::valueText(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return {};
+    // The formula language reads no exponent: a sum that leaves 5.55e-17 behind must splice
+    // as plain digits, or the formula fails on the letter e.
     if (value.typeId() == QMetaType::Double)
-        return ScoreArithmetic::numberText(value.toDouble());
+        return NumberText::toPlainText(value.toDouble());
     return value.toString();
 }
 

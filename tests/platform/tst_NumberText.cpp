@@ -105,6 +105,25 @@ private Q_SLOTS:
         QCOMPARE(NumberText::toNumber(text), number);
     }
 
+    void toPlainText_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("inside the plain range as toText") << 85.5 << u"85.5"_s;
+        QTest::newRow("1e21") << 1e21 << u"1000000000000000000000"_s;
+        QTest::newRow("large with digits") << 1.5e22 << u"15000000000000000000000"_s;
+        QTest::newRow("1e-7") << 1e-7 << u"0.0000001"_s;
+        QTest::newRow("sum residue") << 0.1 + 0.2 - 0.3 << u"0.00000000000000005551115123125783"_s;
+        QTest::newRow("negative small") << -1.5e-7 << u"-0.00000015"_s;
+        QTest::newRow("zero") << 0.0 << u"0"_s;
+    }
+    void toPlainText()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(NumberText::toPlainText(value), text);
+    }
+
     // Every finite double, whatever its magnitude, must read back bit for bit from its text.
     void textReadsBackAsTheSameValue()
     {
@@ -115,13 +134,14 @@ private Q_SLOTS:
             std::memcpy(&value, &bits, sizeof value);
             if (!std::isfinite(value))
                 continue;
-            const QString text = NumberText::toText(value);
-            const std::optional<double> back = NumberText::toNumber(text);
-            QVERIFY2(back.has_value(), qPrintable(text));
-            if (value != 0)
-                QVERIFY2(std::memcmp(&*back, &value, sizeof value) == 0, qPrintable(text));
-            else
-                QCOMPARE(*back, 0.0);
+            for (const QString &text : {NumberText::toText(value), NumberText::toPlainText(value)}) {
+                const std::optional<double> back = NumberText::toNumber(text);
+                QVERIFY2(back.has_value(), qPrintable(text));
+                if (value != 0)
+                    QVERIFY2(std::memcmp(&*back, &value, sizeof value) == 0, qPrintable(text));
+                else
+                    QCOMPARE(*back, 0.0);
+            }
         }
     }
 };

@@ -69,6 +69,16 @@ bool overflows(std::string_view text)
 
 QString NumberText::toText(double value)
 {
+    return format(value, false);
+}
+
+QString NumberText::toPlainText(double value)
+{
+    return format(value, true);
+}
+
+QString NumberText::format(double value, bool plainOnly)
+{
     if (std::isnan(value))
         return u"NaN"_s;
     if (std::isinf(value))
@@ -97,14 +107,14 @@ QString NumberText::toText(double value)
     std::string out;
     if (negative)
         out.push_back('-');
-    if (count <= point && point <= kPlainMaxPoint) {
+    if (count <= point && (plainOnly || point <= kPlainMaxPoint)) {
         out += digits;
         out.append(std::size_t(point - count), '0');
-    } else if (0 < point && point <= kPlainMaxPoint) {
+    } else if (0 < point && (plainOnly || point <= kPlainMaxPoint)) {
         out += digits.substr(0, std::size_t(point));
         out.push_back('.');
         out += digits.substr(std::size_t(point));
-    } else if (kPlainMinPoint <= point && point <= 0) {
+    } else if ((plainOnly || kPlainMinPoint <= point) && point <= 0) {
         out += "0.";
         out.append(std::size_t(-point), '0');
         out += digits;

@@ -17,10 +17,17 @@ public:
     // are "NaN", "Infinity" and "-Infinity".
     [[nodiscard]] static QString toText(double value);
 
+    // The same digits in plain notation at every magnitude ("0.0000000555", "1000000000000000000000"),
+    // for values spliced into text that reads numbers without an exponent, such as formulas.
+    [[nodiscard]] static QString toPlainText(double value);
+
     // The value a text reads as: surrounding white space is ignored, an empty or blank text reads
     // as 0, otherwise an optional sign, digits with an optional point and an optional exponent,
     // or "Infinity". Anything else reads as no number.
     [[nodiscard]] static std::optional<double> toNumber(const QString &text);
+
+private:
+    [[nodiscard]] static QString format(double value, bool plainOnly);
 };
 
 } // namespace qtx

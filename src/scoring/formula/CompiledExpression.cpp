@@ -32,6 +32,15 @@ QVariant CompiledExpression::execute(const QVariantMap &bindings)
     return value;
 }
 
+bool CompiledExpression::isTextByDesign() const
+{
+    if (m_literal)
+        return true;
+    if (!m_root || !m_root->isLiteral())
+        return false;
+    return !static_cast<const LiteralExpression &>(*m_root).isFailedArithmetic();
+}
+
 QString CompiledExpression::toString() const
 {
     return m_root->toString();

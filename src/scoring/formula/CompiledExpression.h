@@ -30,6 +30,9 @@ public:
 
     [[nodiscard]] QString toString() const;
     [[nodiscard]] const IExpression *root() const { return m_root.get(); }
+    // Whether a text result is one the formula means (a literal, or a block that chose one)
+    // rather than the tree text of arithmetic that gave not-a-number.
+    [[nodiscard]] bool isTextByDesign() const;
     [[nodiscard]] const SymbolTable &symbols() const { return m_symbols; }
 
     // The text of a result of execute(): a text as it is, a number as NumberText::toText.

@@ -125,16 +125,20 @@ CompiledExpression Parser::parse()
 
 QVariant Parser::evaluateFormula(const QString &formula)
 {
-    return evaluateFormula(formula, 0);
+    return evaluateFormula(formula, 0, nullptr);
 }
 
-QVariant Parser::evaluateFormula(const QString &formula, int depth)
+QVariant Parser::evaluateFormula(const QString &formula, int depth, bool *failedArithmetic)
 {
     if (depth > MaxNestingDepth)
         failTooDeep();
     Scanner scanner(formula, depth);
     Parser parser(scanner);
-    return parser.parse().execute();
+    CompiledExpression expression = parser.parse();
+    QVariant value = expression.execute();
+    if (failedArithmetic)
+        *failedArithmetic = value.typeId() != QMetaType::Double && !expression.isTextByDesign();
+    return value;
 }
 
 void Parser::advance()
@@ -183,7 +187,8 @@ Parser::Operand Parser::parseFactor()
         advance();
         break;
     case TokenType::LITERAL:
-        operand.node = std::make_unique<LiteralExpression>(m_token.value().toString());
+        operand.node
+            = std::make_unique<LiteralExpression>(m_token.value().toString(), m_token.isFailedArithmetic());
         advance();
         break;
     case TokenType::LEFT_PAR:

@@ -32,7 +32,9 @@ public:
 private:
     struct Operand;
 
-    [[nodiscard]] static QVariant evaluateFormula(const QString &formula, int depth);
+    // failedArithmetic, when given, tells whether a text result is only the tree text of
+    // arithmetic that gave not-a-number.
+    [[nodiscard]] static QVariant evaluateFormula(const QString &formula, int depth, bool *failedArithmetic);
 
     void advance();
     [[nodiscard]] Operand parseLevel(int level);

@@ -41,14 +41,6 @@ QString asciiLower(const QString &text)
     return lower;
 }
 
-// A block's value enters the surrounding formula as one token of the matching kind.
-Token valueToken(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::Double)
-        return Token(TokenType::NUM, value);
-    return Token(TokenType::LITERAL, value.toString());
-}
-
 [[noreturn]] void failNoThen()
 {
     throw ExpressionError(u"Error: 'if' without subsequent 'then'"_s);
@@ -246,9 +238,22 @@ QString Scanner::copyPart(qsizetype &at, bool untilThen) const
     return part;
 }
 
-QVariant Scanner::evaluatePart(const QString &part) const
+QVariant Scanner::evaluatePart(const QString &part, bool *failedArithmetic) const
 {
-    return Parser::evaluateFormula(part, m_depth + 1);
+    return Parser::evaluateFormula(part, m_depth + 1, failedArithmetic);
+}
+
+Token Scanner::partToken(const QString &part) const
+{
+    // A block's value enters the surrounding formula as one token of the matching kind; a text
+    // that is only failed arithmetic stays marked, so a score never takes it for a meant text.
+    bool failedArithmetic = false;
+    const QVariant value = evaluatePart(part, &failedArithmetic);
+    if (value.typeId() == QMetaType::Double)
+        return Token(TokenType::NUM, value);
+    if (failedArithmetic)
+        return Token::failedArithmetic(value.toString());
+    return Token(TokenType::LITERAL, value.toString());
 }
 
 std::optional<bool> Scanner::truthOf(const QString &condition) const
@@ -276,7 +281,7 @@ Token Scanner::takeChosenPart(qsizetype partStart)
     } else {
         m_position = endIf + kEndIf.size();
     }
-    return valueToken(evaluatePart(part));
+    return partToken(part);
 }
 
 bool Scanner::resolveBlock(Token &token)
@@ -345,7 +350,7 @@ bool Scanner::resolveBlock(Token &token)
         // Nested blocks are not recognised here: the part ends at the first end if.
         const qsizetype partStart = elseAt + kElse.size() + 1;
         const QString part = partStart < blockEnd ? m_text.mid(partStart, blockEnd - partStart) : QString();
-        token = valueToken(evaluatePart(part));
+        token = partToken(part);
         return true;
     }
     return false;

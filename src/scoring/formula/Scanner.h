@@ -32,7 +32,8 @@ private:
     [[nodiscard]] bool startsWith(qsizetype at, QLatin1StringView keyword) const;
     [[nodiscard]] qsizetype matchEndIf(qsizetype ifAt) const;
     [[nodiscard]] QString copyPart(qsizetype &at, bool untilThen) const;
-    [[nodiscard]] QVariant evaluatePart(const QString &part) const;
+    [[nodiscard]] QVariant evaluatePart(const QString &part, bool *failedArithmetic = nullptr) const;
+    [[nodiscard]] Token partToken(const QString &part) const;
     [[nodiscard]] std::optional<bool> truthOf(const QString &condition) const;
     [[nodiscard]] Token takeChosenPart(qsizetype partStart);
     [[nodiscard]] bool resolveBlock(Token &token);

@@ -13,6 +13,13 @@ Token::Token(qint32 type, const QVariant &value)
     , m_value(value)
 { }
 
+Token Token::failedArithmetic(const QString &treeText)
+{
+    Token token(TokenType::LITERAL, treeText);
+    token.m_failedArithmetic = true;
+    return token;
+}
+
 QString Token::toString() const
 {
     const QString name = TokenType::typeToString(m_type);

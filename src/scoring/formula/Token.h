@@ -14,9 +14,13 @@ class Token
 public:
     Token() = default;
     explicit Token(qint32 type, const QVariant &value = {});
+    // A LITERAL standing for a conditional block whose chosen part was arithmetic that gave
+    // not-a-number: its text is the tree text, not a text the formula means.
+    [[nodiscard]] static Token failedArithmetic(const QString &treeText);
 
     [[nodiscard]] qint32 type() const { return m_type; }
     [[nodiscard]] const QVariant &value() const { return m_value; }
+    [[nodiscard]] bool isFailedArithmetic() const { return m_failedArithmetic; }
 
     // "NUM" when the value is nothing, zero, not-a-number or empty; "<NUM, 2>" otherwise.
     [[nodiscard]] QString toString() const;
@@ -24,6 +28,7 @@ public:
 private:
     qint32 m_type = TokenType::EOF_;
     QVariant m_value;
+    bool m_failedArithmetic = false;
 };
 
 } // namespace qtx

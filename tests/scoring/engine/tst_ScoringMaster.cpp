@@ -53,6 +53,8 @@ private Q_SLOTS:
     void givesControlQuestionsTheHighestRepeat_data();
     void givesControlQuestionsTheHighestRepeat();
     void writesZeroForASupplementaryScoreWithoutValues();
+    void roundsTheAuditFinalScoreToAWholeNumber_data();
+    void roundsTheAuditFinalScoreToAWholeNumber();
     void reportsAFailingFormulaAfterEarlierPassesCommitted();
     void reportsAStatementFailingInTheQueue();
     void completesAnAuditWithNothingToScore();
@@ -350,6 +352,42 @@ void tst_ScoringMaster::writesZeroForASupplementaryScoreWithoutValues()
     QCOMPARE(ScoringDatabase::describe(db.score()), scoringRun);
     QCOMPARE(number(db.auditColumn(u"FINAL_SCORE"_s)), QVariant(0.0));
     QCOMPARE(number(db.auditColumn(u"SCORE"_s)), QVariant()); // the audit formula row has no actual formula
+}
+
+void tst_ScoringMaster::roundsTheAuditFinalScoreToAWholeNumber_data()
+{
+    QTest::addColumn<QString>("final");
+    QTest::addColumn<QString>("supplementary"); // empty: no supplementary row
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("half up") << u"84.5"_s << QString() << u"85"_s;
+    QTest::newRow("negative half toward positive infinity") << u"-2.5"_s << QString() << u"-2"_s;
+    QTest::newRow("cents first, then the whole number") << u"84.499"_s << QString() << u"85"_s;
+    QTest::newRow("below the half") << u"72.456"_s << QString() << u"72"_s;
+    QTest::newRow("division by zero") << u"0 / 0"_s << QString() << u"0"_s;
+    QTest::newRow("tags finding nothing") << u"[SELECT NULL]"_s << QString() << u"0"_s;
+    QTest::newRow("a text that is no number") << u"\"Pass\""_s << QString() << u"NaN"_s;
+    QTest::newRow("a text reading as a number") << u"\"90.5\""_s << QString() << u"91"_s;
+    QTest::newRow("supplementary overrides") << u"10"_s << u"90.5"_s << u"91"_s;
+    QTest::newRow("supplementary text is 0") << u"10"_s << u"\"Pass\""_s << u"0"_s;
+    QTest::newRow("supplementary division by zero") << u"10"_s << u"5 / 0"_s << u"0"_s;
+    QTest::newRow("supplementary negative half") << u"10"_s << u"-2.5"_s << u"-2"_s;
+}
+
+void tst_ScoringMaster::roundsTheAuditFinalScoreToAWholeNumber()
+{
+    QFETCH(QString, final);
+    QFETCH(QString, supplementary);
+    QFETCH(QString, stored);
+    ScoringDatabase db({{u"AUDIT_SCORE_FORMULA"_s, 40}});
+    db.scoring().addFormula(40, final);
+    if (!supplementary.isEmpty())
+        db.scoring()
+            .addFormula(50, supplementary)
+            .addSupplementary(ScoringDatabase::TEMPLATE, 50, QVariant());
+    QVERIFY2(db.open(), qPrintable(db.errorText()));
+    test::LogCapture log; // arithmetic that gives no number is logged
+    QCOMPARE(ScoringDatabase::describe(db.score()), scoringRun);
+    QCOMPARE(db.auditColumn(u"FINAL_SCORE"_s).toString(), stored);
 }
 
 void tst_ScoringMaster::reportsAFailingFormulaAfterEarlierPassesCommitted()

@@ -69,6 +69,8 @@ void tst_ScoringPasser::initTestCase()
     scoring.addTag(u"NULLVALUE"_s, u"SECTION"_s, u"SELECT NULL"_s);
     scoring.addTag(u"EMPTY"_s, u"SECTION"_s, u"SELECT ''"_s);
     scoring.addTag(u"NC"_s, u"SECTION"_s, u"SELECT {SUMNC(Y)} + 0.5"_s);
+    scoring.addTag(u"RESIDUE"_s, u"SECTION"_s, u"SELECT 0.1 + 0.2 - 0.3"_s);
+    scoring.addTag(u"HUGE"_s, u"SECTION"_s, u"SELECT 1e21 * 3"_s);
     scoring.addTag(u"OTHERCOMPONENT"_s, u"AUDIT"_s, u"SELECT 1000"_s);
     scoring.addTag(u"TWO"_s, u"SECTION"_s, u"SELECT 1; SELECT 2"_s);
     scoring.addTag(u"WRITE"_s, u"SECTION"_s, u"DELETE FROM nv_score_tags"_s);
@@ -112,6 +114,11 @@ void tst_ScoringPasser::scoresOneElement_data()
     QTest::newRow("empty literal reads 0") << u"\"\""_s << QVariant(u"0"_s);
     QTest::newRow("literal reading as a number is rounded") << u"\"7.125\""_s << QVariant(u"7.13"_s);
     QTest::newRow("division by zero") << u"0 / 0"_s << QVariant(u"0"_s);
+    QTest::newRow("tiny tag value splices in plain digits") << u"[RESIDUE] + 1"_s << QVariant(u"1"_s);
+    QTest::newRow("huge tag value splices in plain digits")
+        << u"[HUGE] / 1000000000000000000000"_s << QVariant(u"3"_s);
+    QTest::newRow("literal read as the language reads numbers")
+        << u"\"0."_s + u"0"_s.repeated(400) + u"1\""_s << QVariant(u"0"_s);
     QTest::newRow("no formula") << QString() << QVariant();
 }
 
@@ -135,6 +142,12 @@ void tst_ScoringPasser::storesZeroForArithmeticJunk_data()
     QTest::newRow("not-a-number of a longer tree") << u"(1 - 1) / (1 - 1)"_s << u"gave no number"_s;
     QTest::newRow("positive infinity") << u"1 / 0"_s << u"infinite"_s;
     QTest::newRow("negative infinity") << u"-5 / 0 + 1"_s << u"infinite"_s;
+    QTest::newRow("block choosing failed arithmetic")
+        << u"if 1 = 1 then 1 + 0 / 0 else \"x\" end if"_s << u"gave no number (1 DIV 0 + )"_s;
+    QTest::newRow("nested block choosing failed arithmetic")
+        << u"if 1 = 1 then if 1 = 1 then 0 / 0 * 2 end if end if"_s << u"gave no number (DIV 0 2 * )"_s;
+    QTest::newRow("parenthesised block choosing failed arithmetic")
+        << u"(if 0 = 1 then 1 else 0 / 0 * 3 end if)"_s << u"gave no number (DIV 0 3 * )"_s;
 }
 
 void tst_ScoringPasser::storesZeroForArithmeticJunk()
@@ -167,7 +180,7 @@ void tst_ScoringPasser::refusesStoredSqlThatIsNotOneRead()
         passer.scoreElement(ScoringDatabase::sectionKey(11), {}, u"["_s + tag + u"] + 1"_s), std::nullopt);
     QVERIFY(log.contains(LogLevel::Warn, u"Stored statement refused"_s));
     QVERIFY(!m_db->db().readConnection().inTransaction());
-    QCOMPARE(m_db->value(u"SELECT COUNT(*) FROM nv_score_tags"_s).toInt(), 14);
+    QCOMPARE(m_db->value(u"SELECT COUNT(*) FROM nv_score_tags"_s).toInt(), 16);
     // Trailing blanks, comments and semicolons are no second statement.
     QVERIFY(StoredSql::isReadOnly(m_db->db(), u"SELECT 1; -- the end\n ;"_s));
 }

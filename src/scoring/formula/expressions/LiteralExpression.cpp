@@ -4,8 +4,9 @@
 
 namespace qtx {
 
-LiteralExpression::LiteralExpression(const QString &text)
+LiteralExpression::LiteralExpression(const QString &text, bool failedArithmetic)
     : m_text(text)
+    , m_failedArithmetic(failedArithmetic)
 { }
 
 double LiteralExpression::evaluate() const
