@@ -293,11 +293,7 @@ void tst_AuditMasterSql::everyStatementPreparesAgainstTheSchema()
             qFatal("fixture: %s", qPrintable(fixture.errorText()));
         // The application's own table that the user read needs.
         QString error;
-        if (!test::runSqlOnFile(file,
-                u"CREATE TABLE users (id INTEGER PRIMARY KEY, username TEXT, pin TEXT, "
-                "loggedindate DATE, last_sync_date DATE, locale TEXT, sync_url TEXT, "
-                "sync_code TEXT, sync_profile TEXT, language TEXT)"_s,
-                &error))
+        if (!test::runSqlOnFile(file, Database::usersTableSql(), &error))
             qFatal("users: %s", qPrintable(error));
         return file;
     }();
