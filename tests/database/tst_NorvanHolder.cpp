@@ -24,12 +24,6 @@ const QString PROFILES
       "INSERT INTO nv_profile_labels VALUES (1, 'OK', 'Cancel'), (1, 'Loading', 'OK'),"
       " (1, 'Loading', 'Cancel'), (1, 'ApplicationTitle', 'Zorvik Audits = Field'),"
       " (1, 'Ghost', 'NoSuchKeyAnywhere');"_s;
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 } // namespace
 
 class tst_NorvanHolder : public QObject
@@ -124,10 +118,10 @@ void tst_NorvanHolder::setProfileFollowsActivationCode()
     QCOMPARE(NorvanHolder::getProfile(), profile);
     QCOMPARE(QFile::exists(title), titleFileAfter);
     if (profile == u"AUDITOR") {
-        QCOMPARE(readAll(title), QByteArray("Zorvik Audits = Field"));
+        QCOMPARE(test::TestStorage::fileBytes(title), QByteArray("Zorvik Audits = Field"));
         QCOMPARE(ProfileLabelProcessor::currentProfile(), u"AUDITOR"_s);
     } else if (titleFileAfter) {
-        QCOMPARE(readAll(title), QByteArray("Earlier"));
+        QCOMPARE(test::TestStorage::fileBytes(title), QByteArray("Earlier"));
     }
 }
 
@@ -214,12 +208,12 @@ void tst_NorvanHolder::titleFileFollowsProfile()
           "INSERT INTO users (id, username, sync_code) VALUES (1, 'u', 'A');"_s);
     const QString title = ProfileLabelProcessor::titleFilePath();
     QVERIFY(NorvanHolder::setProfile());
-    QCOMPARE(readAll(title), QByteArray("Zorvik Audits = Field"));
+    QCOMPARE(test::TestStorage::fileBytes(title), QByteArray("Zorvik Audits = Field"));
     // A profile without a title label leaves the file as it was.
     QVERIFY(test::runSqlOnFile(m_db->liveFilePath(), u"UPDATE users SET sync_code = 'O'"_s));
     QVERIFY(NorvanHolder::setProfile());
     QCOMPARE(NorvanHolder::getProfile(), u"OTHER"_s);
-    QCOMPARE(readAll(title), QByteArray("Zorvik Audits = Field"));
+    QCOMPARE(test::TestStorage::fileBytes(title), QByteArray("Zorvik Audits = Field"));
     // A folder in the title's place cannot be written: the failure reaches the caller.
     QVERIFY(QFile::remove(title));
     QVERIFY(QDir().mkpath(title + u"/x"_s));

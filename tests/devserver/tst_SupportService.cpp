@@ -1,6 +1,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/SyncServices.h"
 #include "support/RemoteCall.h"
+#include "support/TestStorage.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,12 +26,6 @@ private:
         return test::callAndWait(remote, u"sendDbAndCreateIssue"_s, arguments);
     }
 
-    static QByteArray read(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
 private Q_SLOTS:
     void filesTheIssue()
     {
@@ -45,9 +40,10 @@ private Q_SLOTS:
         QVERIFY2(answer.ok, qPrintable(answer.fault.toString()));
         QCOMPARE(answer.result.toString(), u"SUP-0001"_s);
         const QDir issue(services.support().issues().first());
-        QCOMPARE(read(issue.filePath(u"norvan.db"_s)), database);
-        QCOMPARE(read(issue.filePath(u"log.txt"_s)), QByteArray("log line\r\n"));
-        QVERIFY(read(issue.filePath(u"issue.txt"_s)).contains("The sync stops at 40 %"));
+        QCOMPARE(test::TestStorage::fileBytes(issue.filePath(u"norvan.db"_s)), database);
+        QCOMPARE(test::TestStorage::fileBytes(issue.filePath(u"log.txt"_s)), QByteArray("log line\r\n"));
+        QVERIFY(
+            test::TestStorage::fileBytes(issue.filePath(u"issue.txt"_s)).contains("The sync stops at 40 %"));
 
         // Without the database, only the comment and the log are filed.
         answer = call(

@@ -3,6 +3,7 @@
 #include "platform/log/Log.h"
 #include "platform/log/LogFileTarget.h"
 #include "platform/log/LoggingAgent.h"
+#include "support/TestStorage.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -16,12 +17,6 @@ Q_LOGGING_CATEGORY(toolkitCategory, "qt.widgets.painting")
 Q_LOGGING_CATEGORY(ownQtCategory, "org.qtx.sample.Thing")
 
 namespace {
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void writeSized(const QString &path, qint64 size)
 {
     QFile f(path);
@@ -56,7 +51,7 @@ private Q_SLOTS:
         ManualClock clock(when);
         LoggingAgent agent(dir.path(), &clock);
         Log::getLogger(u"Zorvik"_s).info(u"init:Application started"_s);
-        QCOMPARE(readAll(dir.filePath(u"log.txt"_s)),
+        QCOMPARE(test::TestStorage::fileBytes(dir.filePath(u"log.txt"_s)),
             (prefix + u"[INFO]-Zorvik-init:Application started\r\n"_s).toUtf8());
     }
 
@@ -71,7 +66,7 @@ private Q_SLOTS:
         db.warn(u"after {0} of {1}"_s, 3, u"five"_s);
         ApplicationInfo::setLoggingUsername(u"ADOE"_s);
         db.fatal(u"onInitError:Database initialization error. message={0}"_s, QString());
-        const QList<QByteArray> lines = readAll(dir.filePath(u"log.txt"_s)).split('\n');
+        const QList<QByteArray> lines = test::TestStorage::fileBytes(dir.filePath(u"log.txt"_s)).split('\n');
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines[0], "3/7/2015-09:05:03.007-[INFO]-org.qtx.norvan.database.Database-before\r");
         QCOMPARE(lines[1],
@@ -87,7 +82,7 @@ private Q_SLOTS:
         ManualClock clock(QDateTime(QDate(2015, 3, 7), QTime(9, 5, 3, 7)));
         LoggingAgent agent(dir.path(), &clock);
         Log::getLogger(u"Zorvik"_s).debug(u"a\nb {1} {x} {0}"_s, u"zero"_s);
-        QCOMPARE(readAll(dir.filePath(u"log.txt"_s)),
+        QCOMPARE(test::TestStorage::fileBytes(dir.filePath(u"log.txt"_s)),
             "3/7/2015-09:05:03.007-[DEBUG]-Zorvik-a\nb {1} {x} zero\r\n");
     }
 
@@ -98,7 +93,7 @@ private Q_SLOTS:
         Log::getLogger(u"qt.network.ssl"_s).fatal(u"dropped"_s);
         Log::getLogger(u"org.quazip.Reader"_s).error(u"dropped"_s);
         Log::getLogger(u"org.qtx.components.DateRange"_s).info(u"kept"_s);
-        const QByteArray text = readAll(dir.filePath(u"log.txt"_s));
+        const QByteArray text = test::TestStorage::fileBytes(dir.filePath(u"log.txt"_s));
         QVERIFY(!text.contains("dropped"));
         QVERIFY(text.contains("-org.qtx.components.DateRange-kept\r\n"));
     }
@@ -115,7 +110,7 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtCriticalMsg, "own category");
         qCCritical(ownQtCategory, "own category");
         Log::removeQtMessageRouting();
-        const QByteArray text = readAll(dir.filePath(u"log.txt"_s));
+        const QByteArray text = test::TestStorage::fileBytes(dir.filePath(u"log.txt"_s));
         QVERIFY2(text.contains("-[WARN]-default-visible warning\r\n"), text.constData());
         QVERIFY(text.contains("-[ERROR]-org.qtx.sample.Thing-own category\r\n"));
         QVERIFY(!text.contains("toolkit noise"));

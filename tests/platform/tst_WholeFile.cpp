@@ -9,14 +9,6 @@
 using namespace Qt::StringLiterals;
 using namespace qtx;
 
-namespace {
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-} // namespace
-
 class tst_WholeFile : public QObject
 {
     Q_OBJECT
@@ -35,9 +27,9 @@ void tst_WholeFile::writesIntoNewFolders()
     const QString path = storage.filePath(u"a/b/c.txt"_s);
     QString error;
     QVERIFY2(WholeFile::write(path, "first", &error), qPrintable(error));
-    QCOMPARE(contents(path), QByteArray("first"));
+    QCOMPARE(test::TestStorage::fileBytes(path), QByteArray("first"));
     QVERIFY(WholeFile::write(storage.filePath(u"empty.txt"_s), {}));
-    QCOMPARE(contents(storage.filePath(u"empty.txt"_s)), QByteArray());
+    QCOMPARE(test::TestStorage::fileBytes(storage.filePath(u"empty.txt"_s)), QByteArray());
 }
 
 void tst_WholeFile::replacesWithoutLeftovers()
@@ -46,7 +38,7 @@ void tst_WholeFile::replacesWithoutLeftovers()
     const QString path = storage.filePath(u"prefs.txt"_s);
     QVERIFY(WholeFile::write(path, QByteArray(4096, 'x')));
     QVERIFY(WholeFile::write(path, "short"));
-    QCOMPARE(contents(path), QByteArray("short"));
+    QCOMPARE(test::TestStorage::fileBytes(path), QByteArray("short"));
     QCOMPARE(QDir(storage.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"prefs.txt"_s});
 }
 
@@ -65,7 +57,7 @@ void tst_WholeFile::failureKeepsThePreviousFile()
     error.clear();
     QVERIFY(!WholeFile::write(blocker + u"/inner.txt"_s, "bytes", &error));
     QVERIFY(!error.isEmpty());
-    QCOMPARE(contents(blocker), QByteArray("kept"));
+    QCOMPARE(test::TestStorage::fileBytes(blocker), QByteArray("kept"));
 }
 
 void tst_WholeFile::readsFilesAndResources()
@@ -94,13 +86,13 @@ void tst_WholeFile::copiesOverTheTarget()
     QVERIFY(WholeFile::write(target, "older and longer lines"));
     QString error;
     QVERIFY2(WholeFile::copy(source, target, &error), qPrintable(error));
-    QCOMPARE(contents(target), QByteArray("new lines"));
-    QCOMPARE(contents(source), QByteArray("new lines"));
+    QCOMPARE(test::TestStorage::fileBytes(target), QByteArray("new lines"));
+    QCOMPARE(test::TestStorage::fileBytes(source), QByteArray("new lines"));
 
     // A source that cannot be read leaves the target as it was.
     QVERIFY(!WholeFile::copy(storage.filePath(u"absent.txt"_s), target, &error));
     QVERIFY(!error.isEmpty());
-    QCOMPARE(contents(target), QByteArray("new lines"));
+    QCOMPARE(test::TestStorage::fileBytes(target), QByteArray("new lines"));
     QCOMPARE(QDir(storage.path()).entryList(QDir::Files | QDir::Hidden),
         (QStringList{u"log.txt"_s, u"old_log.txt"_s}));
 }

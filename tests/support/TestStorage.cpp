@@ -1,5 +1,6 @@
 #include "TestStorage.h"
 
+#include <QFile>
 #include <QtGlobal>
 
 namespace qtx::test {
@@ -17,6 +18,12 @@ TestStorage::~TestStorage()
         qputenv("QTX_STORAGE_DIR", m_previous);
     else
         qunsetenv("QTX_STORAGE_DIR");
+}
+
+QByteArray TestStorage::fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 QString TestStorage::sourceDir()

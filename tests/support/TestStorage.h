@@ -22,6 +22,10 @@ public:
     // The source tree, for tests that read the project's own resources as files.
     [[nodiscard]] static QString sourceDir();
 
+    // A file's bytes as a test compares them: "<missing>" when it cannot be
+    // read, so an absent file never passes for an empty one.
+    [[nodiscard]] static QByteArray fileBytes(const QString &path);
+
 private:
     QTemporaryDir m_dir;
     QByteArray m_previous;

@@ -50,12 +50,6 @@ QByteArray patternBytes(qint64 size, quint32 seed)
     return bytes;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -228,7 +222,7 @@ void tst_ResumableDownloaderClient::downloadsInSegments()
     QCOMPARE(m_recorder.last().type(), DownloadEvent::COMPLETE);
     QCOMPARE(m_host->rangeHeaders(), ranges);
     QCOMPARE(statuses(), answers);
-    QCOMPARE(readAll(m_storage->filePath(u"norvan_sync.db"_s)), expected);
+    QCOMPARE(test::TestStorage::fileBytes(m_storage->filePath(u"norvan_sync.db"_s)), expected);
     QVERIFY(!client->isDownloading());
 
     // Progress climbs through the file and knows its size from the first answer.
@@ -267,7 +261,7 @@ void tst_ResumableDownloaderClient::unknownTotalEndsAtTheFirstShortSegment()
 
     QCOMPARE(m_recorder.last().type(), DownloadEvent::COMPLETE);
     QCOMPARE(statuses(), answers);
-    QCOMPARE(readAll(m_storage->filePath(u"nototal.db"_s)), expected);
+    QCOMPARE(test::TestStorage::fileBytes(m_storage->filePath(u"nototal.db"_s)), expected);
 }
 
 void tst_ResumableDownloaderClient::writeFailureEndsWithoutPosition()
@@ -311,7 +305,7 @@ void tst_ResumableDownloaderClient::wholeFileWithoutContentRange()
 
     QCOMPARE(m_recorder.last().type(), DownloadEvent::COMPLETE);
     QCOMPARE(statuses(), QList<int>{200});
-    QCOMPARE(readAll(m_storage->filePath(u"whole.db"_s)), expected);
+    QCOMPARE(test::TestStorage::fileBytes(m_storage->filePath(u"whole.db"_s)), expected);
     for (const DownloadEvent &event : m_recorder.events) {
         if (event.type() == DownloadEvent::PROGRESS)
             QCOMPARE(event.progressMax, 0.0);
@@ -346,7 +340,7 @@ void tst_ResumableDownloaderClient::shortResponseAsksForTheSegmentAgain()
         for (int i = 0; i < shortAnswers + 1; ++i)
             ranges.append(rangeOf(Segment));
         QCOMPARE(m_recorder.last().type(), DownloadEvent::COMPLETE);
-        QCOMPARE(readAll(m_storage->filePath(u"short.db"_s)), expected);
+        QCOMPARE(test::TestStorage::fileBytes(m_storage->filePath(u"short.db"_s)), expected);
     } else {
         for (int i = 0; i < ResumableDownloaderClient::MaxShortResponses; ++i)
             ranges.append(rangeOf(Segment));
@@ -371,7 +365,7 @@ void tst_ResumableDownloaderClient::droppedConnectionResumesFromSegmentStart()
         (QList<QByteArray>{rangeOf(0), rangeOf(Segment), rangeOf(Segment), rangeOf(2 * Segment)}));
     QVERIFY(m_log->contains(LogLevel::Info, u"IO error downloading response, status="_s));
     QCOMPARE(countLines(*m_log, u"Retry attempt: 1"_s), 1);
-    QCOMPARE(readAll(m_storage->filePath(u"drop.db"_s)), expected);
+    QCOMPARE(test::TestStorage::fileBytes(m_storage->filePath(u"drop.db"_s)), expected);
 }
 
 void tst_ResumableDownloaderClient::failedRequestsAreRetriedFiveTimesInAll_data()
@@ -410,7 +404,7 @@ void tst_ResumableDownloaderClient::failedRequestsAreRetriedFiveTimesInAll()
 
     if (completes) {
         QCOMPARE(m_recorder.last().type(), DownloadEvent::COMPLETE);
-        QCOMPARE(readAll(m_storage->filePath(u"retry.db"_s)), expected);
+        QCOMPARE(test::TestStorage::fileBytes(m_storage->filePath(u"retry.db"_s)), expected);
     } else {
         QCOMPARE(m_recorder.last().type(), DownloadEvent::ERROR);
         QCOMPARE(m_recorder.last().errorPosition, std::optional<double>(double(Segment)));
@@ -444,7 +438,7 @@ void tst_ResumableDownloaderClient::errorPositionResumesTheSameFile()
     QTRY_COMPARE_WITH_TIMEOUT(m_recorder.finals(), 1, Patience);
     QCOMPARE(m_recorder.last().type(), DownloadEvent::COMPLETE);
     QCOMPARE(m_host->rangeHeaders(), (QList<QByteArray>{rangeOf(Segment), rangeOf(2 * Segment)}));
-    QCOMPARE(readAll(m_storage->filePath(u"norvan_sync.db"_s)), expected);
+    QCOMPARE(test::TestStorage::fileBytes(m_storage->filePath(u"norvan_sync.db"_s)), expected);
 }
 
 void tst_ResumableDownloaderClient::stallsRepeatTheSegmentUntilFiveWithoutBytes_data()
@@ -480,7 +474,7 @@ void tst_ResumableDownloaderClient::stallsRepeatTheSegmentUntilFiveWithoutBytes(
     if (completes) {
         QCOMPARE(m_recorder.last().type(), DownloadEvent::COMPLETE);
         QCOMPARE(m_host->servedRequests().size(), 1 + stalls.size() + 1);
-        QCOMPARE(readAll(m_storage->filePath(u"stall.db"_s)), expected);
+        QCOMPARE(test::TestStorage::fileBytes(m_storage->filePath(u"stall.db"_s)), expected);
     } else {
         QCOMPARE(m_recorder.last().type(), DownloadEvent::ERROR);
         QCOMPARE(m_recorder.last().errorPosition, std::optional<double>(double(Segment)));
@@ -504,7 +498,7 @@ void tst_ResumableDownloaderClient::idleTimeOutCountsAsFailedRequest()
     QVERIFY(m_log->contains(LogLevel::Info, u"IO error downloading response, status="_s));
     QCOMPARE(countLines(*m_log, u"Retry attempt: 1"_s), 1);
     QCOMPARE(m_host->rangeHeaders(), (QList<QByteArray>{rangeOf(0), rangeOf(0), rangeOf(Segment)}));
-    QCOMPARE(readAll(m_storage->filePath(u"idle.db"_s)), expected);
+    QCOMPARE(test::TestStorage::fileBytes(m_storage->filePath(u"idle.db"_s)), expected);
 }
 
 void tst_ResumableDownloaderClient::startPositionOpensTheExistingFile_data()
@@ -544,7 +538,7 @@ void tst_ResumableDownloaderClient::startPositionOpensTheExistingFile()
 
     QCOMPARE(m_recorder.last().type(), DownloadEvent::COMPLETE);
     QCOMPARE(m_host->rangeHeaders().value(0), firstRange);
-    QCOMPARE(readAll(m_storage->filePath(u"resume.db"_s)), expected);
+    QCOMPARE(test::TestStorage::fileBytes(m_storage->filePath(u"resume.db"_s)), expected);
     // Progress counts from the resume offset, not from zero.
     const qint64 from = firstRange.mid(6, firstRange.indexOf('-') - 6).toLongLong();
     QVERIFY(m_recorder.count(DownloadEvent::PROGRESS) > 0);
@@ -579,7 +573,7 @@ void tst_ResumableDownloaderClient::networkChangeChecksTheService()
     QVERIFY(m_log->contains(LogLevel::Info, u"Network status change detected"_s));
     if (reachable) {
         QCOMPARE(m_recorder.last().type(), DownloadEvent::COMPLETE);
-        QCOMPARE(readAll(m_storage->filePath(u"net.db"_s)), expected);
+        QCOMPARE(test::TestStorage::fileBytes(m_storage->filePath(u"net.db"_s)), expected);
     } else {
         QCOMPARE(m_recorder.last().type(), DownloadEvent::ERROR);
         QCOMPARE(m_recorder.last().errorPosition, std::optional<double>(double(Segment)));
@@ -630,7 +624,7 @@ void tst_ResumableDownloaderClient::httpsTrustsOnlyTheConfiguredCa()
         client.download(url, u"tls.db"_s);
         QTRY_COMPARE_WITH_TIMEOUT(m_recorder.finals(), 1, Patience);
         QCOMPARE(m_recorder.last().type(), DownloadEvent::COMPLETE);
-        QCOMPARE(readAll(m_storage->filePath(u"tls.db"_s)), expected);
+        QCOMPARE(test::TestStorage::fileBytes(m_storage->filePath(u"tls.db"_s)), expected);
     }
 }
 
@@ -657,7 +651,7 @@ void tst_ResumableDownloaderClient::targetFileStaysInsideStorage()
 
     if (completes) {
         QCOMPARE(m_recorder.last().type(), DownloadEvent::COMPLETE);
-        QCOMPARE(readAll(m_storage->filePath(fileName)), expected);
+        QCOMPARE(test::TestStorage::fileBytes(m_storage->filePath(fileName)), expected);
     } else {
         // Nothing written: there is no position to resume from.
         QCOMPARE(m_recorder.last().type(), DownloadEvent::ERROR);
