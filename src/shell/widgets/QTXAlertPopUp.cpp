@@ -2,6 +2,7 @@
 
 #include "platform/core/AuditConstants.h"
 #include "platform/events/EventTarget.h"
+#include "platform/ui/EmbeddedIcons.h"
 #include "platform/ui/StyleRegistry.h"
 #include "shell/AlertPopUpEvent.h"
 #include "shell/widgets/AlertManager.h"
@@ -129,7 +130,10 @@ QTXAlertPopUp::QTXAlertPopUp(bool showAuxButton, bool showCloseButton, bool isEr
         m_closeButton->setStyleName(u"closeBtn"_s);
         m_closeButton->validateNow();
         // A long title wraps before the close icon rather than running under it.
-        const int clear = qRound(9 * m_scale) + m_closeButton->sizeHint().width() + qRound(8 * m_scale);
+        // The button's own spacing around its centred picture may hold text; the picture itself may not.
+        const int picture = EmbeddedIcons::pixmap(styles.text(u"closeBtn"_s, u"iconUp"_s)).width();
+        const int clear
+            = qRound(9 * m_scale) + (m_closeButton->sizeHint().width() + picture) / 2 + qRound(6 * m_scale);
         const QMargins margins = m_titleRow->contentsMargins();
         m_titleRow->setContentsMargins(margins.left(), 0, qMax(margins.right(), clear), 0);
         connect(m_closeButton, &QTXIconBtn::tapped, this,
