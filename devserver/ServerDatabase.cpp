@@ -9,6 +9,7 @@
 #include "sync/DeleteStatementText.h"
 #include "sync/QTXDateFormatter.h"
 #include "sync/SyncDateFormatter.h"
+#include "sync/TableUpsert.h"
 
 #include <QDir>
 #include <QFile>
@@ -197,34 +198,17 @@ int ServerDatabase::applyTable(const Table &table, QStringList &errors)
         errors.append(u"unknown table %1"_s.arg(table.name));
         return 0;
     }
-    QList<const Column *> columns;
-    QStringList names;
-    QStringList parameters;
-    for (const Column &column : table.columns) {
-        const ColumnSchema *known = nullptr;
-        for (const ColumnSchema &candidate : info->columns) {
-            if (candidate.name.compare(column.name, Qt::CaseInsensitive) == 0)
-                known = &candidate;
-        }
-        if (!known) {
-            errors.append(u"unknown column %1 of %2"_s.arg(column.name, table.name));
-            continue;
-        }
-        columns.append(&column);
-        names.append(SqlIdentifier::quoted(known->name));
-        parameters.append(u":p"_s + QString::number(columns.size()));
-    }
-    if (columns.isEmpty())
+    const TableUpsert upsert = TableUpsert::build(info->name, info->columns, table);
+    for (const QString &unknown : upsert.unknownColumns)
+        errors.append(u"unknown column %1 of %2"_s.arg(unknown, table.name));
+    if (upsert.isEmpty())
         return 0;
-    const QString sql = u"INSERT OR REPLACE INTO %1 (%2) VALUES (%3)"_s.arg(
-        SqlIdentifier::quoted(info->name), names.join(u", "_s), parameters.join(u", "_s));
     int applied = 0;
-    const qsizetype rows = columns.first()->values.size();
-    for (qsizetype row = 0; row < rows; ++row) {
+    for (qsizetype row = 0; row < upsert.rowCount(); ++row) {
         QVariantList values;
         bool readable = true;
-        for (const Column *column : std::as_const(columns)) {
-            const QVariant value = row < column->values.size() ? column->values.at(row) : QVariant();
+        for (const Column *column : upsert.columns) {
+            const QVariant value = TableUpsert::entry(*column, row);
             if (value.isNull() || !value.isValid()) {
                 values.append(QVariant());
             } else if (column->type == QLatin1String(Column::TYPE_BLOB)) {
@@ -242,7 +226,7 @@ int ServerDatabase::applyTable(const Table &table, QStringList &errors)
         QString error;
         if (!readable) {
             errors.append(u"unreadable date in a row of %1"_s.arg(table.name));
-        } else if (m_master.execute(SqlStatement(sql, parameters, values), &error)) {
+        } else if (m_master.execute(SqlStatement(upsert.sql, upsert.parameters, values), &error)) {
             ++applied;
         } else {
             errors.append(u"row of %1: %2"_s.arg(table.name, error));

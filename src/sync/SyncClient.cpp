@@ -14,6 +14,7 @@
 #include "sync/QTXDateFormatter.h"
 #include "sync/SyncDateFormatter.h"
 #include "sync/SyncErrorMessage.h"
+#include "sync/TableUpsert.h"
 
 #include <memory>
 
@@ -25,11 +26,7 @@ namespace {
 
 const ColumnSchema *findColumn(const TableSchema &table, const QString &name)
 {
-    for (const ColumnSchema &column : table.columns) {
-        if (column.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &column;
-    }
-    return nullptr;
+    return TableUpsert::findColumn(table.columns, name);
 }
 
 } // namespace
@@ -286,34 +283,19 @@ int SyncClient::processTables(
             continue;
         }
 
-        QList<const Column *> columns;
-        QStringList names;
-        QStringList parameters;
-        for (const Column &column : record.columns) {
-            const ColumnSchema *known = findColumn(*table, column.name);
-            if (!known) {
-                m_log.warn(u"Column {0} of table {1} is not in the local database; it is skipped"_s,
-                    column.name, record.name);
-                continue;
-            }
-            columns.append(&column);
-            names.append(SqlIdentifier::quoted(known->name));
-            // The local schema came from the server's file too: a column
-            // name goes into the statement only quoted, never as the name of
-            // its parameter.
-            parameters.append(u":c"_s + QString::number(columns.size()));
+        const TableUpsert upsert = TableUpsert::build(table->name, table->columns, record);
+        for (const QString &unknown : upsert.unknownColumns) {
+            m_log.warn(u"Column {0} of table {1} is not in the local database; it is skipped"_s, unknown,
+                record.name);
         }
-        if (columns.isEmpty())
+        if (upsert.isEmpty())
             continue;
-        const QString sql = u"INSERT OR REPLACE INTO %1 (%2) VALUES (%3)"_s.arg(
-            SqlIdentifier::quoted(table->name), names.join(u", "_s), parameters.join(u", "_s));
 
-        const qsizetype rowCount = columns.first()->values.size();
-        for (qsizetype row = 0; row < rowCount; ++row) {
+        for (qsizetype row = 0; row < upsert.rowCount(); ++row) {
             QVariantList values;
-            values.reserve(columns.size());
-            for (const Column *column : std::as_const(columns)) {
-                const QVariant entry = row < column->values.size() ? column->values.at(row) : QVariant();
+            values.reserve(upsert.columns.size());
+            for (const Column *column : upsert.columns) {
+                const QVariant entry = TableUpsert::entry(*column, row);
                 if (entry.isNull() || !entry.isValid())
                     values.append(QVariant());
                 else if (column->type == blob)
@@ -325,7 +307,7 @@ int SyncClient::processTables(
                 else
                     values.append(entry.toString());
             }
-            transaction.addStatement(sql, parameters, values);
+            transaction.addStatement(upsert.sql, upsert.parameters, values);
             ++added;
         }
         if (!transaction.tables.contains(table->name))
