@@ -18,6 +18,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 using namespace qtx;
 using qtx::test::SyncTestEnvironment;
@@ -218,6 +220,41 @@ private Q_SLOTS:
         QCOMPARE(
             window->title(), ResourceManager::instance().getString(u"SyncWindowCompleteWithErrorsTitle"_s));
         shoot(window.get(), {1024, 768}, u"complete-with-errors-tablet"_s);
+    }
+
+    void retryKeepsThePositionOfTheFailure_data()
+    {
+        QTest::addColumn<QVariant>("position");
+        QTest::addColumn<bool>("resumes");
+        QTest::newRow("start of the third segment") << QVariant(6291458.0) << true;
+        QTest::newRow("file could not be written") << QVariant() << false;
+        QTest::newRow("not a number") << QVariant(u"x"_s) << false;
+    }
+
+    void retryKeepsThePositionOfTheFailure()
+    {
+        QFETCH(QVariant, position);
+        QFETCH(bool, resumes);
+        SynchronizationSuiteClient suite;
+        SyncBusyWindow window;
+        window.setControl(&suite);
+        SynchronizationEvent failed = SynchronizationEvent::failed(u"Error downloading response"_s);
+        failed.retryPath = u"http://127.0.0.1:1/files/jdoe-1.db"_s;
+        failed.retryPosition = position;
+        suite.dispatchEvent(failed);
+        QCOMPARE(window.currentState(), QString::fromLatin1(SyncBusyWindow::STATE_RETRY));
+        QVERIFY(window.isListening());
+        if (resumes)
+            QCOMPARE(window.retryPosition(), position.toDouble());
+        else
+            QVERIFY(std::isnan(window.retryPosition()));
+        // The retried download's first progress moves the window back to the download.
+        window.retryButton()->click();
+        suite.dispatchEvent(
+            SynchronizationEvent::progress(SynchronizationEvent::PROGRESS_CODE_RESPONSE_RECEIVED,
+                resumes ? position.toDouble() : 0, 8000000));
+        QCOMPARE(window.currentState(), QString::fromLatin1(SyncBusyWindow::STATE_DOWNLOAD));
+        QVERIFY(window.progressBar()->isVisibleTo(&window));
     }
 
     void fitsThePhoneAndTabletAtEveryDensity_data()
