@@ -101,6 +101,12 @@ void tst_DatabaseTransactionManager::failedStatementRollsBackItsTransaction_data
         good2} << QStringList{next} << 0LL << u"table t has no column named w"_s;
     QTest::newRow("constraint failure")
         << QStringList{good1, good1} << QStringList{next} << 0LL << u"UNIQUE constraint failed: t.v"_s;
+    // The conflict ends the transaction in the engine: the rollback that
+    // follows finds nothing open, the statement after the conflict must not
+    // commit on its own, and the run goes on with the next transaction.
+    QTest::newRow("engine ends the transaction")
+        << QStringList{good1, u"INSERT OR ROLLBACK INTO t (v) VALUES (1)"_s, good2} << QStringList{next}
+        << 0LL << u"UNIQUE constraint failed: t.v"_s;
     QTest::newRow("two failed transactions")
         << QStringList{u"INSERT INTO nope (v) VALUES (2)"_s, good1}
         << QStringList{u"INSERT INTO u (v) VALUES (10)"_s, u"INSERT INTO none2 (v) VALUES (1)"_s} << 0LL
