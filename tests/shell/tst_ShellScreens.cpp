@@ -144,13 +144,17 @@ void tst_ShellScreens::screensFitTheirTexts()
 
     QtxViewNavigator nav;
     nav.setTransitionDuration(0);
-    nav.registerView(u"Settings"_s, [] { return new TitledView(u"Audit Settings"_s); });
+    nav.registerView(
+        u"Settings"_s, [] { return new TitledView(u"Contact Support and Device Diagnostics"_s); });
     nav.resize(size);
     nav.show();
     nav.pushView(u"Settings"_s);
     QTXMobileView *screen = nav.activeView();
     QVERIFY(screen);
     check(&nav, u"navigator"_s);
+    // Too long for a phone's bar: the title ends in an ellipsis and keeps its whole text.
+    QCOMPARE(nav.actionBar()->title(), u"Contact Support and Device Diagnostics"_s);
+    QCOMPARE(nav.actionBar()->titleDisplay()->text().endsWith(QChar(0x2026)), logical.width() < 600);
 
     AlertManager::showAlert(u"The visit could not be saved. Check the storage of the device and try again."_s,
         u"Save failed"_s, screen, true, false, false, u"Ok"_s, {}, true, {}, true, u"Cancel"_s);
@@ -179,7 +183,8 @@ void tst_ShellScreens::screensFitTheirTexts()
     auto *pane = new QTXInfoPane;
     pane->setTitleText(u"Facility Information"_s);
     pane->setContentArray({{u"Facility Name:"_s, u"North Dock Warehouse 4"_s},
-        {u"Address:"_s, u"12 Harbour Road, Eastport"_s}, {u"Visit date:"_s, u"4 May 2026"_s}});
+        {u"Address:"_s, u"Unit 12, North Dock Industrial Estate, 14 Harbour Road, Eastport EP4 9QT"_s},
+        {u"Visit date:"_s, u"4 May 2026"_s}});
     panelLayout->addWidget(pane);
     auto *bar = new QtxProgressBar;
     bar->setProgress(40, 100);

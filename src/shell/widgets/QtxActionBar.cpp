@@ -3,6 +3,7 @@
 #include "platform/events/EventTarget.h"
 #include "platform/ui/StyleRegistry.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -10,6 +11,53 @@
 namespace qtx {
 
 using namespace Qt::StringLiterals;
+
+namespace {
+// A title longer than the room between the icons ends in an ellipsis instead of being cut at both ends.
+class TitleLabel : public QLabel
+{
+public:
+    explicit TitleLabel(QWidget *parent)
+        : QLabel(parent)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    void setFullText(const QString &text)
+    {
+        m_full = text;
+        elide();
+    }
+    [[nodiscard]] const QString &fullText() const { return m_full; }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(m_full), QLabel::sizeHint().height()};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        elide();
+    }
+    void changeEvent(QEvent *event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            elide();
+    }
+
+private:
+    void elide()
+    {
+        const QMargins m = contentsMargins();
+        const int room = qMax(0, width() - m.left() - m.right());
+        setText(fontMetrics().elidedText(m_full, Qt::ElideRight, room));
+        setToolTip(text() == m_full ? QString() : m_full);
+    }
+    QString m_full;
+};
+} // namespace
 
 QtxActionBar::QtxActionBar(QWidget *parent)
     : QWidget(parent)
@@ -30,7 +78,7 @@ QtxActionBar::QtxActionBar(QWidget *parent)
     }
     m_actionGroup->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_navigationGroup->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_title = new QLabel(this);
+    m_title = new TitleLabel(this);
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setTextFormat(Qt::PlainText);
     styles.applyTextStyle(m_title, styles.text(u"QtxActionBar"_s, u"titleStyleName"_s, u"viewTitle"_s));
@@ -42,12 +90,12 @@ QtxActionBar::QtxActionBar(QWidget *parent)
 
 void QtxActionBar::setTitle(const QString &title)
 {
-    m_title->setText(title);
+    static_cast<TitleLabel *>(m_title)->setFullText(title);
 }
 
 QString QtxActionBar::title() const
 {
-    return m_title->text();
+    return static_cast<TitleLabel *>(m_title)->fullText();
 }
 
 void QtxActionBar::fill(
