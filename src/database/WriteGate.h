@@ -56,7 +56,8 @@ public:
     ~WriteGate() override;
 
     // A whole transaction: begin, every statement in order (all run even when
-    // one fails), then commit, or rollback when any failed.
+    // one fails, unless the failure ended the transaction in the engine), then
+    // commit, or rollback when any failed.
     void submit(Transaction transaction, QObject *context, Callback done);
     // One statement on its own.
     void submitStatement(SqlStatement statement, QObject *context, Callback done);
