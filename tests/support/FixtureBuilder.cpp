@@ -15,13 +15,6 @@ namespace {
 
 const QString fixtureUser = u"fixture"_s;
 
-QVariantMap merged(QVariantMap columns, const QVariantMap &extra)
-{
-    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
-        columns.insert(it.key(), it.value());
-    return columns;
-}
-
 QDateTime sampleTime(int day, int hour)
 {
     return QDateTime(QDate(2026, 3, day), QTime(hour, 0), Qt::UTC);
@@ -108,6 +101,13 @@ FixtureBuilder &FixtureBuilder::insert(const QString &table, const QVariantMap &
     return execute(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
                        SqlIdentifier::quoted(table), names.join(u", "_s), placeholders.join(u", "_s)),
         parameters);
+}
+
+QVariantMap FixtureBuilder::merged(QVariantMap columns, const QVariantMap &extra)
+{
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+        columns.insert(it.key(), it.value());
+    return columns;
 }
 
 // ---- template side -------------------------------------------------------

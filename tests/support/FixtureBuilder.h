@@ -85,6 +85,10 @@ public:
     [[nodiscard]] QString errorText() const { return m_error; }
     [[nodiscard]] QString filePath() const { return m_path; }
 
+    // The columns of a row with those of extra over them, for rows a test
+    // varies from a default.
+    [[nodiscard]] static QVariantMap merged(QVariantMap columns, const QVariantMap &extra);
+
     // Any row of any table, columns by name.
     FixtureBuilder &insert(const QString &table, const QVariantMap &columns);
     // Any statement, for what the helpers do not cover.

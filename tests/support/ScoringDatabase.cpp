@@ -10,15 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace qtx::test {
 
-namespace {
-QVariantMap merged(QVariantMap base, const QVariantMap &extra)
-{
-    for (auto it = extra.constBegin(); it != extra.constEnd(); ++it)
-        base.insert(it.key(), it.value());
-    return base;
-}
-} // namespace
-
 ScoringDatabase::ScoringDatabase(const QVariantMap &templateExtra, const QVariantMap &performExtra)
     : m_builder(m_storage.filePath(QString::fromLatin1(Database::LIVE_FILE)))
     , m_scoring(m_builder)
@@ -31,7 +22,7 @@ ScoringDatabase::ScoringDatabase(const QVariantMap &templateExtra, const QVarian
     m_builder.addVisit(visit);
     m_builder.addAudit(audit, visit, QString::fromLatin1(FACILITY), QString::fromLatin1(AUDIT_TYPE));
     m_builder.addPerform(audit, visit, TEMPLATE,
-        merged(
+        FixtureBuilder::merged(
             {{u"SCHDL_START_DATETIME"_s, QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC)}}, performExtra));
 }
 

@@ -15,13 +15,6 @@ const QStringList gradingRun{u"progress 0/5"_s, u"progress 1/5"_s, u"progress 2/
     u"progress 4/5"_s, u"complete"_s};
 const QVariantMap na{{u"NA_FLG"_s, u"Y"_s}};
 
-QVariantMap merged(QVariantMap base, const QVariantMap &more)
-{
-    for (auto it = more.constBegin(); it != more.constEnd(); ++it)
-        base.insert(it.key(), it.value());
-    return base;
-}
-
 void addGradeTags(ScoringDatabase &db)
 {
     auto &s = db.scoring();
@@ -68,7 +61,7 @@ void tst_GradingMaster::gradesByTheFirstMatchingRow()
     const QVariantMap scored{{u"SEC_FINAL_SCORE"_s, 95}};
     db.section(11, 1,
         {{u"SECTION_GRADE_RULE"_s, 5}, {u"SECTION_CATEGORY"_s, u"C1"_s}, {u"CATG_GRADE_RULE"_s, 11}},
-        merged(scored, {{u"CATG_FINAL_SCORE"_s, 60}}));
+        test::FixtureBuilder::merged(scored, {{u"CATG_FINAL_SCORE"_s, 60}}));
     db.section(12, 2, {{u"SECTION_GRADE_RULE"_s, 6}, {u"SECTION_CATEGORY"_s, u"C1"_s}}, scored);
     db.section(13, 3, {{u"SECTION_GRADE_RULE"_s, 5}, {u"SECTION_CATEGORY"_s, u"C1"_s}}, scored, 11);
     db.question(11, 111, 1, {{u"QUESTION_GROUP"_s, u"G1"_s}, {u"GROUP_GRADE_RULE"_s, 9}},
@@ -96,7 +89,8 @@ void tst_GradingMaster::keepsOrClearsUnmatchedGrades()
     addGradeTags(db);
     db.section(
         11, 1, {{u"SECTION_GRADE_RULE"_s, 7}}, {{u"SEC_FINAL_SCORE"_s, 95}, {u"SEC_RESULT"_s, u"OLD"_s}});
-    db.section(12, 2, {{u"SECTION_GRADE_RULE"_s, 5}}, merged(na, {{u"SEC_FINAL_SCORE"_s, 95}}));
+    db.section(12, 2, {{u"SECTION_GRADE_RULE"_s, 5}},
+        test::FixtureBuilder::merged(na, {{u"SEC_FINAL_SCORE"_s, 95}}));
     db.question(11, 111, 1, {{u"QUESTION_GROUP"_s, u"G1"_s}, {u"GROUP_GRADE_RULE"_s, 10}},
         {{u"GROUP_FINAL_SCORE"_s, 70}, {u"GROUP_RESULT"_s, u"OLD"_s}});
     db.question(12, 121, 1, {{u"QUESTION_GROUP"_s, u"G2"_s}, {u"GROUP_GRADE_RULE"_s, 9}},

@@ -13,18 +13,13 @@ namespace qtx {
 namespace {
 QVariantMap answered(int option, const QVariantMap &more = {})
 {
-    QVariantMap row{{u"QA_SEQ"_s, option}, {u"ANSWER"_s, u"Answer %1"_s.arg(option)}};
-    for (auto it = more.constBegin(); it != more.constEnd(); ++it)
-        row.insert(it.key(), it.value());
-    return row;
+    return test::FixtureBuilder::merged(
+        {{u"QA_SEQ"_s, option}, {u"ANSWER"_s, u"Answer %1"_s.arg(option)}}, more);
 }
 
 QVariantMap formula(int seq, const QVariantMap &more = {})
 {
-    QVariantMap row{{u"QUESTION_SCORE_FORMULA"_s, seq}};
-    for (auto it = more.constBegin(); it != more.constEnd(); ++it)
-        row.insert(it.key(), it.value());
-    return row;
+    return test::FixtureBuilder::merged({{u"QUESTION_SCORE_FORMULA"_s, seq}}, more);
 }
 
 const QVariantMap na{{u"NA_FLG"_s, u"Y"_s}};
@@ -214,6 +209,9 @@ void tst_ScoringMaster::scoresAKnownAudit()
     verifyKnownScores(db);
     QVERIFY(log.contains(LogLevel::Info, u"Beginning scoring for audit: A-1"_s));
     QVERIFY(log.contains(LogLevel::Info, u"Now using AdditionalAuditScorePasser"_s));
+    // Each pass reports whether the shared write connection is busy before and after it runs.
+    QVERIFY(log.contains(LogLevel::Info, u"Post pass, Is in Transaction? : "_s));
+    QVERIFY(log.contains(LogLevel::Info, u"Is in Transaction? : false"_s));
     QCOMPARE(number(db.value(u"SELECT MODIFY_DATE FROM nv_audit_perform"_s)).isNull(), false);
 }
 

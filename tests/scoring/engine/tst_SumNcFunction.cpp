@@ -34,10 +34,8 @@ const QVariantMap na{{u"NA_FLG"_s, u"Y"_s}};
 
 QVariantMap nc(const QString &critical, const QVariantMap &more = {})
 {
-    QVariantMap row{{u"CA_FLG"_s, u"Y"_s}, {u"CRITICAL_FLG"_s, critical}, {u"ANSWER"_s, u"Yes"_s}};
-    for (auto it = more.constBegin(); it != more.constEnd(); ++it)
-        row.insert(it.key(), it.value());
-    return row;
+    return test::FixtureBuilder::merged(
+        {{u"CA_FLG"_s, u"Y"_s}, {u"CRITICAL_FLG"_s, critical}, {u"ANSWER"_s, u"Yes"_s}}, more);
 }
 } // namespace
 
