@@ -25,14 +25,28 @@ ScoreArithmetic::Result ScoreArithmetic::evaluate(const QString &formula)
     return result;
 }
 
+namespace {
+
+// The nearest integer, halves toward positive infinity. floor(x + 0.5) would round the sum
+// first: 0.49999999999999994 + 0.5 is 1 in doubles, and odd integers above 2^52 gain one.
+double roundHalfUp(double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    const double below = std::floor(value);
+    return value - below >= 0.5 ? below + 1 : below;
+}
+
+} // namespace
+
 double ScoreArithmetic::roundToCents(double value)
 {
-    return std::floor(value * 100.0 + 0.5) / 100.0;
+    return roundHalfUp(value * 100.0) / 100.0;
 }
 
 double ScoreArithmetic::roundToInteger(double value)
 {
-    return std::floor(value + 0.5);
+    return roundHalfUp(value);
 }
 
 QString ScoreArithmetic::numberText(double value)

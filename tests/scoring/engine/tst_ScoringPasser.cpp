@@ -1,6 +1,7 @@
 #include "LogCapture.h"
 #include "ScoringDatabase.h"
 #include "database/Database.h"
+#include "scoring/ScoreArithmetic.h"
 #include "scoring/ScoringError.h"
 #include "scoring/ScoringPasser.h"
 #include "scoring/StoredSql.h"
@@ -46,6 +47,8 @@ private Q_SLOTS:
     void storesZeroForArithmeticJunk();
     void refusesStoredSqlThatIsNotOneRead_data();
     void refusesStoredSqlThatIsNotOneRead();
+    void roundsHalvesTowardPositiveInfinity_data();
+    void roundsHalvesTowardPositiveInfinity();
     void rejectsMalformedFormulas_data();
     void rejectsMalformedFormulas();
     void bindsTheSecondKeyOnlyWhereAsked();
@@ -183,6 +186,31 @@ void tst_ScoringPasser::refusesStoredSqlThatIsNotOneRead()
     QCOMPARE(m_db->value(u"SELECT COUNT(*) FROM nv_score_tags"_s).toInt(), 16);
     // Trailing blanks, comments and semicolons are no second statement.
     QVERIFY(StoredSql::isReadOnly(m_db->db(), u"SELECT 1; -- the end\n ;"_s));
+}
+
+void tst_ScoringPasser::roundsHalvesTowardPositiveInfinity_data()
+{
+    QTest::addColumn<bool>("toCents");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("rounded");
+    QTest::newRow("cents: half up") << true << 12.345 << 12.35;
+    QTest::newRow("cents: negative half up") << true << -12.345 << -12.34;
+    QTest::newRow("cents: 1.005 is stored below the half") << true << 1.005 << 1.0;
+    QTest::newRow("cents: just below a negative cent") << true << -0.006 << -0.01;
+    QTest::newRow("integer: half up") << false << 84.5 << 85.0;
+    QTest::newRow("integer: negative half up") << false << -2.5 << -2.0;
+    QTest::newRow("integer: negative below the half") << false << -2.5000000000000004 << -3.0;
+    QTest::newRow("integer: largest double below a half") << false << 0.49999999999999994 << 0.0;
+    QTest::newRow("integer: odd integer above 2^52") << false << 4503599627370497.0 << 4503599627370497.0;
+}
+
+void tst_ScoringPasser::roundsHalvesTowardPositiveInfinity()
+{
+    QFETCH(bool, toCents);
+    QFETCH(double, value);
+    QFETCH(double, rounded);
+    QCOMPARE(
+        toCents ? ScoreArithmetic::roundToCents(value) : ScoreArithmetic::roundToInteger(value), rounded);
 }
 
 void tst_ScoringPasser::rejectsMalformedFormulas_data()
