@@ -1,6 +1,7 @@
 #include "sync/SyncClient.h"
 
 #include "database/Database.h"
+#include "database/DatabaseError.h"
 #include "database/NorvanHolder.h"
 #include "database/SqlIdentifier.h"
 #include "database/SyncProfileUtil.h"
@@ -16,6 +17,7 @@
 #include "sync/SyncErrorMessage.h"
 #include "sync/TableUpsert.h"
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -96,8 +98,16 @@ void SyncClient::onSchemaLoaded(const QList<TableSchema> &schema)
     m_log.info(u"User set"_s);
     QVariantList request{m_user.toVariant()};
     if (m_isUpdate) {
-        appendDeletions(request);
-        appendTables(request, schema);
+        try {
+            appendDeletions(request);
+            appendTables(request, schema);
+        } catch (const DatabaseError &error) {
+            // A read that failed would leave changes out of the request, and
+            // the server's file would then replace them unsent.
+            m_log.error(u"The changes to upload could not be read: {0}"_s, QString::fromUtf8(error.what()));
+            dispatchFailed(ResourceManager::instance().getString(u"UnknownError"_s));
+            return;
+        }
     }
     m_log.info(u"Now sending prepared data"_s);
     sendRemoteObject(request);
@@ -128,7 +138,7 @@ void SyncClient::appendDeletions(QVariantList &request)
     const QList<QVariantMap> rows
         = db->executeQuery(u"SELECT DELETE_STATEMENT FROM user_deletes "
                            "WHERE MODIFY_DATE >= :modify_date OR CREATE_DATE >= :create_date"_s,
-            {u":modify_date"_s, u":create_date"_s}, {cutOff, cutOff});
+            {u":modify_date"_s, u":create_date"_s}, {cutOff, cutOff}, false);
     DeleteStatementPackage package;
     for (const QVariantMap &row : rows)
         package.statements.append(row.value(u"DELETE_STATEMENT"_s).toString());
@@ -159,8 +169,16 @@ const TableSchema *SyncClient::findSchemaTable(
 
 void SyncClient::appendTables(QVariantList &request, const QList<TableSchema> &schema)
 {
+    // Without the list of tables there is nothing to upload; a list that is
+    // there but cannot be read fails the request.
+    const bool listed = std::any_of(schema.cbegin(), schema.cend(), [](const TableSchema &table) {
+        return table.name.compare(u"nv_sync_tables"_s, Qt::CaseInsensitive) == 0;
+    });
+    if (!listed)
+        return;
     const QList<QVariantMap> syncTables = db->executeQuery(
-        u"SELECT TABLE_NAME FROM nv_sync_tables WHERE SYNC_DIRECTION = 'B' ORDER BY SYNC_ORDER ASC"_s);
+        u"SELECT TABLE_NAME FROM nv_sync_tables WHERE SYNC_DIRECTION = 'B' ORDER BY SYNC_ORDER ASC"_s, {}, {},
+        false);
     for (const QVariantMap &row : syncTables) {
         const QString name = row.value(u"TABLE_NAME"_s).toString();
         m_log.info(u"Now processing table: {0}"_s, name);
@@ -195,8 +213,10 @@ std::optional<Table> SyncClient::dirtyRows(const QString &syncName, const TableS
         payload.columns.append(column);
     }
 
-    const QList<QVariantMap> rows = db->executeQuery(u"SELECT * FROM %1 WHERE %2 = 'Y'"_s.arg(
-        SqlIdentifier::quoted(table.name), SqlIdentifier::quoted(dirtyColumn)));
+    const QList<QVariantMap> rows
+        = db->executeQuery(u"SELECT * FROM %1 WHERE %2 = 'Y'"_s.arg(
+                               SqlIdentifier::quoted(table.name), SqlIdentifier::quoted(dirtyColumn)),
+            {}, {}, false);
     if (rows.isEmpty())
         return std::nullopt;
     m_log.info(u"Table data found, rows: {0}"_s, rows.size());
