@@ -5,7 +5,6 @@
 #include "platform/core/WholeFile.h"
 #include "platform/log/Logger.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <cmath>
@@ -123,8 +122,7 @@ void PreferencesHolder::ensureLoaded()
 
 QString PreferencesHolder::filePath()
 {
-    return QDir(StoragePaths::storageDirectory())
-        .filePath(QString::fromLatin1(FOLDER) + QDir::separator() + QString::fromLatin1(FILE_NAME));
+    return StoragePaths::configuredFilePath(QString::fromLatin1(FILE_NAME));
 }
 
 QString PreferencesHolder::getScrollingMode()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/StoragePaths.h"
+
 #include <QHash>
 #include <QString>
 
@@ -13,7 +15,7 @@ namespace qtx {
 class PreferencesHolder
 {
 public:
-    static constexpr auto FOLDER = "configured";
+    static constexpr auto FOLDER = StoragePaths::CONFIGURED_FOLDER;
     static constexpr auto FILE_NAME = "prefs.properties";
     static constexpr auto KEY_SCROLL_MODE = "scrollMode";
     static constexpr auto KEY_CALENDAR_SELECTION = "calendarSelection";

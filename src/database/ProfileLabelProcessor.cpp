@@ -6,7 +6,6 @@
 #include "platform/core/WholeFile.h"
 #include "platform/i18n/ResourceManager.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <optional>
@@ -62,8 +61,7 @@ QString ProfileLabelProcessor::getProfileLabelMapping(const QString & /*bundle*/
 
 QString ProfileLabelProcessor::titleFilePath()
 {
-    return QDir(StoragePaths::storageDirectory())
-        .filePath(QString::fromLatin1(TITLE_FOLDER) + u'/' + QString::fromLatin1(TITLE_FILE));
+    return StoragePaths::configuredFilePath(QString::fromLatin1(TITLE_FILE));
 }
 
 QString ProfileLabelProcessor::currentProfile()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/StoragePaths.h"
+
 #include <QString>
 
 namespace qtx {
@@ -13,7 +15,7 @@ public:
         = "SELECT pl.LABEL_VALUE FROM nv_profile_labels pl, nv_profiles p WHERE p.SEQ = pl.PROFILE_SEQ AND "
           "p.CODE = :profile AND pl.LABEL_REF = :ref";
     static constexpr auto APPLICATION_TITLE = "ApplicationTitle";
-    static constexpr auto TITLE_FOLDER = "configured";
+    static constexpr auto TITLE_FOLDER = StoragePaths::CONFIGURED_FOLDER;
     static constexpr auto TITLE_FILE = "title.properties";
 
     ProfileLabelProcessor() = delete;

@@ -18,6 +18,11 @@ QString StoragePaths::filePath(const QString &name)
     return QDir(storageDirectory()).filePath(name);
 }
 
+QString StoragePaths::configuredFilePath(const QString &name)
+{
+    return QDir(storageDirectory()).filePath(QString::fromLatin1(CONFIGURED_FOLDER) + u'/' + name);
+}
+
 bool StoragePaths::ensureStorageDirectory(QString *error)
 {
     const QString dir = storageDirectory();

@@ -10,8 +10,13 @@ namespace qtx {
 class StoragePaths
 {
 public:
+    // The folder of the files the application configures itself from: the
+    // user's preferences and the profile's application title.
+    static constexpr auto CONFIGURED_FOLDER = "configured";
+
     [[nodiscard]] static QString storageDirectory();
     [[nodiscard]] static QString filePath(const QString &name);
+    [[nodiscard]] static QString configuredFilePath(const QString &name);
 
     // Creates the directory when missing; false (and a reason) when it cannot be made.
     [[nodiscard]] static bool ensureStorageDirectory(QString *error = nullptr);
