@@ -131,6 +131,10 @@ void tst_GradingMaster::supplementaryGrade_data()
     QTest::newRow("a number is no grade") << QStringList{u"1"_s} << QString();
     QTest::newRow("tags finding nothing") << QStringList{u"[SELECT NULL]"_s} << u"0"_s;
     QTest::newRow("failed arithmetic is no grade") << QStringList{u"0 / 0 * 1"_s} << QString();
+    QTest::newRow("a block choosing failed arithmetic is no grade")
+        << QStringList{u"if 1 = 1 then 0 / 0 * 1 else \"PASS\" end if"_s} << QString();
+    QTest::newRow("a block choosing a literal")
+        << QStringList{u"if 0 = 1 then 0 / 0 * 1 else \" PASS \" end if"_s} << u"PASS"_s;
     QTest::newRow("the last row written stands")
         << QStringList{u"\"FIRST\""_s, u"\"SECOND\""_s} << u"SECOND"_s;
 }
