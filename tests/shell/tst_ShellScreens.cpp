@@ -1,5 +1,6 @@
 #include "ShellTestSupport.h"
 #include "platform/core/AuditConstants.h"
+#include "platform/ui/EmbeddedFonts.h"
 #include "platform/ui/EmbeddedIcons.h"
 #include "shell/widgets/AlertManager.h"
 #include "shell/widgets/LabelledLabel.h"
@@ -13,6 +14,7 @@
 #include "shell/widgets/QTXPopOverView.h"
 #include "shell/widgets/QTXStyleableButton.h"
 #include "shell/widgets/QTXVerticalList.h"
+#include "shell/widgets/QTXViewBlocker.h"
 #include "shell/widgets/QtxActionBar.h"
 #include "shell/widgets/QtxProgressBar.h"
 #include "shell/widgets/QtxViewNavigator.h"
@@ -115,6 +117,7 @@ private Q_SLOTS:
     void screensFitTheirTexts();
     void longAlertKeepsItsButtonsInTheBox_data();
     void longAlertKeepsItsButtonsInTheBox();
+    void unstyledTextUsesTheApplicationFace();
 };
 
 void tst_ShellScreens::screensFitTheirTexts_data()
@@ -263,6 +266,26 @@ void tst_ShellScreens::longAlertKeepsItsButtonsInTheBox()
         >= qMin(title->heightForWidth(title->width()), title->fontMetrics().lineSpacing() * 3) - 1);
     const int textRight = title->mapTo(alert->box(), QPoint(title->width(), 0)).x();
     QVERIFY(textRight <= alert->closeButton()->geometry().left() + alert->closeButton()->iconRect().left());
+}
+
+void tst_ShellScreens::unstyledTextUsesTheApplicationFace()
+{
+    // The blocker's label names no style: it takes the application's face, not the platform's.
+    QTXMobileView screen;
+    screen.resize(360, 640);
+    QTXViewBlocker blocker(&screen);
+    blocker.setGeometry(screen.rect());
+    blocker.setBlockerText(u"Section Marked N/A"_s);
+    blocker.validateNow();
+    screen.show();
+    QCoreApplication::processEvents();
+    test::keepScreenshot(test::rendered(&screen), u"viewblocker-360x640@160"_s);
+    QLabel *label = blocker.findChild<QLabel *>();
+    QVERIFY(label);
+    QCOMPARE(label->font().family(), EmbeddedFonts::bundledFamily());
+    QCOMPARE(label->font().pixelSize(),
+        qRound(StyleRegistry::instance().number(StyleRegistry::GLOBAL, u"fontSize"_s, 14)));
+    QVERIFY(clippedLabels(&screen).isEmpty());
 }
 
 QTEST_MAIN(tst_ShellScreens)

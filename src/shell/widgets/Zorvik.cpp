@@ -4,6 +4,7 @@
 #include "platform/ui/StyleRegistry.h"
 #include "shell/QTXMobileDpiProvider.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -42,6 +43,8 @@ void Zorvik::installStyles(int densityClass)
     StyleRegistry &styles = StyleRegistry::instance();
     styles.loadApplicationStyles();
     styles.setDensityClass(densityClass);
+    // Text that names no style of its own is still the application's face at the density's size.
+    QApplication::setFont(styles.font(StyleRegistry::GLOBAL));
 }
 
 } // namespace qtx
