@@ -3,6 +3,7 @@
 #include "platform/amf/AmfEncoder.h"
 #include "platform/amf/AmfObject.h"
 #include "platform/amf/AmfPacket.h"
+#include "support/HexBytes.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -14,10 +15,7 @@ using namespace Qt::StringLiterals;
 using namespace qtx;
 
 namespace {
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
+using test::hex;
 
 // A value that touches every kind the encoder writes, for mutation fuzzing.
 QByteArray sampleEncoding()

@@ -3,6 +3,7 @@
 #include "platform/amf/AmfDecoder.h"
 #include "platform/amf/AmfEncoder.h"
 #include "platform/amf/AmfObject.h"
+#include "support/HexBytes.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -12,10 +13,7 @@ using namespace Qt::StringLiterals;
 using namespace qtx;
 
 namespace {
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
+using test::hex;
 
 AmfObject typed(const QString &name, std::initializer_list<std::pair<QString, QVariant>> members)
 {

@@ -1,6 +1,7 @@
 #include "platform/amf/AmfMessage.h"
 #include "platform/amf/AmfObject.h"
 #include "platform/amf/AmfPacket.h"
+#include "support/HexBytes.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -9,12 +10,7 @@
 using namespace Qt::StringLiterals;
 using namespace qtx;
 
-namespace {
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
-} // namespace
+using test::hex;
 
 class tst_AmfPacket : public QObject
 {
