@@ -195,9 +195,17 @@ void tst_ShellScreens::screensFitTheirTexts()
     auto *list = new QTXVerticalList;
     for (const QString &text : {u"Temperature log kept for every cold room"_s,
              u"Pest control records of the last three months are on site and signed by the contractor"_s,
-             u"Hand washing stations"_s}) {
+             u"Hand washing stations"_s, u"Fire exits kept clear"_s, u"First aid kit stocked and in date"_s,
+             u"Chemicals stored apart from food"_s, u"Staff trained in allergen handling"_s,
+             u"Waste bins lidded and emptied daily"_s, u"Thermometers calibrated within the last year"_s}) {
         auto *row = new MultiLineLabelItemRenderer(density);
         row->setText(text);
+        list->addRow(row);
+    }
+    // Enough rows that the list scrolls on every size, so its bar is drawn too.
+    for (int i = 1; i <= 30; ++i) {
+        auto *row = new MultiLineLabelItemRenderer(density);
+        row->setText(u"Storage area %1 checked"_s.arg(i));
         list->addRow(row);
     }
     panelLayout->addWidget(list, 1);
