@@ -5,9 +5,11 @@
 #include "scoring/formula/Token.h"
 #include "scoring/formula/TokenType.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -275,6 +277,27 @@ private Q_SLOTS:
         QCOMPARE(describe(scanner.nextToken()), u"MUL"_s);
         QCOMPARE(describe(scanner.nextToken()), u"ADD"_s);
         QCOMPARE(describe(scanner.nextToken()), u"NUM 2"_s);
+    }
+
+    // Values from the database enter formulas as text; whatever their magnitude, the scanner must
+    // read back the very value that was spliced in.
+    void splicedValuesScanBackExactly()
+    {
+        QRandomGenerator random(20261226);
+        for (int i = 0; i < 50000; ++i) {
+            const quint64 bits = random.generate64() & ~(quint64(1) << 63);
+            double value = 0;
+            std::memcpy(&value, &bits, sizeof value);
+            if (!std::isfinite(value) || value == 0)
+                continue;
+            const QString text = NumberText::toPlainText(value);
+            Scanner scanner(text);
+            const Token token = scanner.nextToken();
+            QVERIFY2(token.type() == TokenType::NUM, qPrintable(text));
+            const double back = token.value().toDouble();
+            QVERIFY2(std::memcmp(&back, &value, sizeof value) == 0, qPrintable(text));
+            QCOMPARE(scanner.nextToken().type(), TokenType::EOF_);
+        }
     }
 
     void sourceIsLowerCaseWithTheSamePositions()
