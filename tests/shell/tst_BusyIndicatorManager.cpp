@@ -112,6 +112,18 @@ void tst_BusyIndicatorManager::messageIsCutAfterThreeLines()
 {
     BusyIndicatorManager::showBusyIndic(u"1\n2\n3\n4\n5"_s, m_a.get());
     QCOMPARE(BusyIndicatorManager::overlay()->messageLabel()->text(), u"1\n2\n3"_s);
+
+    // A message that wraps past three lines on a narrow screen shows its first three, from the top.
+    m_a->resize(200, 600);
+    BusyIndicatorManager::showBusyIndic(
+        u"Synchronising the audits, the templates and the schedule of this device with the server"_s,
+        m_a.get());
+    QCoreApplication::processEvents();
+    QLabel *label = BusyIndicatorManager::overlay()->messageLabel();
+    QVERIFY(label->heightForWidth(label->width()) > label->fontMetrics().lineSpacing() * 3);
+    QCOMPARE(label->alignment() & Qt::AlignVertical_Mask, Qt::AlignTop);
+    QVERIFY(label->height() <= label->fontMetrics().lineSpacing() * 3);
+    QVERIFY(label->height() >= label->fontMetrics().lineSpacing() * 3 - 1);
 }
 
 void tst_BusyIndicatorManager::coversHostAndTakesTaps()

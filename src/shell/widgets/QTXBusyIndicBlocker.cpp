@@ -68,11 +68,12 @@ QTXBusyIndicBlocker::QTXBusyIndicBlocker(QWidget *parent)
     m_indicator = new Spinner(scale, this);
     column->addWidget(m_indicator, 0, Qt::AlignHCenter);
     m_label = new QLabel(this);
-    m_label->setAlignment(Qt::AlignCenter);
+    // Held to three whole lines from the top, so a message that wraps further loses its end, not its start.
+    m_label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_label->setWordWrap(true);
     m_label->setTextFormat(Qt::PlainText);
     styles.applyTextStyle(m_label, u"text20HelveticaNormalWhite"_s);
-    m_label->setMaximumHeight(m_label->fontMetrics().lineSpacing() * MAX_LINES + 2);
+    m_label->setMaximumHeight(m_label->fontMetrics().lineSpacing() * MAX_LINES);
     column->addWidget(m_label);
     column->addStretch(1);
     turnOff();
