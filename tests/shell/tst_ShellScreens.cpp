@@ -77,7 +77,7 @@ QStringList scaledIcons(QWidget *root)
             continue;
         const QString icon = StyleRegistry::instance().text(button->styleName(), u"iconUp"_s);
         const QSize drawn = button->iconRect().size();
-        const QSize native = EmbeddedIcons::pixmap(icon).size();
+        const QSize native = EmbeddedIcons::pixmap(icon).deviceIndependentSize().toSize();
         if (drawn != native)
             found.append(u"%1 drawn %2x%3, made %4x%5"_s.arg(button->styleName())
                              .arg(drawn.width())

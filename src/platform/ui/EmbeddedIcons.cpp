@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -15,8 +16,14 @@ using namespace Qt::StringLiterals;
 
 QPixmap EmbeddedIcons::pixmap(const QString &name, int densityClass)
 {
+    return pixmap(name, densityClass, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
+}
+
+QPixmap EmbeddedIcons::pixmap(const QString &name, int densityClass, qreal pixelRatio)
+{
     static QHash<QString, QPixmap> cache;
-    const QString key = name + u'@' + QString::number(densityClass);
+    const qreal ratio = pixelRatio > 0 ? pixelRatio : 1.0;
+    const QString key = name + u'@' + QString::number(densityClass) + u'x' + QString::number(ratio);
     const auto hit = cache.constFind(key);
     if (hit != cache.cend())
         return *hit;
@@ -33,12 +40,14 @@ QPixmap EmbeddedIcons::pixmap(const QString &name, int densityClass)
     if (!renderer.isValid())
         return {};
     const double scale = densityClass / 160.0;
-    const QSize size = (QSizeF(renderer.defaultSize()) * scale).toSize().expandedTo(QSize(1, 1));
+    const QSize logical = (QSizeF(renderer.defaultSize()) * scale).toSize().expandedTo(QSize(1, 1));
+    const QSize size = (QSizeF(logical) * ratio).toSize();
     QPixmap pm(size);
+    pm.setDevicePixelRatio(ratio);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+    renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(logical)));
     p.end();
     cache.insert(key, pm);
     return pm;

@@ -15,6 +15,9 @@ class EmbeddedIcons
 public:
     // The picture for the class, design size × class / 160; a null pixmap for an unknown name.
     [[nodiscard]] static QPixmap pixmap(const QString &name, int densityClass);
+    // The same picture in a screen's own pixels at the pixel ratio: its size in layout pixels is
+    // unchanged, and a screen of ratio 2 or 3 is not handed a picture it must enlarge and blur.
+    [[nodiscard]] static QPixmap pixmap(const QString &name, int densityClass, qreal pixelRatio);
     // The picture for the current density class of the style rules.
     [[nodiscard]] static QPixmap pixmap(const QString &name);
     [[nodiscard]] static QStringList names();

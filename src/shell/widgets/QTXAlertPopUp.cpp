@@ -131,7 +131,8 @@ QTXAlertPopUp::QTXAlertPopUp(bool showAuxButton, bool showCloseButton, bool isEr
         m_closeButton->validateNow();
         // A long title wraps before the close icon rather than running under it.
         // The button's own spacing around its centred picture may hold text; the picture itself may not.
-        const int picture = EmbeddedIcons::pixmap(styles.text(u"closeBtn"_s, u"iconUp"_s)).width();
+        const int picture = qRound(
+            EmbeddedIcons::pixmap(styles.text(u"closeBtn"_s, u"iconUp"_s)).deviceIndependentSize().width());
         const int clear
             = qRound(9 * m_scale) + (m_closeButton->sizeHint().width() + picture) / 2 + qRound(6 * m_scale);
         const QMargins margins = m_titleRow->contentsMargins();

@@ -219,7 +219,7 @@ void QTXIconBtn::commitProperties()
 
 QSize QTXIconBtn::iconSize() const
 {
-    return (m_showIcon && !m_icon.isNull()) ? m_icon.size() : QSize();
+    return (m_showIcon && !m_icon.isNull()) ? m_icon.deviceIndependentSize().toSize() : QSize();
 }
 
 QSize QTXIconBtn::labelSize() const

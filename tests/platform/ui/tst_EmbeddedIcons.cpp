@@ -15,6 +15,8 @@ private Q_SLOTS:
     void renderedPerDensityClass_data();
     void renderedPerDensityClass();
     void unknownNameGivesNothing();
+    void sharpAtPixelRatio_data();
+    void sharpAtPixelRatio();
 };
 
 void tst_EmbeddedIcons::everyNamedPictureIsEmbedded()
@@ -63,6 +65,29 @@ void tst_EmbeddedIcons::unknownNameGivesNothing()
 {
     QVERIFY(EmbeddedIcons::pixmap(u"../etc/passwd"_s, 160).isNull());
     QVERIFY(EmbeddedIcons::pixmap(u"noSuchIcon"_s, 160).isNull());
+}
+
+void tst_EmbeddedIcons::sharpAtPixelRatio_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<int>("sameAsClass");
+    QTest::newRow("2") << 2.0 << 320;
+    QTest::newRow("3") << 3.0 << 480;
+}
+
+void tst_EmbeddedIcons::sharpAtPixelRatio()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(int, sameAsClass);
+    const QPixmap home = EmbeddedIcons::pixmap(u"home"_s, 160, ratio);
+    // Laid out at its design size, drawn from the source at the screen's own resolution:
+    // pixel for pixel the picture of the class with that many more pixels, not an enlarged copy.
+    QCOMPARE(home.deviceIndependentSize().toSize(), QSize(24, 24));
+    QCOMPARE(home.devicePixelRatio(), ratio);
+    const QImage dense = EmbeddedIcons::pixmap(u"home"_s, sameAsClass, 1.0).toImage();
+    QImage sharp = home.toImage().convertToFormat(dense.format());
+    sharp.setDevicePixelRatio(1);
+    QCOMPARE(sharp, dense);
 }
 
 QTEST_MAIN(tst_EmbeddedIcons)
