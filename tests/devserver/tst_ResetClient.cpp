@@ -29,7 +29,8 @@ Heard verify(const QUrl &url, const QString &user, const QString &password)
     }
     ResetClient client(url);
     client.verify(&responder, user, password);
-    QTest::qWaitFor([&] { return !heard.types.isEmpty(); }, 15000);
+    // The callers compare what was heard, so a time-out fails them there.
+    (void)QTest::qWaitFor([&] { return !heard.types.isEmpty(); }, 15000);
     QTest::qWait(20);
     return heard;
 }

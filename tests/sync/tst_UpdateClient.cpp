@@ -83,7 +83,8 @@ private:
         connect(&client, &UpdateClient::updateEvent, this,
             [&](const QTXUpdateEvent &event) { events.append(event); });
         client.performUpdate(endpoint);
-        QTest::qWaitFor([&] { return !events.isEmpty(); }, 20000);
+        // The callers compare what was heard, so a time-out fails them there.
+        (void)QTest::qWaitFor([&] { return !events.isEmpty(); }, 20000);
         return events;
     }
 
