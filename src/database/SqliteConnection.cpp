@@ -172,6 +172,7 @@ bool SqliteConnection::openWithFlags(const QString &path, int flags, QString *er
         return false;
     }
     sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, DEFAULT_BUSY_TIMEOUT_MS);
     m_db = db;
     m_path = path;
     return true;

@@ -40,6 +40,11 @@ public:
     SqliteConnection(const SqliteConnection &) = delete;
     SqliteConnection &operator=(const SqliteConnection &) = delete;
 
+    // How long a new connection waits for another connection's lock, until
+    // setBusyTimeout says otherwise: opening reads the schema, which a commit
+    // under way elsewhere holds back for a moment.
+    static constexpr int DEFAULT_BUSY_TIMEOUT_MS = 5000;
+
     // Opens (creating when absent) in rollback-journal mode.
     bool open(const QString &path, QString *error = nullptr);
     // Opens an existing file read-only, for checks.

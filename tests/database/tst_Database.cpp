@@ -4,6 +4,7 @@
 #include "database/DatabaseResponder.h"
 #include "database/DatabaseTransactionManager.h"
 #include "database/NorvanHolder.h"
+#include "database/SqliteConnection.h"
 #include "database/TransactionList.h"
 #include "database/WriteGate.h"
 #include "support/LogCapture.h"
@@ -355,6 +356,14 @@ void tst_Database::readWaitsForCommitInProgress()
     QVERIFY(refused.isEmpty());
     QVERIFY(log.contains(LogLevel::Warn, u"database is locked"_s));
     QCOMPARE(m_db->executeQuery(u"SELECT username FROM users"_s).size(), 2);
+
+    // Opening reads the schema: a connection opened during a commit waits too.
+    std::thread openingCommit = commitLater(path, 50);
+    SqliteConnection other;
+    QString error;
+    const bool opened = other.open(path, &error);
+    openingCommit.join();
+    QVERIFY2(opened, qPrintable(error));
 }
 
 void tst_Database::schemaListsTablesAndColumns()
