@@ -187,9 +187,12 @@ bool WriteGate::isHeld() const
 void WriteGate::deliver(quint64 id, const WriteResult &result)
 {
     const Pending pending = m_pending.take(id);
+    // The job is over before its owner hears of it, so a callback that asks
+    // whether the gate is idle is told the truth.
+    --m_outstanding;
     if (pending.done && (!pending.hasContext || pending.context))
         pending.done(result);
-    if (--m_outstanding == 0)
+    if (m_outstanding == 0)
         Q_EMIT drained();
 }
 

@@ -44,10 +44,14 @@ void tst_WriteGate::jobsRunInOrderOffTheCallingThread()
             this, [&order, i](const WriteResult &) { order.append(i); });
     }
     QVERIFY(!gate.isIdle());
+    bool idleInLastCallback = false;
+    gate.submitTask([](SqliteConnection &) { return WriteResult(); }, this,
+        [&gate, &idleInLastCallback](const WriteResult &) { idleInLastCallback = gate.isIdle(); });
     QSignalSpy drained(&gate, &WriteGate::drained);
     QVERIFY(gate.waitForIdle());
     QCOMPARE(drained.count(), 1);
     QCOMPARE(order.size(), 50);
+    QVERIFY(idleInLastCallback);
     QVERIFY(std::is_sorted(order.cbegin(), order.cend()));
     QVERIFY(offThread);
 }
