@@ -3,6 +3,7 @@
 #include "support/TestStorage.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -167,6 +168,8 @@ void tst_WriteGate::queuedTransactionsKeepTheirOwnOutcome()
 
     // Hold the worker until all of them are queued, so they go as one group.
     std::atomic<bool> go{false};
+    // A failed check before the release must not leave the worker spinning.
+    const auto release = qScopeGuard([&go] { go = true; });
     gate.submitTask(
         [&go](SqliteConnection &) {
             while (!go)
