@@ -1,7 +1,6 @@
 #include "devserver/ServerDatabase.h"
 
 #include "database/ServerSchema.h"
-#include "database/SqlDates.h"
 #include "database/SqlIdentifier.h"
 #include "platform/amf/Base64Encoder.h"
 #include "platform/core/WholeFile.h"

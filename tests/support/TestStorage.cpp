@@ -26,9 +26,4 @@ QByteArray TestStorage::fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-QString TestStorage::sourceDir()
-{
-    return qEnvironmentVariable("QTX_SOURCE_DIR");
-}
-
 } // namespace qtx::test

@@ -19,9 +19,6 @@ public:
     [[nodiscard]] QString path() const { return m_dir.path(); }
     [[nodiscard]] QString filePath(const QString &name) const { return m_dir.filePath(name); }
 
-    // The source tree, for tests that read the project's own resources as files.
-    [[nodiscard]] static QString sourceDir();
-
     // A file's bytes as a test compares them: "<missing>" when it cannot be
     // read, so an absent file never passes for an empty one.
     [[nodiscard]] static QByteArray fileBytes(const QString &path);
