@@ -1,11 +1,11 @@
-#include "ShellTestSupport.h"
+#include "controls/widgets/QTXColouredVGroup.h"
+#include "controls/widgets/QTXIconBtn.h"
+#include "controls/widgets/QTXStyleableButton.h"
 #include "platform/core/AuditConstants.h"
 #include "shell/widgets/AlertManager.h"
 #include "shell/widgets/QTXAlertPopUp.h"
-#include "shell/widgets/QTXColouredVGroup.h"
-#include "shell/widgets/QTXIconBtn.h"
 #include "shell/widgets/QTXMobileView.h"
-#include "shell/widgets/QTXStyleableButton.h"
+#include "support/WidgetTestSupport.h"
 
 #include <QLabel>
 #include <QtTest>

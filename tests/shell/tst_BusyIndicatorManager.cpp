@@ -1,8 +1,8 @@
-#include "ShellTestSupport.h"
+#include "controls/widgets/QTXViewBlocker.h"
 #include "shell/widgets/BusyIndicatorManager.h"
 #include "shell/widgets/QTXBusyIndicBlocker.h"
 #include "shell/widgets/QTXMobileView.h"
-#include "shell/widgets/QTXViewBlocker.h"
+#include "support/WidgetTestSupport.h"
 
 #include <QLabel>
 #include <QtTest>

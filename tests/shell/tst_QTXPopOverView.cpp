@@ -1,10 +1,10 @@
-#include "ShellTestSupport.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/events/EventTarget.h"
 #include "platform/ui/Tween.h"
 #include "shell/QTXPopOverEvent.h"
 #include "shell/widgets/QTXMobileView.h"
 #include "shell/widgets/QTXPopOverView.h"
+#include "support/WidgetTestSupport.h"
 
 #include <QLabel>
 #include <QLineEdit>

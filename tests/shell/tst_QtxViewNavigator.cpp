@@ -1,11 +1,11 @@
-#include "ShellTestSupport.h"
+#include "controls/widgets/QTXIconBtn.h"
 #include "platform/events/EventTarget.h"
 #include "shell/widgets/PlaceholderView.h"
-#include "shell/widgets/QTXIconBtn.h"
 #include "shell/widgets/QTXMobileView.h"
 #include "shell/widgets/QtxActionBar.h"
 #include "shell/widgets/QtxViewNavigator.h"
 #include "shell/widgets/ViewNavigatorSkin.h"
+#include "support/WidgetTestSupport.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "FixtureBuilder.h"
 #include "LogCapture.h"
-#include "ShellTestSupport.h"
 #include "TestStorage.h"
+#include "controls/widgets/QTXColouredVGroup.h"
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
 #include "database/NorvanHolder.h"
@@ -17,9 +17,9 @@
 #include "shell/widgets/PlaceholderView.h"
 #include "shell/widgets/QTXAlertPopUp.h"
 #include "shell/widgets/QTXBusyIndicBlocker.h"
-#include "shell/widgets/QTXColouredVGroup.h"
 #include "shell/widgets/QTXKeyCover.h"
 #include "shell/widgets/ZorvikMobileApp.h"
+#include "support/WidgetTestSupport.h"
 
 #include <QLabel>
 #include <QtTest>

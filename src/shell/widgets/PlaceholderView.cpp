@@ -1,9 +1,9 @@
 #include "shell/widgets/PlaceholderView.h"
 
+#include "controls/widgets/LabelledLabel.h"
 #include "platform/i18n/ResourceManager.h"
 #include "platform/ui/StyleRegistry.h"
 #include "shell/widgets/BusyIndicatorManager.h"
-#include "shell/widgets/LabelledLabel.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,16 +1,16 @@
 #include "shell/widgets/QTXAlertPopUp.h"
 
+#include "controls/widgets/QTXColouredVGroup.h"
+#include "controls/widgets/QTXDashedLine.h"
+#include "controls/widgets/QTXIconBtn.h"
+#include "controls/widgets/QTXStyleableButton.h"
+#include "controls/widgets/QTXVerticalScrollBarSkin.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/events/EventTarget.h"
 #include "platform/ui/EmbeddedIcons.h"
 #include "platform/ui/StyleRegistry.h"
 #include "shell/AlertPopUpEvent.h"
 #include "shell/widgets/AlertManager.h"
-#include "shell/widgets/QTXColouredVGroup.h"
-#include "shell/widgets/QTXDashedLine.h"
-#include "shell/widgets/QTXIconBtn.h"
-#include "shell/widgets/QTXStyleableButton.h"
-#include "shell/widgets/QTXVerticalScrollBarSkin.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

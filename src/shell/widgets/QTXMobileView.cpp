@@ -1,9 +1,9 @@
 #include "shell/widgets/QTXMobileView.h"
 
+#include "controls/widgets/QTXIconBtn.h"
 #include "platform/events/EventTarget.h"
 #include "platform/ui/StyleRegistry.h"
 #include "shell/widgets/BusyIndicatorManager.h"
-#include "shell/widgets/QTXIconBtn.h"
 #include "shell/widgets/QtxViewNavigator.h"
 
 #include <QAbstractSpinBox>

@@ -1,10 +1,10 @@
 #include "sync/widgets/SyncBusyWindow.h"
 
+#include "controls/widgets/QtxProgressBar.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
 #include "platform/ui/StyleRegistry.h"
-#include "shell/widgets/QtxProgressBar.h"
 #include "shell/widgets/QtxViewNavigator.h"
 #include "sync/SynchronizationEvent.h"
 #include "sync/SynchronizationSuiteClient.h"

@@ -1,6 +1,6 @@
-#include "ShellTestSupport.h"
+#include "controls/widgets/QTXStyleableButton.h"
 #include "platform/events/EventTarget.h"
-#include "shell/widgets/QTXStyleableButton.h"
+#include "support/WidgetTestSupport.h"
 
 #include <QLabel>
 #include <QtTest>

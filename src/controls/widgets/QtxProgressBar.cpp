@@ -1,4 +1,4 @@
-#include "shell/widgets/QtxProgressBar.h"
+#include "controls/widgets/QtxProgressBar.h"
 
 #include <QPainter>
 #include <QPainterPath>

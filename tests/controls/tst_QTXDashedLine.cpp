@@ -1,5 +1,5 @@
-#include "ShellTestSupport.h"
-#include "shell/widgets/QTXDashedLine.h"
+#include "controls/widgets/QTXDashedLine.h"
+#include "support/WidgetTestSupport.h"
 
 #include <QtTest>
 

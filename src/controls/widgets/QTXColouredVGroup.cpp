@@ -1,4 +1,4 @@
-#include "shell/widgets/QTXColouredVGroup.h"
+#include "controls/widgets/QTXColouredVGroup.h"
 
 #include "platform/core/AuditConstants.h"
 

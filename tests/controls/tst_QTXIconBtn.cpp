@@ -1,6 +1,6 @@
-#include "ShellTestSupport.h"
+#include "controls/widgets/QTXIconBtn.h"
 #include "platform/events/EventTarget.h"
-#include "shell/widgets/QTXIconBtn.h"
+#include "support/WidgetTestSupport.h"
 
 #include <QLabel>
 #include <QtTest>

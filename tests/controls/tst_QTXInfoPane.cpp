@@ -1,7 +1,7 @@
-#include "ShellTestSupport.h"
+#include "controls/widgets/LabelledLabel.h"
+#include "controls/widgets/QTXInfoPane.h"
 #include "platform/events/EventTarget.h"
-#include "shell/widgets/LabelledLabel.h"
-#include "shell/widgets/QTXInfoPane.h"
+#include "support/WidgetTestSupport.h"
 
 #include <QLabel>
 #include <QtTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/widgets/QTXVerticalScrollThumbSkin.h"
+#include "controls/widgets/QTXVerticalScrollThumbSkin.h"
 
 #include <QScrollBar>
 

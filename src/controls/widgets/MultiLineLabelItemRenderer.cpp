@@ -1,4 +1,4 @@
-#include "shell/widgets/MultiLineLabelItemRenderer.h"
+#include "controls/widgets/MultiLineLabelItemRenderer.h"
 
 #include "platform/ui/StyleRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "shell/widgets/QTXDashedLine.h"
+#include "controls/widgets/QTXDashedLine.h"
 
 #include <QPainter>
 

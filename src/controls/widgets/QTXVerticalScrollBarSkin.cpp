@@ -1,4 +1,4 @@
-#include "shell/widgets/QTXVerticalScrollBarSkin.h"
+#include "controls/widgets/QTXVerticalScrollBarSkin.h"
 
 #include <QPainter>
 

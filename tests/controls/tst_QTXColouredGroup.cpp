@@ -1,8 +1,8 @@
-#include "ShellTestSupport.h"
+#include "controls/widgets/QTXColouredGroup.h"
+#include "controls/widgets/QTXColouredHGroup.h"
+#include "controls/widgets/QTXColouredVGroup.h"
 #include "platform/events/EventTarget.h"
-#include "shell/widgets/QTXColouredGroup.h"
-#include "shell/widgets/QTXColouredHGroup.h"
-#include "shell/widgets/QTXColouredVGroup.h"
+#include "support/WidgetTestSupport.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
-#include "ShellTestSupport.h"
+#include "controls/widgets/QtxProgressBar.h"
 #include "platform/core/AuditConstants.h"
 #include "shell/widgets/QTXKeyCover.h"
-#include "shell/widgets/QtxProgressBar.h"
+#include "support/WidgetTestSupport.h"
 
 #include <QtTest>
 

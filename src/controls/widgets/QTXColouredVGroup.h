@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/widgets/QTXColouredGroup.h"
+#include "controls/widgets/QTXColouredGroup.h"
 
 class QVBoxLayout;
 

@@ -1,8 +1,8 @@
-#include "ShellTestSupport.h"
+#include "controls/widgets/MultiLineLabelItemRenderer.h"
+#include "controls/widgets/QTXVerticalList.h"
+#include "controls/widgets/QTXVerticalScrollBarSkin.h"
 #include "platform/ui/StyleRegistry.h"
-#include "shell/widgets/MultiLineLabelItemRenderer.h"
-#include "shell/widgets/QTXVerticalList.h"
-#include "shell/widgets/QTXVerticalScrollBarSkin.h"
+#include "support/WidgetTestSupport.h"
 
 #include <QLabel>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "shell/widgets/QTXColouredGroup.h"
+#include "controls/widgets/QTXColouredGroup.h"
 
 #include "platform/events/EventTarget.h"
 

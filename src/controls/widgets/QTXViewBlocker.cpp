@@ -1,4 +1,4 @@
-#include "shell/widgets/QTXViewBlocker.h"
+#include "controls/widgets/QTXViewBlocker.h"
 
 #include "platform/events/EventTarget.h"
 

@@ -1,4 +1,4 @@
-#include "shell/widgets/QTXIconBtn.h"
+#include "controls/widgets/QTXIconBtn.h"
 
 #include "platform/events/EventTarget.h"
 #include "platform/ui/EmbeddedIcons.h"

@@ -1,8 +1,8 @@
-#include "shell/widgets/QTXInfoPane.h"
+#include "controls/widgets/QTXInfoPane.h"
 
+#include "controls/widgets/LabelledLabel.h"
 #include "platform/events/EventTarget.h"
 #include "platform/ui/StyleRegistry.h"
-#include "shell/widgets/LabelledLabel.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controls/QTXInfoContentVO.h"
 #include "platform/ui/CommitScheduler.h"
-#include "shell/QTXInfoContentVO.h"
 
 #include <QColor>
 #include <QList>

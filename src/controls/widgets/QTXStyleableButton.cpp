@@ -1,4 +1,4 @@
-#include "shell/widgets/QTXStyleableButton.h"
+#include "controls/widgets/QTXStyleableButton.h"
 
 #include "platform/events/EventTarget.h"
 #include "platform/ui/StyleRegistry.h"

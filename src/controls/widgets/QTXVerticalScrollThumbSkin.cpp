@@ -1,4 +1,4 @@
-#include "shell/widgets/QTXVerticalScrollThumbSkin.h"
+#include "controls/widgets/QTXVerticalScrollThumbSkin.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "shell/widgets/QTXColouredHGroup.h"
+#include "controls/widgets/QTXColouredHGroup.h"
 
 #include "platform/ui/StyleRegistry.h"
 

@@ -1,8 +1,8 @@
-#include "shell/widgets/QTXVerticalList.h"
+#include "controls/widgets/QTXVerticalList.h"
 
+#include "controls/widgets/QTXVerticalScrollBarSkin.h"
 #include "platform/events/EventTarget.h"
 #include "platform/ui/StyleRegistry.h"
-#include "shell/widgets/QTXVerticalScrollBarSkin.h"
 
 #include <QScrollBar>
 #include <QVBoxLayout>

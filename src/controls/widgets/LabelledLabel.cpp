@@ -1,4 +1,4 @@
-#include "shell/widgets/LabelledLabel.h"
+#include "controls/widgets/LabelledLabel.h"
 
 #include "platform/events/EventTarget.h"
 #include "platform/ui/StyleRegistry.h"
