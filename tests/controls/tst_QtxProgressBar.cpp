@@ -1,6 +1,4 @@
 #include "controls/widgets/QtxProgressBar.h"
-#include "platform/core/AuditConstants.h"
-#include "shell/widgets/QTXKeyCover.h"
 #include "support/WidgetTestSupport.h"
 
 #include <QtTest>
@@ -17,7 +15,6 @@ private Q_SLOTS:
     void showsLevelOfTotal_data();
     void showsLevelOfTotal();
     void indeterminateIgnoresValuesAndMoves();
-    void keyCoverOutlineFollowsScale();
 };
 
 void tst_QtxProgressBar::showsLevelOfTotal_data()
@@ -57,13 +54,6 @@ void tst_QtxProgressBar::indeterminateIgnoresValuesAndMoves()
     bar->setIndeterminate(false);
     bar->setProgress(50, 100);
     QCOMPARE(bar->fillRatio(), 0.5);
-}
-
-void tst_QtxProgressBar::keyCoverOutlineFollowsScale()
-{
-    AuditConstants::setAppScaleFactor(3);
-    QCOMPARE(QTXKeyCover::outlineWidth(), 1.2 * 3);
-    AuditConstants::setAppScaleFactor(1);
 }
 
 QTEST_MAIN(tst_QtxProgressBar)

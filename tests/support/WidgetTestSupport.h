@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/ui/ApplicationStyles.h"
 #include "platform/ui/StyleRegistry.h"
-#include "shell/widgets/Zorvik.h"
 
 #include <QDir>
 #include <QImage>
@@ -11,15 +11,15 @@
 
 namespace qtx::test {
 
-// The shell's tests run with the application's own fonts and style rules at
+// Widget tests run with the application's own fonts and style rules at
 // a chosen density class.
 inline void useApplicationStyles(int densityClass = 160)
 {
-    Zorvik::installStyles(densityClass);
+    ApplicationStyles::install(densityClass);
     StyleRegistry::instance().setDensityClass(densityClass);
 }
 
-// Sets a density class for one scope; the shell tests' 160 comes back after.
+// Sets a density class for one scope; the widget tests' 160 comes back after.
 class DensityScope
 {
 public:

@@ -1,10 +1,8 @@
 #include "shell/widgets/Zorvik.h"
 
-#include "platform/ui/EmbeddedFonts.h"
-#include "platform/ui/StyleRegistry.h"
+#include "platform/ui/ApplicationStyles.h"
 #include "shell/QTXMobileDpiProvider.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -35,16 +33,7 @@ int Zorvik::densityClassFor(const QScreen *screen)
 
 void Zorvik::installStyles(int densityClass)
 {
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    EmbeddedFonts::registerFonts();
-    StyleRegistry &styles = StyleRegistry::instance();
-    styles.loadApplicationStyles();
-    styles.setDensityClass(densityClass);
-    // Text that names no style of its own is still the application's face at the density's size.
-    QApplication::setFont(styles.font(StyleRegistry::GLOBAL));
+    ApplicationStyles::install(densityClass);
 }
 
 } // namespace qtx
