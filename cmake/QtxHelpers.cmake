@@ -21,12 +21,13 @@ function(qtx_add_test name)
         TIMEOUT ${arg_TIMEOUT})
 endfunction()
 
-# Adds each listed subdirectory that already holds a CMakeLists.txt, so folders
-# can land one at a time without editing their parent.
+# Adds each listed subdirectory. A listed folder without a CMakeLists.txt is an
+# error, so a folder that was moved or misspelt never drops out of the build.
 function(qtx_add_subdirectories)
     foreach(dir IN LISTS ARGN)
-        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-            add_subdirectory(${dir})
+        if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+            message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${dir} has no CMakeLists.txt")
         endif()
+        add_subdirectory(${dir})
     endforeach()
 endfunction()
