@@ -1,5 +1,6 @@
 #include "devserver/AmfEndpoint.h"
 
+#include "devserver/RequestLog.h"
 #include "platform/amf/AmfPacket.h"
 #include "platform/amf/Base64Encoder.h"
 #include "platform/log/Logger.h"
@@ -64,32 +65,38 @@ void AmfEndpoint::attach(QHttpServer &server)
 {
     auto handler = [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         QTcpSocket *socket = responder.socket();
+        const RequestLog requestLog(request);
         ++m_requestCount;
         switch (takeMisbehaviour()) {
         case Misbehaviour::DropConnection:
             s_log.info(u"attach:dropping the connection of a call"_s);
             socket->abort();
+            requestLog.answered(RequestLog::NO_STATUS, 0);
             return;
         case Misbehaviour::Stall:
             // Nothing is ever written; the client's time-out has to end it.
             s_log.info(u"attach:stalling a call"_s);
+            requestLog.answered(RequestLog::NO_STATUS, 0);
             return;
         case Misbehaviour::ServerError:
             responder.write(QHttpServerResponder::StatusCode::InternalServerError);
+            requestLog.answered(500, 0);
             return;
         case Misbehaviour::DropAfterHandling:
             s_log.info(u"attach:dropping the connection after running a call"_s);
             (void)handle(request.body());
             socket->abort();
+            requestLog.answered(RequestLog::NO_STATUS, 0);
             return;
         case Misbehaviour::TruncatedAnswer: {
             s_log.info(u"attach:cutting an answer short"_s);
             const QByteArray answer = handle(request.body());
+            const QByteArray half = answer.left(answer.size() / 2);
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + QByteArray(AmfPacket::CONTENT_TYPE)
-                + "\r\nContent-Length: " + QByteArray::number(answer.size()) + "\r\n\r\n"
-                + answer.left(answer.size() / 2));
+                + "\r\nContent-Length: " + QByteArray::number(answer.size()) + "\r\n\r\n" + half);
             socket->flush();
             socket->abort();
+            requestLog.answered(200, half.size());
             return;
         }
         case Misbehaviour::None:
@@ -98,9 +105,11 @@ void AmfEndpoint::attach(QHttpServer &server)
         const QByteArray answer = handle(request.body());
         if (answer.isEmpty()) {
             responder.write(QHttpServerResponder::StatusCode::BadRequest);
+            requestLog.answered(400, 0);
             return;
         }
         responder.write(answer, AmfPacket::CONTENT_TYPE);
+        requestLog.answered(200, answer.size());
     };
     QString trimmed = m_path;
     while (trimmed.size() > 1 && trimmed.endsWith(u'/'))

@@ -4,11 +4,14 @@
 #include "devserver/AmfEndpoint.h"
 #include "devserver/ChannelAuthenticator.h"
 #include "devserver/DownloadHost.h"
+#include "devserver/RequestLog.h"
 #include "devserver/SyncServer.h"
 
 #include <QFile>
 #include <QHostAddress>
 #include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QTemporaryDir>
@@ -85,6 +88,13 @@ void DevServer::registerServices()
     m_sync->attach(*m_http);
 
     m_downloadHost->registerRoutes(*m_http, QString::fromLatin1(DOWNLOAD_PATH));
+
+    // A client with a wrong address shows up in the log as such, not as silence.
+    m_http->setMissingHandler([](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+        const RequestLog requestLog(request);
+        responder.write(QHttpServerResponder::StatusCode::NotFound);
+        requestLog.answered(404, 0);
+    });
 }
 
 QUrl DevServer::baseUrl() const

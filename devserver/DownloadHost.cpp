@@ -1,5 +1,6 @@
 #include "devserver/DownloadHost.h"
 
+#include "devserver/RequestLog.h"
 #include "platform/core/StoragePaths.h"
 
 #include <QDir>
@@ -111,10 +112,26 @@ QByteArray headerValue(const QHttpServerRequest &request, const QByteArray &name
 // take them. With a limit, stops after that many bytes and then either
 // closes the connection (a drop) or goes silent (a stall).
 struct BodyStream {
+    explicit BodyStream(RequestLog log)
+        : requestLog(std::move(log))
+    { }
+    // A client that goes away mid-body still gets its line, with what was sent.
+    ~BodyStream() { logOnce(); }
+    void logOnce()
+    {
+        if (!logged)
+            requestLog.answered(status, sent);
+        logged = true;
+    }
+
+    RequestLog requestLog;
+    int status = 0;
     std::unique_ptr<QFile> file;
     qint64 remaining = 0;
     qint64 limit = -1;
+    qint64 sent = 0;
     bool dropAtLimit = false;
+    bool logged = false;
     QMetaObject::Connection pump;
 };
 
@@ -127,10 +144,12 @@ void pumpBody(QTcpSocket *socket, const std::shared_ptr<BodyStream> &body)
         const QByteArray chunk = body->file->read(want);
         if (chunk.isEmpty()) {
             // The file shrank under us: the promised length cannot be kept.
+            body->logOnce();
             socket->abort();
             return;
         }
         socket->write(chunk);
+        body->sent += chunk.size();
         body->remaining -= chunk.size();
         if (body->limit > 0)
             body->limit -= chunk.size();
@@ -138,15 +157,17 @@ void pumpBody(QTcpSocket *socket, const std::shared_ptr<BodyStream> &body)
     if (body->remaining == 0 || body->limit == 0) {
         QObject::disconnect(body->pump);
         body->file.reset();
+        body->logOnce();
         if (body->remaining > 0 && body->dropAtLimit)
             socket->disconnectFromHost();
     }
 }
 
-void streamBody(
-    QTcpSocket *socket, std::unique_ptr<QFile> file, qint64 length, qint64 limit, bool dropAtLimit)
+void streamBody(QTcpSocket *socket, RequestLog requestLog, int status, std::unique_ptr<QFile> file,
+    qint64 length, qint64 limit, bool dropAtLimit)
 {
-    auto body = std::make_shared<BodyStream>();
+    auto body = std::make_shared<BodyStream>(std::move(requestLog));
+    body->status = status;
     body->file = std::move(file);
     body->remaining = length;
     body->limit = limit;
@@ -220,6 +241,7 @@ void DownloadHost::serve(
     // Headers and body go out in separate writes; without this, Nagle's
     // algorithm holds the body back until the client acknowledges the headers.
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    const RequestLog requestLog(request);
     ServedRequest served;
     served.fileName = fileName;
     served.range = headerValue(request, "range");
@@ -229,6 +251,7 @@ void DownloadHost::serve(
         served.status = 404;
         m_served.append(served);
         socket->write(head(404, 0));
+        requestLog.answered(404, 0);
         return;
     }
     const std::optional<Fault> fault = takeFault();
@@ -242,6 +265,7 @@ void DownloadHost::serve(
         served.status = 500;
         m_served.append(served);
         socket->write(head(500, text.size()) + text);
+        requestLog.answered(500, text.size());
         return;
     }
 
@@ -252,6 +276,7 @@ void DownloadHost::serve(
         served.status = 416;
         m_served.append(served);
         socket->write(head(416, 0, "bytes */" + QByteArray::number(total)));
+        requestLog.answered(416, 0);
         return;
     }
     // A short answer always declares a range, so the client can tell it is short.
@@ -282,10 +307,12 @@ void DownloadHost::serve(
     }
     if (!file->seek(range.first)) {
         socket->abort();
+        requestLog.answered(RequestLog::NO_STATUS, 0);
         return;
     }
     socket->write(head(served.status, declared, contentRange));
-    streamBody(socket, std::move(file), declared, limit, strikes(Misbehaviour::DropConnection));
+    streamBody(socket, requestLog, served.status, std::move(file), declared, limit,
+        strikes(Misbehaviour::DropConnection));
 }
 
 } // namespace qtx

@@ -26,6 +26,7 @@ bool SyncServices::start(const Options &options, QString *error)
         }
         folder = m_temporary->path();
     }
+    m_workFolder = folder;
     const QString dataFolder = options.dataFolder.isEmpty() ? m_server.data().folder() : options.dataFolder;
     const bool opened = options.useExistingData ? m_database.open(folder, error)
                                                 : m_database.create(folder, dataFolder, error);

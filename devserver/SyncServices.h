@@ -35,6 +35,8 @@ public:
 
     bool start(const Options &options, QString *error = nullptr);
 
+    // The folder in use once started: the given one or the temporary one.
+    [[nodiscard]] const QString &workFolder() const { return m_workFolder; }
     [[nodiscard]] ServerDatabase &database() { return m_database; }
     [[nodiscard]] SyncDataService &data() { return *m_data; }
     [[nodiscard]] UpdateService &update() { return m_update; }
@@ -43,6 +45,7 @@ public:
 private:
     DevServer &m_server;
     std::unique_ptr<QTemporaryDir> m_temporary;
+    QString m_workFolder;
     ServerDatabase m_database;
     std::unique_ptr<SyncDataService> m_data;
     UpdateService m_update;
