@@ -2,6 +2,7 @@
 #include "database/DatabaseResponder.h"
 #include "database/PreferencesHolder.h"
 #include "platform/log/Log.h"
+#include "platform/ui/ApplicationIcon.h"
 #include "platform/ui/StyleRegistry.h"
 #include "shell/widgets/PlaceholderView.h"
 #include "shell/widgets/QtxViewNavigator.h"
@@ -10,8 +11,12 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QNetworkInformation>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
+
+#include <cstdio>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +36,29 @@ QSize initialWindowSize(const QScreen *screen)
     const QSize wanted(1024, 768);
     return screen ? wanted.boundedTo(screen->availableSize()) : wanted;
 }
+
+// The size asked for by --size, or why it cannot be used: a window that is
+// not what was asked for would show a phone or tablet look that is not one.
+std::optional<QSize> requestedWindowSize(const QString &value, const QScreen *screen, QString *problem)
+{
+    const QRegularExpressionMatch m = QRegularExpression(u"^(-?\\d{1,9})x(-?\\d{1,9})$"_s).match(value);
+    if (!m.hasMatch()) {
+        *problem = u"not WIDTHxHEIGHT in pixels, such as 360x640"_s;
+        return std::nullopt;
+    }
+    const QSize size(m.captured(1).toInt(), m.captured(2).toInt());
+    if (size.width() <= 0 || size.height() <= 0) {
+        *problem = u"the width and the height must both be above 0"_s;
+        return std::nullopt;
+    }
+    const QSize screenSize = screen ? screen->size() : size;
+    if (size.width() > screenSize.width() || size.height() > screenSize.height()) {
+        *problem
+            = u"larger than the screen, which is %1x%2"_s.arg(screenSize.width()).arg(screenSize.height());
+        return std::nullopt;
+    }
+    return size;
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -44,10 +72,27 @@ int main(int argc, char *argv[])
     options.addHelpOption();
     const QCommandLineOption exitWhenStarted(
         u"exit-when-started"_s, u"Quit once the first screen is shown (exit code 1 when none is)."_s);
-    const QCommandLineOption size(u"size"_s, u"Window size as WIDTHxHEIGHT."_s, u"size"_s);
+    const QCommandLineOption size(u"size"_s,
+        u"Window size as WIDTHxHEIGHT, at most the screen's (default: 1024x768 within the screen)."_s,
+        u"size"_s);
     options.addOption(exitWhenStarted);
     options.addOption(size);
     options.process(application);
+
+    // Refused before anything is opened or written.
+    QSize windowSize = initialWindowSize(QGuiApplication::primaryScreen());
+    if (options.isSet(size)) {
+        QString problem;
+        const std::optional<QSize> requested
+            = requestedWindowSize(options.value(size), QGuiApplication::primaryScreen(), &problem);
+        if (!requested) {
+            std::fprintf(
+                stderr, "zorvik: --size \"%s\": %s\n", qPrintable(options.value(size)), qPrintable(problem));
+            return 2;
+        }
+        windowSize = *requested;
+    }
+    QApplication::setWindowIcon(qtx::ApplicationIcon::icon());
 
     qtx::Log::installQtMessageRouting();
     // Downloads resume when the network comes back; without a backend they
@@ -69,13 +114,8 @@ int main(int argc, char *argv[])
     });
     qtx::PreferencesHolder::initializeRuntimePreferences();
 
-    QSize windowSize = initialWindowSize(QGuiApplication::primaryScreen());
-    if (options.isSet(size)) {
-        const QStringList parts = options.value(size).split(u'x');
-        if (parts.size() == 2 && parts.at(0).toInt() > 0 && parts.at(1).toInt() > 0)
-            windowSize = QSize(parts.at(0).toInt(), parts.at(1).toInt());
-    }
     zorvik.resize(windowSize);
+    zorvik.setWindowTitle(QApplication::applicationDisplayName());
 
     if (options.isSet(exitWhenStarted)) {
         QObject::connect(&zorvik, &qtx::ZorvikMobileApp::startupFinished, &zorvik, [&zorvik](bool shown) {
@@ -84,8 +124,13 @@ int main(int argc, char *argv[])
         });
     }
 
+    // A start-up that ended in its alert is a failure to whoever started us.
+    bool startupFailed = false;
+    QObject::connect(&zorvik, &qtx::ZorvikMobileApp::startupFinished, &zorvik,
+        [&startupFailed](bool shown) { startupFailed = !shown; });
+
     zorvik.start();
     zorvik.show();
     const int result = QApplication::exec();
-    return result;
+    return result == 0 && startupFailed ? 1 : result;
 }

@@ -2,6 +2,7 @@
 
 #include "database/Database.h"
 #include "database/DatabaseError.h"
+#include "database/DatabaseFailure.h"
 #include "database/DatabaseResponder.h"
 #include "database/NorvanHolder.h"
 #include "database/ProfileUIRestrictionProcessor.h"
@@ -39,6 +40,23 @@ const Logger &log()
 }
 
 const QString LOADING = QStringLiteral("Loading...");
+
+QString openFailureAdviceKey(DatabaseFailure::Kind kind)
+{
+    switch (kind) {
+    case DatabaseFailure::Kind::Damaged:
+        return u"ShellDatabaseOpenFailedDamaged"_s;
+    case DatabaseFailure::Kind::StorageFull:
+        return u"ShellDatabaseOpenFailedFull"_s;
+    case DatabaseFailure::Kind::NotWritable:
+        return u"ShellDatabaseOpenFailedNotWritable"_s;
+    case DatabaseFailure::Kind::InUse:
+        return u"ShellDatabaseOpenFailedInUse"_s;
+    case DatabaseFailure::Kind::Other:
+        break;
+    }
+    return u"ShellDatabaseOpenFailed"_s;
+}
 } // namespace
 
 ZorvikMobileApp::ZorvikMobileApp(Database *db, DatabaseResponder *responder, QWidget *parent)
@@ -166,12 +184,21 @@ void ZorvikMobileApp::onInitError(const DatabaseEvent &event)
     const QString reason = event.data.toString();
     log().fatal(u"onInitError:Database initialization error. message={0}"_s, reason);
     stopListeningToDatabase();
-    // An empty window would leave the auditor guessing: say why nothing can open.
+    // An empty window would leave the auditor guessing: say why nothing can
+    // open, with advice for that cause. Nothing here touches the file.
     const ResourceManager &texts = ResourceManager::instance();
-    QString message = texts.getString(u"ShellDatabaseOpenFailed"_s);
+    QString message = texts.getString(openFailureAdviceKey(DatabaseFailure::kindOf(reason)));
     if (!reason.isEmpty())
         message += u"\n"_s + reason;
-    AlertManager::showAlertMobile(message, texts.getString(u"ShellDatabaseOpenFailedTitle"_s), this);
+    const QString title = texts.getString(u"ShellDatabaseOpenFailedTitle"_s);
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
+    AlertManager::showAlertMobile(message, title, this);
+#else
+    // A desktop window with no screen to show has nothing left to offer: its one button ends it.
+    AlertManager::showAlertMobile(
+        message, title, this, true, false, false, texts.getString(u"ShellDatabaseOpenFailedClose"_s),
+        [this](AlertPopUpEvent &) { window()->close(); }, false);
+#endif
     Q_EMIT startupFinished(false);
 }
 

@@ -1,0 +1,103 @@
+// The application's executable as a developer starts it to try a phone or a
+// tablet look: a window size it cannot honour is refused, with a message and
+// before anything lands in its storage.
+#include "support/ProcessRun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace qtx;
+
+namespace {
+
+// On an offscreen screen of a tablet's 1024x768, whatever the platform's default.
+test::ProcessRun runApplication(const QStringList &arguments, const QString &storage)
+{
+    QTemporaryDir platform;
+    const QString screens = platform.filePath(u"screens.json"_s);
+    QFile config(screens);
+    if (!config.open(QIODevice::WriteOnly)
+        || config.write(R"({"screens": [{"name": "tablet", "x": 0, "y": 0, "width": 1024, "height": 768,
+                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+            <= 0)
+        return {};
+    config.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen:configfile="_s + screens);
+    environment.insert(u"XDG_RUNTIME_DIR"_s, platform.path());
+    environment.insert(u"QTX_STORAGE_DIR"_s, storage);
+    return test::ProcessRun::of(QString::fromUtf8(QTX_APP_EXECUTABLE), arguments, environment);
+}
+
+} // namespace
+
+class tst_AppCommandLine : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void unusableSizeIsRefused_data();
+    void unusableSizeIsRefused();
+    void sizeUpToTheScreenIsTaken_data();
+    void sizeUpToTheScreenIsTaken();
+};
+
+void tst_AppCommandLine::unusableSizeIsRefused_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("why");
+    const QString form = u"not WIDTHxHEIGHT"_s;
+    const QString positive = u"must both be above 0"_s;
+    const QString larger = u"larger than the screen, which is 1024x768"_s;
+    QTest::newRow("words") << u"phone"_s << form;
+    QTest::newRow("width only") << u"360"_s << form;
+    QTest::newRow("no height") << u"360x"_s << form;
+    QTest::newRow("spaces") << u"360 x 640"_s << form;
+    QTest::newRow("other separator") << u"360*640"_s << form;
+    QTest::newRow("fraction") << u"360.5x600"_s << form;
+    QTest::newRow("too many digits") << u"3600000000x600"_s << form;
+    QTest::newRow("zero width") << u"0x600"_s << positive;
+    QTest::newRow("zero height") << u"360x0"_s << positive;
+    QTest::newRow("negative width") << u"-360x600"_s << positive;
+    QTest::newRow("negative height") << u"360x-600"_s << positive;
+    QTest::newRow("wider than the screen") << u"1025x768"_s << larger;
+    QTest::newRow("taller than the screen") << u"1024x769"_s << larger;
+    QTest::newRow("far larger") << u"4000x3000"_s << larger;
+}
+
+void tst_AppCommandLine::unusableSizeIsRefused()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, why);
+    QTemporaryDir storage;
+    const test::ProcessRun run
+        = runApplication({u"--size"_s, value, u"--exit-when-started"_s}, storage.path());
+    QCOMPARE(run.exitCode, 2);
+    const QString expected = u"zorvik: --size \"%1\": "_s.arg(value);
+    QVERIFY2(run.err.startsWith(expected) && run.err.contains(why), qPrintable(run.err));
+    // Refused before the log or the database were made.
+    QCOMPARE(QDir(storage.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void tst_AppCommandLine::sizeUpToTheScreenIsTaken_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("phone") << u"360x640"_s;
+    QTest::newRow("the whole screen") << u"1024x768"_s;
+}
+
+void tst_AppCommandLine::sizeUpToTheScreenIsTaken()
+{
+    QFETCH(QString, value);
+    QTemporaryDir storage;
+    const test::ProcessRun run
+        = runApplication({u"--size"_s, value, u"--exit-when-started"_s}, storage.path());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(!run.err.contains(u"--size"_s), qPrintable(run.err));
+}
+
+QTEST_GUILESS_MAIN(tst_AppCommandLine)
+#include "tst_AppCommandLine.moc"
