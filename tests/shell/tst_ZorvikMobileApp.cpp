@@ -3,6 +3,7 @@
 #include "TestStorage.h"
 #include "controls/widgets/QTXColouredVGroup.h"
 #include "database/Database.h"
+#include "database/DatabaseEvent.h"
 #include "database/DatabaseResponder.h"
 #include "database/NorvanHolder.h"
 #include "platform/core/AuditConstants.h"
@@ -18,6 +19,7 @@
 #include "shell/widgets/QTXAlertPopUp.h"
 #include "shell/widgets/QTXBusyIndicBlocker.h"
 #include "shell/widgets/QTXKeyCover.h"
+#include "shell/widgets/QTXStyleableButton.h"
 #include "shell/widgets/ZorvikMobileApp.h"
 #include "support/WidgetTestSupport.h"
 
@@ -104,6 +106,9 @@ private Q_SLOTS:
     void administratorModeOpensAdminLogin();
     void databaseResultBeforeApplicationCompleteStillChooses();
     void databaseThatCannotOpenShowsReason();
+    void damagedDatabaseGetsItsAdviceAndStaysUntouched();
+    void startupAdviceFitsTheReason_data();
+    void startupAdviceFitsTheReason();
     void navToViewPushesOnlyFromInsideTheTree();
     void alertEventsCoverTheApplication();
     void busyEventCoversActiveScreen();
@@ -253,6 +258,76 @@ void tst_ZorvikMobileApp::databaseThatCannotOpenShowsReason()
     QVERIFY(top == alert || alert->isAncestorOf(top));
     const QRect box = alert->box()->geometry();
     QVERIFY(test::near(image.pixel(box.left() + 4, box.center().y()), qRgb(255, 255, 255)));
+}
+
+void tst_ZorvikMobileApp::damagedDatabaseGetsItsAdviceAndStaysUntouched()
+{
+    test::TestStorage storage;
+    const QString live = storage.filePath(QString::fromLatin1(Database::LIVE_FILE));
+    QByteArray damaged(8192, '\0');
+    for (qsizetype i = 0; i < damaged.size(); ++i)
+        damaged[i] = char((i * 131 + 7) % 251);
+    QFile file(live);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(damaged) == damaged.size());
+    file.close();
+
+    test::LogCapture logs;
+    AppUnderTest t(storage.path());
+    QSignalSpy finished(&t.app, &ZorvikMobileApp::startupFinished);
+    t.startAndShow(storage.path());
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().toBool(), false);
+    QTXAlertPopUp *alert = AlertManager::currentPopUp();
+    QVERIFY(alert);
+    const ResourceManager &texts = ResourceManager::instance();
+    QVERIFY2(alert->message().startsWith(texts.getString(u"ShellDatabaseOpenFailedDamaged"_s)),
+        qPrintable(alert->message()));
+    QCOMPARE(test::TestStorage::fileBytes(live), damaged);
+
+    // On a desktop the one way out of the alert ends the application's window.
+    QCOMPARE(alert->alertButtonText(), texts.getString(u"ShellDatabaseOpenFailedClose"_s));
+    QCoreApplication::processEvents();
+    test::keepScreenshot(test::rendered(&t.app), u"startup-damaged-database-360x640"_s);
+    QVERIFY(t.app.isVisible());
+    QTest::mouseClick(alert->button(), Qt::LeftButton);
+    QTRY_VERIFY(!t.app.isVisible());
+    QVERIFY(!AlertManager::isOpen());
+    QCOMPARE(test::TestStorage::fileBytes(live), damaged);
+}
+
+void tst_ZorvikMobileApp::startupAdviceFitsTheReason_data()
+{
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("advice");
+    QTest::newRow("disk full") << u"database or disk is full"_s << u"ShellDatabaseOpenFailedFull"_s;
+    QTest::newRow("read-only") << u"attempt to write a readonly database"_s
+                               << u"ShellDatabaseOpenFailedNotWritable"_s;
+    QTest::newRow("cannot open") << u"unable to open database file"_s
+                                 << u"ShellDatabaseOpenFailedNotWritable"_s;
+    QTest::newRow("locked") << u"database is locked"_s << u"ShellDatabaseOpenFailedInUse"_s;
+    QTest::newRow("malformed") << u"database disk image is malformed"_s
+                               << u"ShellDatabaseOpenFailedDamaged"_s;
+    QTest::newRow("no known cause") << u"cannot create the directory /x"_s << u"ShellDatabaseOpenFailed"_s;
+}
+
+void tst_ZorvikMobileApp::startupAdviceFitsTheReason()
+{
+    QFETCH(QString, reason);
+    QFETCH(QString, advice);
+    test::TestStorage storage;
+    test::LogCapture logs;
+    // The reason arrives as the database reports it; no file is needed for that.
+    DatabaseResponder responder;
+    ZorvikMobileApp app(nullptr, &responder);
+    app.resize(360, 640);
+    app.start(storage.path());
+    app.show();
+    responder.dispatchEvent(DatabaseEvent::error(reason));
+    QTXAlertPopUp *alert = AlertManager::currentPopUp();
+    QVERIFY(alert);
+    const QString text = ResourceManager::instance().getString(advice);
+    QVERIFY(!text.isEmpty() && text != advice);
+    QCOMPARE(alert->message(), text + u"\n"_s + reason);
 }
 
 void tst_ZorvikMobileApp::navToViewPushesOnlyFromInsideTheTree()
