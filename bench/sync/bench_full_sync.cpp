@@ -21,6 +21,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -133,6 +134,12 @@ int main(int argc, char *argv[])
     QProcess server;
     server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server.start(devserver, {u"--work"_s, work.path(), u"--existing-data"_s});
+    // Stopped by SIGTERM on every way out, so it removes its temporary folders;
+    // QProcess's own clean-up would kill it and leave them behind.
+    const auto stopServer = qScopeGuard([&server] {
+        server.terminate();
+        server.waitForFinished(5000);
+    });
     if (!server.waitForReadyRead(60000)) {
         out << "the stand-in server did not start: " << server.errorString() << Qt::endl;
         return 1;
@@ -262,7 +269,5 @@ int main(int argc, char *argv[])
         << Qt::endl;
 
     Log::removeTarget(&marks);
-    server.terminate();
-    server.waitForFinished(5000);
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "LogCapture.h"
 #include "TestStorage.h"
 #include "controls/widgets/QTXColouredVGroup.h"
+#include "controls/widgets/QTXStyleableButton.h"
 #include "database/Database.h"
 #include "database/DatabaseEvent.h"
 #include "database/DatabaseResponder.h"
@@ -19,7 +20,6 @@
 #include "shell/widgets/QTXAlertPopUp.h"
 #include "shell/widgets/QTXBusyIndicBlocker.h"
 #include "shell/widgets/QTXKeyCover.h"
-#include "shell/widgets/QTXStyleableButton.h"
 #include "shell/widgets/ZorvikMobileApp.h"
 #include "support/WidgetTestSupport.h"
 
