@@ -234,18 +234,25 @@ void tst_DevServerCommandLine::bannerNamesEveryAddressAndRequestsAreLogged()
     QCOMPARE(httpGet(network, server.base.resolved(QUrl(u"zorvik/download/five.bin"_s)), &body), 200);
     QCOMPARE(body, "12345"_ba);
     QCOMPARE(httpGet(network, server.base.resolved(QUrl(u"no/such/path"_s))), 404);
+    QNetworkRequest post(server.base.resolved(QUrl(u"zorvik/messagebroker/amf"_s)));
+    post.setHeader(QNetworkRequest::ContentTypeHeader, u"application/x-amf"_s);
+    QNetworkReply *reply = network.post(post, "not a packet");
+    QTRY_VERIFY(reply->isFinished());
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 400);
+    reply->deleteLater();
 
     const QRegularExpression download(u"GET /zorvik/download/five\\.bin 200 5 B \\d+ ms"_s);
     const QRegularExpression missing(u"GET /no/such/path 404 0 B \\d+ ms"_s);
+    const QRegularExpression call(u"POST /zorvik/messagebroker/amf 400 0 B \\d+ ms"_s);
     QString console;
     QTRY_VERIFY2((console += QString::fromUtf8(server.process->readAllStandardOutput()),
-                     console.contains(download) && console.contains(missing)),
+                     console.contains(download) && console.contains(missing) && console.contains(call)),
         qPrintable(console));
     server.process->terminate();
     QVERIFY(server.process->waitForFinished(30000));
     const QString log
         = QString::fromUtf8(WholeFile::read(work.filePath(u"log.txt"_s)).value_or(QByteArray()));
-    QVERIFY2(log.contains(download) && log.contains(missing), qPrintable(log));
+    QVERIFY2(log.contains(download) && log.contains(missing) && log.contains(call), qPrintable(log));
 }
 
 QTEST_GUILESS_MAIN(tst_DevServerCommandLine)

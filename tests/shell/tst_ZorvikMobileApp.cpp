@@ -288,6 +288,9 @@ void tst_ZorvikMobileApp::damagedDatabaseGetsItsAdviceAndStaysUntouched()
     QCOMPARE(alert->alertButtonText(), texts.getString(u"ShellDatabaseOpenFailedClose"_s));
     QCoreApplication::processEvents();
     test::keepScreenshot(test::rendered(&t.app), u"startup-damaged-database-360x640"_s);
+    t.app.resize(1024, 768);
+    QCoreApplication::processEvents();
+    test::keepScreenshot(test::rendered(&t.app), u"startup-damaged-database-1024x768"_s);
     QVERIFY(t.app.isVisible());
     QTest::mouseClick(alert->button(), Qt::LeftButton);
     QTRY_VERIFY(!t.app.isVisible());
