@@ -28,9 +28,6 @@ run_case() {
     state="$work/$case_name"
     bin="$state/bin"
     mkdir -p "$bin"
-    for tool in bash env grep id cat; do
-        ln -s "$(command -v "$tool")" "$bin/$tool"
-    done
     printf '%s\n' $missing >"$state/missing"
     : >"$state/calls"
     cat >"$bin/dpkg" <<'STANDIN'
@@ -56,8 +53,12 @@ echo "sudo $*" >>"$STATE/calls"
 exec "$@"
 STANDIN
     fi
+    # Before the links to the real tools go in, so no chmod can reach those.
     chmod -R a+rwX "$state"
-    chmod 755 "$bin"/*
+    chmod 755 "$bin" "$bin"/*
+    for tool in bash env grep id cat; do
+        ln -s "$(command -v "$tool")" "$bin/$tool"
+    done
 
     local runner=()
     if [[ $as == user && $(id -u) -eq 0 ]]; then
