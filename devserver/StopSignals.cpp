@@ -17,7 +17,6 @@ int s_pipe[2] = {-1, -1};
 void onSignal(int signalNumber)
 {
     // Only async-signal-safe calls here: the rest happens on the event loop.
-    std::signal(signalNumber, SIG_DFL);
     const unsigned char byte = static_cast<unsigned char>(signalNumber);
     [[maybe_unused]] const ssize_t written = ::write(s_pipe[1], &byte, 1);
 }
@@ -27,7 +26,8 @@ void handle(int signalNumber)
     struct sigaction action = {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    // The handler goes after one signal, so a second one ends the process at once.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
     sigaction(signalNumber, &action, nullptr);
 }
 } // namespace
