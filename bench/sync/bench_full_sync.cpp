@@ -146,6 +146,7 @@ int main(int argc, char *argv[])
     Log::addTarget(&marks);
 
     Database db;
+    NorvanHolder::follow(db);
     DatabaseResponder responder;
     bool opened = false;
     QObject::connect(&responder, &DatabaseResponder::resultEvent, &responder, [&] { opened = true; });

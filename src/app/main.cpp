@@ -1,5 +1,6 @@
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
+#include "database/NorvanHolder.h"
 #include "database/PreferencesHolder.h"
 #include "platform/log/Log.h"
 #include "platform/ui/StyleRegistry.h"
@@ -57,6 +58,7 @@ int main(int argc, char *argv[])
     // The long-lived objects of the process; the application object only borrows them.
     qtx::DatabaseResponder responder;
     qtx::Database database;
+    qtx::NorvanHolder::follow(database);
     qtx::Zorvik zorvik(&database, &responder);
     registerScreens(zorvik);
 

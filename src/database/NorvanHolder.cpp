@@ -38,6 +38,18 @@ void NorvanHolder::setDatabase(Database *database)
     state().db = database;
 }
 
+void NorvanHolder::follow(Database &database)
+{
+    Database *followed = &database;
+    QObject::connect(followed, &Database::fileOpened, followed, [followed] { setDatabase(followed); });
+    QObject::connect(followed, &Database::fileReplaced, followed, [] { forgetSyncURL(); });
+    QObject::connect(
+        followed, &Database::userFound, followed, [](const QString &username, const QString &language) {
+            setLanguage(language);
+            setUsername(username);
+        });
+}
+
 DatabaseResponder *NorvanHolder::getDatabaseResponder()
 {
     return state().responder;

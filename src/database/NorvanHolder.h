@@ -19,6 +19,9 @@ public:
     NorvanHolder() = delete;
 
     [[nodiscard]] static Database *getDatabase();
+    // Holds the database from its next open on, as it opens, reopens and finds
+    // its user; the composition root calls it once for the process's database.
+    static void follow(Database &database);
     static void setDatabase(Database *database);
 
     [[nodiscard]] static DatabaseResponder *getDatabaseResponder();
@@ -32,7 +35,7 @@ public:
     [[nodiscard]] static QString getSyncURL();
     static void setSyncURL(const QString &url);
     // Drops the held address, so the next read takes the one in `users`; the
-    // database calls it whenever it reopens on a new file.
+    // followed database asks for it whenever its file is replaced.
     static void forgetSyncURL();
 
     [[nodiscard]] static QString getLanguage();

@@ -128,6 +128,7 @@ void tst_Database::init()
     NorvanHolder::resetForTesting();
     m_storage = std::make_unique<test::TestStorage>();
     m_db = std::make_unique<Database>(m_storage->path());
+    NorvanHolder::follow(*m_db);
     m_db->setSwapRetryInterval(50);
     int exits = 0;
     m_db->setExitHandler([exits]() mutable { ++exits; });

@@ -58,6 +58,7 @@ void tst_NorvanHolder::init()
     NorvanHolder::resetForTesting();
     m_storage = std::make_unique<test::TestStorage>();
     m_db = std::make_unique<Database>(m_storage->path());
+    NorvanHolder::follow(*m_db);
     QVERIFY(test::initDatabase(*m_db));
 }
 

@@ -36,6 +36,7 @@ struct AppUnderTest {
         : db(directory)
         , app(&db, &responder)
     {
+        NorvanHolder::follow(db);
         for (const QString &name : {ZorvikMobileApp::LOGIN_VIEW, ZorvikMobileApp::ACTIVATION_VIEW,
                  ZorvikMobileApp::HOME_VIEW, ZorvikMobileApp::ADMIN_LOGIN_VIEW})
             app.registerView(name, [name] { return new PlaceholderView(name); });
@@ -68,6 +69,7 @@ void writeStoredUser(const QString &dir, const QString &locale, bool pinBypass)
 
     DatabaseResponder responder;
     Database db(dir);
+    NorvanHolder::follow(db);
     QSignalSpy ready(&responder, &DatabaseResponder::resultEvent);
     db.init(&responder);
     QVERIFY(ready.wait());

@@ -50,6 +50,7 @@ public:
         if (!server->start(error) || !services->start({}, error))
             return false;
         db = std::make_unique<Database>();
+        NorvanHolder::follow(*db);
         DatabaseResponder responder;
         QSignalSpy result(&responder, &DatabaseResponder::resultEvent);
         QSignalSpy failure(&responder, &DatabaseResponder::errorEvent);
