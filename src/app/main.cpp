@@ -1,12 +1,12 @@
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
-#include "database/NorvanHolder.h"
-#include "database/PreferencesHolder.h"
 #include "platform/log/Log.h"
 #include "platform/ui/StyleRegistry.h"
 #include "shell/widgets/PlaceholderView.h"
 #include "shell/widgets/QtxViewNavigator.h"
 #include "shell/widgets/Zorvik.h"
+#include "state/NorvanHolder.h"
+#include "state/PreferencesHolder.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

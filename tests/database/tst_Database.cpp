@@ -3,10 +3,10 @@
 #include "database/DatabaseError.h"
 #include "database/DatabaseResponder.h"
 #include "database/DatabaseTransactionManager.h"
-#include "database/NorvanHolder.h"
 #include "database/SqliteConnection.h"
 #include "database/TransactionList.h"
 #include "database/WriteGate.h"
+#include "state/NorvanHolder.h"
 #include "support/LogCapture.h"
 #include "support/TestStorage.h"
 

@@ -1,9 +1,9 @@
 #include "DatabaseFixture.h"
 #include "database/Database.h"
 #include "database/DatabaseTransactionManager.h"
-#include "database/NorvanHolder.h"
 #include "database/TransactionList.h"
 #include "database/WriteGate.h"
+#include "state/NorvanHolder.h"
 #include "support/LogCapture.h"
 #include "support/TestStorage.h"
 

@@ -4,7 +4,6 @@
 #include "controls/widgets/QTXColouredVGroup.h"
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
-#include "database/NorvanHolder.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
@@ -19,6 +18,7 @@
 #include "shell/widgets/QTXBusyIndicBlocker.h"
 #include "shell/widgets/QTXKeyCover.h"
 #include "shell/widgets/ZorvikMobileApp.h"
+#include "state/NorvanHolder.h"
 #include "support/WidgetTestSupport.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
-#include "database/NorvanHolder.h"
+#include "state/NorvanHolder.h"
 
 #include <QSignalSpy>
 

@@ -3,9 +3,9 @@
 #include "TestStorage.h"
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
-#include "database/NorvanHolder.h"
 #include "devserver/DevServer.h"
 #include "devserver/SyncServices.h"
+#include "state/NorvanHolder.h"
 #include "sync/SyncResponder.h"
 #include "sync/SynchronizationEvent.h"
 

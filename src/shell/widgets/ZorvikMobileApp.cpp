@@ -3,8 +3,6 @@
 #include "database/Database.h"
 #include "database/DatabaseError.h"
 #include "database/DatabaseResponder.h"
-#include "database/NorvanHolder.h"
-#include "database/ProfileUIRestrictionProcessor.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/core/ZorvikUtils.h"
 #include "platform/events/EventTarget.h"
@@ -21,6 +19,8 @@
 #include "shell/widgets/BusyIndicatorManager.h"
 #include "shell/widgets/QTXKeyCover.h"
 #include "shell/widgets/QTXMobileView.h"
+#include "state/NorvanHolder.h"
+#include "state/ProfileUIRestrictionProcessor.h"
 
 #include <QApplication>
 #include <QKeyEvent>
