@@ -10,9 +10,11 @@
 #include "shell/AlertEvent.h"
 #include "shell/BusyIndicatorEvent.h"
 #include "shell/QTXNavigationVO.h"
+#include "shell/ScreenNames.h"
 #include "shell/ZorvikEvents.h"
 #include "shell/widgets/AlertManager.h"
 #include "shell/widgets/BusyIndicatorManager.h"
+#include "shell/widgets/PlaceholderScreens.h"
 #include "shell/widgets/PlaceholderView.h"
 #include "shell/widgets/QTXAlertPopUp.h"
 #include "shell/widgets/QTXBusyIndicBlocker.h"
@@ -37,9 +39,7 @@ struct AppUnderTest {
         , app(&db, &responder)
     {
         NorvanHolder::follow(db);
-        for (const QString &name : {ZorvikMobileApp::LOGIN_VIEW, ZorvikMobileApp::ACTIVATION_VIEW,
-                 ZorvikMobileApp::HOME_VIEW, ZorvikMobileApp::ADMIN_LOGIN_VIEW})
-            app.registerView(name, [name] { return new PlaceholderView(name); });
+        PlaceholderScreens::registerScreens(app);
         app.resize(360, 640);
     }
     ~AppUnderTest() { db.waitForWrites(); }
@@ -130,7 +130,7 @@ void tst_ZorvikMobileApp::emptyStorageOpensActivationInDeviceLanguage()
     QVERIFY(logs.contains(LogLevel::Info, u"navigate:User not found, to go activation"_s));
     QVERIFY(QFileInfo::exists(QDir(storage.path()).filePath(QString::fromLatin1(Database::LIVE_FILE))));
 
-    QCOMPARE(t.app.navigator()->stackNames(), QStringList{ZorvikMobileApp::ACTIVATION_VIEW});
+    QCOMPARE(t.app.navigator()->stackNames(), QStringList{ScreenNames::ACTIVATION_VIEW});
     QCOMPARE(t.app.navigator()->activeView()->data().toMap().value(u"mode"_s).toString(), u"INITIAL"_s);
     // pt-BR matches the shipped pt_PT by its language.
     QCOMPARE(ResourceManager::instance().localeChain(), QStringList{u"pt_PT"_s});
@@ -144,8 +144,8 @@ void tst_ZorvikMobileApp::storedUserOpensFirstScreen_data()
 {
     QTest::addColumn<bool>("pinBypass");
     QTest::addColumn<QStringList>("stack");
-    QTest::newRow("PIN login") << false << QStringList{ZorvikMobileApp::LOGIN_VIEW};
-    QTest::newRow("profile grants PIN bypass") << true << QStringList{ZorvikMobileApp::HOME_VIEW};
+    QTest::newRow("PIN login") << false << QStringList{ScreenNames::LOGIN_VIEW};
+    QTest::newRow("profile grants PIN bypass") << true << QStringList{ScreenNames::HOME_VIEW};
 }
 
 void tst_ZorvikMobileApp::storedUserOpensFirstScreen()
@@ -192,7 +192,7 @@ void tst_ZorvikMobileApp::administratorModeOpensAdminLogin()
     t.startAndShow(storage.path());
     QTRY_VERIFY(t.app.isFirstScreenChosen());
     QVERIFY(logs.contains(LogLevel::Info, logLine));
-    QCOMPARE(t.app.navigator()->stackNames(), QStringList{ZorvikMobileApp::ADMIN_LOGIN_VIEW});
+    QCOMPARE(t.app.navigator()->stackNames(), QStringList{ScreenNames::ADMIN_LOGIN_VIEW});
     QCOMPARE(t.app.navigator()->activeView()->data().toMap().value(u"mode"_s).toString(), mode);
 }
 
@@ -206,7 +206,7 @@ void tst_ZorvikMobileApp::databaseResultBeforeApplicationCompleteStillChooses()
     QVERIFY(!t.app.isFirstScreenChosen());
     t.app.show();
     QTRY_VERIFY(t.app.isFirstScreenChosen());
-    QCOMPARE(t.app.navigator()->activeViewName(), ZorvikMobileApp::ACTIVATION_VIEW);
+    QCOMPARE(t.app.navigator()->activeViewName(), ScreenNames::ACTIVATION_VIEW);
 }
 
 void tst_ZorvikMobileApp::databaseThatCannotOpenShowsReason()
@@ -265,7 +265,7 @@ void tst_ZorvikMobileApp::navToViewPushesOnlyFromInsideTheTree()
     QTRY_VERIFY(t.app.isFirstScreenChosen());
     t.app.navigator()->setTransitionDuration(0);
 
-    const QVariant request = QVariant::fromValue(QTXNavigationVO{ZorvikMobileApp::HOME_VIEW, u"data"_s});
+    const QVariant request = QVariant::fromValue(QTXNavigationVO{ScreenNames::HOME_VIEW, u"data"_s});
     QObject outsider;
     ZorvikEvents lost(ZorvikEvents::NAV_TO_VIEW, request);
     EventTarget::dispatchEvent(&outsider, lost);
@@ -274,8 +274,8 @@ void tst_ZorvikMobileApp::navToViewPushesOnlyFromInsideTheTree()
     auto *control = new QLabel(t.app.navigator()->activeView());
     ZorvikEvents heard(ZorvikEvents::NAV_TO_VIEW, request);
     EventTarget::dispatchEvent(control, heard);
-    QCOMPARE(t.app.navigator()->stackNames(),
-        (QStringList{ZorvikMobileApp::ACTIVATION_VIEW, ZorvikMobileApp::HOME_VIEW}));
+    QCOMPARE(
+        t.app.navigator()->stackNames(), (QStringList{ScreenNames::ACTIVATION_VIEW, ScreenNames::HOME_VIEW}));
     QCOMPARE(t.app.navigator()->activeView()->data().toString(), u"data"_s);
 
     // A request without a screen pushes nothing.
