@@ -4,11 +4,11 @@
 #include "database/SqlIdentifier.h"
 #include "platform/amf/Base64Encoder.h"
 #include "platform/core/WholeFile.h"
-#include "sync/Column.h"
-#include "sync/DeleteStatementText.h"
-#include "sync/QTXDateFormatter.h"
-#include "sync/SyncDateFormatter.h"
-#include "sync/TableUpsert.h"
+#include "sync/wire/Column.h"
+#include "sync/wire/DeleteStatementText.h"
+#include "sync/wire/QTXDateFormatter.h"
+#include "sync/wire/SyncDateFormatter.h"
+#include "sync/wire/TableUpsert.h"
 
 #include <QDir>
 #include <QFile>

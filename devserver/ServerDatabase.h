@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database/SqliteConnection.h"
-#include "sync/Table.h"
+#include "sync/wire/Table.h"
 
 #include <QHash>
 #include <QList>

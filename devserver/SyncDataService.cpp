@@ -3,11 +3,11 @@
 #include "devserver/ChannelAuthenticator.h"
 #include "devserver/DemoData.h"
 #include "platform/amf/AmfObject.h"
-#include "sync/AcknowledgeResponse.h"
-#include "sync/DeleteStatementPackage.h"
-#include "sync/RemoteObjectAliases.h"
-#include "sync/SyncResponse.h"
-#include "sync/User.h"
+#include "sync/wire/AcknowledgeResponse.h"
+#include "sync/wire/DeleteStatementPackage.h"
+#include "sync/wire/RemoteObjectAliases.h"
+#include "sync/wire/SyncResponse.h"
+#include "sync/wire/User.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "devserver/UpdateService.h"
 
-#include "sync/UpdatePackage.h"
+#include "sync/wire/UpdatePackage.h"
 
 #include <QVersionNumber>
 

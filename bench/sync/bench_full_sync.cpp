@@ -4,15 +4,15 @@
 // own PRAGMA integrity_check on it.
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
-#include "database/NorvanHolder.h"
 #include "devserver/BenchmarkDataGenerator.h"
 #include "devserver/DemoData.h"
 #include "devserver/ServerDatabase.h"
 #include "platform/log/Log.h"
+#include "state/NorvanHolder.h"
 #include "sync/CompleteSyncClient.h"
-#include "sync/DeleteStatementText.h"
 #include "sync/PostSyncClient.h"
 #include "sync/SynchronizationSuiteClient.h"
+#include "sync/wire/DeleteStatementText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -153,6 +153,7 @@ int main(int argc, char *argv[])
     Log::addTarget(&marks);
 
     Database db;
+    NorvanHolder::follow(db);
     DatabaseResponder responder;
     bool opened = false;
     QObject::connect(&responder, &DatabaseResponder::resultEvent, &responder, [&] { opened = true; });

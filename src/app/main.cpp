@@ -1,12 +1,13 @@
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
-#include "database/PreferencesHolder.h"
 #include "platform/log/Log.h"
 #include "platform/ui/ApplicationIcon.h"
 #include "platform/ui/StyleRegistry.h"
-#include "shell/widgets/PlaceholderView.h"
+#include "shell/widgets/PlaceholderScreens.h"
 #include "shell/widgets/QtxViewNavigator.h"
 #include "shell/widgets/Zorvik.h"
+#include "state/NorvanHolder.h"
+#include "state/PreferencesHolder.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -21,15 +22,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// The screens whose own libraries have not landed yet show a stand-in under their name.
-void registerScreens(qtx::ZorvikMobileApp &app)
-{
-    for (const QString &name : {qtx::ZorvikMobileApp::LOGIN_VIEW, qtx::ZorvikMobileApp::ACTIVATION_VIEW,
-             qtx::ZorvikMobileApp::HOME_VIEW, qtx::ZorvikMobileApp::ADMIN_LOGIN_VIEW}) {
-        app.registerView(name, [name] { return new qtx::PlaceholderView(name); });
-    }
-}
-
 QSize initialWindowSize(const QScreen *screen)
 {
     // A tablet in landscape, within the desktop's free area.
@@ -102,8 +94,10 @@ int main(int argc, char *argv[])
     // The long-lived objects of the process; the application object only borrows them.
     qtx::DatabaseResponder responder;
     qtx::Database database;
+    qtx::NorvanHolder::follow(database);
     qtx::Zorvik zorvik(&database, &responder);
-    registerScreens(zorvik);
+    // Each screen library registers its own screens; a later registration replaces an earlier one.
+    qtx::PlaceholderScreens::registerScreens(zorvik);
 
     // The auditor's skin and text-size preferences take effect once the style rules are in place.
     qtx::PreferencesHolder::setStyleApplier([](const QHash<QString, QString> &skins, int fontSizeIncrease) {

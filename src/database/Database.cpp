@@ -2,7 +2,6 @@
 
 #include "database/DatabaseError.h"
 #include "database/DatabaseTransactionManager.h"
-#include "database/NorvanHolder.h"
 #include "database/SqlDates.h"
 #include "database/TransactionList.h"
 #include "database/WriteGate.h"
@@ -132,8 +131,6 @@ Database::Database(const QString &directory, QObject *parent)
 Database::~Database()
 {
     m_read.close();
-    if (NorvanHolder::getDatabase() == this)
-        NorvanHolder::setDatabase(nullptr);
 }
 
 QString Database::directory() const
@@ -196,7 +193,7 @@ QDateTime Database::fromJulianDay(double julianDay)
 void Database::openConnection(std::function<void(bool, const QString &)> opened)
 {
     const QString path = liveFilePath();
-    NorvanHolder::setDatabase(this);
+    Q_EMIT fileOpened();
     if (!QDir().mkpath(directory())) {
         opened(false, u"cannot create the directory %1"_s.arg(directory()));
         return;
@@ -300,8 +297,7 @@ bool Database::checkForUser()
     }
     const QString username = rows.first().value(u"username"_s).toString();
     ApplicationInfo::setLoggingUsername(username);
-    NorvanHolder::setLanguage(rows.first().value(u"language"_s).toString());
-    NorvanHolder::setUsername(username);
+    Q_EMIT userFound(username, rows.first().value(u"language"_s).toString());
     return true;
 }
 
@@ -392,8 +388,8 @@ bool Database::holdForFileChange(QString *error)
 
 void Database::reopenAfterFileChange(const QString &failure)
 {
-    NorvanHolder::forgetSyncURL();
-    NorvanHolder::setDatabase(this);
+    Q_EMIT fileReplaced();
+    Q_EMIT fileOpened();
     const QString path = liveFilePath();
     QString error;
     if (m_read.open(path, &error))
@@ -532,7 +528,7 @@ bool Database::clearAllData(QString *error)
         return false;
     }
     // The gate stays held: nothing may write a new file behind the exit.
-    NorvanHolder::forgetSyncURL();
+    Q_EMIT fileReplaced();
     if (m_exitHandler)
         m_exitHandler();
     return true;

@@ -131,6 +131,13 @@ public:
     [[nodiscard]] static QDateTime fromJulianDay(double julianDay);
 
 Q_SIGNALS:
+    // The database opens its file, or a new one after a restore, swap or chosen
+    // file; the process-wide holder follows it (NorvanHolder::follow).
+    void fileOpened();
+    // The file was replaced or cleared: what was read from the old one is stale.
+    void fileReplaced();
+    // checkForUser found the enrolled user.
+    void userFound(const QString &username, const QString &language);
     // A reopen without a responder (restore, swap, chosen file) is complete.
     void complete();
     // A swap failed for good; the live file stayed and is open again.

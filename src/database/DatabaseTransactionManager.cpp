@@ -1,16 +1,11 @@
 #include "database/DatabaseTransactionManager.h"
 
 #include "database/Database.h"
-#include "database/NorvanHolder.h"
 #include "database/WriteGate.h"
 
 namespace qtx {
 
 using namespace Qt::StringLiterals;
-
-DatabaseTransactionManager::DatabaseTransactionManager(bool supErrors, QObject *parent)
-    : DatabaseTransactionManager(NorvanHolder::getDatabase(), supErrors, parent)
-{ }
 
 DatabaseTransactionManager::DatabaseTransactionManager(Database *database, bool supErrors, QObject *parent)
     : QObject(parent)

@@ -26,9 +26,8 @@ public:
     static constexpr auto COMMIT_FAILED_MESSAGE = "An Error has occurred, please try again";
     static constexpr int PIPELINE_DEPTH = 16;
 
-    // Takes the database that NorvanHolder holds now.
-    explicit DatabaseTransactionManager(bool supErrors = true, QObject *parent = nullptr);
-    DatabaseTransactionManager(Database *database, bool supErrors = true, QObject *parent = nullptr);
+    // Without a database every transaction ends in an error.
+    explicit DatabaseTransactionManager(Database *database, bool supErrors = true, QObject *parent = nullptr);
     ~DatabaseTransactionManager() override;
 
     // The observed list. Until another one is bound the manager observes a

@@ -1,7 +1,7 @@
 #include "scoring/AuditValidationsValidator.h"
 
 #include "database/Database.h"
-#include "scoring/StoredSql.h"
+#include "database/StoredSql.h"
 #include "scoring/ValidatorSupport.h"
 
 #include <QRegularExpression>

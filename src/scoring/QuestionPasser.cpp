@@ -1,8 +1,8 @@
 #include "scoring/QuestionPasser.h"
 
 #include "database/Database.h"
+#include "database/StoredSql.h"
 #include "platform/log/Logger.h"
-#include "scoring/StoredSql.h"
 
 #include <QRegularExpression>
 

@@ -1,12 +1,12 @@
 #include "scoring/ScoringPasser.h"
 
 #include "database/Database.h"
+#include "database/StoredSql.h"
 #include "platform/core/Clock.h"
 #include "platform/core/NumberText.h"
 #include "platform/log/Logger.h"
 #include "scoring/ScoreArithmetic.h"
 #include "scoring/ScoringError.h"
-#include "scoring/StoredSql.h"
 #include "scoring/SumNcFunction.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "scoring/ValidatorSupport.h"
 
 #include "database/Database.h"
-#include "database/ProfileLabelProcessor.h"
 #include "platform/i18n/ResourceManager.h"
+#include "state/ProfileLabelProcessor.h"
 
 using namespace Qt::StringLiterals;
 

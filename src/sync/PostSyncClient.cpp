@@ -3,8 +3,8 @@
 #include "database/Database.h"
 #include "database/DatabaseTransactionManager.h"
 #include "database/SqliteConnection.h"
-#include "sync/AcknowledgeResponse.h"
 #include "sync/SyncErrorMessage.h"
+#include "sync/wire/AcknowledgeResponse.h"
 
 #include <QDateTime>
 #include <QFile>

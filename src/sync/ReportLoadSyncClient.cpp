@@ -3,7 +3,7 @@
 #include "database/Database.h"
 #include "database/WriteGate.h"
 #include "platform/i18n/ResourceManager.h"
-#include "sync/QTXDateFormatter.h"
+#include "sync/wire/QTXDateFormatter.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 #include "sync/ResumableDownloaderClient.h"
 
-#include "platform/amf/NetworkAccess.h"
 #include "platform/core/StoragePaths.h"
 #include "platform/events/EventTarget.h"
+#include "platform/net/NetworkAccess.h"
 #include "sync/DownloadEvent.h"
 #include "sync/ServiceMonitor.h"
 

@@ -1,8 +1,8 @@
 #include "sync/SyncBase.h"
 
-#include "platform/amf/NetworkAccess.h"
 #include "platform/amf/RemoteObject.h"
 #include "platform/amf/RemoteOperation.h"
+#include "platform/net/NetworkAccess.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,20 +2,20 @@
 
 #include "database/Database.h"
 #include "database/DatabaseError.h"
-#include "database/NorvanHolder.h"
 #include "database/SqlIdentifier.h"
-#include "database/SyncProfileUtil.h"
 #include "database/WriteGate.h"
 #include "platform/amf/Base64Encoder.h"
 #include "platform/core/ApplicationInfo.h"
 #include "platform/core/RuntimeInfo.h"
 #include "platform/i18n/ResourceManager.h"
-#include "sync/Column.h"
-#include "sync/DeleteStatementPackage.h"
-#include "sync/QTXDateFormatter.h"
-#include "sync/SyncDateFormatter.h"
+#include "state/NorvanHolder.h"
+#include "state/SyncProfileUtil.h"
 #include "sync/SyncErrorMessage.h"
-#include "sync/TableUpsert.h"
+#include "sync/wire/Column.h"
+#include "sync/wire/DeleteStatementPackage.h"
+#include "sync/wire/QTXDateFormatter.h"
+#include "sync/wire/SyncDateFormatter.h"
+#include "sync/wire/TableUpsert.h"
 
 #include <algorithm>
 #include <memory>

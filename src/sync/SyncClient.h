@@ -4,8 +4,8 @@
 #include "database/SqliteConnection.h"
 #include "database/Transaction.h"
 #include "sync/SyncBase.h"
-#include "sync/Table.h"
-#include "sync/User.h"
+#include "sync/wire/Table.h"
+#include "sync/wire/User.h"
 
 #include <QDateTime>
 #include <QList>

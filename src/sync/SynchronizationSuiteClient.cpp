@@ -1,6 +1,6 @@
 #include "sync/SynchronizationSuiteClient.h"
 
-#include "database/NorvanHolder.h"
+#include "state/NorvanHolder.h"
 #include "sync/CompleteSyncClient.h"
 #include "sync/PostSyncClient.h"
 #include "sync/SwitchSyncClient.h"

@@ -2,7 +2,7 @@
 
 #include "database/Database.h"
 #include "platform/core/WholeFile.h"
-#include "sync/SyncResponse.h"
+#include "sync/wire/SyncResponse.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -3,10 +3,10 @@
 #include "database/DatabaseError.h"
 #include "database/DatabaseResponder.h"
 #include "database/DatabaseTransactionManager.h"
-#include "database/NorvanHolder.h"
 #include "database/SqliteConnection.h"
 #include "database/TransactionList.h"
 #include "database/WriteGate.h"
+#include "state/NorvanHolder.h"
 #include "support/LogCapture.h"
 #include "support/TestStorage.h"
 
@@ -128,6 +128,7 @@ void tst_Database::init()
     NorvanHolder::resetForTesting();
     m_storage = std::make_unique<test::TestStorage>();
     m_db = std::make_unique<Database>(m_storage->path());
+    NorvanHolder::follow(*m_db);
     m_db->setSwapRetryInterval(50);
     int exits = 0;
     m_db->setExitHandler([exits]() mutable { ++exits; });

@@ -1,9 +1,9 @@
 #include "DatabaseFixture.h"
 #include "database/Database.h"
 #include "database/DatabaseTransactionManager.h"
-#include "database/NorvanHolder.h"
 #include "database/TransactionList.h"
 #include "database/WriteGate.h"
+#include "state/NorvanHolder.h"
 #include "support/LogCapture.h"
 #include "support/TestStorage.h"
 
@@ -51,7 +51,7 @@ private Q_SLOTS:
     void failedCommitIsReported();
     void managersNeverInterleave();
     void managerGoneKeepsItsQueuedWrites();
-    void managerTakesHolderDatabase();
+    void managerWritesToTheDatabaseItIsGiven();
 
 private:
     qlonglong rows(const QString &table = u"t"_s);
@@ -66,6 +66,7 @@ void tst_DatabaseTransactionManager::init()
     NorvanHolder::resetForTesting();
     m_storage = std::make_unique<test::TestStorage>();
     m_db = std::make_unique<Database>(m_storage->path());
+    NorvanHolder::follow(*m_db);
     QVERIFY(test::initDatabase(*m_db));
     QVERIFY(test::runSqlOnFile(
         m_db->liveFilePath(), u"CREATE TABLE t (v INTEGER UNIQUE); CREATE TABLE u (v INTEGER UNIQUE);"_s));
@@ -320,10 +321,10 @@ void tst_DatabaseTransactionManager::managerGoneKeepsItsQueuedWrites()
     QCOMPARE(last.first().value(u"v"_s).toInt(), 19);
 }
 
-void tst_DatabaseTransactionManager::managerTakesHolderDatabase()
+void tst_DatabaseTransactionManager::managerWritesToTheDatabaseItIsGiven()
 {
     QCOMPARE(NorvanHolder::getDatabase(), m_db.get());
-    DatabaseTransactionManager manager;
+    DatabaseTransactionManager manager(m_db.get());
     QCOMPARE(manager.database(), m_db.get());
     QVERIFY(manager.supErrors());
     QSignalSpy done(&manager, &DatabaseTransactionManager::processingDone);
@@ -331,8 +332,7 @@ void tst_DatabaseTransactionManager::managerTakesHolderDatabase()
     QVERIFY(done.wait());
     QCOMPARE(rows(), 1);
 
-    NorvanHolder::setDatabase(nullptr);
-    DatabaseTransactionManager orphan;
+    DatabaseTransactionManager orphan(nullptr);
     QSignalSpy orphanDone(&orphan, &DatabaseTransactionManager::processingDone);
     orphan.addTransaction(insertsOf({2}));
     QVERIFY(orphanDone.wait());

@@ -1,9 +1,9 @@
 #include "database/SqliteConnection.h"
 #include "devserver/DemoData.h"
 #include "devserver/ServerDatabase.h"
-#include "sync/Column.h"
-#include "sync/DeleteStatementText.h"
-#include "sync/SyncDateFormatter.h"
+#include "sync/wire/Column.h"
+#include "sync/wire/DeleteStatementText.h"
+#include "sync/wire/SyncDateFormatter.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -6,21 +6,23 @@
 #include "database/Database.h"
 #include "database/DatabaseEvent.h"
 #include "database/DatabaseResponder.h"
-#include "database/NorvanHolder.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
 #include "shell/AlertEvent.h"
 #include "shell/BusyIndicatorEvent.h"
 #include "shell/QTXNavigationVO.h"
+#include "shell/ScreenNames.h"
 #include "shell/ZorvikEvents.h"
 #include "shell/widgets/AlertManager.h"
 #include "shell/widgets/BusyIndicatorManager.h"
+#include "shell/widgets/PlaceholderScreens.h"
 #include "shell/widgets/PlaceholderView.h"
 #include "shell/widgets/QTXAlertPopUp.h"
 #include "shell/widgets/QTXBusyIndicBlocker.h"
 #include "shell/widgets/QTXKeyCover.h"
 #include "shell/widgets/ZorvikMobileApp.h"
+#include "state/NorvanHolder.h"
 #include "support/WidgetTestSupport.h"
 
 #include <QLabel>
@@ -38,9 +40,8 @@ struct AppUnderTest {
         : db(directory)
         , app(&db, &responder)
     {
-        for (const QString &name : {ZorvikMobileApp::LOGIN_VIEW, ZorvikMobileApp::ACTIVATION_VIEW,
-                 ZorvikMobileApp::HOME_VIEW, ZorvikMobileApp::ADMIN_LOGIN_VIEW})
-            app.registerView(name, [name] { return new PlaceholderView(name); });
+        NorvanHolder::follow(db);
+        PlaceholderScreens::registerScreens(app);
         app.resize(360, 640);
     }
     ~AppUnderTest() { db.waitForWrites(); }
@@ -70,6 +71,7 @@ void writeStoredUser(const QString &dir, const QString &locale, bool pinBypass)
 
     DatabaseResponder responder;
     Database db(dir);
+    NorvanHolder::follow(db);
     QSignalSpy ready(&responder, &DatabaseResponder::resultEvent);
     db.init(&responder);
     QVERIFY(ready.wait());
@@ -133,7 +135,7 @@ void tst_ZorvikMobileApp::emptyStorageOpensActivationInDeviceLanguage()
     QVERIFY(logs.contains(LogLevel::Info, u"navigate:User not found, to go activation"_s));
     QVERIFY(QFileInfo::exists(QDir(storage.path()).filePath(QString::fromLatin1(Database::LIVE_FILE))));
 
-    QCOMPARE(t.app.navigator()->stackNames(), QStringList{ZorvikMobileApp::ACTIVATION_VIEW});
+    QCOMPARE(t.app.navigator()->stackNames(), QStringList{ScreenNames::ACTIVATION_VIEW});
     QCOMPARE(t.app.navigator()->activeView()->data().toMap().value(u"mode"_s).toString(), u"INITIAL"_s);
     // pt-BR matches the shipped pt_PT by its language.
     QCOMPARE(ResourceManager::instance().localeChain(), QStringList{u"pt_PT"_s});
@@ -147,8 +149,8 @@ void tst_ZorvikMobileApp::storedUserOpensFirstScreen_data()
 {
     QTest::addColumn<bool>("pinBypass");
     QTest::addColumn<QStringList>("stack");
-    QTest::newRow("PIN login") << false << QStringList{ZorvikMobileApp::LOGIN_VIEW};
-    QTest::newRow("profile grants PIN bypass") << true << QStringList{ZorvikMobileApp::HOME_VIEW};
+    QTest::newRow("PIN login") << false << QStringList{ScreenNames::LOGIN_VIEW};
+    QTest::newRow("profile grants PIN bypass") << true << QStringList{ScreenNames::HOME_VIEW};
 }
 
 void tst_ZorvikMobileApp::storedUserOpensFirstScreen()
@@ -195,7 +197,7 @@ void tst_ZorvikMobileApp::administratorModeOpensAdminLogin()
     t.startAndShow(storage.path());
     QTRY_VERIFY(t.app.isFirstScreenChosen());
     QVERIFY(logs.contains(LogLevel::Info, logLine));
-    QCOMPARE(t.app.navigator()->stackNames(), QStringList{ZorvikMobileApp::ADMIN_LOGIN_VIEW});
+    QCOMPARE(t.app.navigator()->stackNames(), QStringList{ScreenNames::ADMIN_LOGIN_VIEW});
     QCOMPARE(t.app.navigator()->activeView()->data().toMap().value(u"mode"_s).toString(), mode);
 }
 
@@ -209,7 +211,7 @@ void tst_ZorvikMobileApp::databaseResultBeforeApplicationCompleteStillChooses()
     QVERIFY(!t.app.isFirstScreenChosen());
     t.app.show();
     QTRY_VERIFY(t.app.isFirstScreenChosen());
-    QCOMPARE(t.app.navigator()->activeViewName(), ZorvikMobileApp::ACTIVATION_VIEW);
+    QCOMPARE(t.app.navigator()->activeViewName(), ScreenNames::ACTIVATION_VIEW);
 }
 
 void tst_ZorvikMobileApp::databaseThatCannotOpenShowsReason()
@@ -341,7 +343,7 @@ void tst_ZorvikMobileApp::navToViewPushesOnlyFromInsideTheTree()
     QTRY_VERIFY(t.app.isFirstScreenChosen());
     t.app.navigator()->setTransitionDuration(0);
 
-    const QVariant request = QVariant::fromValue(QTXNavigationVO{ZorvikMobileApp::HOME_VIEW, u"data"_s});
+    const QVariant request = QVariant::fromValue(QTXNavigationVO{ScreenNames::HOME_VIEW, u"data"_s});
     QObject outsider;
     ZorvikEvents lost(ZorvikEvents::NAV_TO_VIEW, request);
     EventTarget::dispatchEvent(&outsider, lost);
@@ -350,8 +352,8 @@ void tst_ZorvikMobileApp::navToViewPushesOnlyFromInsideTheTree()
     auto *control = new QLabel(t.app.navigator()->activeView());
     ZorvikEvents heard(ZorvikEvents::NAV_TO_VIEW, request);
     EventTarget::dispatchEvent(control, heard);
-    QCOMPARE(t.app.navigator()->stackNames(),
-        (QStringList{ZorvikMobileApp::ACTIVATION_VIEW, ZorvikMobileApp::HOME_VIEW}));
+    QCOMPARE(
+        t.app.navigator()->stackNames(), (QStringList{ScreenNames::ACTIVATION_VIEW, ScreenNames::HOME_VIEW}));
     QCOMPARE(t.app.navigator()->activeView()->data().toString(), u"data"_s);
 
     // A request without a screen pushes nothing.

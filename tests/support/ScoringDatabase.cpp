@@ -1,8 +1,8 @@
 #include "ScoringDatabase.h"
 
 #include "database/Database.h"
-#include "database/NorvanHolder.h"
 #include "scoring/GradingMaster.h"
+#include "state/NorvanHolder.h"
 
 #include <QTest>
 

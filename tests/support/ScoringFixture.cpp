@@ -2,7 +2,7 @@
 
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
-#include "database/NorvanHolder.h"
+#include "state/NorvanHolder.h"
 
 #include <QSignalSpy>
 
@@ -149,6 +149,7 @@ ScoringFixture &ScoringFixture::addGeneratedAudit(
 std::unique_ptr<Database> ScoringFixture::openDatabase(const QString &directory, QString *error)
 {
     auto db = std::make_unique<Database>(directory);
+    NorvanHolder::follow(*db);
     DatabaseResponder responder;
     QSignalSpy done(&responder, &DatabaseResponder::resultEvent);
     QSignalSpy failed(&responder, &DatabaseResponder::errorEvent);

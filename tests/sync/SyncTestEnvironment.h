@@ -3,9 +3,9 @@
 #include "TestStorage.h"
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
-#include "database/NorvanHolder.h"
 #include "devserver/DevServer.h"
 #include "devserver/SyncServices.h"
+#include "state/NorvanHolder.h"
 #include "sync/SyncResponder.h"
 #include "sync/SynchronizationEvent.h"
 
@@ -50,6 +50,7 @@ public:
         if (!server->start(error) || !services->start({}, error))
             return false;
         db = std::make_unique<Database>();
+        NorvanHolder::follow(*db);
         DatabaseResponder responder;
         QSignalSpy result(&responder, &DatabaseResponder::resultEvent);
         QSignalSpy failure(&responder, &DatabaseResponder::errorEvent);

@@ -2,9 +2,9 @@
 #include "LoopbackCertificate.h"
 #include "TestStorage.h"
 #include "devserver/DownloadHost.h"
-#include "platform/amf/NetworkAccess.h"
 #include "platform/core/AppSettings.h"
 #include "platform/events/EventTarget.h"
+#include "platform/net/NetworkAccess.h"
 #include "sync/DownloadEvent.h"
 #include "sync/ResumableDownloaderClient.h"
 

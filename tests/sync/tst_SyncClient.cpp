@@ -3,12 +3,12 @@
 #include "database/WriteGate.h"
 #include "platform/amf/Base64Encoder.h"
 #include "platform/i18n/ResourceManager.h"
-#include "sync/DeleteStatementText.h"
-#include "sync/QTXDateFormatter.h"
 #include "sync/ReportLoadSyncClient.h"
 #include "sync/SyncClient.h"
-#include "sync/SyncDateFormatter.h"
 #include "sync/SynchronizationSuiteClient.h"
+#include "sync/wire/DeleteStatementText.h"
+#include "sync/wire/QTXDateFormatter.h"
+#include "sync/wire/SyncDateFormatter.h"
 
 #include <QTest>
 

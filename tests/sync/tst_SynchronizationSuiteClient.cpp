@@ -3,13 +3,13 @@
 #include "platform/amf/AmfObject.h"
 #include "platform/i18n/ResourceManager.h"
 #include "sync/AdminSynchronizationSuiteClient.h"
-#include "sync/DeleteStatementPackage.h"
-#include "sync/DeleteStatementText.h"
-#include "sync/RemoteObjectAliases.h"
 #include "sync/SynchronizationSuiteClient.h"
-#include "sync/Table.h"
 #include "sync/UpdateSyncClient.h"
-#include "sync/User.h"
+#include "sync/wire/DeleteStatementPackage.h"
+#include "sync/wire/DeleteStatementText.h"
+#include "sync/wire/RemoteObjectAliases.h"
+#include "sync/wire/Table.h"
+#include "sync/wire/User.h"
 
 #include <QDir>
 #include <QFile>

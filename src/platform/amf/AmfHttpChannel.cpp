@@ -1,8 +1,8 @@
 #include "platform/amf/AmfHttpChannel.h"
 
 #include "platform/amf/AmfPacket.h"
-#include "platform/amf/NetworkAccess.h"
 #include "platform/log/Logger.h"
+#include "platform/net/NetworkAccess.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

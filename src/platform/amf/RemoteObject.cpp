@@ -2,10 +2,10 @@
 
 #include "platform/amf/AmfHttpChannel.h"
 #include "platform/amf/Base64Encoder.h"
-#include "platform/amf/NetworkAccess.h"
 #include "platform/amf/RemoteOperation.h"
 #include "platform/core/AppSettings.h"
 #include "platform/log/Logger.h"
+#include "platform/net/NetworkAccess.h"
 
 #include <QPointer>
 #include <QTimer>

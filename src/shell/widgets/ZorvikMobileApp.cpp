@@ -4,8 +4,6 @@
 #include "database/DatabaseError.h"
 #include "database/DatabaseFailure.h"
 #include "database/DatabaseResponder.h"
-#include "database/NorvanHolder.h"
-#include "database/ProfileUIRestrictionProcessor.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/core/ZorvikUtils.h"
 #include "platform/events/EventTarget.h"
@@ -17,11 +15,14 @@
 #include "shell/BusyIndicatorEvent.h"
 #include "shell/LocaleDetector.h"
 #include "shell/QTXNavigationVO.h"
+#include "shell/ScreenNames.h"
 #include "shell/ZorvikEvents.h"
 #include "shell/widgets/AlertManager.h"
 #include "shell/widgets/BusyIndicatorManager.h"
 #include "shell/widgets/QTXKeyCover.h"
 #include "shell/widgets/QTXMobileView.h"
+#include "state/NorvanHolder.h"
+#include "state/ProfileUIRestrictionProcessor.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -242,25 +243,25 @@ void ZorvikMobileApp::navigate()
         texts.setLocaleChain({m_db->getUserLocale()});
         if (isAdminModule) {
             log().info(u"navigate:User found, proceed to login"_s);
-            m_navigator->pushView(ADMIN_LOGIN_VIEW, QVariantMap{});
+            m_navigator->pushView(ScreenNames::ADMIN_LOGIN_VIEW, QVariantMap{});
             return;
         }
         log().info(u"navigate:User found, to go PIN login"_s);
         if (ProfileUIRestrictionProcessor::showUIElement(PIN_BYPASS_CODE, NorvanHolder::getProfile()))
             navigateHome();
         else
-            m_navigator->pushView(LOGIN_VIEW, QVariantMap{});
+            m_navigator->pushView(ScreenNames::LOGIN_VIEW, QVariantMap{});
         return;
     }
     texts.setLocaleChain({LocaleDetector().getPreferredLocale(m_langs)});
     const QVariantMap data{{u"mode"_s, AuditConstants::NORMAL_MODE}};
     if (isAdminModule) {
         log().info(u"navigate:User not found, proceed to activation"_s);
-        m_navigator->pushView(ADMIN_LOGIN_VIEW, data);
+        m_navigator->pushView(ScreenNames::ADMIN_LOGIN_VIEW, data);
         return;
     }
     log().info(u"navigate:User not found, to go activation"_s);
-    m_navigator->pushView(ACTIVATION_VIEW, data);
+    m_navigator->pushView(ScreenNames::ACTIVATION_VIEW, data);
 }
 
 void ZorvikMobileApp::navigateHome()
@@ -268,7 +269,7 @@ void ZorvikMobileApp::navigateHome()
     BusyIndicatorManager::hideBusyIndic();
     BusyIndicatorManager::showBusyIndic(LOADING);
     m_navigator->popAll(false);
-    m_navigator->pushView(HOME_VIEW);
+    m_navigator->pushView(ScreenNames::HOME_VIEW);
 }
 
 void ZorvikMobileApp::navigateToView(const QVariant &request)

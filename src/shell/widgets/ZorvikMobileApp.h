@@ -33,10 +33,6 @@ class ZorvikMobileApp : public QWidget
     Q_OBJECT
 
 public:
-    static inline const QString LOGIN_VIEW = QStringLiteral("LoginView");
-    static inline const QString ACTIVATION_VIEW = QStringLiteral("QTXActivationView");
-    static inline const QString HOME_VIEW = QStringLiteral("QTXHomeView");
-    static inline const QString ADMIN_LOGIN_VIEW = QStringLiteral("QTXAdminLoginView");
     static inline const QString PIN_BYPASS_CODE = QStringLiteral("ZorvikPINBypass.SHOW");
 
     // The database and its responder live for the process; the caller owns them.

@@ -1,6 +1,5 @@
 #include "ScoringDatabase.h"
 #include "database/Database.h"
-#include "database/ProfileLabelProcessor.h"
 #include "scoring/AuditValidationsValidator.h"
 #include "scoring/AutomaticTimesValidator.h"
 #include "scoring/ControlTriggerValidator.h"
@@ -9,6 +8,7 @@
 #include "scoring/QuestionCompletionValidator.h"
 #include "scoring/TriggerQuestionNCValidator.h"
 #include "scoring/UploadReportValidator.h"
+#include "state/ProfileLabelProcessor.h"
 
 #include <QTest>
 

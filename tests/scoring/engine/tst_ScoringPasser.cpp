@@ -1,10 +1,10 @@
 #include "LogCapture.h"
 #include "ScoringDatabase.h"
 #include "database/Database.h"
+#include "database/StoredSql.h"
 #include "scoring/ScoreArithmetic.h"
 #include "scoring/ScoringError.h"
 #include "scoring/ScoringPasser.h"
-#include "scoring/StoredSql.h"
 #include "scoring/formula/ExpressionError.h"
 
 #include <QTest>

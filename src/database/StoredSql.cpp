@@ -1,0 +1,123 @@
+#include "database/StoredSql.h"
+
+#include "database/Database.h"
+#include "platform/log/Logger.h"
+
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace qtx {
+
+namespace {
+const Logger s_log(u"org.qtx.scoring.StoredSql"_s);
+
+struct UpdateTarget {
+    QByteArray table;
+    QByteArray column;
+};
+
+bool isReading(int action)
+{
+    return action == SQLITE_SELECT || action == SQLITE_READ || action == SQLITE_FUNCTION
+        || action == SQLITE_RECURSIVE;
+}
+
+int readsOnly(void *, int action, const char *, const char *, const char *, const char *)
+{
+    return isReading(action) ? SQLITE_OK : SQLITE_DENY;
+}
+
+// Reads, and the update of one column of one table; the table's own triggers
+// (which mark the row for upload) may do what they do.
+int readsAndUpdatesColumn(
+    void *context, int action, const char *table, const char *column, const char *, const char *trigger)
+{
+    if (isReading(action))
+        return SQLITE_OK;
+    const auto *target = static_cast<const UpdateTarget *>(context);
+    if (action == SQLITE_UPDATE && table && qstricmp(table, target->table.constData()) == 0
+        && (trigger || (column && qstricmp(column, target->column.constData()) == 0)))
+        return SQLITE_OK;
+    return SQLITE_DENY;
+}
+
+using Authorizer = int (*)(void *, int, const char *, const char *, const char *, const char *);
+
+// Compiles the text under the authorizer: one statement, nothing after it, and
+// read-only when asked.
+bool compiles(
+    Database &db, const QString &sql, Authorizer authorizer, void *context, bool readOnly, QString *reason)
+{
+    sqlite3 *handle = db.readConnection().handle();
+    if (!handle) {
+        if (reason)
+            *reason = u"the database is not open"_s;
+        return false;
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    const char *tail = nullptr;
+    sqlite3_set_authorizer(handle, authorizer, context);
+    const int rc = sqlite3_prepare_v2(handle, utf8.constData(), int(utf8.size()), &stmt, &tail);
+    // Whatever follows the first statement must compile to nothing: blanks,
+    // comments and empty statements only.
+    sqlite3_stmt *next = nullptr;
+    const int nextRc
+        = (rc == SQLITE_OK && tail) ? sqlite3_prepare_v2(handle, tail, -1, &next, nullptr) : SQLITE_OK;
+    const QString error = QString::fromUtf8(sqlite3_errmsg(handle));
+    sqlite3_set_authorizer(handle, nullptr, nullptr);
+
+    bool ok = true;
+    if (rc != SQLITE_OK || !stmt) {
+        ok = false;
+        if (reason)
+            *reason = rc == SQLITE_OK ? u"no statement"_s : error;
+    } else if (readOnly && !sqlite3_stmt_readonly(stmt)) {
+        ok = false;
+        if (reason)
+            *reason = u"the statement could write"_s;
+    } else if (nextRc != SQLITE_OK || next) {
+        ok = false;
+        if (reason)
+            *reason = u"more than one statement"_s;
+    }
+    sqlite3_finalize(next);
+    sqlite3_finalize(stmt);
+    return ok;
+}
+} // namespace
+
+bool StoredSql::isReadOnly(Database &db, const QString &sql, QString *reason)
+{
+    return compiles(db, sql, &readsOnly, nullptr, true, reason);
+}
+
+bool StoredSql::isColumnUpdate(
+    Database &db, const QString &sql, const QString &table, const QString &column, QString *reason)
+{
+    UpdateTarget target{table.toUtf8(), column.toUtf8()};
+    return compiles(db, sql, &readsAndUpdatesColumn, &target, false, reason);
+}
+
+QList<QVariantMap> StoredSql::run(Database &db, const QString &sql, const QStringList &names,
+    const QVariantList &values, QSet<QString> *verified)
+{
+    if (!verified || !verified->contains(sql)) {
+        QString reason;
+        if (!isReadOnly(db, sql, &reason)) {
+            s_log.warn(u"Stored statement refused ({0}): {1}"_s, reason, sql);
+            return {};
+        }
+        if (verified)
+            verified->insert(sql);
+    }
+    return db.executeQuery(sql, names, values);
+}
+
+QVariant StoredSql::firstValue(const QVariantMap &row)
+{
+    return row.isEmpty() ? QVariant() : row.constBegin().value();
+}
+
+} // namespace qtx

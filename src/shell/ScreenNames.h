@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QLatin1StringView>
+
+namespace qtx {
+
+// The names screens are registered and pushed under. A screen library pushes
+// another library's screen by its name here, never by linking that library.
+// Each screen library adds the names of its own screens.
+struct ScreenNames {
+    static constexpr QLatin1StringView LOGIN_VIEW{"LoginView"};
+    static constexpr QLatin1StringView ACTIVATION_VIEW{"QTXActivationView"};
+    static constexpr QLatin1StringView HOME_VIEW{"QTXHomeView"};
+    static constexpr QLatin1StringView ADMIN_LOGIN_VIEW{"QTXAdminLoginView"};
+};
+
+} // namespace qtx
