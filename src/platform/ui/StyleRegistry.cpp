@@ -56,8 +56,9 @@ void StyleRegistry::loadApplicationStyles()
         m_applicationLoaded = loadStyleSheet(*json);
 }
 
-QVariant StyleRegistry::ownValue(const QString &styleName, const QString &property) const
+QVariant StyleRegistry::ownValue(const QString &selector, const QString &property) const
 {
+    const QString styleName = ruleName(selector);
     const auto density = m_byDensity.constFind(m_density);
     if (density != m_byDensity.cend()) {
         const auto rule = density->constFind(styleName);
@@ -103,9 +104,16 @@ QString StyleRegistry::text(const QString &styleName, const QString &property, c
     return v.isValid() ? v.toString() : fallback;
 }
 
-void StyleRegistry::setValue(
-    const QString &styleName, const QString &property, const QVariant &value, int densityClass)
+QString StyleRegistry::ruleName(const QString &selector)
 {
+    // A class selector (".text16HelveticaNormalWhiteNonCFF") names the same rule as its bare name.
+    return selector.startsWith(u'.') ? selector.mid(1) : selector;
+}
+
+void StyleRegistry::setValue(
+    const QString &selector, const QString &property, const QVariant &value, int densityClass)
+{
+    const QString styleName = ruleName(selector);
     if (densityClass == 0)
         m_shared[styleName].insert(property, value);
     else

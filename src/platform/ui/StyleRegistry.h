@@ -33,7 +33,8 @@ public:
     void setDensityClass(int densityClass) { m_density = densityClass; }
     [[nodiscard]] int densityClass() const { return m_density; }
 
-    // The value for the current class, then the shared rule, then the global rule.
+    // The value for the current class, then the shared rule, then the global rule. A style name
+    // may be written as a class selector with a leading "." (".text14Bold"), as text fields name it.
     [[nodiscard]] QVariant value(const QString &styleName, const QString &property) const;
     // The style's own value, without falling back to the global rule.
     [[nodiscard]] QVariant ownValue(const QString &styleName, const QString &property) const;
@@ -67,6 +68,7 @@ public:
 
 private:
     StyleRegistry() = default;
+    [[nodiscard]] static QString ruleName(const QString &selector);
     using Rules = QHash<QString, QVariantHash>;
 
     Rules m_shared;

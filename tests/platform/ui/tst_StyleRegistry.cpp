@@ -65,6 +65,12 @@ void tst_StyleRegistry::ownRuleThenSharedThenGlobal()
     QCOMPARE(styles.number(u"probe"_s, u"probeGlobal"_s, 0), 9.0);
     QVERIFY(!styles.ownValue(u"probe"_s, u"probeGlobal"_s).isValid());
     QCOMPARE(styles.number(u"probe"_s, u"missing"_s, -1), -1.0);
+    // A class selector names the same rule, per class and shared alike.
+    QCOMPARE(styles.number(u".probe"_s, u"v"_s, 0), 2.0);
+    styles.setDensityClass(160);
+    QCOMPARE(styles.number(u".probe"_s, u"v"_s, 0), 1.0);
+    QCOMPARE(styles.font(u".text16HelveticaNormalWhiteNonCFF"_s).pixelSize(), 16);
+    QCOMPARE(styles.textColor(u".text16HelveticaNormalWhiteNonCFF"_s), QColor(0xFFFFFF));
     QVERIFY(!styles.loadStyleSheet("{ not json"));
 }
 

@@ -1,0 +1,703 @@
+#include "controls/widgets/QTXActionBar.h"
+
+#include "controls/widgets/QTXActionButton.h"
+#include "controls/widgets/QTXBreadCrumb.h"
+#include "controls/widgets/QTXDetailToggleSwitch.h"
+#include "controls/widgets/QTXIconBtn.h"
+#include "platform/core/AuditConstants.h"
+#include "platform/events/EventTarget.h"
+#include "platform/events/QTXNavigationVO.h"
+#include "platform/events/ZorvikEvents.h"
+#include "platform/i18n/ResourceManager.h"
+#include "platform/ui/StyleRegistry.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+
+namespace qtx {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QColor DEFAULT_FILL(0xB1B2B1);
+// Where an element's design states are kept between commits.
+constexpr const char *VISIBLE = "qtxVisible";
+constexpr const char *IN_LAYOUT = "qtxIncludeInLayout";
+
+QString localized(const QString &key)
+{
+    return ResourceManager::instance().getString(key);
+}
+
+bool designVisible(const QWidget *w)
+{
+    const QVariant v = w->property(VISIBLE);
+    return !v.isValid() || v.toBool();
+}
+
+bool designInLayout(const QWidget *w)
+{
+    const QVariant v = w->property(IN_LAYOUT);
+    return !v.isValid() || v.toBool();
+}
+} // namespace
+
+QTXActionBar::QTXActionBar(QWidget *parent)
+    : QWidget(parent)
+    , m_layout(new QHBoxLayout(this))
+    , m_commit(this, [this] { commitProperties(); })
+{
+    // Padding and gap are fixed here; the sizes of new elements follow the scale of each commit.
+    m_scale = StyleRegistry::instance().number(m_styleName, u"scaleFactor"_s, 1);
+    m_padding = qRound(10 * m_scale);
+    m_gap = qRound(20 * m_scale);
+    m_layout->setContentsMargins(m_padding, 0, m_padding, 0);
+    m_layout->setSpacing(m_gap);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_commit.invalidate();
+}
+
+QTXActionBar::~QTXActionBar() = default;
+
+void QTXActionBar::setStyleName(const QString &name)
+{
+    m_styleName = name;
+    update();
+}
+
+void QTXActionBar::setFlag(bool &member, bool value, const QString &name)
+{
+    if (member == value)
+        return;
+    member = value;
+    EventTarget::announceChange(this, name);
+    m_commit.invalidate();
+}
+
+void QTXActionBar::setIncludePullMenu(bool on)
+{
+    setFlag(m_includePullMenu, on, u"includePullMenu"_s);
+}
+
+void QTXActionBar::setIsPMOpen(bool open)
+{
+    if (open == m_isPMOpen)
+        return;
+    m_isPMOpen = open;
+    EventTarget::announceChange(this, u"isPMOpen"_s);
+}
+
+void QTXActionBar::setIsSearchIncluded(bool on)
+{
+    setFlag(m_isSearchIncluded, on, u"isSearchIncluded"_s);
+}
+
+void QTXActionBar::setIncludeBreadcrumb(bool on)
+{
+    setFlag(m_includeBreadcrumb, on, u"includeBreadcrumb"_s);
+}
+
+void QTXActionBar::setIncludeNABtn(bool on)
+{
+    setFlag(m_includeNABtn, on, u"includeNABtn"_s);
+}
+
+void QTXActionBar::setIsNASelected(bool selected)
+{
+    setFlag(m_isNASelected, selected, u"isNASelected"_s);
+}
+
+void QTXActionBar::setIncludeRepeatBtn(bool on)
+{
+    setFlag(m_includeRepeatBtn, on, u"includeRepeatBtn"_s);
+}
+
+void QTXActionBar::setIncludeDocBtn(bool on)
+{
+    setFlag(m_includeDocBtn, on, u"includeDocBtn"_s);
+}
+
+void QTXActionBar::setAuditNum(const QString &auditNum)
+{
+    if (auditNum == m_auditNum)
+        return;
+    m_auditNum = auditNum;
+    EventTarget::announceChange(this, u"auditNum"_s);
+    m_commit.invalidate();
+}
+
+void QTXActionBar::setIsAuditDetailBar(bool on)
+{
+    setFlag(m_isAuditDetailBar, on, u"isAuditDetailBar"_s);
+}
+
+void QTXActionBar::setIsSignSubmit(bool on)
+{
+    setFlag(m_isSignSubmit, on, u"isSignSubmit"_s);
+    setIncludePullMenu(false);
+}
+
+void QTXActionBar::setIncludeAddContactBtn(bool on)
+{
+    setFlag(m_includeAddContactBtn, on, u"includeAddContactBtn"_s);
+}
+
+void QTXActionBar::setIsQuestionToggleInc(bool on)
+{
+    setFlag(m_isQuestionToggleInc, on, u"isQuestionToggleInc"_s);
+}
+
+void QTXActionBar::setIncludeSaveBtn(bool on)
+{
+    setFlag(m_includeSaveBtn, on, u"includeSaveBtn"_s);
+}
+
+void QTXActionBar::setIsSaveBtnEnabled(bool enabled)
+{
+    setFlag(m_isSaveBtnEnabled, enabled, u"isSaveBtnEnabled"_s);
+}
+
+void QTXActionBar::setIsSearchView(bool on)
+{
+    setFlag(m_isSearchView, on, u"isSearchView"_s);
+}
+
+void QTXActionBar::setIsHomeViewBar(bool on)
+{
+    setFlag(m_isHomeViewBar, on, u"isHomeViewBar"_s);
+}
+
+void QTXActionBar::setIsVisitViewBar(bool on)
+{
+    setFlag(m_isVisitViewBar, on, u"isVisitViewBar"_s);
+}
+
+void QTXActionBar::setIsPerformNowReq(bool on)
+{
+    setFlag(m_isPerformNowReq, on, u"isPerformNowReq"_s);
+}
+
+void QTXActionBar::setTitle(const QString &title)
+{
+    if (title.isEmpty())
+        return;
+    m_title = title;
+    EventTarget::announceChange(this, u"title"_s);
+    m_commit.invalidate();
+}
+
+// --- the row ---------------------------------------------------------------
+
+bool QTXActionBar::inRow(const QWidget *w) const
+{
+    if (!w)
+        return false;
+    for (const auto &e : m_row)
+        if (e == w)
+            return true;
+    return false;
+}
+
+void QTXActionBar::append(QWidget *w)
+{
+    take(w);
+    m_row.append(w);
+}
+
+void QTXActionBar::insertAt(int index, QWidget *w)
+{
+    take(w);
+    m_row.insert(qBound(0, index, static_cast<int>(m_row.size())), w);
+}
+
+void QTXActionBar::take(QWidget *w)
+{
+    m_row.removeIf([w](const QPointer<QWidget> &e) { return e.isNull() || e == w; });
+}
+
+void QTXActionBar::forget(QPointer<QWidget> &w)
+{
+    if (!w)
+        return;
+    take(w);
+    w->hide();
+    w->deleteLater();
+    w = nullptr;
+}
+
+void QTXActionBar::removeAllElements()
+{
+    m_row.clear();
+    relayout();
+}
+
+QList<QWidget *> QTXActionBar::elements() const
+{
+    QList<QWidget *> result;
+    for (const auto &e : m_row)
+        if (e)
+            result.append(e);
+    return result;
+}
+
+QList<QWidget *> QTXActionBar::visibleElements() const
+{
+    QList<QWidget *> result;
+    for (QWidget *w : elements())
+        if (designVisible(w))
+            result.append(w);
+    return result;
+}
+
+void QTXActionBar::setStates(QWidget *w, bool enabled, bool visible, bool includeInLayout)
+{
+    if (!w)
+        return;
+    w->setEnabled(enabled);
+    w->setProperty(VISIBLE, visible);
+    w->setProperty(IN_LAYOUT, includeInLayout);
+}
+
+void QTXActionBar::relayout()
+{
+    while (QLayoutItem *item = m_layout->takeAt(0))
+        delete item;
+    // Elements the bar knows but does not show stay its children, hidden.
+    for (QWidget *child : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!inRow(child))
+            child->hide();
+    bool flexible = false;
+    for (QWidget *w : elements()) {
+        if (w == m_breadCrumbStrip || w == m_toggleSpacer)
+            flexible = true;
+    }
+    if (m_alignRight && !flexible)
+        m_layout->addStretch(1);
+    for (QWidget *w : elements()) {
+        if (designInLayout(w)) {
+            const int stretch = (w == m_breadCrumbStrip || w == m_toggleSpacer) ? 1 : 0;
+            m_layout->addWidget(w, stretch, stretch ? Qt::Alignment() : Qt::AlignVCenter);
+        }
+        w->setVisible(designVisible(w));
+    }
+    if (!m_alignRight && !flexible)
+        m_layout->addStretch(1);
+    m_layout->activate();
+    updateGeometry();
+}
+
+// --- element factories -----------------------------------------------------
+
+QTXIconBtn *QTXActionBar::makeIcon(const QString &style)
+{
+    auto *icon = new QTXIconBtn(this);
+    icon->setObjectName(style);
+    icon->setStyleName(style);
+    icon->setShowIcon(true);
+    const int side = qRound(44 * m_scale);
+    icon->setFixedSize(side, side);
+    icon->hide();
+    return icon;
+}
+
+QTXIconBtn *QTXActionBar::makeLabelButton(
+    const QString &name, const QString &style, const QString &text, bool toggle)
+{
+    auto *button = new QTXIconBtn(this);
+    button->setObjectName(name);
+    button->setStyleName(style);
+    button->setShowLabel(true);
+    button->setLabelText(text);
+    button->setToggleBehavior(toggle);
+    button->setFixedHeight(qRound(44 * m_scale));
+    button->hide();
+    return button;
+}
+
+QTXActionButton *QTXActionBar::makeActionButton(
+    const QString &name, const QString &text, const QString &event)
+{
+    auto *button = new QTXActionButton(text, this);
+    button->setObjectName(name);
+    if (!event.isEmpty())
+        connect(button, &QAbstractButton::clicked, this, [this, event] { sendCommand(event); });
+    button->hide();
+    return button;
+}
+
+void QTXActionBar::sendCommand(const QString &type)
+{
+    Event command(type, true, false);
+    EventTarget::dispatchEvent(this, command);
+}
+
+void QTXActionBar::sendHomeNavigation(const QString &view)
+{
+    ZorvikEvents nav(ZorvikEvents::NAV_TO_VIEW, QVariant::fromValue(QTXNavigationVO{view, {}}));
+    EventTarget::dispatchEvent(this, nav);
+}
+
+void QTXActionBar::onPullMenuTapped()
+{
+    // The event goes out before the flag changes; hosts listen on the bar itself.
+    if (m_isPMOpen) {
+        ZorvikEvents close(ZorvikEvents::CLOSE_PULL_MENU, {}, false);
+        EventTarget::dispatchEvent(this, close);
+        setIsPMOpen(false);
+    } else {
+        ZorvikEvents open(ZorvikEvents::OPEN_PULL_MENU, {}, false);
+        EventTarget::dispatchEvent(this, open);
+        setIsPMOpen(true);
+    }
+}
+
+// --- commit ----------------------------------------------------------------
+
+void QTXActionBar::buildVisitRow()
+{
+    m_row.clear();
+    m_alignRight = true;
+    if (!m_visitJABtn)
+        m_visitJABtn = makeActionButton(u"jobAttachments"_s, {}, SHOW_JOB_ATTACHMENT);
+    static_cast<QTXActionButton *>(m_visitJABtn.data())->setLabel(localized(u"VisitLabelJobAttachments"_s));
+    if (!m_visitLockBtn)
+        m_visitLockBtn = makeActionButton(u"lockVisit"_s, u"Lock Visit"_s, LOCK_VISIT);
+    if (!m_visitScheduleBtn)
+        m_visitScheduleBtn = makeActionButton(u"schedule"_s, u"Schedule"_s, SCHEDULE_VISIT);
+    for (QWidget *w : {m_visitJABtn.data(), m_visitLockBtn.data(), m_visitScheduleBtn.data()}) {
+        setStates(w, false, false, false);
+        append(w);
+    }
+    const int least = qRound(90 * m_scale);
+    if (m_isPerformNowReq) {
+        if (!m_visitPerformNowBtn) {
+            m_visitPerformNowBtn
+                = makeActionButton(u"visitPerformNow"_s, u"Perform Now"_s, PERFORM_NOW_AUDIT);
+            m_visitPerformNowBtn->setMinimumWidth(least);
+        }
+        append(m_visitPerformNowBtn);
+    } else {
+        if (!m_visitPerformBtn) {
+            m_visitPerformBtn = makeActionButton(u"visitPerform"_s, u"Perform"_s, PERFORM_AUDIT);
+            m_visitPerformBtn->setMinimumWidth(least);
+        }
+        setStates(m_visitPerformBtn, true, true, true);
+        append(m_visitPerformBtn);
+    }
+}
+
+void QTXActionBar::commitProperties()
+{
+    m_alignRight = false;
+    m_scale = StyleRegistry::instance().number(m_styleName, u"scaleFactor"_s, 1);
+    if (!m_firstCommitDone) {
+        m_firstCommitDone = true;
+        // Made at the first commit whatever the flag, so the status operations reach them early.
+        m_snsSaveBtn = makeActionButton(u"snsSave"_s, {}, {});
+        m_snsSubmitBtn = makeActionButton(u"snsSubmit"_s, {}, {});
+    }
+    if (m_isVisitViewBar) {
+        buildVisitRow();
+        relayout();
+        return;
+    }
+    if (m_includePullMenu) {
+        if (!m_pmBtn) {
+            m_pmBtn = makeIcon(u"pmBtn"_s);
+            connect(static_cast<QTXIconBtn *>(m_pmBtn.data()), &QTXIconBtn::tapped, this,
+                [this] { onPullMenuTapped(); });
+        }
+        if (!inRow(m_pmBtn))
+            insertAt(0, m_pmBtn);
+    }
+    if (m_isSearchIncluded) {
+        if (!m_searchBtn) {
+            m_searchBtn = makeIcon(u"searchBoxGrey"_s);
+            connect(static_cast<QTXIconBtn *>(m_searchBtn.data()), &QTXIconBtn::tapped, this,
+                [this] { sendCommand(SEARCH_DATA); });
+        }
+        if (!inRow(m_searchBtn))
+            insertAt(m_includePullMenu ? 1 : 0, m_searchBtn);
+    }
+    if (m_includeBreadcrumb) {
+        if (!m_breadCrumbStrip) {
+            auto *strip = new QScrollArea(this);
+            strip->setObjectName(u"breadCrumbStrip"_s);
+            strip->setFrameShape(QFrame::NoFrame);
+            strip->setWidgetResizable(true);
+            strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            strip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            strip->viewport()->setAutoFillBackground(false);
+            auto *group = new QWidget;
+            group->setAutoFillBackground(false);
+            auto *row = new QHBoxLayout(group);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            m_breadCrumb = new QTXBreadCrumb(group);
+            row->addWidget(m_breadCrumb);
+            strip->setWidget(group);
+            strip->hide();
+            m_breadCrumbStrip = strip;
+        }
+        if (!inRow(m_breadCrumbStrip))
+            insertAt(int(m_includePullMenu) + int(m_isSearchIncluded), m_breadCrumbStrip);
+    }
+    if (m_includeNABtn) {
+        if (!m_naBtn) {
+            auto *toggle = makeLabelButton(u"naBtn"_s, u"naBtn"_s, {}, true);
+            m_naBtn = toggle;
+            EventTarget::addEventListener(
+                toggle, QTXIconBtn::SELECTION_STATE_CHANGE, this, [this, toggle](Event &) {
+                    // Still the state before the tap: the toggle flips after the handlers return.
+                    setIsNASelected(toggle->isSelected());
+                    sendCommand(MARK_AS_NA);
+                });
+        }
+        auto *toggle = static_cast<QTXIconBtn *>(m_naBtn.data());
+        toggle->setLabelText(localized(u"AuditPerformCheckboxLabelMarkNA"_s));
+        toggle->setStyleName(u"naBtn"_s);
+        toggle->setToggleBehavior(true);
+        if (!inRow(toggle))
+            append(toggle);
+    } else if (inRow(m_naBtn)) {
+        forget(m_naBtn);
+    }
+    if (m_includeRepeatBtn) {
+        if (!m_repeatBtn) {
+            auto *repeat = makeLabelButton(u"repeatBtn"_s, u"naBtn"_s, {}, false);
+            m_repeatBtn = repeat;
+            EventTarget::addEventListener(repeat, QTXIconBtn::SELECTION_STATE_CHANGE, this,
+                [this](Event &) { sendCommand(REPEAT_SECTION_CLICK); });
+        }
+        auto *repeat = static_cast<QTXIconBtn *>(m_repeatBtn.data());
+        repeat->setLabelText(localized(u"AuditPerformButtonLabelRepeatSection"_s));
+        repeat->setToggleBehavior(false);
+        if (!inRow(repeat)) {
+            if (m_saveIndex == -1)
+                append(repeat);
+            else
+                insertAt(m_saveIndex == 0 ? 0 : m_saveIndex - 1, repeat);
+        }
+    } else if (inRow(m_repeatBtn)) {
+        forget(m_repeatBtn);
+    }
+    if (m_includeDocBtn) {
+        if (!m_docBtn) {
+            m_docBtn = makeIcon(u"relatedDocBtn"_s);
+            connect(static_cast<QTXIconBtn *>(m_docBtn.data()), &QTXIconBtn::tapped, this,
+                [this] { sendCommand(SHOW_RELATED_DOCS); });
+        }
+        if (!inRow(m_docBtn))
+            append(m_docBtn);
+    } else if (inRow(m_docBtn)) {
+        forget(m_docBtn);
+    }
+    if (!m_auditNum.isEmpty() && m_search)
+        m_search->setProperty("auditNumber", m_auditNum);
+    if (m_isAuditDetailBar) {
+        m_row.clear();
+        forget(m_performBtn);
+        forget(m_reviewBtn);
+        const int least = qRound(90 * m_scale);
+        m_performBtn = makeActionButton(u"perform"_s, u"Perform"_s, PERFORM_AUDIT);
+        m_reviewBtn = makeActionButton(u"review"_s, u"Review"_s, REVIEW_AUDIT);
+        m_performBtn->setMinimumWidth(least);
+        m_reviewBtn->setMinimumWidth(least);
+        append(m_performBtn);
+        append(m_reviewBtn);
+    }
+    if (m_isSignSubmit) {
+        auto *save = static_cast<QTXActionButton *>(m_snsSaveBtn.data());
+        auto *submit = static_cast<QTXActionButton *>(m_snsSubmitBtn.data());
+        save->setLabel(u"Save"_s);
+        submit->setLabel(u"Submit"_s);
+        // A handler that is already there is not added twice.
+        disconnect(save, &QAbstractButton::clicked, this, nullptr);
+        disconnect(submit, &QAbstractButton::clicked, this, nullptr);
+        connect(save, &QAbstractButton::clicked, this, [this] { sendCommand(SNS_SAVE); });
+        connect(submit, &QAbstractButton::clicked, this, [this] { sendCommand(SNS_SUBMIT); });
+        append(save);
+        append(submit);
+    }
+    if (m_includeAddContactBtn) {
+        m_row.clear();
+        forget(m_addContactBtn);
+        auto *add = makeLabelButton(u"addContact"_s, u"addContactIcon"_s, u"Add Contact"_s, false);
+        add->setFixedSize(qRound(100 * m_scale), qRound(44 * m_scale));
+        connect(add, &QTXIconBtn::tapped, this, [this] { sendCommand(ADD_CONTACT); });
+        m_addContactBtn = add;
+        append(add);
+    }
+    if (m_isQuestionToggleInc) {
+        forget(m_toggleSwitch);
+        auto *sw = new QTXDetailToggleSwitch(this);
+        sw->setObjectName(u"detailToggle"_s);
+        sw->setMinimumWidth(qRound(80 * m_scale));
+        sw->setFixedHeight(qRound(50 * m_scale));
+        sw->setSwitchLbl(u"View Detail Questions"_s);
+        sw->setSelected(AuditConstants::_IS_DETAIL_QUESTION_VIEW());
+        EventTarget::addEventListener(sw, QTXDetailToggleSwitch::SELECTION_CHANGE, this, [this, sw](Event &) {
+            sendCommand(sw->selected() ? SHOW_QUESTION_DETAIL : HIDE_QUESTION_DETAIL);
+        });
+        m_toggleSwitch = sw;
+        append(sw);
+        if (m_row.indexOf(QPointer<QWidget>(sw)) == 1) {
+            if (!m_toggleSpacer) {
+                m_toggleSpacer = new QWidget(this);
+                m_toggleSpacer->setObjectName(u"toggleSpacer"_s);
+                m_toggleSpacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            }
+            insertAt(1, m_toggleSpacer);
+            m_alignRight = true;
+        }
+    } else if (inRow(m_toggleSwitch)) {
+        forget(m_toggleSwitch);
+        take(m_toggleSpacer);
+    }
+    if (m_includeSaveBtn) {
+        if (!m_saveBtn) {
+            m_saveBtn = makeIcon(u"saveBtn"_s);
+            connect(static_cast<QTXIconBtn *>(m_saveBtn.data()), &QTXIconBtn::tapped, this,
+                [this] { sendCommand(SAVE_DATA); });
+        }
+        append(m_saveBtn);
+        m_saveIndex = static_cast<int>(m_row.size()) - 1;
+        if (m_saveIndex == 0)
+            m_alignRight = true;
+    }
+    if (m_saveBtn)
+        m_saveBtn->setEnabled(m_isSaveBtnEnabled);
+    if (m_naBtn)
+        static_cast<QTXIconBtn *>(m_naBtn.data())->setSelected(m_isNASelected);
+    if (m_isSearchView) {
+        m_row.clear();
+        if (!m_searchSubmitBtn) {
+            m_searchSubmitBtn = makeActionButton(
+                u"searchSubmit"_s, localized(u"SearchButtonSubmit"_s), PERFORM_SEARCH_VIEW);
+            m_searchClearBtn
+                = makeActionButton(u"searchClear"_s, localized(u"SearchButtonClear"_s), PERFORM_CLEAR_SEARCH);
+        }
+        append(m_searchSubmitBtn);
+        append(m_searchClearBtn);
+    }
+    if (m_isHomeViewBar) {
+        if (m_homeIcons.isEmpty()) {
+            const QList<std::pair<QString, QString>> icons{{u"syncBtn"_s, SYNCHRONIZE_VIEW},
+                {u"searchBtn"_s, HOME_SEARCH_VIEW}, {u"calendarBtn"_s, CALENDAR_VIEW},
+                {u"settingsBtn"_s, SETTING_VIEW}};
+            for (const auto &[style, view] : icons) {
+                auto *icon = makeIcon(style);
+                connect(icon, &QTXIconBtn::tapped, this, [this, view] {
+                    if (view == SYNCHRONIZE_VIEW)
+                        AuditConstants::setSyncFromHome(true);
+                    sendHomeNavigation(view);
+                });
+                m_homeIcons.append(icon);
+            }
+        }
+        for (const auto &icon : std::as_const(m_homeIcons))
+            append(icon);
+    }
+    relayout();
+}
+
+void QTXActionBar::visitJAStatus(bool enabled, bool visible, bool includeInLayout)
+{
+    if (!m_visitJABtn)
+        return;
+    setStates(m_visitJABtn, enabled, visible, includeInLayout);
+    relayout();
+}
+
+void QTXActionBar::visitPerformStatus(bool enabled, bool visible, bool includeInLayout)
+{
+    if (!m_visitPerformBtn)
+        return;
+    setStates(m_visitPerformBtn, enabled, visible, includeInLayout);
+    relayout();
+}
+
+void QTXActionBar::visitLVStatus(bool enabled, bool visible, bool includeInLayout)
+{
+    if (!m_visitLockBtn)
+        return;
+    setStates(m_visitLockBtn, enabled, visible, includeInLayout);
+    relayout();
+}
+
+void QTXActionBar::visitSVStatus(bool enabled, bool visible, bool includeInLayout)
+{
+    if (!m_visitScheduleBtn)
+        return;
+    setStates(m_visitScheduleBtn, enabled, visible, includeInLayout);
+    relayout();
+}
+
+void QTXActionBar::submitBtnStatus(bool enabled, bool visible, bool includeInLayout)
+{
+    if (!m_snsSubmitBtn)
+        return;
+    setStates(m_snsSubmitBtn, enabled, visible, includeInLayout);
+    relayout();
+}
+
+void QTXActionBar::submitSaveBtnStatus(bool enabled, bool visible, bool includeInLayout)
+{
+    if (!m_snsSaveBtn)
+        return;
+    setStates(m_snsSaveBtn, enabled, visible, includeInLayout);
+    relayout();
+}
+
+void QTXActionBar::resetSearchStyle()
+{
+    if (m_searchBtn)
+        static_cast<QTXIconBtn *>(m_searchBtn.data())->setStyleName(u"searchBoxGrey"_s);
+}
+
+// --- size and drawing ------------------------------------------------------
+
+int QTXActionBar::measuredHeight() const
+{
+    int h = 0;
+    const auto raise = [&h](const QWidget *w) {
+        if (w)
+            h = qMax(h, w->sizeHint().expandedTo(w->minimumSize()).height());
+    };
+    if (m_pmBtn)
+        h = m_pmBtn->sizeHint().expandedTo(m_pmBtn->minimumSize()).height();
+    raise(m_saveBtn);
+    raise(m_toggleSwitch);
+    if (m_isSearchIncluded)
+        raise(m_searchBtn);
+    if (m_includeBreadcrumb && m_breadCrumb)
+        raise(m_breadCrumb);
+    if (m_isHomeViewBar && !m_homeIcons.isEmpty())
+        raise(m_homeIcons.first());
+    // Elements whose height the design leaves to the row: the row's own measure.
+    for (QWidget *w : elements())
+        if (designVisible(w))
+            raise(w);
+    return h + 2 * m_padding;
+}
+
+QSize QTXActionBar::sizeHint() const
+{
+    return {m_layout->sizeHint().width(), measuredHeight()};
+}
+
+QSize QTXActionBar::minimumSizeHint() const
+{
+    return {0, measuredHeight()};
+}
+
+void QTXActionBar::paintEvent(QPaintEvent *)
+{
+    const QVariant bg
+        = m_styleName.isEmpty() ? QVariant() : StyleRegistry::instance().ownValue(m_styleName, u"bgColor"_s);
+    QPainter(this).fillRect(rect(), StyleRegistry::parseColor(bg, DEFAULT_FILL));
+}
+
+} // namespace qtx

@@ -1,0 +1,451 @@
+#include "controls/widgets/QTXTiFormItem.h"
+
+#include "controls/FormFieldValidation.h"
+#include "controls/SpellCheckUtil.h"
+#include "controls/widgets/QTXNormalTextInput.h"
+#include "controls/widgets/QTXStageTextInput.h"
+#include "platform/core/AuditConstants.h"
+#include "platform/core/ZorvikUtils.h"
+#include "platform/events/EventTarget.h"
+#include "platform/events/ZorvikEvents.h"
+#include "platform/ui/StyleRegistry.h"
+
+#include <QLabel>
+
+namespace qtx {
+
+using namespace Qt::StringLiterals;
+
+QTXTiFormItem::QTXTiFormItem(QWidget *parent)
+    : QWidget(parent)
+    , m_deviceType(AuditConstants::DEVICE_TYPE())
+    , m_commit(this, [this] { commitProperties(); })
+    , m_display(this, [this] { updateDisplayList(); })
+{
+    m_scale = StyleRegistry::instance().number(m_styleName, u"scaleFactor"_s, 1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+QTXTiFormItem::~QTXTiFormItem() = default;
+
+bool QTXTiFormItem::isAndroid() const
+{
+    return m_deviceType == ZorvikUtils::DEVICE_ANDROID;
+}
+
+void QTXTiFormItem::setStyleName(const QString &name)
+{
+    m_styleName = name;
+    m_scale = StyleRegistry::instance().number(m_styleName, u"scaleFactor"_s, 1);
+    updateGeometry();
+}
+
+void QTXTiFormItem::setText(const QString &text)
+{
+    m_text = text;
+    m_textDirty = true;
+    EventTarget::announceChange(this, u"text"_s);
+    m_commit.invalidate();
+}
+
+void QTXTiFormItem::setPrompt(const QString &prompt)
+{
+    if (prompt == m_prompt)
+        return;
+    m_prompt = prompt;
+    m_promptDirty = true;
+    EventTarget::announceChange(this, u"prompt"_s);
+    m_commit.invalidate();
+}
+
+void QTXTiFormItem::setRequired(bool required)
+{
+    m_required = required;
+    m_valid = !required;
+    EventTarget::announceChange(this, u"required"_s);
+    m_commit.invalidate();
+}
+
+void QTXTiFormItem::setIsPassword(bool password)
+{
+    if (password == m_isPassword)
+        return;
+    m_isPassword = password;
+    EventTarget::announceChange(this, u"isPassword"_s);
+    m_commit.invalidate();
+}
+
+void QTXTiFormItem::setIsNumType(bool numeric)
+{
+    if (numeric == m_isNumType)
+        return;
+    m_isNumType = numeric;
+    EventTarget::announceChange(this, u"isNumType"_s);
+}
+
+void QTXTiFormItem::setMaxChar(int maxChar)
+{
+    m_maxChar = maxChar;
+    EventTarget::announceChange(this, u"maxChar"_s);
+    if (m_native && maxChar > 0)
+        m_native->setMaxLength(maxChar);
+}
+
+void QTXTiFormItem::setRestrict(const QString &restrict)
+{
+    m_restrict = restrict;
+    m_restrictDirty = true;
+    EventTarget::announceChange(this, u"restrict"_s);
+    m_commit.invalidate();
+}
+
+void QTXTiFormItem::setEditable(bool editable)
+{
+    if (editable == m_editable)
+        return;
+    m_editable = editable;
+    m_editableDirty = true;
+    EventTarget::announceChange(this, u"editable"_s);
+    m_commit.invalidate();
+}
+
+void QTXTiFormItem::setIsErrorLblIncluded(bool included)
+{
+    if (included == m_isErrorLblIncluded)
+        return;
+    m_isErrorLblIncluded = included;
+    EventTarget::announceChange(this, u"isErrorLblIncluded"_s);
+    m_commit.invalidate();
+}
+
+void QTXTiFormItem::setShowBorder(bool show)
+{
+    if (show == m_showBorder)
+        return;
+    m_showBorder = show;
+    EventTarget::announceChange(this, u"showBorder"_s);
+    m_display.invalidate();
+}
+
+void QTXTiFormItem::setTextTop(double top)
+{
+    if (qFuzzyCompare(top, m_textTop))
+        return;
+    m_textTop = top;
+    EventTarget::announceChange(this, u"textTop"_s);
+    updateGeometry();
+    m_commit.invalidate();
+}
+
+void QTXTiFormItem::setDeviceType(int type)
+{
+    if (type == m_deviceType)
+        return;
+    m_deviceType = type;
+    EventTarget::announceChange(this, u"deviceType"_s);
+    m_commit.invalidate();
+}
+
+void QTXTiFormItem::setIsCtrlFocussed(bool focussed)
+{
+    if (focussed == m_isCtrlFocussed)
+        return;
+    m_isCtrlFocussed = focussed;
+    EventTarget::announceChange(this, u"isCtrlFocussed"_s);
+}
+
+QTXFramedTextInput *QTXTiFormItem::textInput()
+{
+    createChildren();
+    if (isAndroid() && !m_isCtrlFocussed && m_ordinary)
+        return m_ordinary;
+    return m_native;
+}
+
+QTXStageTextInput *QTXTiFormItem::nativeInput()
+{
+    createChildren();
+    return m_native;
+}
+
+QTXNormalTextInput *QTXTiFormItem::ordinaryInput()
+{
+    createChildren();
+    return m_ordinary;
+}
+
+QLabel *QTXTiFormItem::errorLabel()
+{
+    createChildren();
+    return m_errorLabel;
+}
+
+bool QTXTiFormItem::isErrorShown() const
+{
+    return m_errorLabel && !m_errorLabel->isHidden() && !m_errorLabel->text().isEmpty();
+}
+
+void QTXTiFormItem::setUpInput(QTXFramedTextInput *input)
+{
+    input->setMinimumHeight(qRound(40 * AuditConstants::APP_SCALE_FACTOR()));
+    StyleRegistry::instance().applyTextStyle(
+        input, StyleRegistry::instance().text(m_styleName, u"inputStyleName"_s, u"text16HelveticaNormal"_s));
+    input->setEchoMode(m_isPassword ? QLineEdit::Password : QLineEdit::Normal);
+    SpellCheckUtil::turnOnSpellCheck(input);
+    connect(input, &QLineEdit::textEdited, this, [this, input] { onEdited(input); });
+}
+
+void QTXTiFormItem::createChildren()
+{
+    if (m_native)
+        return;
+    m_errorLabel = new QLabel(this);
+    m_errorLabel->setTextFormat(Qt::PlainText);
+    StyleRegistry::instance().applyTextStyle(m_errorLabel, u"text12HelveticaNormalRed"_s);
+    m_errorLabel->hide();
+
+    m_native = new QTXStageTextInput(this);
+    setUpInput(m_native);
+    // The soft keyboard's kind is chosen once, when the input is made.
+    if (m_isNumType)
+        m_native->setInputMethodHints(Qt::ImhDigitsOnly);
+    if (m_deviceType == ZorvikUtils::DEVICE_IOS)
+        m_native->setScrolling(true);
+    if (m_maxChar > 0)
+        m_native->setMaxLength(m_maxChar);
+    connect(m_native, &QTXFramedTextInput::focusEntered, this, [this] { onNativeFocusIn(); });
+    connect(m_native, &QTXFramedTextInput::focusLeft, this, [this] { validate(); });
+
+    if (isAndroid()) {
+        m_ordinary = new QTXNormalTextInput(this);
+        setUpInput(m_ordinary);
+        connect(m_ordinary, &QTXFramedTextInput::focusEntered, this, [this] { onOrdinaryFocusIn(); });
+        // The ordinary input lies under the native one: hidden from the user, yet it can take
+        // the focus a caller gives it, which hands the focus on to the native input.
+        m_ordinary->lower();
+        m_ordinary->show();
+    }
+    m_native->raise();
+    m_native->show();
+    placeChildren();
+    updateGeometry();
+}
+
+void QTXTiFormItem::applyMasking()
+{
+    const auto mode = m_isPassword ? QLineEdit::Password : QLineEdit::Normal;
+    m_native->setEchoMode(mode);
+    if (m_ordinary)
+        m_ordinary->setEchoMode(mode);
+}
+
+void QTXTiFormItem::commitProperties()
+{
+    createChildren();
+    m_scale = StyleRegistry::instance().number(m_styleName, u"scaleFactor"_s, 1);
+    const QString shownPrompt = FormFieldValidation::shownPrompt(m_prompt, m_required);
+    const auto writeText = [this](QTXFramedTextInput *input) {
+        // Writing the text it already holds would throw the caret to the end.
+        if (input && input->text() != m_text)
+            input->setText(m_text);
+    };
+    if (!isAndroid()) {
+        m_native->show();
+        if (!m_isErrorLblIncluded)
+            m_errorLabel->hide();
+        applyMasking();
+        m_restrictDirty = false;
+        m_promptDirty = false;
+        m_native->setPrompt(shownPrompt);
+        if (std::exchange(m_textDirty, false)) {
+            writeText(m_native);
+            applyMasking();
+        }
+        if (std::exchange(m_editableDirty, false))
+            m_native->setEditable(m_editable);
+    } else {
+        placeChildren();
+        m_native->show();
+        m_ordinaryShown = false;
+        if (!m_isCtrlFocussed) {
+            writeText(m_native);
+            writeText(m_ordinary);
+        }
+        if (!m_isErrorLblIncluded)
+            m_errorLabel->hide();
+        applyMasking();
+        m_restrictDirty = false;
+        m_promptDirty = false;
+        m_native->setPrompt(shownPrompt);
+        m_ordinary->setPrompt(shownPrompt);
+        if (std::exchange(m_textDirty, false)) {
+            writeText(m_native);
+            writeText(m_ordinary);
+        }
+        if (std::exchange(m_editableDirty, false)) {
+            m_native->setEditable(m_editable);
+            m_ordinary->setEditable(m_editable);
+        }
+    }
+    placeChildren();
+    m_display.invalidate();
+}
+
+void QTXTiFormItem::updateDisplayList()
+{
+    if (!m_native)
+        return;
+    if (!isAndroid())
+        m_native->setShowBorder(m_showBorder);
+    else if (m_isCtrlFocussed)
+        m_native->setShowBorder(m_showBorder);
+    else if (m_ordinaryShown && m_ordinary)
+        m_ordinary->setShowBorder(m_showBorder);
+}
+
+void QTXTiFormItem::validateNow()
+{
+    createChildren();
+    m_commit.validateNow();
+    m_display.validateNow();
+}
+
+void QTXTiFormItem::applyVerdict(bool valid, bool border, const QString &error)
+{
+    m_valid = valid;
+    if (valid || error.isEmpty()) {
+        m_errorLabel->hide();
+        m_errorLabel->clear();
+    } else if (m_isErrorLblIncluded) {
+        m_errorLabel->setText(error);
+        m_errorLabel->show();
+    }
+    setShowBorder(border);
+    m_display.invalidate();
+}
+
+void QTXTiFormItem::onEdited(QTXFramedTextInput *input)
+{
+    // The user always types into the native input; it is the one whose text counts.
+    Q_UNUSED(input);
+    setText(m_native->text());
+    if (m_ordinary && m_ordinary->text() != m_native->text())
+        m_ordinary->setText(m_native->text());
+    Event change(INPUT_CHANGE, true, false);
+    EventTarget::dispatchEvent(this, change);
+    const auto verdict = FormFieldValidation::afterEdit(m_required, m_text);
+    applyVerdict(verdict.valid, verdict.showBorder, verdict.errorText);
+    applyMasking();
+}
+
+void QTXTiFormItem::dispatchKeyboard(const QString &type)
+{
+    ZorvikEvents event(type);
+    EventTarget::dispatchEvent(this, event);
+}
+
+void QTXTiFormItem::onNativeFocusIn()
+{
+    m_native->setCursorPosition(m_native->text().size());
+    dispatchKeyboard(ZorvikEvents::KEYBOARD_RAISED);
+}
+
+void QTXTiFormItem::onOrdinaryFocusIn()
+{
+    setIsCtrlFocussed(true);
+    m_ordinaryShown = false;
+    m_native->show();
+    m_native->raise();
+    m_native->setFocus(Qt::OtherFocusReason);
+}
+
+void QTXTiFormItem::validate()
+{
+    createChildren();
+    // Taken without "textChange" and without a commit: the input already shows it.
+    m_text = m_native->text();
+    if (m_ordinary) {
+        if (m_ordinary->text() != m_text)
+            m_ordinary->setText(m_text);
+        m_ordinaryShown = false;
+    }
+    setIsCtrlFocussed(false);
+    dispatchKeyboard(ZorvikEvents::KEYBOARD_CLOSED);
+    if (!m_required) {
+        hideError();
+        return;
+    }
+    const auto verdict = FormFieldValidation::afterFocusOut(m_required, m_text);
+    applyVerdict(verdict.valid, verdict.showBorder, verdict.errorText);
+}
+
+void QTXTiFormItem::showError(const QString &message)
+{
+    createChildren();
+    m_valid = false;
+    if (m_isErrorLblIncluded) {
+        m_errorLabel->setText(message);
+        m_errorLabel->show();
+    }
+    setShowBorder(true);
+    m_display.invalidate();
+}
+
+void QTXTiFormItem::hideError()
+{
+    createChildren();
+    applyVerdict(true, false, {});
+}
+
+int QTXTiFormItem::inputHeight() const
+{
+    const int least = qRound(40 * AuditConstants::APP_SCALE_FACTOR());
+    return m_native ? qMax(least, m_native->sizeHint().height()) : least;
+}
+
+int QTXTiFormItem::measuredFieldHeight() const
+{
+    return qRound(m_textTop) + inputHeight() + qRound(2 * m_scale);
+}
+
+QSize QTXTiFormItem::sizeHint() const
+{
+    const_cast<QTXTiFormItem *>(this)->createChildren();
+    return {qRound(300 * m_scale), fieldTop() + measuredFieldHeight()};
+}
+
+QSize QTXTiFormItem::minimumSizeHint() const
+{
+    return {qRound(80 * m_scale), sizeHint().height()};
+}
+
+void QTXTiFormItem::placeChildren()
+{
+    if (!m_native)
+        return;
+    const int edge = qRound(1 * m_scale);
+    const int top = fieldTop();
+    // The inputs start textTop below the field's edge on every platform, so the line of the
+    // error label above them stays in sight on a desktop too.
+    const int inputTop = top + qRound(m_textTop) + edge;
+    const QRect inputRect(
+        edge, inputTop, qMax(0, width() - 2 * edge), qMax(inputHeight(), height() - inputTop - edge));
+    m_native->setGeometry(inputRect);
+    if (m_ordinary)
+        m_ordinary->setGeometry(inputRect);
+    m_errorLabel->setGeometry(0, top, width(), m_errorLabel->sizeHint().height());
+}
+
+void QTXTiFormItem::showEvent(QShowEvent *)
+{
+    createChildren();
+    placeChildren();
+}
+
+void QTXTiFormItem::resizeEvent(QResizeEvent *)
+{
+    placeChildren();
+}
+
+} // namespace qtx

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "platform/ui/CommitScheduler.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+
+namespace qtx {
+
+class QTXFramedTextInput;
+class QTXNormalTextInput;
+class QTXStageTextInput;
+
+// The single-line form field: one line typed into the native input, a
+// prompt with a "*" while required, masking, a numeric keyboard, an error
+// label and a red frame. Every edit sends the bubbling "inputChange"; the
+// native input's focus sends "keyboardRaised" and "keyboardClosed", on which
+// the application lays and lifts its key cover.
+//
+// On Android (device type 1001) a second, ordinary input follows the native
+// one and serves as textInput() until the field is focused through it.
+class QTXTiFormItem : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static inline const QString INPUT_CHANGE = QStringLiteral("inputChange");
+
+    explicit QTXTiFormItem(QWidget *parent = nullptr);
+    ~QTXTiFormItem() override;
+
+    [[nodiscard]] const QString &text() const { return m_text; }
+    // Every assignment announces "textChange" and reaches the input at the next commit.
+    void setText(const QString &text);
+    [[nodiscard]] const QString &prompt() const { return m_prompt; }
+    void setPrompt(const QString &prompt);
+    [[nodiscard]] bool required() const { return m_required; }
+    void setRequired(bool required);
+    [[nodiscard]] bool isPassword() const { return m_isPassword; }
+    void setIsPassword(bool password);
+    // Read when the inputs are built: set it before the field is shown.
+    [[nodiscard]] bool isNumType() const { return m_isNumType; }
+    void setIsNumType(bool numeric);
+    [[nodiscard]] int maxChar() const { return m_maxChar; }
+    void setMaxChar(int maxChar);
+    // Stored and announced; it does not limit what the inputs accept.
+    [[nodiscard]] const QString &restrict() const { return m_restrict; }
+    void setRestrict(const QString &restrict);
+    [[nodiscard]] bool editable() const { return m_editable; }
+    void setEditable(bool editable);
+    [[nodiscard]] bool isErrorLblIncluded() const { return m_isErrorLblIncluded; }
+    void setIsErrorLblIncluded(bool included);
+    [[nodiscard]] bool showBorder() const { return m_showBorder; }
+    void setShowBorder(bool show);
+    [[nodiscard]] double textTop() const { return m_textTop; }
+    void setTextTop(double top);
+    [[nodiscard]] int deviceType() const { return m_deviceType; }
+    void setDeviceType(int type);
+    [[nodiscard]] bool isCtrlFocussed() const { return m_isCtrlFocussed; }
+    void setIsCtrlFocussed(bool focussed);
+    [[nodiscard]] bool valid() const { return m_valid; }
+    void setStyleName(const QString &name);
+    [[nodiscard]] const QString &styleName() const { return m_styleName; }
+
+    // On Android while the focused mark is not set the ordinary input, else the native one.
+    [[nodiscard]] QTXFramedTextInput *textInput();
+    [[nodiscard]] QTXStageTextInput *nativeInput();
+    [[nodiscard]] QTXNormalTextInput *ordinaryInput();
+    [[nodiscard]] QLabel *errorLabel();
+    [[nodiscard]] bool isErrorShown() const;
+
+    // The focus-loss steps, "keyboardClosed" included.
+    void validate();
+    void showError(const QString &message);
+    void hideError();
+    // Builds the inputs and runs a pending commit and display update now.
+    void validateNow();
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    [[nodiscard]] bool isAndroid() const;
+    [[nodiscard]] double scale() const { return m_scale; }
+    // Distance of the field's own top edge from the widget's top: room a subclass keeps above it.
+    [[nodiscard]] virtual int fieldTop() const { return 0; }
+    // The field's measured height below its top edge.
+    [[nodiscard]] virtual int measuredFieldHeight() const;
+    [[nodiscard]] int inputHeight() const;
+    virtual void createChildren();
+    virtual void commitProperties();
+    virtual void updateDisplayList();
+    virtual void placeChildren();
+    void invalidateProperties() { m_commit.invalidate(); }
+    [[nodiscard]] bool childrenCreated() const { return m_native != nullptr; }
+
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void setUpInput(QTXFramedTextInput *input);
+    void onEdited(QTXFramedTextInput *input);
+    void onNativeFocusIn();
+    void onOrdinaryFocusIn();
+    void applyVerdict(bool valid, bool border, const QString &error);
+    void applyMasking();
+    void dispatchKeyboard(const QString &type);
+
+    QString m_styleName;
+    QString m_text;
+    QString m_prompt;
+    bool m_required = false;
+    bool m_isPassword = false;
+    bool m_isNumType = false;
+    int m_maxChar = 0;
+    QString m_restrict;
+    bool m_editable = true;
+    bool m_isErrorLblIncluded = true;
+    bool m_showBorder = false;
+    double m_textTop = 0;
+    int m_deviceType = 1001;
+    bool m_isCtrlFocussed = false;
+    bool m_valid = true;
+
+    bool m_textDirty = false;
+    bool m_promptDirty = false;
+    bool m_restrictDirty = false;
+    bool m_editableDirty = false;
+    bool m_ordinaryShown = true;
+    double m_scale = 1;
+
+    QLabel *m_errorLabel = nullptr;
+    QTXStageTextInput *m_native = nullptr;
+    QTXNormalTextInput *m_ordinary = nullptr;
+    CommitScheduler m_commit;
+    CommitScheduler m_display;
+};
+
+} // namespace qtx
