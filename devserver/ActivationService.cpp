@@ -16,7 +16,7 @@ QString ActivationService::getUrl(const QString &code) const
 {
     const std::optional<DemoData::ActivationCode> known = m_data.findActivationCode(code);
     if (!known || known->expired)
-        return QString::fromLatin1(NOT_VALID);
+        return QString(NOT_VALID);
     return m_syncUrl.toString();
 }
 
@@ -28,14 +28,13 @@ void ActivationService::registerOn(AmfEndpoint &endpoint) const
             if (!data.activationUsername().isEmpty() && username == data.activationUsername()
                 && password == data.activationPassword())
                 return std::nullopt;
-            return RemoteFault(QString::fromLatin1(RemoteFault::CHANNEL_AUTHENTICATION_ERROR),
-                u"Authentication failed"_s, u"Invalid activation channel credentials"_s);
+            return RemoteFault(QString(RemoteFault::CHANNEL_AUTHENTICATION_ERROR), u"Authentication failed"_s,
+                u"Invalid activation channel credentials"_s);
         });
     const ActivationService service = *this;
-    endpoint.registerOperation(QString::fromLatin1(DESTINATION), QString::fromLatin1(OPERATION),
-        [service](const RemotingCall &call) {
-            return RemotingReply::ok(service.getUrl(call.arguments.value(0).toString()));
-        });
+    endpoint.registerOperation(QString(DESTINATION), QString(OPERATION), [service](const RemotingCall &call) {
+        return RemotingReply::ok(service.getUrl(call.arguments.value(0).toString()));
+    });
 }
 
 } // namespace qtx

@@ -14,10 +14,10 @@ class DemoData;
 class ActivationService
 {
 public:
-    static constexpr auto PATH = "/ZorvikActivationServer/activation/amfsecure/";
-    static constexpr auto DESTINATION = "Activate";
-    static constexpr auto OPERATION = "getUrl";
-    static constexpr auto NOT_VALID = "NOT VALID";
+    static constexpr QLatin1StringView PATH{"/ZorvikActivationServer/activation/amfsecure/"};
+    static constexpr QLatin1StringView DESTINATION{"Activate"};
+    static constexpr QLatin1StringView OPERATION{"getUrl"};
+    static constexpr QLatin1StringView NOT_VALID{"NOT VALID"};
 
     ActivationService(const DemoData &data, QUrl syncUrl);
 

@@ -92,7 +92,7 @@ void AmfEndpoint::attach(QHttpServer &server)
             s_log.info(u"attach:cutting an answer short"_s);
             const QByteArray answer = handle(request.body());
             const QByteArray half = answer.left(answer.size() / 2);
-            socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + QByteArray(AmfPacket::CONTENT_TYPE)
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + QByteArray(AmfPacket::CONTENT_TYPE.latin1())
                 + "\r\nContent-Length: " + QByteArray::number(answer.size()) + "\r\n\r\n" + half);
             socket->flush();
             socket->abort();
@@ -108,7 +108,7 @@ void AmfEndpoint::attach(QHttpServer &server)
             requestLog.answered(400, 0);
             return;
         }
-        responder.write(answer, AmfPacket::CONTENT_TYPE);
+        responder.write(answer, AmfPacket::CONTENT_TYPE.latin1());
         requestLog.answered(200, answer.size());
     };
     QString trimmed = m_path;
@@ -168,9 +168,8 @@ AmfMessage AmfEndpoint::answer(const AmfMessage &message, std::optional<RemoteFa
         switch (message.commandOperation) {
         case AmfMessage::COMMAND_CLIENT_PING: {
             AmfMessage ack = AmfMessage::acknowledge(message, {});
-            const QString id
-                = message.headers.value(QString::fromLatin1(AmfMessage::HEADER_DS_ID)).toString();
-            ack.headers.insert(QString::fromLatin1(AmfMessage::HEADER_DS_ID),
+            const QString id = message.headers.value(QString(AmfMessage::HEADER_DS_ID)).toString();
+            ack.headers.insert(QString(AmfMessage::HEADER_DS_ID),
                 id.isEmpty() || id == "nil"_L1 ? AmfMessage::newMessageId() : id);
             return ack;
         }
@@ -206,7 +205,7 @@ AmfMessage AmfEndpoint::answer(const AmfMessage &message, std::optional<RemoteFa
     }
     if (it->access == Access::Authenticated && !loggedIn) {
         const RemoteFault fault = loginFault.value_or(
-            RemoteFault(QString::fromLatin1(RemoteFault::CLIENT_AUTHENTICATION), u"Authentication failed"_s,
+            RemoteFault(QString(RemoteFault::CLIENT_AUTHENTICATION), u"Authentication failed"_s,
                 u"Credentials are required for destination '%1'"_s.arg(message.destination)));
         return AmfMessage::error(message, fault.faultCode, fault.faultString, fault.faultDetail);
     }

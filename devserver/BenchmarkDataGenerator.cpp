@@ -141,8 +141,7 @@ bool BenchmarkDataGenerator::generate(ServerDatabase &database, const Options &o
 
     // Photos until the file holds the asked size.
     const QString path
-        = QFileInfo(database.folder() + u"/"_s + QString::fromLatin1(ServerDatabase::MASTER_FILE))
-              .absoluteFilePath();
+        = QFileInfo(database.folder() + u"/"_s + QString(ServerDatabase::MASTER_FILE)).absoluteFilePath();
     QByteArray photo(options.attachmentBytes, Qt::Uninitialized);
     QRandomGenerator random(7);
     int count = 0;

@@ -7,10 +7,10 @@ using namespace Qt::StringLiterals;
 namespace qtx {
 
 namespace {
-RemoteFault channelFault(const char *detail)
+RemoteFault channelFault(QLatin1StringView detail)
 {
-    return RemoteFault(QString::fromLatin1(RemoteFault::CHANNEL_AUTHENTICATION_ERROR),
-        QString::fromLatin1(ChannelAuthenticator::FAULT_STRING), QString::fromLatin1(detail));
+    return RemoteFault(QString(RemoteFault::CHANNEL_AUTHENTICATION_ERROR),
+        QString(ChannelAuthenticator::FAULT_STRING), detail);
 }
 } // namespace
 
@@ -40,8 +40,8 @@ std::optional<RemoteFault> ChannelAuthenticator::checkActivationCode(const QStri
     const std::optional<DemoData::ActivationCode> known = m_data.findActivationCode(code);
     if (known && !known->expired)
         return std::nullopt;
-    return RemoteFault(QString::fromLatin1(RemoteFault::CLIENT_AUTHENTICATION),
-        QString::fromLatin1(FAULT_STRING), QString::fromLatin1(DETAIL_ACTIVATION));
+    return RemoteFault(
+        QString(RemoteFault::CLIENT_AUTHENTICATION), QString(FAULT_STRING), QString(DETAIL_ACTIVATION));
 }
 
 } // namespace qtx

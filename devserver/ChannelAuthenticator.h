@@ -15,12 +15,12 @@ class DemoData;
 class ChannelAuthenticator
 {
 public:
-    static constexpr auto FAULT_STRING = "Authentication failed";
-    static constexpr auto DETAIL_WRONG_PASSWORD = "[LDAP: error code 49 - Invalid Credentials]";
-    static constexpr auto DETAIL_LOCKED_OUT = "Username locked out";
-    static constexpr auto DETAIL_INVALID_USERNAME = " Invalid Username ";
-    static constexpr auto DETAIL_NOT_AUDITOR = "Auditing privilages not given";
-    static constexpr auto DETAIL_ACTIVATION = "Activation code error";
+    static constexpr QLatin1StringView FAULT_STRING{"Authentication failed"};
+    static constexpr QLatin1StringView DETAIL_WRONG_PASSWORD{"[LDAP: error code 49 - Invalid Credentials]"};
+    static constexpr QLatin1StringView DETAIL_LOCKED_OUT{"Username locked out"};
+    static constexpr QLatin1StringView DETAIL_INVALID_USERNAME{" Invalid Username "};
+    static constexpr QLatin1StringView DETAIL_NOT_AUDITOR{"Auditing privilages not given"};
+    static constexpr QLatin1StringView DETAIL_ACTIVATION{"Activation code error"};
 
     explicit ChannelAuthenticator(const DemoData &data);
 

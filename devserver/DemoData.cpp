@@ -17,8 +17,7 @@ QString DemoData::builtInFolder()
 
 bool DemoData::load(const QString &folder, QString *error)
 {
-    const std::optional<QByteArray> json
-        = WholeFile::read(QDir(folder).filePath(QString::fromLatin1(USERS_FILE)), error);
+    const std::optional<QByteArray> json = WholeFile::read(QDir(folder).filePath(QString(USERS_FILE)), error);
     if (!json || !loadJson(*json, error))
         return false;
     m_folder = folder;

@@ -14,7 +14,7 @@ namespace qtx {
 class DemoData
 {
 public:
-    static constexpr auto USERS_FILE = "demo-users.json";
+    static constexpr QLatin1StringView USERS_FILE{"demo-users.json"};
 
     struct DemoUser {
         QString name;

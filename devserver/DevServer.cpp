@@ -79,15 +79,15 @@ void DevServer::registerServices()
 {
     m_authenticator = std::make_unique<ChannelAuthenticator>(m_data);
 
-    m_activation = new AmfEndpoint(QString::fromLatin1(ActivationService::PATH), this);
+    m_activation = new AmfEndpoint(QString(ActivationService::PATH), this);
     ActivationService(m_data, syncUrl()).registerOn(*m_activation);
     m_activation->attach(*m_http);
 
-    m_sync = new AmfEndpoint(QString::fromLatin1(SYNC_PATH), this);
+    m_sync = new AmfEndpoint(QString(SYNC_PATH), this);
     SyncServer::registerOn(*m_sync, *m_authenticator);
     m_sync->attach(*m_http);
 
-    m_downloadHost->registerRoutes(*m_http, QString::fromLatin1(DOWNLOAD_PATH));
+    m_downloadHost->registerRoutes(*m_http, QString(DOWNLOAD_PATH));
 
     // A client with a wrong address shows up in the log as such, not as silence.
     m_http->setMissingHandler([](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
@@ -109,18 +109,18 @@ QUrl DevServer::baseUrl() const
 
 QUrl DevServer::activationUrl() const
 {
-    return baseUrl().resolved(QUrl(QString::fromLatin1(ActivationService::PATH)));
+    return baseUrl().resolved(QUrl(QString(ActivationService::PATH)));
 }
 
 QUrl DevServer::syncUrl() const
 {
-    return baseUrl().resolved(QUrl(QString::fromLatin1(SYNC_PATH)));
+    return baseUrl().resolved(QUrl(QString(SYNC_PATH)));
 }
 
 QUrl DevServer::downloadUrl(const QString &fileName) const
 {
     QUrl url = baseUrl();
-    url.setPath(QString::fromLatin1(DOWNLOAD_PATH) + u'/' + fileName);
+    url.setPath(QString(DOWNLOAD_PATH) + u'/' + fileName);
     return url;
 }
 

@@ -28,8 +28,8 @@ class DevServer : public QObject
     Q_OBJECT
 
 public:
-    static constexpr auto SYNC_PATH = "/zorvik/messagebroker/amf";
-    static constexpr auto DOWNLOAD_PATH = "/zorvik/download";
+    static constexpr QLatin1StringView SYNC_PATH{"/zorvik/messagebroker/amf"};
+    static constexpr QLatin1StringView DOWNLOAD_PATH{"/zorvik/download"};
 
     struct Options {
         quint16 port = 0; // 0: an ephemeral port

@@ -58,26 +58,26 @@ bool ServerDatabase::create(const QString &folder, const QString &dataFolder, QS
         setError(error, u"cannot create %1"_s.arg(folder));
         return false;
     }
-    for (const char *name : {MASTER_FILE, ARCHIVE_FILE}) {
-        const QString path = dir.filePath(QString::fromLatin1(name));
+    for (QLatin1StringView name : {MASTER_FILE, ARCHIVE_FILE}) {
+        const QString path = dir.filePath(name);
         QFile::remove(path);
         QFile::remove(path + u"-journal"_s);
     }
     m_folder = folder;
-    if (!m_master.open(dir.filePath(QString::fromLatin1(MASTER_FILE)), error))
+    if (!m_master.open(dir.filePath(QString(MASTER_FILE)), error))
         return false;
     if (!execScript(m_master.handle(), u"PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF"_s, error)
         || !ServerSchema::createTables(m_master, error))
         return false;
 
     QString script;
-    if (readScript(QDir(dataFolder).filePath(QString::fromLatin1(DATA_SCRIPT)), &script)
+    if (readScript(QDir(dataFolder).filePath(QString(DATA_SCRIPT)), &script)
         && !execScript(m_master.handle(), u"BEGIN;"_s + script + u";COMMIT;"_s, error))
         return false;
 
     // The archive holds report rows in the shape of nv_reports.
     SqliteConnection archive;
-    if (!archive.open(dir.filePath(QString::fromLatin1(ARCHIVE_FILE)), error))
+    if (!archive.open(dir.filePath(QString(ARCHIVE_FILE)), error))
         return false;
     QString reportsDdl;
     for (const QString &statement : ServerSchema::tableStatements()) {
@@ -86,7 +86,7 @@ bool ServerDatabase::create(const QString &folder, const QString &dataFolder, QS
     }
     if (reportsDdl.isEmpty() || !execScript(archive.handle(), reportsDdl, error))
         return false;
-    if (readScript(QDir(dataFolder).filePath(QString::fromLatin1(REPORTS_SCRIPT)), &script)
+    if (readScript(QDir(dataFolder).filePath(QString(REPORTS_SCRIPT)), &script)
         && !execScript(archive.handle(), script, error))
         return false;
     archive.close();
@@ -96,7 +96,7 @@ bool ServerDatabase::create(const QString &folder, const QString &dataFolder, QS
 bool ServerDatabase::open(const QString &folder, QString *error)
 {
     m_folder = folder;
-    if (!m_master.open(QDir(folder).filePath(QString::fromLatin1(MASTER_FILE)), error))
+    if (!m_master.open(QDir(folder).filePath(QString(MASTER_FILE)), error))
         return false;
     return loadSchema(error);
 }
@@ -210,9 +210,9 @@ int ServerDatabase::applyTable(const Table &table, QStringList &errors)
             const QVariant value = TableUpsert::entry(*column, row);
             if (value.isNull() || !value.isValid()) {
                 values.append(QVariant());
-            } else if (column->type == QLatin1String(Column::TYPE_BLOB)) {
+            } else if (column->type == Column::TYPE_BLOB) {
                 values.append(Base64Encoder::decode(value.toString()));
-            } else if (column->type == QLatin1String(Column::TYPE_DATE)) {
+            } else if (column->type == Column::TYPE_DATE) {
                 try {
                     values.append(QTXDateFormatter::dateStringToObject(value.toString()));
                 } catch (const QTXDateFormatter::ParseError &) {
@@ -254,7 +254,7 @@ QList<Table> ServerDatabase::reportsForVisit(const QString &visitNo, QString *er
 {
     QList<Table> tables;
     SqliteConnection archive;
-    if (!archive.open(QDir(m_folder).filePath(QString::fromLatin1(ARCHIVE_FILE)), error))
+    if (!archive.open(QDir(m_folder).filePath(QString(ARCHIVE_FILE)), error))
         return tables;
     // Which facilities and audit types the visit covers is the master's knowledge.
     QList<QVariantMap> audits;
@@ -286,11 +286,11 @@ QList<Table> ServerDatabase::reportsForVisit(const QString &visitNo, QString *er
                 const QVariant value = report.value(column.name);
                 if (value.isNull())
                     column.values.append(QVariant());
-                else if (column.type == QLatin1String(Column::TYPE_BLOB))
+                else if (column.type == Column::TYPE_BLOB)
                     column.values.append(Base64Encoder::encode(value.toByteArray()));
-                else if (column.type == QLatin1String(Column::TYPE_CLOB))
+                else if (column.type == Column::TYPE_CLOB)
                     column.values.append(Base64Encoder::encode(value.toString().toUtf8()));
-                else if (column.type == QLatin1String(Column::TYPE_DATE))
+                else if (column.type == Column::TYPE_DATE)
                     column.values.append(SyncDateFormatter::formatDate(value.toDateTime()));
                 else
                     column.values.append(value);

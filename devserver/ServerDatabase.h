@@ -20,10 +20,10 @@ namespace qtx {
 class ServerDatabase
 {
 public:
-    static constexpr auto MASTER_FILE = "server.db";
-    static constexpr auto ARCHIVE_FILE = "report-archive.db";
-    static constexpr auto DATA_SCRIPT = "demo-data.sql";
-    static constexpr auto REPORTS_SCRIPT = "demo-reports.sql";
+    static constexpr QLatin1StringView MASTER_FILE{"server.db"};
+    static constexpr QLatin1StringView ARCHIVE_FILE{"report-archive.db"};
+    static constexpr QLatin1StringView DATA_SCRIPT{"demo-data.sql"};
+    static constexpr QLatin1StringView REPORTS_SCRIPT{"demo-reports.sql"};
 
     struct ApplyResult {
         int rows = 0;

@@ -14,7 +14,7 @@ SupportService::SupportService(QString folder)
 
 void SupportService::registerOn(AmfEndpoint &endpoint)
 {
-    endpoint.registerOperation(QString::fromLatin1(DESTINATION), QString::fromLatin1(OPERATION),
+    endpoint.registerOperation(QString(DESTINATION), QString(OPERATION),
         [this](const RemotingCall &call) { return createIssue(call); });
 }
 

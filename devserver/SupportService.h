@@ -13,8 +13,8 @@ namespace qtx {
 class SupportService
 {
 public:
-    static constexpr auto DESTINATION = "SupportCall";
-    static constexpr auto OPERATION = "sendDbAndCreateIssue";
+    static constexpr QLatin1StringView DESTINATION{"SupportCall"};
+    static constexpr QLatin1StringView OPERATION{"sendDbAndCreateIssue"};
 
     explicit SupportService(QString folder);
 

@@ -21,8 +21,8 @@ namespace {
 
 RemotingReply processingFault(const QString &detail)
 {
-    return RemotingReply::failure(QString::fromLatin1(SyncDataService::PROCESSING_FAULT),
-        u"The request could not be processed"_s, detail);
+    return RemotingReply::failure(
+        QString(SyncDataService::PROCESSING_FAULT), u"The request could not be processed"_s, detail);
 }
 
 // A file name that stays a plain name whatever the user name holds.
@@ -46,16 +46,13 @@ SyncDataService::SyncDataService(ServerDatabase &database, const DemoData &data,
 
 void SyncDataService::registerOn(AmfEndpoint &endpoint)
 {
-    endpoint.registerOperation(QString::fromLatin1(FILE_SYNC_DESTINATION),
-        QString::fromLatin1(FILE_SYNC_OPERATION),
+    endpoint.registerOperation(QString(FILE_SYNC_DESTINATION), QString(FILE_SYNC_OPERATION),
         [this](const RemotingCall &call) { return fileSync(call); });
-    endpoint.registerOperation(QString::fromLatin1(FILE_DESTINATION),
-        QString::fromLatin1(ACKNOWLEDGE_OPERATION),
+    endpoint.registerOperation(QString(FILE_DESTINATION), QString(ACKNOWLEDGE_OPERATION),
         [this](const RemotingCall &call) { return acknowledge(call); });
-    endpoint.registerOperation(QString::fromLatin1(FILE_DESTINATION),
-        QString::fromLatin1(ADMIN_SYNC_OPERATION),
+    endpoint.registerOperation(QString(FILE_DESTINATION), QString(ADMIN_SYNC_OPERATION),
         [this](const RemotingCall &call) { return adminSync(call); });
-    endpoint.registerOperation(QString::fromLatin1(REPORT_DESTINATION), QString::fromLatin1(REPORT_OPERATION),
+    endpoint.registerOperation(QString(REPORT_DESTINATION), QString(REPORT_OPERATION),
         [this](const RemotingCall &call) { return loadReportsForVisit(call); });
 }
 
@@ -81,7 +78,7 @@ RemotingReply SyncDataService::fileSync(const RemotingCall &call)
         const QString alias = AmfObject::fromVariant(request.at(i)).className();
         if (alias == QLatin1String(RemoteObjectAliases::DELETE_STATEMENT_PACKAGE))
             deletions += DeleteStatementPackage::fromAmf(request.at(i)).statements;
-        else if (alias == QLatin1String(RemoteObjectAliases::TABLE))
+        else if (alias == RemoteObjectAliases::TABLE)
             tables.append(Table::fromAmf(request.at(i)));
         else
             m_lastErrors.append(u"element %1 of the request is of unknown kind %2"_s.arg(i).arg(alias));
@@ -144,8 +141,8 @@ RemotingReply SyncDataService::adminSync(const RemotingCall &call)
 {
     const std::optional<DemoData::DemoUser> admin = m_data.findUser(call.username);
     if (!admin || !admin->admin)
-        return RemotingReply::failure(QString::fromLatin1(RemoteFault::CHANNEL_AUTHENTICATION_ERROR),
-            QString::fromLatin1(ChannelAuthenticator::FAULT_STRING), u"Administrator privileges not given"_s);
+        return RemotingReply::failure(QString(RemoteFault::CHANNEL_AUTHENTICATION_ERROR),
+            QString(ChannelAuthenticator::FAULT_STRING), u"Administrator privileges not given"_s);
     const QString auditor = call.arguments.value(0).toString();
     const std::optional<DemoData::DemoUser> target = m_data.findUser(auditor);
     if (auditor.isEmpty() || !target || !target->auditor)

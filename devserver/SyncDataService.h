@@ -23,14 +23,14 @@ class ChannelAuthenticator;
 class SyncDataService
 {
 public:
-    static constexpr auto FILE_SYNC_DESTINATION = "FileCallSupport";
-    static constexpr auto FILE_SYNC_OPERATION = "fileSync";
-    static constexpr auto FILE_DESTINATION = "FileCall";
-    static constexpr auto ACKNOWLEDGE_OPERATION = "acknowledge";
-    static constexpr auto ADMIN_SYNC_OPERATION = "adminSync";
-    static constexpr auto REPORT_DESTINATION = "RemoteCall";
-    static constexpr auto REPORT_OPERATION = "loadReportsForVisit";
-    static constexpr auto PROCESSING_FAULT = "Server.Processing";
+    static constexpr QLatin1StringView FILE_SYNC_DESTINATION{"FileCallSupport"};
+    static constexpr QLatin1StringView FILE_SYNC_OPERATION{"fileSync"};
+    static constexpr QLatin1StringView FILE_DESTINATION{"FileCall"};
+    static constexpr QLatin1StringView ACKNOWLEDGE_OPERATION{"acknowledge"};
+    static constexpr QLatin1StringView ADMIN_SYNC_OPERATION{"adminSync"};
+    static constexpr QLatin1StringView REPORT_DESTINATION{"RemoteCall"};
+    static constexpr QLatin1StringView REPORT_OPERATION{"loadReportsForVisit"};
+    static constexpr QLatin1StringView PROCESSING_FAULT{"Server.Processing"};
 
     // Where a built file is served from, given its name.
     using UrlForFile = std::function<QUrl(const QString &fileName)>;

@@ -11,7 +11,7 @@ void SyncServer::registerOn(AmfEndpoint &endpoint, const ChannelAuthenticator &a
         return authenticator.check(username, password);
     });
     // The login has already proved the credentials by the time the call runs.
-    endpoint.registerOperation(QString::fromLatin1(RESET_DESTINATION), QString::fromLatin1(RESET_OPERATION),
+    endpoint.registerOperation(QString(RESET_DESTINATION), QString(RESET_OPERATION),
         [](const RemotingCall &) { return RemotingReply::ok(true); });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QLatin1StringView>
+
 namespace qtx {
 
 class AmfEndpoint;
@@ -10,8 +12,8 @@ class ChannelAuthenticator;
 class SyncServer
 {
 public:
-    static constexpr auto RESET_DESTINATION = "ResetCredentials";
-    static constexpr auto RESET_OPERATION = "reset";
+    static constexpr QLatin1StringView RESET_DESTINATION{"ResetCredentials"};
+    static constexpr QLatin1StringView RESET_OPERATION{"reset"};
 
     static void registerOn(AmfEndpoint &endpoint, const ChannelAuthenticator &authenticator);
 };

@@ -10,7 +10,7 @@ void UpdateService::registerOn(AmfEndpoint &endpoint)
 {
     // The device asks without credentials of its own.
     endpoint.registerOperation(
-        QString::fromLatin1(DESTINATION), QString::fromLatin1(OPERATION),
+        QString(DESTINATION), QString(OPERATION),
         [this](const RemotingCall &call) { return checkUpdate(call); }, AmfEndpoint::Access::Open);
 }
 

@@ -15,8 +15,8 @@ namespace qtx {
 class UpdateService
 {
 public:
-    static constexpr auto DESTINATION = "UpdateCall";
-    static constexpr auto OPERATION = "checkUpdate";
+    static constexpr QLatin1StringView DESTINATION{"UpdateCall"};
+    static constexpr QLatin1StringView OPERATION{"checkUpdate"};
 
     struct Offer {
         QString name;

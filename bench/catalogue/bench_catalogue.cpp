@@ -137,7 +137,7 @@ int main(int argc, char **argv)
     QElapsedTimer buildTimer;
     buildTimer.start();
     QString error;
-    if (!build(dir.filePath(QString::fromLatin1(qtx::Database::LIVE_FILE)), &error)) {
+    if (!build(dir.filePath(QString(qtx::Database::LIVE_FILE)), &error)) {
         out << "fixture failed: " << error << Qt::endl;
         return 1;
     }

@@ -163,9 +163,9 @@ double sequencerRun(Database &db, const Clock &clock, const QString &audit, bool
     QEventLoop loop;
     bool ok = false;
     QObject::connect(&master, &ScoringMaster::scoringEvent, &loop, [&](const ScoringEvent &event) {
-        if (event.type() == QLatin1String(ScoringEvent::SCORING_PROGRESS))
+        if (event.type() == ScoringEvent::SCORING_PROGRESS)
             return;
-        ok = event.type() == QLatin1String(ScoringEvent::SCORING_COMPLETE);
+        ok = event.type() == ScoringEvent::SCORING_COMPLETE;
         if (!ok)
             std::fprintf(stderr, "run failed: %s\n", qPrintable(event.errorMessage()));
         loop.quit();
@@ -173,9 +173,8 @@ double sequencerRun(Database &db, const Clock &clock, const QString &audit, bool
     QElapsedTimer timer;
     timer.start();
     bool ended = false;
-    QObject::connect(&master, &ScoringMaster::scoringEvent, &master, [&](const ScoringEvent &event) {
-        ended = ended || event.type() != QLatin1String(ScoringEvent::SCORING_PROGRESS);
-    });
+    QObject::connect(&master, &ScoringMaster::scoringEvent, &master,
+        [&](const ScoringEvent &event) { ended = ended || event.type() != ScoringEvent::SCORING_PROGRESS; });
     if (grade)
         master.gradeAudit(audit);
     else
@@ -199,7 +198,7 @@ int main(int argc, char **argv)
     for (const bool perQuestion : {false, true}) {
         QTemporaryDir dir;
         {
-            test::FixtureBuilder builder(dir.filePath(QString::fromLatin1(Database::LIVE_FILE)));
+            test::FixtureBuilder builder(dir.filePath(QString(Database::LIVE_FILE)));
             test::ScoringFixture scoring(builder);
             scoring.addGeneratedAudit(templateSeq, u"BENCH-V"_s, audit, sections, questions);
             if (perQuestion) // every question evaluated on its own instead of one column update

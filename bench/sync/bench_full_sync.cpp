@@ -188,10 +188,11 @@ int main(int argc, char *argv[])
                             [&] { at.insert(u"acknowledged"_s, clock.nsecsElapsed() / 1e6); });
                 });
         });
-        for (const char *type : {SynchronizationEvent::SYNC_COMPLETE, SynchronizationEvent::SYNC_FAILED})
+        for (QLatin1StringView type :
+            {SynchronizationEvent::SYNC_COMPLETE, SynchronizationEvent::SYNC_FAILED})
             suite.addEventListener(type, &suite, [&, type](SynchronizationEvent &event) {
                 done = true;
-                ok = QLatin1String(type) == QLatin1String(SynchronizationEvent::SYNC_COMPLETE);
+                ok = QLatin1String(type) == SynchronizationEvent::SYNC_COMPLETE;
                 if (!ok)
                     out << "sync failed: " << event.data.toString() << Qt::endl;
             });

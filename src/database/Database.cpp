@@ -138,9 +138,9 @@ QString Database::directory() const
     return m_directory.isEmpty() ? StoragePaths::storageDirectory() : m_directory;
 }
 
-QString Database::fileIn(const char *name) const
+QString Database::fileIn(QLatin1StringView name) const
 {
-    return QDir(directory()).filePath(QString::fromLatin1(name));
+    return QDir(directory()).filePath(name);
 }
 
 QString Database::liveFilePath() const
@@ -227,8 +227,7 @@ void Database::init(DatabaseResponder *responder)
             [this, connection](const DatabaseTransactionManagerEvent &) {
                 disconnect(*connection);
                 if (m_initResponder)
-                    m_initResponder->dispatchEvent(
-                        DatabaseEvent::result(QString::fromLatin1(TABLES_CREATED)));
+                    m_initResponder->dispatchEvent(DatabaseEvent::result(QString(TABLES_CREATED)));
             });
         Transaction ddl;
         ddl.addStatement(SQL_CREATE_DDL_STORAGE);
@@ -305,7 +304,7 @@ QString Database::getUserLocale()
 {
     const QList<QVariantMap> rows = executeQuery(u"SELECT locale FROM users"_s);
     const QString locale = rows.isEmpty() ? QString() : rows.first().value(u"locale"_s).toString();
-    return locale.isEmpty() ? QString::fromLatin1(DEFAULT_LOCALE) : locale;
+    return locale.isEmpty() ? QString(DEFAULT_LOCALE) : locale;
 }
 
 void Database::createUserTable()

@@ -34,11 +34,11 @@ class Database : public QObject
     Q_OBJECT
 
 public:
-    static constexpr auto LIVE_FILE = "norvan.db";
-    static constexpr auto BACKUP_FILE = "norvan_backup.db";
-    static constexpr auto SYNC_FILE = "norvan_sync.db";
-    static constexpr auto TABLES_CREATED = "TABLES_CREATED";
-    static constexpr auto DEFAULT_LOCALE = "en_US";
+    static constexpr QLatin1StringView LIVE_FILE{"norvan.db"};
+    static constexpr QLatin1StringView BACKUP_FILE{"norvan_backup.db"};
+    static constexpr QLatin1StringView SYNC_FILE{"norvan_sync.db"};
+    static constexpr QLatin1StringView TABLES_CREATED{"TABLES_CREATED"};
+    static constexpr QLatin1StringView DEFAULT_LOCALE{"en_US"};
     static constexpr int SWAP_RETRY_INTERVAL_MS = 10000;
     static constexpr int SWAP_MAX_RETRIES = 3;
     static constexpr int READ_BUSY_TIMEOUT_MS = 5000;
@@ -150,7 +150,7 @@ private:
     void onSwapAttempt(const WriteResult &result);
     void reopenAfterFileChange(const QString &failure = {});
     bool holdForFileChange(QString *error);
-    QString fileIn(const char *name) const;
+    QString fileIn(QLatin1StringView name) const;
     static bool checkFile(const QString &path, bool withIntegrityCheck, QString *error);
 
     QString m_directory; // empty: the storage directory

@@ -138,7 +138,7 @@ void DatabaseTransactionManager::finishRun()
     DatabaseTransactionManagerEvent event;
     event.errorEncountered = m_runError;
     if (m_commitFailed)
-        event.errorMessage = QString::fromLatin1(COMMIT_FAILED_MESSAGE);
+        event.errorMessage = QString(COMMIT_FAILED_MESSAGE);
     else if (m_runError)
         event.errorMessage = m_runMessages.join(u'\n');
     Q_EMIT processingDone(event);

@@ -5,6 +5,7 @@
 #include "database/TransactionList.h"
 #include "platform/log/Logger.h"
 
+#include <QLatin1StringView>
 #include <QObject>
 #include <QPointer>
 
@@ -23,7 +24,7 @@ class DatabaseTransactionManager : public QObject
     Q_PROPERTY(bool isProcessing READ isProcessing NOTIFY isProcessingChange)
 
 public:
-    static constexpr auto COMMIT_FAILED_MESSAGE = "An Error has occurred, please try again";
+    static constexpr QLatin1StringView COMMIT_FAILED_MESSAGE{"An Error has occurred, please try again"};
     static constexpr int PIPELINE_DEPTH = 16;
 
     // Without a database every transaction ends in an error.

@@ -8,12 +8,12 @@ namespace qtx {
 // The end of a manager's run: whether any transaction of the run failed and
 // the collected error texts, one per line (empty when nothing failed).
 struct DatabaseTransactionManagerEvent {
-    static constexpr auto PROCESSING_COMPLETE = "processingDone";
+    static constexpr QLatin1StringView PROCESSING_COMPLETE{"processingDone"};
 
     bool errorEncountered = false;
     QString errorMessage;
 
-    [[nodiscard]] static QString type() { return QString::fromLatin1(PROCESSING_COMPLETE); }
+    [[nodiscard]] static QString type() { return QString(PROCESSING_COMPLETE); }
 };
 
 } // namespace qtx

@@ -13,9 +13,9 @@ namespace qtx {
 
 namespace {
 
-QString readResource(const char *path)
+QString readResource(QLatin1StringView path)
 {
-    return QString::fromUtf8(WholeFile::read(QString::fromLatin1(path)).value_or(QByteArray()));
+    return QString::fromUtf8(WholeFile::read(path).value_or(QByteArray()));
 }
 
 bool isOnlyComments(const QString &statement)

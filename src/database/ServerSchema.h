@@ -17,8 +17,8 @@ class ServerSchema
 public:
     ServerSchema() = delete;
 
-    static constexpr auto TABLES_RESOURCE = ":/schema/server-schema.sql";
-    static constexpr auto TRIGGERS_RESOURCE = ":/schema/server-triggers.sql";
+    static constexpr QLatin1StringView TABLES_RESOURCE{":/schema/server-schema.sql"};
+    static constexpr QLatin1StringView TRIGGERS_RESOURCE{":/schema/server-triggers.sql"};
 
     [[nodiscard]] static QString tablesSql();
     [[nodiscard]] static QString triggersSql();

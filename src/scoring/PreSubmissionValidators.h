@@ -25,7 +25,7 @@ class UploadReportValidator;
 class PreSubmissionValidators
 {
 public:
-    static constexpr auto ALERT_TITLE = "Cannot Submit";
+    static constexpr QLatin1StringView ALERT_TITLE{"Cannot Submit"};
 
     explicit PreSubmissionValidators(Database &db);
     ~PreSubmissionValidators();

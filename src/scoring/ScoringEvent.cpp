@@ -6,19 +6,19 @@ namespace qtx {
 
 ScoringEvent ScoringEvent::complete()
 {
-    return ScoringEvent(QString::fromLatin1(SCORING_COMPLETE));
+    return ScoringEvent(SCORING_COMPLETE);
 }
 
 ScoringEvent ScoringEvent::error(const QString &message)
 {
-    ScoringEvent event(QString::fromLatin1(SCORING_ERROR));
+    ScoringEvent event(SCORING_ERROR);
     event.m_errorMessage = message;
     return event;
 }
 
 ScoringEvent ScoringEvent::progress(int level, int max)
 {
-    ScoringEvent event(QString::fromLatin1(SCORING_PROGRESS));
+    ScoringEvent event(SCORING_PROGRESS);
     event.m_progressLevel = level;
     event.m_progressMax = max;
     return event;

@@ -10,9 +10,9 @@ namespace qtx {
 class ScoringEvent
 {
 public:
-    static constexpr auto SCORING_COMPLETE = "AuditScoringComplete";
-    static constexpr auto SCORING_ERROR = "AuditScoringError";
-    static constexpr auto SCORING_PROGRESS = "AuditScoringProgress";
+    static constexpr QLatin1StringView SCORING_COMPLETE{"AuditScoringComplete"};
+    static constexpr QLatin1StringView SCORING_ERROR{"AuditScoringError"};
+    static constexpr QLatin1StringView SCORING_PROGRESS{"AuditScoringProgress"};
 
     ScoringEvent() = default;
     explicit ScoringEvent(QString type)

@@ -27,13 +27,13 @@ QList<QVariantMap> ValidatorSupport::auditsWithTemplate(Database &db, const QStr
 
 std::optional<QString> ValidatorSupport::bundleText(const QString &key)
 {
-    return ResourceManager::instance().findString(QString::fromLatin1(ResourceManager::DEFAULT_BUNDLE), key);
+    return ResourceManager::instance().findString(QString(ResourceManager::DEFAULT_BUNDLE), key);
 }
 
 std::optional<QString> ValidatorSupport::profileText(const QString &key)
 {
-    const QString mapped = ProfileLabelProcessor::getProfileLabelMapping(
-        QString::fromLatin1(ResourceManager::DEFAULT_BUNDLE), key);
+    const QString mapped
+        = ProfileLabelProcessor::getProfileLabelMapping(QString(ResourceManager::DEFAULT_BUNDLE), key);
     return bundleText(mapped.isEmpty() ? key : mapped);
 }
 

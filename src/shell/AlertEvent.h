@@ -2,6 +2,7 @@
 
 #include "platform/events/Event.h"
 
+#include <QLatin1StringView>
 #include <QStringList>
 
 namespace qtx {
@@ -11,8 +12,8 @@ namespace qtx {
 class AlertEvent : public Event
 {
 public:
-    static inline const QString SHOW_ALERT = QStringLiteral("showAlert");
-    static inline const QString SHOW_ALERTS = QStringLiteral("showAlerts");
+    static constexpr QLatin1StringView SHOW_ALERT{"showAlert"};
+    static constexpr QLatin1StringView SHOW_ALERTS{"showAlerts"};
 
     explicit AlertEvent(const QString &type, QString title = {}, QString message = {}, QStringList data = {},
         bool isErrorAlert = true, bool isSuccessAlert = false, bool isInfoAlert = false, bool bubbles = true,

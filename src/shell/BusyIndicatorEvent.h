@@ -2,14 +2,16 @@
 
 #include "platform/events/Event.h"
 
+#include <QLatin1StringView>
+
 namespace qtx {
 
 // A bubbling request to show or hide the busy overlay on the active screen.
 class BusyIndicatorEvent : public Event
 {
 public:
-    static inline const QString SHOW_BUSY_INDICATOR = QStringLiteral("SHOW_BUSY_INDICATOR");
-    static inline const QString HIDE_BUSY_INDICATOR = QStringLiteral("HIDE_BUSY_INDICATOR");
+    static constexpr QLatin1StringView SHOW_BUSY_INDICATOR{"SHOW_BUSY_INDICATOR"};
+    static constexpr QLatin1StringView HIDE_BUSY_INDICATOR{"HIDE_BUSY_INDICATOR"};
 
     explicit BusyIndicatorEvent(const QString &type, QString message = {}, QString title = {},
         bool bubbles = true, bool cancelable = false)

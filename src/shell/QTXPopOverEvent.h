@@ -2,6 +2,7 @@
 
 #include "platform/events/Event.h"
 
+#include <QLatin1StringView>
 #include <QVariant>
 
 namespace qtx {
@@ -10,8 +11,8 @@ namespace qtx {
 class QTXPopOverEvent : public Event
 {
 public:
-    static inline const QString POP_OVERVIEW_ACTIVATED = QStringLiteral("popOverViewActivated");
-    static inline const QString POP_OVERVIEW_DEACTIVATED = QStringLiteral("popOverViewDeActivated");
+    static constexpr QLatin1StringView POP_OVERVIEW_ACTIVATED{"popOverViewActivated"};
+    static constexpr QLatin1StringView POP_OVERVIEW_DEACTIVATED{"popOverViewDeActivated"};
 
     explicit QTXPopOverEvent(
         const QString &type, QVariant data = {}, bool bubbles = true, bool cancelable = false)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QLatin1StringView>
+
 namespace qtx {
 
 // The built-in defaults of two preferences.
@@ -7,9 +9,9 @@ class PreferencesDefaults
 {
 public:
     // The toolkit's touch interaction mode.
-    static constexpr auto SCROLL = "touch";
+    static constexpr QLatin1StringView SCROLL{"touch"};
     // The calendar control's item double-click event.
-    static constexpr auto CALENDAR_SELECT = "itemDoubleClick";
+    static constexpr QLatin1StringView CALENDAR_SELECT{"itemDoubleClick"};
 };
 
 } // namespace qtx

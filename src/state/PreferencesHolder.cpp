@@ -17,8 +17,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 struct PreferencesState {
-    QString scrollMode = QString::fromLatin1(PreferencesDefaults::SCROLL);
-    QString calendarSelection = QString::fromLatin1(PreferencesDefaults::CALENDAR_SELECT);
+    QString scrollMode = QString(PreferencesDefaults::SCROLL);
+    QString calendarSelection = QString(PreferencesDefaults::CALENDAR_SELECT);
     bool useCamera = false;
     std::optional<QString> preferedCamera; // unset: the device default
     double textMagnification = 1;
@@ -91,17 +91,17 @@ void readFile()
         // A line without "=" has no value at all, which the Boolean keys read as true.
         const std::optional<QString> value
             = parts.size() > 1 ? std::optional<QString>(parts.at(1)) : std::nullopt;
-        if (key == QLatin1String(PreferencesHolder::KEY_SCROLL_MODE))
+        if (key == PreferencesHolder::KEY_SCROLL_MODE)
             s.scrollMode = value.value_or(QString());
-        else if (key == QLatin1String(PreferencesHolder::KEY_CALENDAR_SELECTION))
+        else if (key == PreferencesHolder::KEY_CALENDAR_SELECTION)
             s.calendarSelection = value.value_or(QString());
-        else if (key == QLatin1String(PreferencesHolder::KEY_PREFERED_CAMERA))
+        else if (key == PreferencesHolder::KEY_PREFERED_CAMERA)
             s.preferedCamera = value.value_or(QString());
-        else if (key == QLatin1String(PreferencesHolder::KEY_TEXT_MAGNIFICATION))
+        else if (key == PreferencesHolder::KEY_TEXT_MAGNIFICATION)
             s.textMagnification = value ? toNumber(*value) : std::numeric_limits<double>::quiet_NaN();
-        else if (key == QLatin1String(PreferencesHolder::KEY_USE_CAMERA))
+        else if (key == PreferencesHolder::KEY_USE_CAMERA)
             s.useCamera = value != u"false"_s;
-        else if (key == QLatin1String(PreferencesHolder::KEY_USE_MOBILE_SKINS))
+        else if (key == PreferencesHolder::KEY_USE_MOBILE_SKINS)
             s.useMobileSkins = value != u"false"_s;
     }
 }
@@ -122,7 +122,7 @@ void PreferencesHolder::ensureLoaded()
 
 QString PreferencesHolder::filePath()
 {
-    return StoragePaths::configuredFilePath(QString::fromLatin1(FILE_NAME));
+    return StoragePaths::configuredFilePath(QString(FILE_NAME));
 }
 
 QString PreferencesHolder::getScrollingMode()
@@ -219,12 +219,12 @@ void PreferencesHolder::initializeRuntimePreferences()
 QString PreferencesHolder::fileText(const Values &values)
 {
     const QStringList lines{
-        QString::fromLatin1(KEY_SCROLL_MODE) + u'=' + values.scrollMode,
-        QString::fromLatin1(KEY_CALENDAR_SELECTION) + u'=' + values.calendarSelection,
-        QString::fromLatin1(KEY_USE_CAMERA) + u'=' + values.useCamera,
-        QString::fromLatin1(KEY_PREFERED_CAMERA) + u'=' + QString::number(values.preferedCamera),
-        QString::fromLatin1(KEY_TEXT_MAGNIFICATION) + u'=' + numberText(values.textMagnification),
-        QString::fromLatin1(KEY_USE_MOBILE_SKINS) + u'=' + values.useMobileSkins,
+        QString(KEY_SCROLL_MODE) + u'=' + values.scrollMode,
+        QString(KEY_CALENDAR_SELECTION) + u'=' + values.calendarSelection,
+        QString(KEY_USE_CAMERA) + u'=' + values.useCamera,
+        QString(KEY_PREFERED_CAMERA) + u'=' + QString::number(values.preferedCamera),
+        QString(KEY_TEXT_MAGNIFICATION) + u'=' + numberText(values.textMagnification),
+        QString(KEY_USE_MOBILE_SKINS) + u'=' + values.useMobileSkins,
     };
     return lines.join(u'\n');
 }

@@ -16,13 +16,13 @@ class PreferencesHolder
 {
 public:
     static constexpr auto FOLDER = StoragePaths::CONFIGURED_FOLDER;
-    static constexpr auto FILE_NAME = "prefs.properties";
-    static constexpr auto KEY_SCROLL_MODE = "scrollMode";
-    static constexpr auto KEY_CALENDAR_SELECTION = "calendarSelection";
-    static constexpr auto KEY_USE_CAMERA = "useCamera";
-    static constexpr auto KEY_PREFERED_CAMERA = "preferedCamera";
-    static constexpr auto KEY_TEXT_MAGNIFICATION = "textMagnification";
-    static constexpr auto KEY_USE_MOBILE_SKINS = "useMobileSkins";
+    static constexpr QLatin1StringView FILE_NAME{"prefs.properties"};
+    static constexpr QLatin1StringView KEY_SCROLL_MODE{"scrollMode"};
+    static constexpr QLatin1StringView KEY_CALENDAR_SELECTION{"calendarSelection"};
+    static constexpr QLatin1StringView KEY_USE_CAMERA{"useCamera"};
+    static constexpr QLatin1StringView KEY_PREFERED_CAMERA{"preferedCamera"};
+    static constexpr QLatin1StringView KEY_TEXT_MAGNIFICATION{"textMagnification"};
+    static constexpr QLatin1StringView KEY_USE_MOBILE_SKINS{"useMobileSkins"};
 
     // What the preferences window saves, one field per line of the file.
     struct Values {

@@ -61,7 +61,7 @@ QString ProfileLabelProcessor::getProfileLabelMapping(const QString & /*bundle*/
 
 QString ProfileLabelProcessor::titleFilePath()
 {
-    return StoragePaths::configuredFilePath(QString::fromLatin1(TITLE_FILE));
+    return StoragePaths::configuredFilePath(QString(TITLE_FILE));
 }
 
 QString ProfileLabelProcessor::currentProfile()
@@ -81,8 +81,8 @@ bool ProfileLabelProcessor::setAppTitleProperty(const QString &profile, QString 
         }
         return true;
     }
-    const QString title = getProfileLabelMapping(
-        QString::fromLatin1(ResourceManager::DEFAULT_BUNDLE), QString::fromLatin1(APPLICATION_TITLE));
+    const QString title
+        = getProfileLabelMapping(QString(ResourceManager::DEFAULT_BUNDLE), QString(APPLICATION_TITLE));
     if (title.isNull())
         return true;
     return WholeFile::write(path, title.toUtf8(), error);

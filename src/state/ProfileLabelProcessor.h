@@ -11,12 +11,12 @@ namespace qtx {
 class ProfileLabelProcessor
 {
 public:
-    static constexpr auto SQL_LABEL
-        = "SELECT pl.LABEL_VALUE FROM nv_profile_labels pl, nv_profiles p WHERE p.SEQ = pl.PROFILE_SEQ AND "
-          "p.CODE = :profile AND pl.LABEL_REF = :ref";
-    static constexpr auto APPLICATION_TITLE = "ApplicationTitle";
+    static constexpr QLatin1StringView SQL_LABEL{
+        "SELECT pl.LABEL_VALUE FROM nv_profile_labels pl, nv_profiles p WHERE p.SEQ = pl.PROFILE_SEQ AND "
+        "p.CODE = :profile AND pl.LABEL_REF = :ref"};
+    static constexpr QLatin1StringView APPLICATION_TITLE{"ApplicationTitle"};
     static constexpr auto TITLE_FOLDER = StoragePaths::CONFIGURED_FOLDER;
-    static constexpr auto TITLE_FILE = "title.properties";
+    static constexpr QLatin1StringView TITLE_FILE{"title.properties"};
 
     ProfileLabelProcessor() = delete;
 

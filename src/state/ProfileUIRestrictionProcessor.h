@@ -9,9 +9,9 @@ namespace qtx {
 class ProfileUIRestrictionProcessor
 {
 public:
-    static constexpr auto SQL_RESTRICTION
-        = "SELECT pl.* FROM nv_profile_ui_restrictions pl, nv_profiles p WHERE p.SEQ = pl.PROFILE_SEQ AND "
-          "p.CODE = :profile AND pl.UI_CODE = :ref AND pl.SHOW_HIDE = 'Y'";
+    static constexpr QLatin1StringView SQL_RESTRICTION{
+        "SELECT pl.* FROM nv_profile_ui_restrictions pl, nv_profiles p WHERE p.SEQ = pl.PROFILE_SEQ AND "
+        "p.CODE = :profile AND pl.UI_CODE = :ref AND pl.SHOW_HIDE = 'Y'"};
 
     ProfileUIRestrictionProcessor() = delete;
 

@@ -7,11 +7,11 @@ namespace qtx {
 class SyncProfileUtil
 {
 public:
-    static constexpr auto DEFAULT_SYNC_PROFILE = "TWOWEEKS";
+    static constexpr QLatin1StringView DEFAULT_SYNC_PROFILE{"TWOWEEKS"};
 
     // The sync profile sent when the `users` row holds none, and the one a
     // newly enrolled user is stored with.
-    [[nodiscard]] static QString getDefaultSyncProfile() { return QString::fromLatin1(DEFAULT_SYNC_PROFILE); }
+    [[nodiscard]] static QString getDefaultSyncProfile() { return QString(DEFAULT_SYNC_PROFILE); }
 };
 
 } // namespace qtx

@@ -2,6 +2,8 @@
 
 #include "sync/UpdateSyncClient.h"
 
+#include <QLatin1StringView>
+
 namespace qtx {
 
 // The request step of an administrator synchronisation: tells the server
@@ -13,8 +15,8 @@ class AdminUpdateSyncClient : public UpdateSyncClient
     Q_OBJECT
 
 public:
-    static constexpr auto DESTINATION = "FileCall";
-    static constexpr auto OPERATION = "adminSync";
+    static constexpr QLatin1StringView DESTINATION{"FileCall"};
+    static constexpr QLatin1StringView OPERATION{"adminSync"};
 
     explicit AdminUpdateSyncClient(QObject *parent = nullptr);
 
@@ -24,8 +26,8 @@ public:
     void synchronizeDatabase(const std::optional<QDateTime> &lastSync = std::nullopt) override;
 
 protected:
-    [[nodiscard]] QString getOperation() const override { return QString::fromLatin1(OPERATION); }
-    [[nodiscard]] QString getDestination() const override { return QString::fromLatin1(DESTINATION); }
+    [[nodiscard]] QString getOperation() const override { return QString(OPERATION); }
+    [[nodiscard]] QString getDestination() const override { return QString(DESTINATION); }
     void sendRemoteObject(const QVariant &argument) override;
     [[nodiscard]] bool reportsRequestErrors() const override { return false; }
 

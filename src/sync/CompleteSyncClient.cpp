@@ -21,7 +21,7 @@ namespace {
 
 QString syncFileName()
 {
-    return QString::fromLatin1(Database::SYNC_FILE);
+    return QString(Database::SYNC_FILE);
 }
 
 } // namespace
@@ -113,7 +113,7 @@ void CompleteSyncClient::onChecked(bool ok, const QString &reason)
 
 void CompleteSyncClient::fail(const QVariant &retryPosition)
 {
-    SynchronizationEvent event = SynchronizationEvent::failed(QString::fromLatin1(DOWNLOAD_ERROR));
+    SynchronizationEvent event = SynchronizationEvent::failed(QString(DOWNLOAD_ERROR));
     event.retryPath = _fileUrl;
     event.retryPosition = retryPosition;
     dispatchEvent(event);

@@ -19,7 +19,7 @@ class CompleteSyncClient : public SyncClient
     Q_OBJECT
 
 public:
-    static constexpr auto DOWNLOAD_ERROR = "Error downloading response";
+    static constexpr QLatin1StringView DOWNLOAD_ERROR{"Error downloading response"};
 
     explicit CompleteSyncClient(QObject *parent = nullptr);
     ~CompleteSyncClient() override;

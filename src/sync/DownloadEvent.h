@@ -13,9 +13,9 @@ namespace qtx {
 class DownloadEvent : public Event
 {
 public:
-    static const QString PROGRESS;
-    static const QString COMPLETE;
-    static const QString ERROR;
+    static constexpr QLatin1StringView PROGRESS{"DownloadProgress"};
+    static constexpr QLatin1StringView COMPLETE{"DownloadComplete"};
+    static constexpr QLatin1StringView ERROR{"DownloadError"};
 
     explicit DownloadEvent(const QString &type, bool bubbles = false, bool cancelable = false);
     ~DownloadEvent() override;

@@ -15,7 +15,7 @@ namespace qtx {
 
 PostSyncClient::PostSyncClient(QObject *parent)
     : SyncClient(parent)
-    , m_postLog(QString::fromLatin1(LOG_CATEGORY))
+    , m_postLog(QString(LOG_CATEGORY))
 { }
 
 PostSyncClient::~PostSyncClient() = default;
@@ -50,14 +50,14 @@ void PostSyncClient::handleRemoteResult(const QVariant &result)
     Q_EMIT acknowledged();
 
     if (!db) {
-        dispatchFailed(QString::fromLatin1(SAVE_ERROR));
+        dispatchFailed(QString(SAVE_ERROR));
         return;
     }
     const QString file = db->syncFilePath();
     QString error;
     if (!m_savedUser.isEmpty() && !writeUserRowInto(file, &error)) {
         m_postLog.error(u"Could not write the user row into the downloaded database: {0}"_s, error);
-        dispatchFailed(QString::fromLatin1(SAVE_ERROR));
+        dispatchFailed(QString(SAVE_ERROR));
         return;
     }
 
@@ -68,7 +68,7 @@ void PostSyncClient::handleRemoteResult(const QVariant &result)
     if (!db->completeSyncSwitch(file, &error, Database::SwapCheck::SourceChecked)) {
         disconnectDatabase();
         m_postLog.error(u"The swap of the downloaded database could not start: {0}"_s, error);
-        dispatchFailed(QString::fromLatin1(SAVE_ERROR));
+        dispatchFailed(QString(SAVE_ERROR));
     }
 }
 
@@ -114,7 +114,7 @@ void PostSyncClient::onSwapComplete()
     m_postLog.info(u"DB switch complete, now initializing database"_s);
     DatabaseTransactionManager *manager = db->transactionManager();
     if (!manager) {
-        dispatchFailed(QString::fromLatin1(COMPLETE_ERROR));
+        dispatchFailed(QString(COMPLETE_ERROR));
         return;
     }
     m_processingConnection = connect(
@@ -128,7 +128,7 @@ void PostSyncClient::onSwapError(const QString &message)
     m_postLog.error(u"Error switching databases"_s);
     if (!message.isEmpty())
         m_postLog.error(u"{0}"_s, message);
-    dispatchFailed(QString::fromLatin1(COMPLETE_ERROR));
+    dispatchFailed(QString(COMPLETE_ERROR));
 }
 
 void PostSyncClient::onUsersRestored(const DatabaseTransactionManagerEvent &event)
@@ -136,7 +136,7 @@ void PostSyncClient::onUsersRestored(const DatabaseTransactionManagerEvent &even
     disconnect(m_processingConnection);
     if (event.errorEncountered) {
         m_postLog.error(u"Error initializing database"_s);
-        dispatchFailed(QString::fromLatin1(COMPLETE_ERROR));
+        dispatchFailed(QString(COMPLETE_ERROR));
         return;
     }
     m_postLog.info(u"Database initialization complete. Synchronization complete"_s);

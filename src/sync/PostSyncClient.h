@@ -22,11 +22,11 @@ class PostSyncClient : public SyncClient
     Q_OBJECT
 
 public:
-    static constexpr auto DESTINATION = "FileCall";
-    static constexpr auto OPERATION = "acknowledge";
-    static constexpr auto LOG_CATEGORY = "org.qtx.norvan.sync.PostSyncClient";
-    static constexpr auto SAVE_ERROR = "Error saving downloaded response";
-    static constexpr auto COMPLETE_ERROR = "Error completing synchronization";
+    static constexpr QLatin1StringView DESTINATION{"FileCall"};
+    static constexpr QLatin1StringView OPERATION{"acknowledge"};
+    static constexpr QLatin1StringView LOG_CATEGORY{"org.qtx.norvan.sync.PostSyncClient"};
+    static constexpr QLatin1StringView SAVE_ERROR{"Error saving downloaded response"};
+    static constexpr QLatin1StringView COMPLETE_ERROR{"Error completing synchronization"};
 
     explicit PostSyncClient(QObject *parent = nullptr);
     ~PostSyncClient() override;
@@ -42,8 +42,8 @@ Q_SIGNALS:
     void acknowledged();
 
 protected:
-    [[nodiscard]] QString getOperation() const override { return QString::fromLatin1(OPERATION); }
-    [[nodiscard]] QString getDestination() const override { return QString::fromLatin1(DESTINATION); }
+    [[nodiscard]] QString getOperation() const override { return QString(OPERATION); }
+    [[nodiscard]] QString getDestination() const override { return QString(DESTINATION); }
     void handleRemoteResult(const QVariant &result) override;
     void handleRemoteFault(const RemoteFault &fault) override;
 

@@ -32,7 +32,7 @@ void ReportLoadSyncClient::handleRemoteResult(const QVariant &result)
     const QList<Table> tables = Table::listFromAmf(result);
     Transaction transaction;
     try {
-        processTables(tables, 0, transaction, {QString::fromLatin1(REPORT_TABLE)});
+        processTables(tables, 0, transaction, {QString(REPORT_TABLE)});
     } catch (const QTXDateFormatter::ParseError &error) {
         // Nothing of the answer is stored when one value cannot be read.
         failStoring(QString::fromUtf8(error.what()));
@@ -55,7 +55,7 @@ void ReportLoadSyncClient::handleRemoteResult(const QVariant &result)
 void ReportLoadSyncClient::failStoring(const QString &reason)
 {
     m_log.error(u"The reports of the visit could not be stored: {0}"_s, reason);
-    dispatchFailed(ResourceManager::instance().getString(QString::fromLatin1(STORE_FAILED_KEY)));
+    dispatchFailed(ResourceManager::instance().getString(QString(STORE_FAILED_KEY)));
 }
 
 } // namespace qtx

@@ -2,6 +2,8 @@
 
 #include "sync/SyncClient.h"
 
+#include <QLatin1StringView>
+
 namespace qtx {
 
 // Fetches the earlier reports of a visit from the sync server and stores
@@ -12,18 +14,18 @@ class ReportLoadSyncClient : public SyncClient
     Q_OBJECT
 
 public:
-    static constexpr auto DESTINATION = "RemoteCall";
-    static constexpr auto OPERATION = "loadReportsForVisit";
-    static constexpr auto REPORT_TABLE = "nv_reports";
-    static constexpr auto STORE_FAILED_KEY = "SyncReportsNotStored";
+    static constexpr QLatin1StringView DESTINATION{"RemoteCall"};
+    static constexpr QLatin1StringView OPERATION{"loadReportsForVisit"};
+    static constexpr QLatin1StringView REPORT_TABLE{"nv_reports"};
+    static constexpr QLatin1StringView STORE_FAILED_KEY{"SyncReportsNotStored"};
 
     ReportLoadSyncClient(const QString &url, const QString &code, QObject *parent = nullptr);
 
     void loadReportsForVisit(const QString &visitNo, const QString &username, const QString &password);
 
 protected:
-    [[nodiscard]] QString getOperation() const override { return QString::fromLatin1(OPERATION); }
-    [[nodiscard]] QString getDestination() const override { return QString::fromLatin1(DESTINATION); }
+    [[nodiscard]] QString getOperation() const override { return QString(OPERATION); }
+    [[nodiscard]] QString getDestination() const override { return QString(DESTINATION); }
     bool performBackupOperation(QString *) override { return true; }
     void handleRemoteResult(const QVariant &result) override;
 

@@ -12,8 +12,8 @@ namespace qtx {
 
 namespace {
 const Logger s_log(u"org.qtx.norvan.sync.ResetClient"_s);
-constexpr auto DESTINATION = "ResetCredentials";
-constexpr auto OPERATION = "reset";
+constexpr QLatin1StringView DESTINATION{"ResetCredentials"};
+constexpr QLatin1StringView OPERATION{"reset"};
 } // namespace
 
 ResetClient::ResetClient(QUrl url, QObject *parent, QNetworkAccessManager *network)
@@ -26,10 +26,10 @@ ResetClient::~ResetClient() = default;
 
 void ResetClient::verify(SyncResponder *responder, const QString &username, const QString &password)
 {
-    auto *remote = new RemoteObject(QString::fromLatin1(DESTINATION), this, m_network);
+    auto *remote = new RemoteObject(QString(DESTINATION), this, m_network);
     remote->setEndpoint(m_url);
     remote->setCredentials(username, password);
-    RemoteOperation *operation = remote->getOperation(QString::fromLatin1(OPERATION));
+    RemoteOperation *operation = remote->getOperation(QString(OPERATION));
     QPointer<SyncResponder> target(responder);
 
     // Both listeners go as soon as either answer comes.

@@ -10,7 +10,7 @@ namespace qtx {
 
 SyncBase::SyncBase(QObject *parent)
     : SyncResponder(parent)
-    , m_log(QString::fromLatin1(LOG_CATEGORY))
+    , m_log(QString(LOG_CATEGORY))
 { }
 
 SyncBase::~SyncBase() = default;

@@ -24,7 +24,7 @@ class SyncBase : public SyncResponder
     Q_OBJECT
 
 public:
-    static constexpr auto LOG_CATEGORY = "org.qtx.norvan.sync.SyncBase";
+    static constexpr QLatin1StringView LOG_CATEGORY{"org.qtx.norvan.sync.SyncBase"};
 
     explicit SyncBase(QObject *parent = nullptr);
     ~SyncBase() override;

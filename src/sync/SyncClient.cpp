@@ -194,7 +194,7 @@ void SyncClient::appendTables(QVariantList &request, const QList<TableSchema> &s
 
 std::optional<Table> SyncClient::dirtyRows(const QString &syncName, const TableSchema &table)
 {
-    const QString dirtyColumn = QString::fromLatin1(DIRTY_FLAG_COLUMN);
+    const QString dirtyColumn = QString(DIRTY_FLAG_COLUMN);
     if (!findColumn(table, dirtyColumn)) {
         m_log.error(u"Sync table {0} has no {1} column; it is not uploaded"_s, syncName, dirtyColumn);
         return std::nullopt;
@@ -208,7 +208,7 @@ std::optional<Table> SyncClient::dirtyRows(const QString &syncName, const TableS
         Column column;
         column.name = schemaColumn.name;
         column.type = templateFields && schemaColumn.name.toUpper() == u"EPSF_TMPL_FIELDS"_s
-            ? QString::fromLatin1(Column::TYPE_CLOB)
+            ? QString(Column::TYPE_CLOB)
             : schemaColumn.type;
         payload.columns.append(column);
     }
@@ -221,8 +221,8 @@ std::optional<Table> SyncClient::dirtyRows(const QString &syncName, const TableS
         return std::nullopt;
     m_log.info(u"Table data found, rows: {0}"_s, rows.size());
 
-    const QString blob = QString::fromLatin1(Column::TYPE_BLOB);
-    const QString date = QString::fromLatin1(Column::TYPE_DATE);
+    const QString blob = QString(Column::TYPE_BLOB);
+    const QString date = QString(Column::TYPE_DATE);
     for (Column &column : payload.columns) {
         column.values.reserve(rows.size());
         for (const QVariantMap &row : rows) {
@@ -269,7 +269,7 @@ void SyncClient::dispatchBackupFailed(const QString &reason)
     // Without a copy of the live file the request must not leave: the swap
     // that follows could otherwise lose what the server failed to apply.
     m_log.error(u"Backup of the live database failed: {0}"_s, reason);
-    dispatchFailed(ResourceManager::instance().getString(QString::fromLatin1(BACKUP_FAILED_KEY)));
+    dispatchFailed(ResourceManager::instance().getString(QString(BACKUP_FAILED_KEY)));
 }
 
 void SyncClient::handleRemoteFault(const RemoteFault &fault)
@@ -281,9 +281,9 @@ int SyncClient::processTables(
     const QList<Table> &tables, int start, Transaction &transaction, const QStringList &allowedTables)
 {
     const QList<TableSchema> schema = db ? db->loadSchema() : QList<TableSchema>();
-    const QString blob = QString::fromLatin1(Column::TYPE_BLOB);
-    const QString clob = QString::fromLatin1(Column::TYPE_CLOB);
-    const QString date = QString::fromLatin1(Column::TYPE_DATE);
+    const QString blob = QString(Column::TYPE_BLOB);
+    const QString clob = QString(Column::TYPE_CLOB);
+    const QString date = QString(Column::TYPE_DATE);
     int added = 0;
     for (qsizetype t = qMax(0, start); t < tables.size(); ++t) {
         const Table &record = tables.at(t);

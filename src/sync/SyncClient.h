@@ -27,8 +27,8 @@ class SyncClient : public SyncBase
     Q_OBJECT
 
 public:
-    static constexpr auto DIRTY_FLAG_COLUMN = "DIRTY_FLG";
-    static constexpr auto BACKUP_FAILED_KEY = "SyncBackupFailed";
+    static constexpr QLatin1StringView DIRTY_FLAG_COLUMN{"DIRTY_FLG"};
+    static constexpr QLatin1StringView BACKUP_FAILED_KEY{"SyncBackupFailed"};
 
     // Takes the database that NorvanHolder holds now.
     explicit SyncClient(QObject *parent = nullptr);

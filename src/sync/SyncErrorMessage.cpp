@@ -27,30 +27,29 @@ constexpr DetailRow CHANNEL_AUTHENTICATION_ROWS[] = {
 QString SyncErrorMessage::faultToKey(const RemoteFault &fault)
 {
     const QString &code = fault.faultCode;
-    if (code == QLatin1String(RemoteFault::CHANNEL_AUTHENTICATION_ERROR)) {
+    if (code == RemoteFault::CHANNEL_AUTHENTICATION_ERROR) {
         for (const DetailRow &row : CHANNEL_AUTHENTICATION_ROWS) {
             if (fault.faultDetail == QLatin1String(row.detail))
                 return QString::fromLatin1(row.key);
         }
         return u"SyncGenericError"_s;
     }
-    if (code == QLatin1String(RemoteFault::CLIENT_ERROR_MESSAGE_SEND))
+    if (code == RemoteFault::CLIENT_ERROR_MESSAGE_SEND)
         return u"SyncCannotConnect"_s;
-    if (code == QLatin1String(RemoteFault::CLIENT_ERROR_DELIVERY_IN_DOUBT))
+    if (code == RemoteFault::CLIENT_ERROR_DELIVERY_IN_DOUBT)
         return {};
-    if (code == QLatin1String(RemoteFault::CLIENT_AUTHENTICATION)
-        && fault.faultDetail == "Activation code error"_L1)
+    if (code == RemoteFault::CLIENT_AUTHENTICATION && fault.faultDetail == "Activation code error"_L1)
         return {};
     return u"UnknownError"_s;
 }
 
 QString SyncErrorMessage::faultToMessage(const RemoteFault &fault)
 {
-    if (fault.faultCode == QLatin1String(RemoteFault::CLIENT_ERROR_DELIVERY_IN_DOUBT))
+    if (fault.faultCode == RemoteFault::CLIENT_ERROR_DELIVERY_IN_DOUBT)
         return QString::fromLatin1(DELIVERY_IN_DOUBT_TEXT);
     const QString key = faultToKey(fault);
     if (key.isEmpty())
-        return QString::fromLatin1(ACTIVATION_MARKER);
+        return QString(ACTIVATION_MARKER);
     return ResourceManager::instance().getString(key);
 }
 

@@ -12,9 +12,9 @@ class SyncErrorMessage
 public:
     // Returned instead of a text when the activation code has expired: the
     // synchronise screen then offers a new activation.
-    static constexpr auto ACTIVATION_MARKER = "ACTIVATION";
-    static constexpr auto DELIVERY_IN_DOUBT_TEXT
-        = "Network connection lost during synchronization, please retry";
+    static constexpr QLatin1StringView ACTIVATION_MARKER{"ACTIVATION"};
+    static constexpr QLatin1StringView DELIVERY_IN_DOUBT_TEXT{
+        "Network connection lost during synchronization, please retry"};
 
     [[nodiscard]] static QString faultToMessage(const RemoteFault &fault);
     // The resource key the fault maps to; empty for the two results that are

@@ -26,10 +26,6 @@ public:
     // Calls `handler` for synchronisation events of `type` while `context`
     // lives; removeEventListener() with the returned id stops it.
     EventTarget::ListenerId addEventListener(const QString &type, QObject *context, Handler handler);
-    EventTarget::ListenerId addEventListener(const char *type, QObject *context, Handler handler)
-    {
-        return addEventListener(QString::fromLatin1(type), context, std::move(handler));
-    }
     void removeEventListener(EventTarget::ListenerId id) { EventTarget::removeEventListener(this, id); }
 };
 

@@ -8,21 +8,21 @@ SynchronizationEvent::SynchronizationEvent(QString type, bool bubbles, bool canc
 
 SynchronizationEvent SynchronizationEvent::complete(const QVariant &data)
 {
-    SynchronizationEvent e(QString::fromLatin1(SYNC_COMPLETE));
+    SynchronizationEvent e(SYNC_COMPLETE);
     e.data = data;
     return e;
 }
 
 SynchronizationEvent SynchronizationEvent::failed(const QVariant &data)
 {
-    SynchronizationEvent e(QString::fromLatin1(SYNC_FAILED));
+    SynchronizationEvent e(SYNC_FAILED);
     e.data = data;
     return e;
 }
 
 SynchronizationEvent SynchronizationEvent::progress(qint32 code, double level, double max)
 {
-    SynchronizationEvent e(QString::fromLatin1(SYNC_PROGRESS));
+    SynchronizationEvent e(SYNC_PROGRESS);
     e.code = code;
     e.progressLevel = level;
     e.progressMax = max;

@@ -12,9 +12,9 @@ namespace qtx {
 class SynchronizationEvent : public Event
 {
 public:
-    static constexpr auto SYNC_COMPLETE = "SyncComplete";
-    static constexpr auto SYNC_FAILED = "SyncFailed";
-    static constexpr auto SYNC_PROGRESS = "SyncProgressEvent";
+    static constexpr QLatin1StringView SYNC_COMPLETE{"SyncComplete"};
+    static constexpr QLatin1StringView SYNC_FAILED{"SyncFailed"};
+    static constexpr QLatin1StringView SYNC_PROGRESS{"SyncProgressEvent"};
 
     static constexpr int PROGRESS_CODE_DATA_SENT = 1;
     static constexpr int PROGRESS_CODE_RESPONSE_RECEIVED = 2;
@@ -24,7 +24,7 @@ public:
 
     explicit SynchronizationEvent(QString type, bool bubbles = false, bool cancelable = false);
 
-    [[nodiscard]] bool isType(const char *name) const { return type() == QLatin1String(name); }
+    [[nodiscard]] bool isType(QLatin1StringView name) const { return type() == name; }
 
     QVariant data;
     qint32 code = 0;

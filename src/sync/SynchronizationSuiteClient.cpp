@@ -14,7 +14,7 @@ namespace qtx {
 
 SynchronizationSuiteClient::SynchronizationSuiteClient(QObject *parent)
     : SyncResponder(parent)
-    , m_log(QString::fromLatin1(LOG_CATEGORY))
+    , m_log(QString(LOG_CATEGORY))
 { }
 
 SynchronizationSuiteClient::~SynchronizationSuiteClient() = default;
@@ -160,7 +160,7 @@ void SynchronizationSuiteClient::listenTo(
 {
     stopListening();
     m_client = client;
-    for (const char *type : {SynchronizationEvent::SYNC_PROGRESS, SynchronizationEvent::SYNC_COMPLETE,
+    for (QLatin1StringView type : {SynchronizationEvent::SYNC_PROGRESS, SynchronizationEvent::SYNC_COMPLETE,
              SynchronizationEvent::SYNC_FAILED})
         client->addEventListener(type, this, handler);
 }
@@ -169,9 +169,9 @@ void SynchronizationSuiteClient::stopListening()
 {
     if (!m_client)
         return;
-    for (const char *type : {SynchronizationEvent::SYNC_PROGRESS, SynchronizationEvent::SYNC_COMPLETE,
+    for (QLatin1StringView type : {SynchronizationEvent::SYNC_PROGRESS, SynchronizationEvent::SYNC_COMPLETE,
              SynchronizationEvent::SYNC_FAILED})
-        EventTarget::removeEventListeners(m_client, QString::fromLatin1(type), this);
+        EventTarget::removeEventListeners(m_client, type, this);
     // The client may still be inside the dispatch that ended its step.
     m_client->deleteLater();
     m_client = nullptr;

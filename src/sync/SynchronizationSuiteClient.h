@@ -29,7 +29,7 @@ class SynchronizationSuiteClient : public SyncResponder
     Q_OBJECT
 
 public:
-    static constexpr auto LOG_CATEGORY = "org.qtx.norvan.sync.SynchronizationSuiteClient";
+    static constexpr QLatin1StringView LOG_CATEGORY{"org.qtx.norvan.sync.SynchronizationSuiteClient"};
 
     explicit SynchronizationSuiteClient(QObject *parent = nullptr);
     ~SynchronizationSuiteClient() override;

@@ -52,7 +52,7 @@ void UpdateSyncClient::keepBackupAside()
     if (!db)
         return;
     const QString source = db->backupFilePath();
-    const QString target = QFileInfo(source).dir().filePath(QString::fromLatin1(KEPT_BACKUP_PREFIX)
+    const QString target = QFileInfo(source).dir().filePath(QString(KEPT_BACKUP_PREFIX)
         + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss-zzz"_s) + u".db"_s);
     QString error;
     if (WholeFile::copy(source, target, &error)) {

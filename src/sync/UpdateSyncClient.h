@@ -2,6 +2,8 @@
 
 #include "sync/SyncClient.h"
 
+#include <QLatin1StringView>
+
 namespace qtx {
 
 // The request step of a synchronisation: backs up the live file, sends the
@@ -12,11 +14,11 @@ class UpdateSyncClient : public SyncClient
     Q_OBJECT
 
 public:
-    static constexpr auto DESTINATION = "FileCallSupport";
-    static constexpr auto OPERATION = "fileSync";
+    static constexpr QLatin1StringView DESTINATION{"FileCallSupport"};
+    static constexpr QLatin1StringView OPERATION{"fileSync"};
     // The pre-sync backup of a run that the server could not apply in full
     // is kept aside under this prefix, followed by the time of the run.
-    static constexpr auto KEPT_BACKUP_PREFIX = "norvan_backup_request_errors_";
+    static constexpr QLatin1StringView KEPT_BACKUP_PREFIX{"norvan_backup_request_errors_"};
 
     explicit UpdateSyncClient(QObject *parent = nullptr);
 
@@ -24,8 +26,8 @@ public:
     [[nodiscard]] const QString &keptBackupPath() const { return m_keptBackup; }
 
 protected:
-    [[nodiscard]] QString getOperation() const override { return QString::fromLatin1(OPERATION); }
-    [[nodiscard]] QString getDestination() const override { return QString::fromLatin1(DESTINATION); }
+    [[nodiscard]] QString getOperation() const override { return QString(OPERATION); }
+    [[nodiscard]] QString getDestination() const override { return QString(DESTINATION); }
     void sendRemoteObject(const QVariant &argument) override;
     void handleRemoteResult(const QVariant &result) override;
     void handleRemoteFault(const RemoteFault &fault) override;

@@ -26,9 +26,9 @@ using Sql = AuditMasterSql;
 
 namespace {
 
-const QString audit1 = QString::fromLatin1(S::AUDIT_1);
-const QString audit2 = QString::fromLatin1(S::AUDIT_2);
-const QString visit = QString::fromLatin1(S::VISIT);
+const QString audit1 = QString(S::AUDIT_1);
+const QString audit2 = QString(S::AUDIT_2);
+const QString visit = QString(S::VISIT);
 
 QString sectionKey(const QString &audit, int section, int copy = 1)
 {
@@ -52,7 +52,7 @@ QStringList column(const QList<QVariantMap> &rows, const QString &name)
 struct Live {
     explicit Live(const std::function<void(FixtureBuilder &)> &extra = {})
     {
-        FixtureBuilder fixture(storage.filePath(QString::fromLatin1(Database::LIVE_FILE)));
+        FixtureBuilder fixture(storage.filePath(QString(Database::LIVE_FILE)));
         fixture.addSampleTemplate().addSampleVisit();
         if (extra)
             extra(fixture);

@@ -132,7 +132,7 @@ void tst_Database::init()
     m_db->setSwapRetryInterval(50);
     int exits = 0;
     m_db->setExitHandler([exits]() mutable { ++exits; });
-    m_serverFile = m_storage->filePath(QString::fromLatin1(Database::SYNC_FILE));
+    m_serverFile = m_storage->filePath(QString(Database::SYNC_FILE));
 }
 
 void tst_Database::cleanup()
@@ -711,8 +711,8 @@ void tst_Database::clearAllDataRemovesEveryFile()
     m_db->setExitHandler([&exits] { ++exits; });
     QVERIFY2(m_db->clearAllData(&error), qPrintable(error));
     QCOMPARE(exits, 1);
-    for (const char *name : {Database::LIVE_FILE, Database::BACKUP_FILE, Database::SYNC_FILE})
-        QVERIFY2(!QFile::exists(m_storage->filePath(QString::fromLatin1(name))), name);
+    for (QLatin1StringView name : {Database::LIVE_FILE, Database::BACKUP_FILE, Database::SYNC_FILE})
+        QVERIFY2(!QFile::exists(m_storage->filePath(name)), name.latin1());
     // Nothing queued afterwards may bring a file back.
     m_db->executeNonQuery(u"CREATE TABLE again (a)"_s);
     QTest::qWait(50);

@@ -213,7 +213,7 @@ void tst_DevServer::tlsNeedsTheConfiguredCa()
         QVERIFY(untrusted.done && !untrusted.ok);
         QCOMPARE(untrusted.fault.faultCode, u"Client.Error.MessageSend"_s);
     }
-    AppSettings::setValue(QString::fromLatin1(NetworkAccess::SETTING_CA_FILE), cert);
+    AppSettings::setValue(QString(NetworkAccess::SETTING_CA_FILE), cert);
     {
         QNetworkAccessManager network;
         const Outcome trusted = call(tls.activationUrl(), u"Activate"_s, u"getUrl"_s,
@@ -236,7 +236,7 @@ void tst_DevServer::executablePrintsItsAddress()
     QVERIFY2(m.hasMatch(), qPrintable(first));
 
     // The printed address answers.
-    const QUrl activation = QUrl(first).resolved(QUrl(QString::fromLatin1(ActivationService::PATH)));
+    const QUrl activation = QUrl(first).resolved(QUrl(QString(ActivationService::PATH)));
     const DemoData &data = m_server->data();
     const Outcome outcome = call(activation, u"Activate"_s, u"getUrl"_s, data.activationUsername(),
         data.activationPassword(), {u"NO-SUCH-CODE"_s});

@@ -250,9 +250,9 @@ void tst_RemoteObject::stalledServerTimesOut()
 void tst_RemoteObject::requestTimeoutComesFromTheSettings()
 {
     QCOMPARE(RemoteObject(u"X"_s).requestTimeout(), 10000);
-    AppSettings::setValue(QString::fromLatin1(RemoteObject::SETTING_REQUEST_TIMEOUT), 42);
+    AppSettings::setValue(QString(RemoteObject::SETTING_REQUEST_TIMEOUT), 42);
     QCOMPARE(RemoteObject(u"X"_s).requestTimeout(), 42);
-    AppSettings::setValue(QString::fromLatin1(RemoteObject::SETTING_REQUEST_TIMEOUT), u"nonsense"_s);
+    AppSettings::setValue(QString(RemoteObject::SETTING_REQUEST_TIMEOUT), u"nonsense"_s);
     QCOMPARE(RemoteObject(u"X"_s).requestTimeout(), 10000);
 }
 

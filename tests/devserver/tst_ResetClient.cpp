@@ -21,7 +21,7 @@ Heard verify(const QUrl &url, const QString &user, const QString &password)
     SyncResponder responder;
     Heard heard;
     QObject listener;
-    for (const char *type : {SynchronizationEvent::SYNC_COMPLETE, SynchronizationEvent::SYNC_FAILED}) {
+    for (QLatin1StringView type : {SynchronizationEvent::SYNC_COMPLETE, SynchronizationEvent::SYNC_FAILED}) {
         responder.addEventListener(type, &listener, [&](SynchronizationEvent &e) {
             heard.types << e.type();
             heard.data = e.data;

@@ -54,7 +54,7 @@ private Q_SLOTS:
         // A wrong password files nothing.
         answer = call(server.syncUrl(), u"wrong"_s, {u"jdoe"_s, u"x"_s, QVariant(), QByteArray()});
         QVERIFY(answer.done && !answer.ok);
-        QCOMPARE(answer.fault.faultCode, QString::fromLatin1(RemoteFault::CHANNEL_AUTHENTICATION_ERROR));
+        QCOMPARE(answer.fault.faultCode, QString(RemoteFault::CHANNEL_AUTHENTICATION_ERROR));
         QCOMPARE(services.support().issues().size(), 2);
     }
 };

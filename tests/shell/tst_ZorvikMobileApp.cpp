@@ -60,7 +60,7 @@ struct AppUnderTest {
 // A stored user whose activation code maps to a profile, with or without the PIN bypass.
 void writeStoredUser(const QString &dir, const QString &locale, bool pinBypass)
 {
-    test::FixtureBuilder fixture(QDir(dir).filePath(QString::fromLatin1(Database::LIVE_FILE)));
+    test::FixtureBuilder fixture(QDir(dir).filePath(QString(Database::LIVE_FILE)));
     fixture.insert(u"sync_nv_activation"_s, {{u"ACT_CODE"_s, u"ACT-1"_s}, {u"PROFILE_CODE"_s, u"AUDITOR"_s}});
     fixture.insert(u"nv_profiles"_s, {{u"SEQ"_s, 7}, {u"CODE"_s, u"AUDITOR"_s}});
     if (pinBypass) {
@@ -133,7 +133,7 @@ void tst_ZorvikMobileApp::emptyStorageOpensActivationInDeviceLanguage()
         [](const LogEvent &e) { return e.message == u"init:Application started"_s; });
     QCOMPARE(started->category, u"Zorvik"_s);
     QVERIFY(logs.contains(LogLevel::Info, u"navigate:User not found, to go activation"_s));
-    QVERIFY(QFileInfo::exists(QDir(storage.path()).filePath(QString::fromLatin1(Database::LIVE_FILE))));
+    QVERIFY(QFileInfo::exists(QDir(storage.path()).filePath(QString(Database::LIVE_FILE))));
 
     QCOMPARE(t.app.navigator()->stackNames(), QStringList{ScreenNames::ACTIVATION_VIEW});
     QCOMPARE(t.app.navigator()->activeView()->data().toMap().value(u"mode"_s).toString(), u"INITIAL"_s);

@@ -195,7 +195,7 @@ void tst_NorvanHolder::getStringTakesProfileSubstitute()
     useServerTables(PROFILES);
     QVERIFY(ProfileLabelProcessor::setAppTitleProperty(profile));
     ResourceManager::instance().setLocaleChain({u"en_US"_s});
-    const QString bundle = QString::fromLatin1(ResourceManager::DEFAULT_BUNDLE);
+    const QString bundle = QString(ResourceManager::DEFAULT_BUNDLE);
     QCOMPARE(ProfileLabelProcessor::getString(bundle, key),
         ResourceManager::instance().getString(bundle, expected));
     QCOMPARE(ProfileLabelProcessor::getProfileLabelMapping(bundle, u"Ghost"_s),

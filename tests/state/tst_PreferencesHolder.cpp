@@ -71,8 +71,8 @@ void tst_PreferencesHolder::defaultsWithoutFile()
     QVERIFY(PreferencesHolder::getPreferedCamera().isNull());
     PreferencesHolder::setCameraSupported(true);
     QCOMPARE(PreferencesHolder::getPreferedCamera(), u"0"_s);
-    QCOMPARE(QString::fromLatin1(PreferencesDefaults::SCROLL), u"touch"_s);
-    QCOMPARE(QString::fromLatin1(PreferencesDefaults::CALENDAR_SELECT), u"itemDoubleClick"_s);
+    QCOMPARE(QString(PreferencesDefaults::SCROLL), u"touch"_s);
+    QCOMPARE(QString(PreferencesDefaults::CALENDAR_SELECT), u"itemDoubleClick"_s);
 }
 
 void tst_PreferencesHolder::readsLines_data()

@@ -331,9 +331,9 @@ FixtureBuilder &FixtureBuilder::instantiateAudit(const QString &auditNo)
 FixtureBuilder &FixtureBuilder::addSampleTemplate()
 {
     using S = Sample;
-    const QString bu = QString::fromLatin1(S::BUSINESS_UNIT);
+    const QString bu = QString(S::BUSINESS_UNIT);
     const QString yes = u"Y"_s;
-    addTemplate(S::TEMPLATE, QString::fromLatin1(S::AUDIT_TYPE), {{u"INFORMATION_NOTE_FLG"_s, yes}});
+    addTemplate(S::TEMPLATE, QString(S::AUDIT_TYPE), {{u"INFORMATION_NOTE_FLG"_s, yes}});
     addSection(S::SECTION_STORAGE, S::TEMPLATE, u"Storage"_s, 1,
         {{u"REPEATED_FLG"_s, yes}, {u"NA_ALLOWED_FLG"_s, yes}, {u"CATG_LABEL"_s, u"Premises"_s}});
     addSection(S::SECTION_COLD, S::TEMPLATE, u"Cold storage"_s, 2, {{u"SEC_DSP_ID"_s, u"1.1"_s}});
@@ -352,8 +352,8 @@ FixtureBuilder &FixtureBuilder::addSampleTemplate()
     addOption(S::OPTION_HANDS_NO, S::QUESTION_HANDS, u"No"_s, 2);
 
     addTemplateQuestion(S::TQ_STORAGE_CLEAN, S::SECTION_STORAGE, S::QUESTION_CLEAN, 1,
-        {{u"QUES_DSP_ID"_s, u"1.1"_s}, {u"POLICY_NO"_s, QString::fromLatin1(S::POLICY)},
-            {u"QUES_MAX_SCORE"_s, 10}, {u"INFORMATION_NOTE"_s, u"Look behind the shelves."_s}});
+        {{u"QUES_DSP_ID"_s, u"1.1"_s}, {u"POLICY_NO"_s, QString(S::POLICY)}, {u"QUES_MAX_SCORE"_s, 10},
+            {u"INFORMATION_NOTE"_s, u"Look behind the shelves."_s}});
     addTemplateQuestion(
         S::TQ_STORAGE_PEST, S::SECTION_STORAGE, S::QUESTION_PEST, 2, {{u"QUES_DSP_ID"_s, u"1.2"_s}});
     addTemplateQuestion(S::TQ_COLD_TEMPERATURE, S::SECTION_COLD, S::QUESTION_TEMPERATURE, 1,
@@ -377,78 +377,75 @@ FixtureBuilder &FixtureBuilder::addSampleTemplate()
     addTriggerLink(S::TRIGGER_LINK, S::TEMPLATE, S::TQ_STORAGE_CLEAN, S::OPTION_CLEAN_NO, S::TQ_STORAGE_PEST);
 
     insert(u"nv_policies"_s,
-        {{u"POLICY_NO"_s, QString::fromLatin1(S::POLICY)}, {u"POLICY_NAME"_s, u"Storage hygiene"_s},
+        {{u"POLICY_NO"_s, QString(S::POLICY)}, {u"POLICY_NAME"_s, u"Storage hygiene"_s},
             {u"POLICY_TEXT"_s, u"Storage areas are kept clean and dry."_s},
             {u"CREATE_DATE"_s, sampleTime(1, 0)}});
     insert(u"nv_predef_note_master"_s,
-        {{u"BU_CODE"_s, bu}, {u"CODE"_s, QString::fromLatin1(S::NOTE_DIRTY)},
-            {u"NOTE_TEXT"_s, u"Dirt on the floor"_s}});
+        {{u"BU_CODE"_s, bu}, {u"CODE"_s, QString(S::NOTE_DIRTY)}, {u"NOTE_TEXT"_s, u"Dirt on the floor"_s}});
     insert(u"nv_predef_note_master"_s,
-        {{u"BU_CODE"_s, bu}, {u"CODE"_s, QString::fromLatin1(S::NOTE_CLUTTER)},
+        {{u"BU_CODE"_s, bu}, {u"CODE"_s, QString(S::NOTE_CLUTTER)},
             {u"NOTE_TEXT"_s, u"Boxes block the aisle"_s}});
     insert(u"nv_ques_notes"_s,
-        {{u"QUES_SEQ"_s, S::QUESTION_CLEAN}, {u"PN_CODE"_s, QString::fromLatin1(S::NOTE_DIRTY)},
-            {u"PN_BU_CODE"_s, bu}, {u"DSP_SEQ_NBR"_s, 1}});
+        {{u"QUES_SEQ"_s, S::QUESTION_CLEAN}, {u"PN_CODE"_s, QString(S::NOTE_DIRTY)}, {u"PN_BU_CODE"_s, bu},
+            {u"DSP_SEQ_NBR"_s, 1}});
     insert(u"nv_ques_notes"_s,
-        {{u"QUES_SEQ"_s, S::QUESTION_CLEAN}, {u"PN_CODE"_s, QString::fromLatin1(S::NOTE_CLUTTER)},
-            {u"PN_BU_CODE"_s, bu}, {u"DSP_SEQ_NBR"_s, 2}});
+        {{u"QUES_SEQ"_s, S::QUESTION_CLEAN}, {u"PN_CODE"_s, QString(S::NOTE_CLUTTER)}, {u"PN_BU_CODE"_s, bu},
+            {u"DSP_SEQ_NBR"_s, 2}});
 
-    const QString locale = QString::fromLatin1(S::LOCALE);
-    addReferenceCode(
-        u"LANGUAGE TYPE"_s, QString::fromLatin1(S::LANGUAGE), u"French"_s, {{u"RV_ABBREVIATION"_s, locale}});
+    const QString locale = QString(S::LOCALE);
+    addReferenceCode(u"LANGUAGE TYPE"_s, QString(S::LANGUAGE), u"French"_s, {{u"RV_ABBREVIATION"_s, locale}});
     insert(u"nv_questions_tl"_s,
         {{u"SEQ"_s, S::QUESTION_CLEAN}, {u"LOCALE"_s, locale},
             {u"QUES_TEXT"_s, u"La zone de stockage est-elle propre ?"_s}});
     insert(u"nv_ques_answers_tl"_s,
         {{u"SEQ"_s, S::OPTION_CLEAN_YES}, {u"LOCALE"_s, locale}, {u"ANSWER"_s, u"Oui"_s}});
     insert(u"nv_predef_note_master_tl"_s,
-        {{u"BU_CODE"_s, bu}, {u"CODE"_s, QString::fromLatin1(S::NOTE_DIRTY)}, {u"LOCALE"_s, locale},
+        {{u"BU_CODE"_s, bu}, {u"CODE"_s, QString(S::NOTE_DIRTY)}, {u"LOCALE"_s, locale},
             {u"NOTE_TEXT"_s, u"Saleté au sol"_s}});
     return insert(u"nv_audit_type_master"_s,
-        {{u"AUDIT_TYPE"_s, QString::fromLatin1(S::AUDIT_TYPE)}, {u"DESCR"_s, u"Food safety audit"_s},
-            {u"STD_CODE"_s, QString::fromLatin1(S::AUDIT_TYPE)}});
+        {{u"AUDIT_TYPE"_s, QString(S::AUDIT_TYPE)}, {u"DESCR"_s, u"Food safety audit"_s},
+            {u"STD_CODE"_s, QString(S::AUDIT_TYPE)}});
 }
 
 FixtureBuilder &FixtureBuilder::addSampleVisit()
 {
     using S = Sample;
-    const QString facility = QString::fromLatin1(S::FACILITY);
-    const QString visit = QString::fromLatin1(S::VISIT);
-    const QString type = QString::fromLatin1(S::AUDIT_TYPE);
-    const QString program = QString::fromLatin1(S::PROGRAM);
+    const QString facility = QString(S::FACILITY);
+    const QString visit = QString(S::VISIT);
+    const QString type = QString(S::AUDIT_TYPE);
+    const QString program = QString(S::PROGRAM);
     insert(u"programs"_s,
-        {{u"CODE"_s, program}, {u"NAME"_s, u"Retail food"_s},
-            {u"BU_CODE"_s, QString::fromLatin1(S::BUSINESS_UNIT)}});
+        {{u"CODE"_s, program}, {u"NAME"_s, u"Retail food"_s}, {u"BU_CODE"_s, QString(S::BUSINESS_UNIT)}});
     insert(u"countries"_s, {{u"CODE"_s, u"US"_s}, {u"NAME"_s, u"United States"_s}});
     insert(u"states"_s,
         {{u"CODE"_s, u"OR"_s}, {u"ABBREV"_s, u"OR"_s}, {u"NAME"_s, u"Oregon"_s}, {u"COU_CODE"_s, u"US"_s}});
     addCustomer(S::FACILITY_CUSTOMER, facility, u"Corner Grocery"_s,
-        {{u"STORE_NO"_s, u"042"_s}, {u"LANGUAGE_TYPE"_s, QString::fromLatin1(S::LANGUAGE)},
+        {{u"STORE_NO"_s, u"042"_s}, {u"LANGUAGE_TYPE"_s, QString(S::LANGUAGE)},
             {u"PRIM_PROG_CODE"_s, program}, {u"ADDRESS_LINE1"_s, u"1 Main Street"_s},
             {u"CITY"_s, u"Portland"_s}, {u"POSTAL_CODE"_s, u"97201"_s}, {u"STATE_CODE"_s, u"OR"_s},
             {u"COU_CODE"_s, u"US"_s}});
-    addCustomer(S::CLIENT_CUSTOMER, QString::fromLatin1(S::CLIENT), u"Grocery Holdings"_s);
+    addCustomer(S::CLIENT_CUSTOMER, QString(S::CLIENT), u"Grocery Holdings"_s);
     addFacility(facility, S::FACILITY_CUSTOMER,
         {{u"ADDRESS_LINE1"_s, u"1 Main Street"_s}, {u"CITY"_s, u"Portland"_s}, {u"POSTAL_CODE"_s, u"97201"_s},
             {u"STATE_CODE"_s, u"OR"_s}, {u"COU_CODE"_s, u"US"_s}, {u"PRIM_PH"_s, u"555-0100"_s},
             {u"HOURS_AND_CLOSING"_s, u"8 to 20"_s}, {u"DIRECTIONS"_s, u"Behind the station"_s},
             {u"MODIFY_FLG"_s, u"N"_s}, {u"DIRTY_FLG"_s, u"N"_s}});
     insert(u"employees"_s,
-        {{u"EMP_NO"_s, QString::fromLatin1(S::MANAGER)}, {u"USERNAME"_s, u"jdoe"_s},
-            {u"NAME"_s, u"Jane Doe"_s}, {u"PHONE_NO"_s, u"555-0199"_s}, {u"EMAIL"_s, u"jane@example.org"_s}});
+        {{u"EMP_NO"_s, QString(S::MANAGER)}, {u"USERNAME"_s, u"jdoe"_s}, {u"NAME"_s, u"Jane Doe"_s},
+            {u"PHONE_NO"_s, u"555-0199"_s}, {u"EMAIL"_s, u"jane@example.org"_s}});
     insert(u"cus_prog_xref"_s,
         {{u"SEQ"_s, S::PROGRAM_LINK}, {u"CUS_SEQ"_s, S::FACILITY_CUSTOMER}, {u"PROG_CODE"_s, program},
-            {u"PROG_REP_EMP_NO"_s, QString::fromLatin1(S::MANAGER)}});
+            {u"PROG_REP_EMP_NO"_s, QString(S::MANAGER)}});
     insert(u"nv_contact_address"_s,
-        {{u"SEQ"_s, QString::fromLatin1(S::PRIMARY_CONTACT)}, {u"CUSPX_SEQ"_s, S::PROGRAM_LINK},
+        {{u"SEQ"_s, QString(S::PRIMARY_CONTACT)}, {u"CUSPX_SEQ"_s, S::PROGRAM_LINK},
             {u"ADDRESS_TYPE"_s, u"CONT"_s}, {u"PRIMARY_FLG"_s, u"Y"_s}, {u"SALUTATION_TYPE"_s, u"Mr."_s},
             {u"FIRST_NAME"_s, u"Sam"_s}, {u"LAST_NAME"_s, u"Store"_s}, {u"PRIM_PH"_s, u"555-0111"_s},
             {u"EMAIL_ADDRESS"_s, u"sam@example.org"_s}, {u"MODIFY_FLG"_s, u"N"_s}, {u"DIRTY_FLG"_s, u"N"_s}});
     addVisit(visit, {{u"KQ_JOB_NO"_s, u"J77"_s}});
-    for (const char *audit : {S::AUDIT_1, S::AUDIT_2}) {
-        const QString auditNo = QString::fromLatin1(audit);
-        addAudit(auditNo, visit, facility, type,
-            {{u"COCL_CODE"_s, QString::fromLatin1(S::CLIENT)}, {u"CO_CODE"_s, u"C-9"_s}});
+    for (QLatin1StringView audit : {S::AUDIT_1, S::AUDIT_2}) {
+        const QString auditNo(audit);
+        addAudit(
+            auditNo, visit, facility, type, {{u"COCL_CODE"_s, QString(S::CLIENT)}, {u"CO_CODE"_s, u"C-9"_s}});
         addPerform(auditNo, visit, S::TEMPLATE);
         instantiateAudit(auditNo);
     }

@@ -29,7 +29,7 @@ public:
     // The keys of the sample data, for tests that read it back.
     struct Sample {
         static constexpr int TEMPLATE = 100;
-        static constexpr auto AUDIT_TYPE = "FOOD";
+        static constexpr QLatin1StringView AUDIT_TYPE{"FOOD"};
         // Sections: Storage (repeatable, N/A allowed) holds Cold storage;
         // Hygiene is a second top-level section.
         static constexpr int SECTION_STORAGE = 10;
@@ -55,25 +55,25 @@ public:
         static constexpr int TQ_HYGIENE_HANDS = 203;
         static constexpr int TQ_HYGIENE_CLEAN = 204;
         static constexpr int TRIGGER_LINK = 300;
-        static constexpr auto POLICY = "P1";
-        static constexpr auto BUSINESS_UNIT = "BU1";
-        static constexpr auto NOTE_DIRTY = "N1";
-        static constexpr auto NOTE_CLUTTER = "N2";
-        static constexpr auto LANGUAGE = "FR";
-        static constexpr auto LOCALE = "fr_FR";
+        static constexpr QLatin1StringView POLICY{"P1"};
+        static constexpr QLatin1StringView BUSINESS_UNIT{"BU1"};
+        static constexpr QLatin1StringView NOTE_DIRTY{"N1"};
+        static constexpr QLatin1StringView NOTE_CLUTTER{"N2"};
+        static constexpr QLatin1StringView LANGUAGE{"FR"};
+        static constexpr QLatin1StringView LOCALE{"fr_FR"};
         // Visit side: one visit with two audits at one facility. The audit
         // numbers contain "-" on purpose.
-        static constexpr auto VISIT = "V100";
-        static constexpr auto AUDIT_1 = "AUD-1";
-        static constexpr auto AUDIT_2 = "AUD-2";
-        static constexpr auto FACILITY = "FAC1";
+        static constexpr QLatin1StringView VISIT{"V100"};
+        static constexpr QLatin1StringView AUDIT_1{"AUD-1"};
+        static constexpr QLatin1StringView AUDIT_2{"AUD-2"};
+        static constexpr QLatin1StringView FACILITY{"FAC1"};
         static constexpr int FACILITY_CUSTOMER = 1;
-        static constexpr auto CLIENT = "CLI1";
+        static constexpr QLatin1StringView CLIENT{"CLI1"};
         static constexpr int CLIENT_CUSTOMER = 2;
-        static constexpr auto PROGRAM = "PRG1";
+        static constexpr QLatin1StringView PROGRAM{"PRG1"};
         static constexpr int PROGRAM_LINK = 1;
-        static constexpr auto MANAGER = "E1";
-        static constexpr auto PRIMARY_CONTACT = "CON-1";
+        static constexpr QLatin1StringView MANAGER{"E1"};
+        static constexpr QLatin1StringView PRIMARY_CONTACT{"CON-1"};
     };
 
     explicit FixtureBuilder(const QString &filePath);

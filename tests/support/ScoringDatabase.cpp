@@ -11,16 +11,16 @@ using namespace Qt::StringLiterals;
 namespace qtx::test {
 
 ScoringDatabase::ScoringDatabase(const QVariantMap &templateExtra, const QVariantMap &performExtra)
-    : m_builder(m_storage.filePath(QString::fromLatin1(Database::LIVE_FILE)))
+    : m_builder(m_storage.filePath(QString(Database::LIVE_FILE)))
     , m_scoring(m_builder)
     , m_clock(QDateTime(QDate(2026, 3, 2), QTime(10, 30), Qt::UTC))
 {
-    const QString visit = QString::fromLatin1(VISIT);
-    const QString audit = QString::fromLatin1(AUDIT);
-    m_builder.addTemplate(TEMPLATE, QString::fromLatin1(AUDIT_TYPE), templateExtra);
+    const QString visit = QString(VISIT);
+    const QString audit = QString(AUDIT);
+    m_builder.addTemplate(TEMPLATE, QString(AUDIT_TYPE), templateExtra);
     m_builder.addQuestion(QUESTION, u"Scored question"_s, u"RADIO"_s);
     m_builder.addVisit(visit);
-    m_builder.addAudit(audit, visit, QString::fromLatin1(FACILITY), QString::fromLatin1(AUDIT_TYPE));
+    m_builder.addAudit(audit, visit, QString(FACILITY), QString(AUDIT_TYPE));
     m_builder.addPerform(audit, visit, TEMPLATE,
         FixtureBuilder::merged(
             {{u"SCHDL_START_DATETIME"_s, QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC)}}, performExtra));
@@ -40,8 +40,8 @@ ScoringDatabase &ScoringDatabase::section(
     m_builder.addSection(ats, TEMPLATE, u"Section %1"_s.arg(ats), order, templateExtra);
     if (parentAts)
         m_builder.nestSection(parentAts, ats);
-    m_builder.addAuditSection(QString::fromLatin1(AUDIT), ats, 1,
-        parentAts ? QVariant(sectionKey(parentAts)) : QVariant(), instanceExtra);
+    m_builder.addAuditSection(
+        QString(AUDIT), ats, 1, parentAts ? QVariant(sectionKey(parentAts)) : QVariant(), instanceExtra);
     return *this;
 }
 
@@ -56,7 +56,7 @@ ScoringDatabase &ScoringDatabase::question(
     int ats, int tq, int order, const QVariantMap &templateExtra, const QVariantMap &instanceExtra)
 {
     templateQuestion(ats, tq, order, templateExtra);
-    m_builder.addAuditQuestion(QString::fromLatin1(AUDIT), ats, tq, 1, instanceExtra);
+    m_builder.addAuditQuestion(QString(AUDIT), ats, tq, 1, instanceExtra);
     return *this;
 }
 
@@ -87,12 +87,12 @@ QList<ScoringEvent> ScoringDatabase::run(bool grading)
     bool ended = false;
     QObject::connect(&master, &ScoringMaster::scoringEvent, &master, [&](const ScoringEvent &event) {
         events << event;
-        ended = ended || event.type() != QLatin1String(ScoringEvent::SCORING_PROGRESS);
+        ended = ended || event.type() != ScoringEvent::SCORING_PROGRESS;
     });
     if (grading)
-        master.gradeAudit(QString::fromLatin1(AUDIT));
+        master.gradeAudit(QString(AUDIT));
     else
-        master.scoreAudit(QString::fromLatin1(AUDIT));
+        master.scoreAudit(QString(AUDIT));
     if (!QTest::qWaitFor([&] { return ended; }, 20000))
         events << ScoringEvent::error(u"the run did not end"_s);
     m_db->waitForWrites();
@@ -103,9 +103,9 @@ QStringList ScoringDatabase::describe(const QList<ScoringEvent> &events)
 {
     QStringList lines;
     for (const ScoringEvent &event : events) {
-        if (event.type() == QLatin1String(ScoringEvent::SCORING_PROGRESS))
+        if (event.type() == ScoringEvent::SCORING_PROGRESS)
             lines << u"progress %1/%2"_s.arg(event.progressLevel()).arg(event.progressMax());
-        else if (event.type() == QLatin1String(ScoringEvent::SCORING_COMPLETE))
+        else if (event.type() == ScoringEvent::SCORING_COMPLETE)
             lines << u"complete"_s;
         else
             lines << u"error "_s + event.errorMessage();
@@ -140,17 +140,17 @@ QVariant ScoringDatabase::sectionColumn(int ats, const QString &column) const
 QVariant ScoringDatabase::auditColumn(const QString &column) const
 {
     return value(u"SELECT "_s + column + u" FROM nv_audit_perform WHERE AUDIT_NO = :audit"_s,
-        {{u"audit"_s, QString::fromLatin1(AUDIT)}});
+        {{u"audit"_s, QString(AUDIT)}});
 }
 
 QString ScoringDatabase::sectionKey(int ats)
 {
-    return FixtureBuilder::sectionKey(QString::fromLatin1(AUDIT), ats);
+    return FixtureBuilder::sectionKey(QString(AUDIT), ats);
 }
 
 QString ScoringDatabase::questionKey(int ats, int tq)
 {
-    return FixtureBuilder::questionKey(QString::fromLatin1(AUDIT), ats, tq);
+    return FixtureBuilder::questionKey(QString(AUDIT), ats, tq);
 }
 
 } // namespace qtx::test

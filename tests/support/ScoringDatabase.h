@@ -6,6 +6,7 @@
 #include "platform/core/Clock.h"
 #include "scoring/ScoringEvent.h"
 
+#include <QLatin1StringView>
 #include <QVariantMap>
 
 #include <memory>
@@ -25,10 +26,10 @@ class ScoringDatabase
 public:
     static constexpr int TEMPLATE = 1;
     static constexpr int QUESTION = 900;
-    static constexpr auto VISIT = "V-1";
-    static constexpr auto AUDIT = "A-1";
-    static constexpr auto FACILITY = "FAC-1";
-    static constexpr auto AUDIT_TYPE = "FOOD";
+    static constexpr QLatin1StringView VISIT{"V-1"};
+    static constexpr QLatin1StringView AUDIT{"A-1"};
+    static constexpr QLatin1StringView FACILITY{"FAC-1"};
+    static constexpr QLatin1StringView AUDIT_TYPE{"FOOD"};
 
     explicit ScoringDatabase(const QVariantMap &templateExtra = {}, const QVariantMap &performExtra = {});
     ~ScoringDatabase();

@@ -25,11 +25,11 @@ namespace qtx::test {
 class SyncTestEnvironment
 {
 public:
-    static constexpr auto USER = "jdoe";
-    static constexpr auto PASSWORD = "Audit-2024";
-    static constexpr auto OTHER_USER = "asmith";
-    static constexpr auto CODE = "ZRV-DEMO-2024";
-    static constexpr auto PIN_HASH = "pbkdf2$stored-pin-hash";
+    static constexpr QLatin1StringView USER{"jdoe"};
+    static constexpr QLatin1StringView PASSWORD{"Audit-2024"};
+    static constexpr QLatin1StringView OTHER_USER{"asmith"};
+    static constexpr QLatin1StringView CODE{"ZRV-DEMO-2024"};
+    static constexpr QLatin1StringView PIN_HASH{"pbkdf2$stored-pin-hash"};
 
     SyncTestEnvironment()
     {
@@ -71,8 +71,8 @@ public:
 
         void listen(SyncResponder *responder, QObject *context)
         {
-            for (const char *type : {SynchronizationEvent::SYNC_PROGRESS, SynchronizationEvent::SYNC_COMPLETE,
-                     SynchronizationEvent::SYNC_FAILED})
+            for (QLatin1StringView type : {SynchronizationEvent::SYNC_PROGRESS,
+                     SynchronizationEvent::SYNC_COMPLETE, SynchronizationEvent::SYNC_FAILED})
                 responder->addEventListener(
                     type, context, [this](SynchronizationEvent &event) { events.append(event); });
         }
@@ -125,10 +125,10 @@ public:
     }
 
     // What enrolment leaves behind: the `users` row of the signed-in auditor.
-    bool storeUser(const QString &name = QString::fromLatin1(USER), const QString &url = {})
+    bool storeUser(const QString &name = QString(USER), const QString &url = {})
     {
-        db->initializeUsers(name, QString::fromLatin1(PIN_HASH), url.isEmpty() ? syncUrl() : url,
-            QStringLiteral("en_US"), QString::fromLatin1(CODE), QStringLiteral("TWOWEEKS"));
+        db->initializeUsers(name, QString(PIN_HASH), url.isEmpty() ? syncUrl() : url, QStringLiteral("en_US"),
+            QString(CODE), QStringLiteral("TWOWEEKS"));
         return db->waitForWrites();
     }
 

@@ -616,7 +616,7 @@ void tst_ResumableDownloaderClient::httpsTrustsOnlyTheConfiguredCa()
         QVERIFY(tlsHost.servedRequests().isEmpty());
     }
     m_recorder.events.clear();
-    AppSettings::setValue(QString::fromLatin1(NetworkAccess::SETTING_CA_FILE), cert);
+    AppSettings::setValue(QString(NetworkAccess::SETTING_CA_FILE), cert);
     {
         QNetworkAccessManager network;
         ResumableDownloaderClient client(&network);

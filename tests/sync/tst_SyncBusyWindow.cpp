@@ -34,9 +34,8 @@ private:
     {
         auto suite = std::make_unique<SynchronizationSuiteClient>();
         suite->setUrl(env.syncUrl());
-        suite->setCode(QString::fromLatin1(SyncTestEnvironment::CODE));
-        suite->setCredentials(QString::fromLatin1(SyncTestEnvironment::USER),
-            QString::fromLatin1(SyncTestEnvironment::PASSWORD));
+        suite->setCode(QString(SyncTestEnvironment::CODE));
+        suite->setCredentials(QString(SyncTestEnvironment::USER), QString(SyncTestEnvironment::PASSWORD));
         return suite;
     }
 
@@ -73,7 +72,7 @@ private Q_SLOTS:
         auto *window = new SyncBusyWindow();
         QPointer<SyncBusyWindow> alive(window);
         QSignalSpy states(window, &SyncBusyWindow::stateChange);
-        QCOMPARE(window->currentState(), QString::fromLatin1(SyncBusyWindow::STATE_PREP));
+        QCOMPARE(window->currentState(), QString(SyncBusyWindow::STATE_PREP));
         QVERIFY(window->progressBar()->indeterminate());
         shoot(window, {360, 640}, u"prep-phone"_s);
 
@@ -82,14 +81,13 @@ private Q_SLOTS:
         bool levelWentBack = false;
         QObject::connect(window, &SyncBusyWindow::stateChange, window, [&] { lastLevel = 0; });
         suite->addEventListener(SynchronizationEvent::SYNC_PROGRESS, this, [&](SynchronizationEvent &) {
-            if (window->currentState() == QLatin1String(SyncBusyWindow::STATE_DOWNLOAD)) {
+            if (window->currentState() == SyncBusyWindow::STATE_DOWNLOAD) {
                 levelWentBack = levelWentBack || window->progressBar()->progressLevel() < lastLevel;
                 lastLevel = window->progressBar()->progressLevel();
             }
         });
         suite->initialSynchronize();
-        QTRY_COMPARE_WITH_TIMEOUT(
-            window->currentState(), QString::fromLatin1(SyncBusyWindow::STATE_COMPLETE), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->currentState(), QString(SyncBusyWindow::STATE_COMPLETE), 60000);
         QCOMPARE(distinct(states), (QStringList{u"server"_s, u"download"_s, u"complete"_s}));
         QVERIFY(!levelWentBack);
         QVERIFY(window->stepMarked(0) && window->stepMarked(1) && window->stepMarked(2));
@@ -118,8 +116,7 @@ private Q_SLOTS:
         auto window = std::make_unique<SyncBusyWindow>();
         window->setControl(suite.get());
         suite->initialSynchronize();
-        QTRY_COMPARE_WITH_TIMEOUT(
-            window->currentState(), QString::fromLatin1(SyncBusyWindow::STATE_RETRY), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->currentState(), QString(SyncBusyWindow::STATE_RETRY), 60000);
         QVERIFY(window->isListening());
         QVERIFY(window->retryButton()->isVisibleTo(window.get()));
         QVERIFY(window->closeButton()->isVisibleTo(window.get()));
@@ -130,8 +127,7 @@ private Q_SLOTS:
         QSignalSpy states(window.get(), &SyncBusyWindow::stateChange);
         window->retryButton()->click();
         window->retryButton()->click(); // a second press starts nothing more
-        QTRY_COMPARE_WITH_TIMEOUT(
-            window->currentState(), QString::fromLatin1(SyncBusyWindow::STATE_COMPLETE), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->currentState(), QString(SyncBusyWindow::STATE_COMPLETE), 60000);
         QCOMPARE(distinct(states), (QStringList{u"download"_s, u"complete"_s}));
         QCOMPARE(env.services->data().acknowledgedFiles().size(), 1);
     }
@@ -146,8 +142,7 @@ private Q_SLOTS:
         auto window = std::make_unique<SyncBusyWindow>();
         window->setControl(suite.get());
         suite->initialSynchronize();
-        QTRY_COMPARE_WITH_TIMEOUT(
-            window->currentState(), QString::fromLatin1(SyncBusyWindow::STATE_ERROR), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->currentState(), QString(SyncBusyWindow::STATE_ERROR), 30000);
         QCOMPARE(window->errorDisplay(), ResourceManager::instance().getString(u"SyncWrongPassword"_s));
         QVERIFY(!window->retryButton()->isVisibleTo(window.get()));
         QVERIFY(window->closeButton()->isVisibleTo(window.get()));
@@ -165,14 +160,14 @@ private Q_SLOTS:
             suite.dispatchEvent(event);
         };
         progress(SynchronizationEvent::PROGRESS_CODE_DATA_SENT, 0, 0);
-        QCOMPARE(window.currentState(), QString::fromLatin1(SyncBusyWindow::STATE_SERVER));
+        QCOMPARE(window.currentState(), QString(SyncBusyWindow::STATE_SERVER));
         QVERIFY(window.progressBar()->indeterminate());
         QCOMPARE(window.progressBar()->mode(), u"event"_s);
         QVERIFY(window.stepMarked(0) && !window.stepMarked(1));
         QVERIFY(!window.stepEnabled(0) && window.stepEnabled(1) && window.stepEnabled(2));
         // The server's answer clears the bar; the download's bytes then fill it without resets.
         progress(SynchronizationEvent::PROGRESS_CODE_RESPONSE_RECEIVED, 0, 0);
-        QCOMPARE(window.currentState(), QString::fromLatin1(SyncBusyWindow::STATE_DOWNLOAD));
+        QCOMPARE(window.currentState(), QString(SyncBusyWindow::STATE_DOWNLOAD));
         QVERIFY(!window.progressBar()->indeterminate());
         QCOMPARE(window.progressBar()->progressLevel(), 0.0);
         QCOMPARE(window.progressBar()->progressTotal(), 100.0);
@@ -192,14 +187,14 @@ private Q_SLOTS:
         auto *window = new SyncBusyWindow();
         window->setControl(&suite);
         window->navigateOnCompletion(u"QTXHomeView"_s, QVariant(), &navigator);
-        SynchronizationEvent done(QString::fromLatin1(SynchronizationEvent::SYNC_COMPLETE));
+        SynchronizationEvent done(SynchronizationEvent::SYNC_COMPLETE);
         suite.dispatchEvent(done);
-        QCOMPARE(window->currentState(), QString::fromLatin1(SyncBusyWindow::STATE_COMPLETE));
+        QCOMPARE(window->currentState(), QString(SyncBusyWindow::STATE_COMPLETE));
         // Events after the end of the run are not heard.
         SynchronizationEvent late
             = SynchronizationEvent::progress(SynchronizationEvent::PROGRESS_CODE_DATA_SENT);
         suite.dispatchEvent(late);
-        QCOMPARE(window->currentState(), QString::fromLatin1(SyncBusyWindow::STATE_COMPLETE));
+        QCOMPARE(window->currentState(), QString(SyncBusyWindow::STATE_COMPLETE));
         window->continueButton()->click();
         QCOMPARE(navigator.activeViewName(), u"QTXHomeView"_s);
     }
@@ -212,10 +207,10 @@ private Q_SLOTS:
         auto suite = makeSuite(env);
         auto window = std::make_unique<SyncBusyWindow>();
         window->setControl(suite.get());
-        SynchronizationEvent event(QString::fromLatin1(SynchronizationEvent::SYNC_COMPLETE));
+        SynchronizationEvent event(SynchronizationEvent::SYNC_COMPLETE);
         event.syncRequestErrors = true;
         suite->dispatchEvent(event);
-        QCOMPARE(window->currentState(), QString::fromLatin1(SyncBusyWindow::STATE_COMPLETE_WITH_ERROR));
+        QCOMPARE(window->currentState(), QString(SyncBusyWindow::STATE_COMPLETE_WITH_ERROR));
         QVERIFY(!window->stepMarked(2));
         QCOMPARE(
             window->title(), ResourceManager::instance().getString(u"SyncWindowCompleteWithErrorsTitle"_s));
@@ -242,7 +237,7 @@ private Q_SLOTS:
         failed.retryPath = u"http://127.0.0.1:1/files/jdoe-1.db"_s;
         failed.retryPosition = position;
         suite.dispatchEvent(failed);
-        QCOMPARE(window.currentState(), QString::fromLatin1(SyncBusyWindow::STATE_RETRY));
+        QCOMPARE(window.currentState(), QString(SyncBusyWindow::STATE_RETRY));
         QVERIFY(window.isListening());
         if (resumes)
             QCOMPARE(window.retryPosition(), position.toDouble());
@@ -253,7 +248,7 @@ private Q_SLOTS:
         suite.dispatchEvent(
             SynchronizationEvent::progress(SynchronizationEvent::PROGRESS_CODE_RESPONSE_RECEIVED,
                 resumes ? position.toDouble() : 0, 8000000));
-        QCOMPARE(window.currentState(), QString::fromLatin1(SyncBusyWindow::STATE_DOWNLOAD));
+        QCOMPARE(window.currentState(), QString(SyncBusyWindow::STATE_DOWNLOAD));
         QVERIFY(window.progressBar()->isVisibleTo(&window));
     }
 
@@ -286,7 +281,7 @@ private Q_SLOTS:
         window.setControl(&suite);
         suite.dispatchEvent(
             SynchronizationEvent::failed(ResourceManager::instance().getString(u"SyncWrongPassword"_s)));
-        QCOMPARE(window.currentState(), QString::fromLatin1(SyncBusyWindow::STATE_ERROR));
+        QCOMPARE(window.currentState(), QString(SyncBusyWindow::STATE_ERROR));
         const QString tag = u"error-%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
         shoot(&window, screen, tag);
 

@@ -44,9 +44,8 @@ private:
         SyncTestEnvironment::Recorder recorder;
         SynchronizationSuiteClient suite;
         suite.setUrl(env.syncUrl());
-        suite.setCode(QString::fromLatin1(SyncTestEnvironment::CODE));
-        suite.setCredentials(QString::fromLatin1(SyncTestEnvironment::USER),
-            QString::fromLatin1(SyncTestEnvironment::PASSWORD));
+        suite.setCode(QString(SyncTestEnvironment::CODE));
+        suite.setCredentials(QString(SyncTestEnvironment::USER), QString(SyncTestEnvironment::PASSWORD));
         recorder.listen(&suite, this);
         suite.initialSynchronize();
         QVERIFY(recorder.waitForFinal());

@@ -33,9 +33,8 @@ private:
     {
         auto suite = std::make_unique<SynchronizationSuiteClient>();
         suite->setUrl(env.syncUrl());
-        suite->setCode(QString::fromLatin1(SyncTestEnvironment::CODE));
-        suite->setCredentials(QString::fromLatin1(SyncTestEnvironment::USER),
-            QString::fromLatin1(SyncTestEnvironment::PASSWORD));
+        suite->setCode(QString(SyncTestEnvironment::CODE));
+        suite->setCredentials(QString(SyncTestEnvironment::USER), QString(SyncTestEnvironment::PASSWORD));
         recorder.listen(suite.get(), this);
         return suite;
     }

@@ -32,7 +32,7 @@ QStringList tableNames(const QVariantList &request)
 {
     QStringList names;
     for (const QVariant &element : request) {
-        if (aliasOf(element) == QLatin1String(RemoteObjectAliases::TABLE))
+        if (aliasOf(element) == RemoteObjectAliases::TABLE)
             names.append(Table::fromAmf(element).name);
     }
     return names;
@@ -52,8 +52,8 @@ private:
     {
         auto suite = std::make_unique<SynchronizationSuiteClient>();
         suite->setUrl(env.syncUrl());
-        suite->setCode(QString::fromLatin1(SyncTestEnvironment::CODE));
-        suite->setCredentials(user, QString::fromLatin1(SyncTestEnvironment::PASSWORD));
+        suite->setCode(QString(SyncTestEnvironment::CODE));
+        suite->setCredentials(user, QString(SyncTestEnvironment::PASSWORD));
         suite->setSyncLanguage(u"en_US"_s);
         recorder.listen(suite.get(), this);
         return suite;
@@ -63,7 +63,7 @@ private:
     void enrol(SyncTestEnvironment &env)
     {
         SyncTestEnvironment::Recorder recorder;
-        auto suite = makeSuite(env, QString::fromLatin1(SyncTestEnvironment::USER), recorder);
+        auto suite = makeSuite(env, QString(SyncTestEnvironment::USER), recorder);
         suite->initialSynchronize();
         QVERIFY(recorder.waitForFinal());
         QVERIFY2(recorder.completed(), qPrintable(recorder.last()->data.toString()));
@@ -80,7 +80,7 @@ private Q_SLOTS:
         QVERIFY2(env.start(&error), qPrintable(error));
 
         SyncTestEnvironment::Recorder recorder;
-        auto suite = makeSuite(env, QString::fromLatin1(SyncTestEnvironment::USER), recorder);
+        auto suite = makeSuite(env, QString(SyncTestEnvironment::USER), recorder);
         suite->initialSynchronize();
         QVERIFY(recorder.waitForFinal());
         QVERIFY2(recorder.completed(), qPrintable(recorder.last()->data.toString()));
@@ -95,7 +95,7 @@ private Q_SLOTS:
         const User user = User::fromAmf(request.first());
         QCOMPARE(user.name, u"jdoe"_s);
         QCOMPARE(user.lastSyncDate, QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
-        QCOMPARE(user.activationCode, QString::fromLatin1(SyncTestEnvironment::CODE));
+        QCOMPARE(user.activationCode, QString(SyncTestEnvironment::CODE));
         QCOMPARE(user.syncProfile, u"TWOWEEKS"_s);
         QVERIFY(user.previousUser.isNull());
 
@@ -132,14 +132,14 @@ private Q_SLOTS:
         QVERIFY(env.write(u"DELETE FROM nv_contact_address WHERE SEQ = 'C-302-1'"_s));
 
         SyncTestEnvironment::Recorder recorder;
-        auto suite = makeSuite(env, QString::fromLatin1(SyncTestEnvironment::USER), recorder);
+        auto suite = makeSuite(env, QString(SyncTestEnvironment::USER), recorder);
         suite->synchronize(lastSync);
         QVERIFY(recorder.waitForFinal());
         QVERIFY2(recorder.completed(), qPrintable(recorder.last()->data.toString()));
 
         // The request: User, the deletions, then only the tables with dirty rows.
         const QVariantList request = env.services->data().lastRequest();
-        QCOMPARE(aliasOf(request.at(0)), QString::fromLatin1(RemoteObjectAliases::USER));
+        QCOMPARE(aliasOf(request.at(0)), QString(RemoteObjectAliases::USER));
         QCOMPARE(User::fromAmf(request.at(0)).lastSyncDate.toSecsSinceEpoch(), lastSync.toSecsSinceEpoch());
         QCOMPARE(aliasOf(request.at(1)), QString::fromLatin1(RemoteObjectAliases::DELETE_STATEMENT_PACKAGE));
         QCOMPARE(DeleteStatementPackage::fromAmf(request.at(1)).statements, QStringList{deletion});
@@ -167,8 +167,7 @@ private Q_SLOTS:
         const QList<QVariantMap> users = env.db->executeQuery(u"SELECT * FROM users"_s);
         QCOMPARE(users.size(), 1);
         QCOMPARE(users.first().value(u"username"_s).toString(), u"jdoe"_s);
-        QCOMPARE(
-            users.first().value(u"pin"_s).toString(), QString::fromLatin1(SyncTestEnvironment::PIN_HASH));
+        QCOMPARE(users.first().value(u"pin"_s).toString(), QString(SyncTestEnvironment::PIN_HASH));
         QCOMPARE(users.first().value(u"locale"_s), users.first().value(u"language"_s));
         QVERIFY(users.first().value(u"last_sync_date"_s).toDateTime() > lastSync);
         QCOMPARE(NorvanHolder::getProfile(), u"AUDITOR"_s);
@@ -179,8 +178,7 @@ private Q_SLOTS:
         QVERIFY(downloaded.query(u"SELECT username, pin FROM users WHERE id = 1"_s, {}, {}, &inFile));
         QCOMPARE(inFile.size(), 1);
         QCOMPARE(inFile.first().value(u"username"_s).toString(), u"jdoe"_s);
-        QCOMPARE(
-            inFile.first().value(u"pin"_s).toString(), QString::fromLatin1(SyncTestEnvironment::PIN_HASH));
+        QCOMPARE(inFile.first().value(u"pin"_s).toString(), QString(SyncTestEnvironment::PIN_HASH));
     }
 
     void updateSyncWithNothingToSend()
@@ -191,7 +189,7 @@ private Q_SLOTS:
         enrol(env);
 
         SyncTestEnvironment::Recorder recorder;
-        auto suite = makeSuite(env, QString::fromLatin1(SyncTestEnvironment::USER), recorder);
+        auto suite = makeSuite(env, QString(SyncTestEnvironment::USER), recorder);
         suite->synchronize(QDateTime::currentDateTime());
         QVERIFY(recorder.waitForFinal());
         QVERIFY(recorder.completed());
@@ -215,7 +213,7 @@ private Q_SLOTS:
             {u":now"_s}, {QDateTime::currentDateTime()}));
 
         SyncTestEnvironment::Recorder recorder;
-        auto suite = makeSuite(env, QString::fromLatin1(SyncTestEnvironment::USER), recorder);
+        auto suite = makeSuite(env, QString(SyncTestEnvironment::USER), recorder);
         suite->synchronize(QDateTime::currentDateTime().addDays(-1));
         QVERIFY(recorder.waitForFinal());
         QVERIFY(recorder.completed());
@@ -245,7 +243,7 @@ private Q_SLOTS:
         const QDateTime login = QDateTime::currentDateTime().addSecs(1);
 
         SyncTestEnvironment::Recorder recorder;
-        auto suite = makeSuite(env, QString::fromLatin1(SyncTestEnvironment::OTHER_USER), recorder);
+        auto suite = makeSuite(env, QString(SyncTestEnvironment::OTHER_USER), recorder);
         suite->switchUsernames(u"jdoe"_s, login);
         QVERIFY(recorder.waitForFinal());
         QVERIFY2(recorder.completed(), qPrintable(recorder.last()->data.toString()));
@@ -268,7 +266,7 @@ private Q_SLOTS:
         env.services->data().setActivationUrl(moved);
 
         SyncTestEnvironment::Recorder recorder;
-        auto suite = makeSuite(env, QString::fromLatin1(SyncTestEnvironment::USER), recorder);
+        auto suite = makeSuite(env, QString(SyncTestEnvironment::USER), recorder);
         suite->synchronize(QDateTime::currentDateTime());
         QVERIFY(recorder.waitForFinal());
         QVERIFY(recorder.completed());
@@ -278,7 +276,7 @@ private Q_SLOTS:
         // An answer without an address keeps the stored one.
         env.services->data().setActivationUrl({});
         SyncTestEnvironment::Recorder again;
-        auto next = makeSuite(env, QString::fromLatin1(SyncTestEnvironment::USER), again);
+        auto next = makeSuite(env, QString(SyncTestEnvironment::USER), again);
         next->synchronize(QDateTime::currentDateTime());
         QVERIFY(again.waitForFinal());
         QVERIFY(again.completed());
@@ -298,7 +296,7 @@ private Q_SLOTS:
             {u"jdoe"_s, u"DELETE FROM nv_visits WHERE 1 = 1"_s, QDateTime::currentDateTime()}));
 
         SyncTestEnvironment::Recorder recorder;
-        auto suite = makeSuite(env, QString::fromLatin1(SyncTestEnvironment::USER), recorder);
+        auto suite = makeSuite(env, QString(SyncTestEnvironment::USER), recorder);
         suite->synchronize(QDateTime::currentDateTime().addSecs(-60));
         QVERIFY(recorder.waitForFinal());
         QVERIFY(recorder.completed());
@@ -306,8 +304,7 @@ private Q_SLOTS:
         QCOMPARE(env.services->data().lastRequestErrors().size(), 1);
         QCOMPARE(env.value(u"SELECT COUNT(*) FROM nv_visits"_s).toInt(), 3);
         const QStringList kept
-            = QDir(env.storage.path())
-                  .entryList({QString::fromLatin1(UpdateSyncClient::KEPT_BACKUP_PREFIX) + u"*"_s});
+            = QDir(env.storage.path()).entryList({QString(UpdateSyncClient::KEPT_BACKUP_PREFIX) + u"*"_s});
         QCOMPARE(kept.size(), 1);
         // The kept copy is the database as it was before the run, with the refused deletion in it.
         SqliteConnection copy;
@@ -365,7 +362,7 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(env.start(&error), qPrintable(error));
         SyncTestEnvironment::Recorder recorder;
-        auto suite = makeSuite(env, QString::fromLatin1(SyncTestEnvironment::USER), recorder);
+        auto suite = makeSuite(env, QString(SyncTestEnvironment::USER), recorder);
         suite->setCredentials(u"jdoe"_s, u"wrong"_s);
         suite->initialSynchronize();
         QVERIFY(recorder.waitForFinal());

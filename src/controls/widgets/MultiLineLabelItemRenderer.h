@@ -16,7 +16,7 @@ class MultiLineLabelItemRenderer : public QWidget
 
 public:
     // The style rule of the row: its text style, paddings and vertical alignment.
-    static inline const QString STYLE_NAME = QStringLiteral("MultiLineLabelItemRenderer");
+    static constexpr QLatin1StringView STYLE_NAME{"MultiLineLabelItemRenderer"};
 
     explicit MultiLineLabelItemRenderer(int densityClass, QWidget *parent = nullptr);
 

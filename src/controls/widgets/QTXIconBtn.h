@@ -21,7 +21,7 @@ class QTXIconBtn : public QWidget
     Q_OBJECT
 
 public:
-    static inline const QString SELECTION_STATE_CHANGE = QStringLiteral("selectionStateChange");
+    static constexpr QLatin1StringView SELECTION_STATE_CHANGE{"selectionStateChange"};
 
     explicit QTXIconBtn(QWidget *parent = nullptr);
 

@@ -17,7 +17,7 @@ class QTXStyleableButton : public QWidget
     Q_OBJECT
 
 public:
-    static inline const QString SELECTED_STATE_CHANGE = QStringLiteral("selectedStateChange");
+    static constexpr QLatin1StringView SELECTED_STATE_CHANGE{"selectedStateChange"};
 
     explicit QTXStyleableButton(QWidget *parent = nullptr);
 

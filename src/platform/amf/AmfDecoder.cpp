@@ -370,7 +370,7 @@ QVariant AmfDecoder::readExternal(const Traits &traits, int objectIndex)
 {
     Q_UNUSED(objectIndex);
     const QString &name = traits.className;
-    if (name == QLatin1String(AmfClassNames::ARRAY_COLLECTION)) {
+    if (name == AmfClassNames::ARRAY_COLLECTION) {
         // The collection is only a wrapper: callers want its source list.
         const QVariant source = readAmf3Value();
         if (source.metaType() == QMetaType::fromType<AmfArray>())
@@ -379,11 +379,10 @@ QVariant AmfDecoder::readExternal(const Traits &traits, int objectIndex)
             return QVariant(QVariantList{});
         return source;
     }
-    if (name == QLatin1String(AmfClassNames::OBJECT_PROXY))
+    if (name == AmfClassNames::OBJECT_PROXY)
         return readAmf3Value();
-    if (name == QLatin1String(AmfClassNames::ACKNOWLEDGE_MESSAGE_COMPACT)
-        || name == QLatin1String(AmfClassNames::ASYNC_MESSAGE_COMPACT)
-        || name == QLatin1String(AmfClassNames::COMMAND_MESSAGE_COMPACT))
+    if (name == AmfClassNames::ACKNOWLEDGE_MESSAGE_COMPACT || name == AmfClassNames::ASYNC_MESSAGE_COMPACT
+        || name == AmfClassNames::COMMAND_MESSAGE_COMPACT)
         return readCompactMessage(name);
     // The length of an unknown external form cannot be known: stop cleanly.
     fail(u"cannot read externalizable class \"%1\""_s.arg(name));
@@ -461,12 +460,12 @@ QVariant AmfDecoder::readCompactMessage(const QString &alias)
     }
 
     QVariant operation;
-    if (alias == QLatin1String(AmfClassNames::ACKNOWLEDGE_MESSAGE_COMPACT)) {
-        message.setClassName(QString::fromLatin1(AmfClassNames::ACKNOWLEDGE_MESSAGE));
+    if (alias == AmfClassNames::ACKNOWLEDGE_MESSAGE_COMPACT) {
+        message.setClassName(QString(AmfClassNames::ACKNOWLEDGE_MESSAGE));
         for (quint8 flags : readFlags())
             skipReserved(flags, 0);
-    } else if (alias == QLatin1String(AmfClassNames::COMMAND_MESSAGE_COMPACT)) {
-        message.setClassName(QString::fromLatin1(AmfClassNames::COMMAND_MESSAGE));
+    } else if (alias == AmfClassNames::COMMAND_MESSAGE_COMPACT) {
+        message.setClassName(QString(AmfClassNames::COMMAND_MESSAGE));
         const QList<quint8> command = readFlags();
         for (int i = 0; i < command.size(); ++i) {
             int reserved = 0;
@@ -478,7 +477,7 @@ QVariant AmfDecoder::readCompactMessage(const QString &alias)
             skipReserved(command.at(i), reserved);
         }
     } else {
-        message.setClassName(QString::fromLatin1(AmfClassNames::ASYNC_MESSAGE));
+        message.setClassName(QString(AmfClassNames::ASYNC_MESSAGE));
     }
 
     message.insert(u"body"_s, body);

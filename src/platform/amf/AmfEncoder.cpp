@@ -343,15 +343,15 @@ void AmfEncoder::writeAmf3Object(const AmfObject &object)
 void AmfEncoder::writeExternal(const AmfObject &object)
 {
     const QString &name = object.className();
-    if (name == QLatin1String(AmfClassNames::ARRAY_COLLECTION)) {
+    if (name == AmfClassNames::ARRAY_COLLECTION) {
         writeAmf3(object.value(u"source"_s).toList());
         return;
     }
-    if (name == QLatin1String(AmfClassNames::OBJECT_PROXY)) {
+    if (name == AmfClassNames::OBJECT_PROXY) {
         writeAmf3(object.value(u"object"_s));
         return;
     }
-    if (name == QLatin1String(AmfClassNames::ACKNOWLEDGE_MESSAGE_COMPACT)) {
+    if (name == AmfClassNames::ACKNOWLEDGE_MESSAGE_COMPACT) {
         // The layout the servers use: abstract-message flags and values
         // (ids as 16 raw bytes where they are UUIDs), then the asynchronous
         // part (the correlation id), then the acknowledge part (no fields).

@@ -20,9 +20,9 @@ namespace {
 
 const Logger s_log(u"org.qtx.platform.amf.AmfHttpChannel"_s);
 
-RemoteFault clientFault(const char *code, const QString &string, const QString &detail)
+RemoteFault clientFault(QLatin1StringView code, const QString &string, const QString &detail)
 {
-    return RemoteFault(QString::fromLatin1(code), string, detail);
+    return RemoteFault(code, string, detail);
 }
 
 // Errors that happen before the request can have reached the server.
@@ -85,26 +85,26 @@ void AmfHttpChannel::send(const QUrl &endpoint, const QString &credentials, cons
 
     if (!m_pinged) {
         AmfMessage ping = AmfMessage::command(AmfMessage::COMMAND_CLIENT_PING);
-        ping.headers.insert(QString::fromLatin1(AmfMessage::HEADER_MESSAGING_VERSION), 1);
-        ping.headers.insert(QString::fromLatin1(AmfMessage::HEADER_DS_ID), u"nil"_s);
+        ping.headers.insert(QString(AmfMessage::HEADER_MESSAGING_VERSION), 1);
+        ping.headers.insert(QString(AmfMessage::HEADER_DS_ID), u"nil"_s);
         addBody(ping);
     }
     if (!credentials.isEmpty()) {
         AmfMessage login = AmfMessage::command(AmfMessage::COMMAND_LOGIN, credentials);
         if (!m_clientId.isEmpty())
-            login.headers.insert(QString::fromLatin1(AmfMessage::HEADER_DS_ID), m_clientId);
+            login.headers.insert(QString(AmfMessage::HEADER_DS_ID), m_clientId);
         addBody(login);
     }
     AmfMessage call = message;
     if (!m_clientId.isEmpty()) {
         call.clientId = m_clientId;
-        call.headers.insert(QString::fromLatin1(AmfMessage::HEADER_DS_ID), m_clientId);
+        call.headers.insert(QString(AmfMessage::HEADER_DS_ID), m_clientId);
     }
     addBody(call);
     const int callBody = bodyNumber;
 
     QNetworkRequest request(endpoint);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray(AmfPacket::CONTENT_TYPE));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray(AmfPacket::CONTENT_TYPE.latin1()));
     // A call must reach the server at most once: no silent resend on another connection.
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     NetworkAccess::prepare(request);
@@ -210,8 +210,7 @@ void AmfHttpChannel::onFinished(
                 outcome.result = message ? message->body : body.value;
             }
         } else if (message && message->kind == AmfMessage::Kind::Acknowledge && !isStatus) {
-            const QString id
-                = message->headers.value(QString::fromLatin1(AmfMessage::HEADER_DS_ID)).toString();
+            const QString id = message->headers.value(QString(AmfMessage::HEADER_DS_ID)).toString();
             if (!id.isEmpty())
                 m_clientId = id;
             m_pinged = true;

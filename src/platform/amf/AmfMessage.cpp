@@ -20,9 +20,9 @@ QVariant headersObject(const QVariantMap &headers)
     return AmfObject::fromVariantMap(headers).toVariant();
 }
 
-QString nameOf(const char *alias)
+QString nameOf(QLatin1StringView alias)
 {
-    return QString::fromLatin1(alias);
+    return alias;
 }
 
 qint64 number(const QVariant &v)
@@ -151,15 +151,15 @@ std::optional<AmfMessage> AmfMessage::fromVariant(const QVariant &value)
     const AmfObject o = value.value<AmfObject>();
     const QString &name = o.className();
     AmfMessage m;
-    if (name == QLatin1String(AmfClassNames::REMOTING_MESSAGE))
+    if (name == AmfClassNames::REMOTING_MESSAGE)
         m.kind = Kind::Remoting;
-    else if (name == QLatin1String(AmfClassNames::COMMAND_MESSAGE))
+    else if (name == AmfClassNames::COMMAND_MESSAGE)
         m.kind = Kind::Command;
-    else if (name == QLatin1String(AmfClassNames::ACKNOWLEDGE_MESSAGE))
+    else if (name == AmfClassNames::ACKNOWLEDGE_MESSAGE)
         m.kind = Kind::Acknowledge;
-    else if (name == QLatin1String(AmfClassNames::ERROR_MESSAGE))
+    else if (name == AmfClassNames::ERROR_MESSAGE)
         m.kind = Kind::Error;
-    else if (name == QLatin1String(AmfClassNames::ASYNC_MESSAGE))
+    else if (name == AmfClassNames::ASYNC_MESSAGE)
         m.kind = Kind::Async;
     else
         return std::nullopt;

@@ -27,10 +27,10 @@ public:
     static constexpr int COMMAND_LOGOUT = 9;
 
     // Header names of the messaging protocol.
-    static constexpr auto HEADER_DS_ID = "DSId";
-    static constexpr auto HEADER_ENDPOINT = "DSEndpoint";
-    static constexpr auto HEADER_MESSAGING_VERSION = "DSMessagingVersion";
-    static constexpr auto HEADER_REQUEST_TIMEOUT = "DSRequestTimeout";
+    static constexpr QLatin1StringView HEADER_DS_ID{"DSId"};
+    static constexpr QLatin1StringView HEADER_ENDPOINT{"DSEndpoint"};
+    static constexpr QLatin1StringView HEADER_MESSAGING_VERSION{"DSMessagingVersion"};
+    static constexpr QLatin1StringView HEADER_REQUEST_TIMEOUT{"DSRequestTimeout"};
 
     Kind kind = Kind::Unknown;
     QString messageId;

@@ -16,7 +16,7 @@ namespace qtx {
 class AmfPacket
 {
 public:
-    static constexpr auto CONTENT_TYPE = "application/x-amf";
+    static constexpr QLatin1StringView CONTENT_TYPE{"application/x-amf"};
     static constexpr quint16 AMF3_VERSION = 3;
 
     struct Header {

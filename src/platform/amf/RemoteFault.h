@@ -13,14 +13,14 @@ class RemoteFault
 public:
     // The server could not be reached (refused, unknown host, TLS failure,
     // HTTP error status): nothing was processed.
-    static constexpr auto CLIENT_ERROR_MESSAGE_SEND = "Client.Error.MessageSend";
+    static constexpr QLatin1StringView CLIENT_ERROR_MESSAGE_SEND{"Client.Error.MessageSend"};
     // The connection broke after the request went out: the server may or may
     // not have processed it.
-    static constexpr auto CLIENT_ERROR_DELIVERY_IN_DOUBT = "Client.Error.DeliveryInDoubt";
+    static constexpr QLatin1StringView CLIENT_ERROR_DELIVERY_IN_DOUBT{"Client.Error.DeliveryInDoubt"};
     // No answer within the request time-out.
-    static constexpr auto CLIENT_ERROR_REQUEST_TIMEOUT = "Client.Error.RequestTimeout";
-    static constexpr auto CHANNEL_AUTHENTICATION_ERROR = "Channel.Authentication.Error";
-    static constexpr auto CLIENT_AUTHENTICATION = "Client.Authentication";
+    static constexpr QLatin1StringView CLIENT_ERROR_REQUEST_TIMEOUT{"Client.Error.RequestTimeout"};
+    static constexpr QLatin1StringView CHANNEL_AUTHENTICATION_ERROR{"Channel.Authentication.Error"};
+    static constexpr QLatin1StringView CLIENT_AUTHENTICATION{"Client.Authentication"};
 
     RemoteFault() = default;
     RemoteFault(QString code, QString string, QString detail)

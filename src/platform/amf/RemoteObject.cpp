@@ -35,7 +35,7 @@ RemoteObject::~RemoteObject() = default;
 int RemoteObject::defaultRequestTimeoutSeconds()
 {
     const int seconds
-        = AppSettings::integer(QString::fromLatin1(SETTING_REQUEST_TIMEOUT), DEFAULT_REQUEST_TIMEOUT_SECONDS);
+        = AppSettings::integer(QString(SETTING_REQUEST_TIMEOUT), DEFAULT_REQUEST_TIMEOUT_SECONDS);
     return seconds > 0 ? seconds : DEFAULT_REQUEST_TIMEOUT_SECONDS;
 }
 
@@ -68,7 +68,7 @@ quint64 RemoteObject::invoke(RemoteOperation *operation, const QVariantList &arg
         || (m_endpoint.scheme() != "http"_L1 && m_endpoint.scheme() != "https"_L1)) {
         // Reported later, like every other outcome, so listeners connected
         // after send() still hear it.
-        const RemoteFault fault(QString::fromLatin1(RemoteFault::CLIENT_ERROR_MESSAGE_SEND), u"Send failed"_s,
+        const RemoteFault fault(QString(RemoteFault::CLIENT_ERROR_MESSAGE_SEND), u"Send failed"_s,
             u"No valid endpoint address: \"%1\""_s.arg(m_endpoint.toDisplayString()));
         QTimer::singleShot(0, this, [this, callId, op, fault] { finishCall(callId, op, nullptr, &fault); });
         return callId;

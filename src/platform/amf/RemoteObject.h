@@ -32,7 +32,7 @@ class RemoteObject : public QObject
 
 public:
     static constexpr int DEFAULT_REQUEST_TIMEOUT_SECONDS = 10000;
-    static constexpr auto SETTING_REQUEST_TIMEOUT = "remoting/requestTimeoutSeconds";
+    static constexpr QLatin1StringView SETTING_REQUEST_TIMEOUT{"remoting/requestTimeoutSeconds"};
 
     // `network` defaults to the process's one manager.
     explicit RemoteObject(

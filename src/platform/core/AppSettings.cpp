@@ -8,7 +8,7 @@ namespace qtx {
 
 QString AppSettings::filePath()
 {
-    return StoragePaths::filePath(QString::fromLatin1(FILE_NAME));
+    return StoragePaths::filePath(QString(FILE_NAME));
 }
 
 QVariant AppSettings::value(const QString &key, const QVariant &defaultValue)

@@ -11,7 +11,7 @@ namespace qtx {
 class AppSettings
 {
 public:
-    static constexpr auto FILE_NAME = "settings.ini";
+    static constexpr QLatin1StringView FILE_NAME{"settings.ini"};
 
     [[nodiscard]] static QString filePath();
     [[nodiscard]] static QVariant value(const QString &key, const QVariant &defaultValue = {});

@@ -38,51 +38,51 @@ public:
     // Puts the device state back to what it is before the application starts.
     static void resetDeviceState();
 
-    static inline const QString LANDSCAPE_MODE = QStringLiteral("LANDSCAPE");
-    static inline const QString PORTRAIT_MODE = QStringLiteral("PORTRAIT");
-    static inline const QString DIR_LEFT = QStringLiteral("left");
-    static inline const QString DIR_RIGHT = QStringLiteral("right");
-    static inline const QString DIR_UP = QStringLiteral("up");
-    static inline const QString DIR_DOWN = QStringLiteral("down");
+    static constexpr QLatin1StringView LANDSCAPE_MODE{"LANDSCAPE"};
+    static constexpr QLatin1StringView PORTRAIT_MODE{"PORTRAIT"};
+    static constexpr QLatin1StringView DIR_LEFT{"left"};
+    static constexpr QLatin1StringView DIR_RIGHT{"right"};
+    static constexpr QLatin1StringView DIR_UP{"up"};
+    static constexpr QLatin1StringView DIR_DOWN{"down"};
 
-    static inline const QString NORMAL_MODE = QStringLiteral("INITIAL");
-    static inline const QString SWITCH_MODE = QStringLiteral("SWITCH");
-    static inline const QString VERIFY_MODE = QStringLiteral("VERIFY");
-    static inline const QString SET_MODE = QStringLiteral("SET");
-    static inline const QString RESET_MODE = QStringLiteral("RESET");
+    static constexpr QLatin1StringView NORMAL_MODE{"INITIAL"};
+    static constexpr QLatin1StringView SWITCH_MODE{"SWITCH"};
+    static constexpr QLatin1StringView VERIFY_MODE{"VERIFY"};
+    static constexpr QLatin1StringView SET_MODE{"SET"};
+    static constexpr QLatin1StringView RESET_MODE{"RESET"};
 
-    static inline const QString NARRATIVE_ANSWER = QStringLiteral("NARRATIVE");
-    static inline const QString DROPDOWN_ANSWER = QStringLiteral("DROPDOWN");
-    static inline const QString RADIO_ANSWER = QStringLiteral("RADIO");
-    static inline const QString NUMERIC_ANSWER = QStringLiteral("NUMERIC");
-    static inline const QString NOTES_COMP = QStringLiteral("NOTES_COMP");
-    static inline const QString IN_NOTES_COMP = QStringLiteral("IN_NOTES_COMP");
-    static inline const QString ANSWER_COMP = QStringLiteral("ANSWER_COMP");
+    static constexpr QLatin1StringView NARRATIVE_ANSWER{"NARRATIVE"};
+    static constexpr QLatin1StringView DROPDOWN_ANSWER{"DROPDOWN"};
+    static constexpr QLatin1StringView RADIO_ANSWER{"RADIO"};
+    static constexpr QLatin1StringView NUMERIC_ANSWER{"NUMERIC"};
+    static constexpr QLatin1StringView NOTES_COMP{"NOTES_COMP"};
+    static constexpr QLatin1StringView IN_NOTES_COMP{"IN_NOTES_COMP"};
+    static constexpr QLatin1StringView ANSWER_COMP{"ANSWER_COMP"};
 
-    static inline const QString SECTION_CRITICAL_TYPE = QStringLiteral("CRITICAL");
-    static inline const QString SECTION_CA_TYPE = QStringLiteral("CA");
-    static inline const QString SECTION_NA_TYPE = QStringLiteral("NA");
-    static inline const QString SECTION_NORMAL_TYPE = QStringLiteral("NORMAL");
-    static inline const QString SECTION_NONE_TYPE = QStringLiteral("NONE");
+    static constexpr QLatin1StringView SECTION_CRITICAL_TYPE{"CRITICAL"};
+    static constexpr QLatin1StringView SECTION_CA_TYPE{"CA"};
+    static constexpr QLatin1StringView SECTION_NA_TYPE{"NA"};
+    static constexpr QLatin1StringView SECTION_NORMAL_TYPE{"NORMAL"};
+    static constexpr QLatin1StringView SECTION_NONE_TYPE{"NONE"};
 
-    static inline const QString FLAG_SPECIAL_INSTRUCTIONS = QStringLiteral("FLG_SPECIAL_INSTRUCTIONS");
-    static inline const QString FLAG_ANNOUNCED_VISIT = QStringLiteral("FLG_ANNOUNCED_VISIT");
-    static inline const QString FLAG_UNANNOUNCED_VISIT = QStringLiteral("FLG_UNANNOUNCED_VISIT");
-    static inline const QString FLAG_REVIEW_REQUIRED = QStringLiteral("FLG_REVIEW_REQUIRED");
-    static inline const QString FLAG_ATTEMPTED = QStringLiteral("FLG_ATTEMPTED");
-    static inline const QString FLAG_LOCKED = QStringLiteral("FLG_LOCKED");
+    static constexpr QLatin1StringView FLAG_SPECIAL_INSTRUCTIONS{"FLG_SPECIAL_INSTRUCTIONS"};
+    static constexpr QLatin1StringView FLAG_ANNOUNCED_VISIT{"FLG_ANNOUNCED_VISIT"};
+    static constexpr QLatin1StringView FLAG_UNANNOUNCED_VISIT{"FLG_UNANNOUNCED_VISIT"};
+    static constexpr QLatin1StringView FLAG_REVIEW_REQUIRED{"FLG_REVIEW_REQUIRED"};
+    static constexpr QLatin1StringView FLAG_ATTEMPTED{"FLG_ATTEMPTED"};
+    static constexpr QLatin1StringView FLAG_LOCKED{"FLG_LOCKED"};
 
-    static inline const QString AUDIT_NO = QStringLiteral("AUDIT_NO");
-    static inline const QString AUDIT_TYPE = QStringLiteral("AUDIT_TYPE");
-    static inline const QString AUDIT_CATEGORY = QStringLiteral("AUDIT_CATG");
-    static inline const QString AR_1 = QStringLiteral("AR_1");
-    static inline const QString AR_2 = QStringLiteral("AR_2");
-    static inline const QString AR_3 = QStringLiteral("AR_3");
-    static inline const QString CAR_1 = QStringLiteral("CAR_1");
-    static inline const QString CAR_2 = QStringLiteral("CAR_2");
-    static inline const QString CAR_3 = QStringLiteral("CAR_3");
+    static constexpr QLatin1StringView AUDIT_NO{"AUDIT_NO"};
+    static constexpr QLatin1StringView AUDIT_TYPE{"AUDIT_TYPE"};
+    static constexpr QLatin1StringView AUDIT_CATEGORY{"AUDIT_CATG"};
+    static constexpr QLatin1StringView AR_1{"AR_1"};
+    static constexpr QLatin1StringView AR_2{"AR_2"};
+    static constexpr QLatin1StringView AR_3{"AR_3"};
+    static constexpr QLatin1StringView CAR_1{"CAR_1"};
+    static constexpr QLatin1StringView CAR_2{"CAR_2"};
+    static constexpr QLatin1StringView CAR_3{"CAR_3"};
 
-    static inline const QString REVIEW_ITEM_TYPE_QUESTION = QStringLiteral("QUESTION");
+    static constexpr QLatin1StringView REVIEW_ITEM_TYPE_QUESTION{"QUESTION"};
 
 Q_SIGNALS:
     void appWidthChange();

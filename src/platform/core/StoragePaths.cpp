@@ -20,7 +20,7 @@ QString StoragePaths::filePath(const QString &name)
 
 QString StoragePaths::configuredFilePath(const QString &name)
 {
-    return QDir(storageDirectory()).filePath(QString::fromLatin1(CONFIGURED_FOLDER) + u'/' + name);
+    return QDir(storageDirectory()).filePath(QString(CONFIGURED_FOLDER) + u'/' + name);
 }
 
 bool StoragePaths::ensureStorageDirectory(QString *error)

@@ -12,7 +12,7 @@ class StoragePaths
 public:
     // The folder of the files the application configures itself from: the
     // user's preferences and the profile's application title.
-    static constexpr auto CONFIGURED_FOLDER = "configured";
+    static constexpr QLatin1StringView CONFIGURED_FOLDER{"configured"};
 
     [[nodiscard]] static QString storageDirectory();
     [[nodiscard]] static QString filePath(const QString &name);

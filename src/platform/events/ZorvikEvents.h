@@ -2,6 +2,7 @@
 
 #include "platform/events/Event.h"
 
+#include <QLatin1StringView>
 #include <QVariant>
 
 namespace qtx {
@@ -11,11 +12,11 @@ namespace qtx {
 class ZorvikEvents : public Event
 {
 public:
-    static inline const QString NAV_TO_VIEW = QStringLiteral("navToView");
-    static inline const QString KEYBOARD_RAISED = QStringLiteral("keyboardRaised");
-    static inline const QString KEYBOARD_CLOSED = QStringLiteral("keyboardClosed");
-    static inline const QString OPEN_PULL_MENU = QStringLiteral("openPullMenu");
-    static inline const QString CLOSE_PULL_MENU = QStringLiteral("closePullMenu");
+    static constexpr QLatin1StringView NAV_TO_VIEW{"navToView"};
+    static constexpr QLatin1StringView KEYBOARD_RAISED{"keyboardRaised"};
+    static constexpr QLatin1StringView KEYBOARD_CLOSED{"keyboardClosed"};
+    static constexpr QLatin1StringView OPEN_PULL_MENU{"openPullMenu"};
+    static constexpr QLatin1StringView CLOSE_PULL_MENU{"closePullMenu"};
 
     explicit ZorvikEvents(
         const QString &type, QVariant data = {}, bool bubbles = true, bool cancelable = false)

@@ -62,14 +62,14 @@ ResourceManager &ResourceManager::instance()
 }
 
 ResourceManager::ResourceManager()
-    : m_chain{QString::fromLatin1(FALLBACK_LOCALE)}
+    : m_chain{QString(FALLBACK_LOCALE)}
 { }
 
 QStringList ResourceManager::availableLocales() const
 {
     QStringList locales
         = QDir(QStringLiteral(":/locale")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    const QString fallback = QString::fromLatin1(FALLBACK_LOCALE);
+    const QString fallback = QString(FALLBACK_LOCALE);
     locales.removeAll(fallback);
     locales.prepend(fallback);
     return locales;
@@ -152,7 +152,7 @@ const QHash<QString, QString> &ResourceManager::bundle(const QString &locale, co
 std::optional<QString> ResourceManager::findString(const QString &bundleName, const QString &key) const
 {
     QStringList chain = m_chain;
-    const QString fallback = QString::fromLatin1(FALLBACK_LOCALE);
+    const QString fallback = QString(FALLBACK_LOCALE);
     if (!chain.contains(fallback))
         chain.append(fallback);
     for (const QString &locale : std::as_const(chain)) {
@@ -178,7 +178,7 @@ QString ResourceManager::getString(const QString &bundleName, const QString &key
 
 QString ResourceManager::getString(const QString &key) const
 {
-    return getString(QString::fromLatin1(DEFAULT_BUNDLE), key);
+    return getString(QString(DEFAULT_BUNDLE), key);
 }
 
 QString ResourceManager::replaceFirst(QString text, const QString &placeholder, const QString &value)

@@ -19,8 +19,8 @@ namespace qtx {
 class ResourceManager
 {
 public:
-    static constexpr auto DEFAULT_BUNDLE = "LocalizedStrings";
-    static constexpr auto FALLBACK_LOCALE = "en_US";
+    static constexpr QLatin1StringView DEFAULT_BUNDLE{"LocalizedStrings"};
+    static constexpr QLatin1StringView FALLBACK_LOCALE{"en_US"};
 
     static ResourceManager &instance();
 

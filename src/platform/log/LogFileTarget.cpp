@@ -12,8 +12,8 @@
 namespace qtx {
 
 LogFileTarget::LogFileTarget(const QString &directory, const Clock *clock)
-    : m_filePath(QDir(directory).filePath(QString::fromLatin1(LOG_FILE)))
-    , m_oldFilePath(QDir(directory).filePath(QString::fromLatin1(OLD_LOG_FILE)))
+    : m_filePath(QDir(directory).filePath(QString(LOG_FILE)))
+    , m_oldFilePath(QDir(directory).filePath(QString(OLD_LOG_FILE)))
     , m_clock(clock ? clock : &Clock::system())
 {
     rotate();

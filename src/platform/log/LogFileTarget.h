@@ -15,8 +15,8 @@ class Clock;
 class LogFileTarget : public LogTarget
 {
 public:
-    static constexpr auto LOG_FILE = "log.txt";
-    static constexpr auto OLD_LOG_FILE = "old_log.txt";
+    static constexpr QLatin1StringView LOG_FILE{"log.txt"};
+    static constexpr QLatin1StringView OLD_LOG_FILE{"old_log.txt"};
     static constexpr qint32 LOG_SIZE_LIMIT = 2000000;
 
     // Resolves the log file in `directory` and rotates it once (see rotate()).

@@ -22,7 +22,7 @@ QNetworkAccessManager *NetworkAccess::manager()
 
 QSslConfiguration NetworkAccess::sslConfiguration()
 {
-    return sslConfiguration(AppSettings::text(QString::fromLatin1(SETTING_CA_FILE)));
+    return sslConfiguration(AppSettings::text(QString(SETTING_CA_FILE)));
 }
 
 QSslConfiguration NetworkAccess::sslConfiguration(const QString &caFile)

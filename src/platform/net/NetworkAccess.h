@@ -16,7 +16,7 @@ namespace qtx {
 class NetworkAccess
 {
 public:
-    static constexpr auto SETTING_CA_FILE = "network/caCertificatesFile";
+    static constexpr QLatin1StringView SETTING_CA_FILE{"network/caCertificatesFile"};
 
     // Made on first use, owned by the application object.
     [[nodiscard]] static QNetworkAccessManager *manager();

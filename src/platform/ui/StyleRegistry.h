@@ -20,7 +20,7 @@ namespace qtx {
 class StyleRegistry
 {
 public:
-    static inline const QString GLOBAL = QStringLiteral("global");
+    static constexpr QLatin1StringView GLOBAL{"global"};
 
     static StyleRegistry &instance();
 

@@ -22,9 +22,9 @@ class QTXPopOverView : public QWidget
     Q_OBJECT
 
 public:
-    static inline const QString DIRECTION_RIGHT = QStringLiteral("right");
-    static inline const QString DIRECTION_LEFT = QStringLiteral("left");
-    static inline const QString DIRECTION_UP = QStringLiteral("up");
+    static constexpr QLatin1StringView DIRECTION_RIGHT{"right"};
+    static constexpr QLatin1StringView DIRECTION_LEFT{"left"};
+    static constexpr QLatin1StringView DIRECTION_UP{"up"};
 
     explicit QTXPopOverView(QWidget *parent = nullptr);
     ~QTXPopOverView() override;

@@ -3,6 +3,7 @@
 #include "shell/widgets/QtxViewNavigator.h"
 
 #include <QHash>
+#include <QLatin1StringView>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -33,7 +34,7 @@ class ZorvikMobileApp : public QWidget
     Q_OBJECT
 
 public:
-    static inline const QString PIN_BYPASS_CODE = QStringLiteral("ZorvikPINBypass.SHOW");
+    static constexpr QLatin1StringView PIN_BYPASS_CODE{"ZorvikPINBypass.SHOW"};
 
     // The database and its responder live for the process; the caller owns them.
     ZorvikMobileApp(Database *db, DatabaseResponder *responder, QWidget *parent = nullptr);

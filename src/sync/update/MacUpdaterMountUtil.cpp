@@ -43,8 +43,8 @@ void MacUpdaterMountUtil::onFinished()
     m_process->deleteLater();
     mountPoint = findMountPoint(m_output);
     if (mountPoint.isEmpty()) {
-        m_log.error(u"{0}"_s, QString::fromLatin1(NO_MOUNT_POINT));
-        Q_EMIT error(QString::fromLatin1(NO_MOUNT_POINT), 0);
+        m_log.error(u"{0}"_s, QString(NO_MOUNT_POINT));
+        Q_EMIT error(QString(NO_MOUNT_POINT), 0);
         return;
     }
     Q_EMIT complete(mountPoint);

@@ -19,7 +19,7 @@ class MacUpdaterMountUtil : public QObject
     Q_OBJECT
 
 public:
-    static constexpr auto NO_MOUNT_POINT = "Couldn't find mount point!";
+    static constexpr QLatin1StringView NO_MOUNT_POINT{"Couldn't find mount point!"};
 
     explicit MacUpdaterMountUtil(QObject *parent = nullptr);
     ~MacUpdaterMountUtil() override;

@@ -9,17 +9,17 @@ namespace qtx {
 class QTXUpdateEvent
 {
 public:
-    static constexpr auto UPDATE_FOUND = "ZorvikUpdateFound";
-    static constexpr auto UPDATE_NOT_FOUND = "ZorvikUpdateNotFound";
-    static constexpr auto UPDATE_INSTALL_ERROR = "ZorvikUpdateInstallError";
+    static constexpr QLatin1StringView UPDATE_FOUND{"ZorvikUpdateFound"};
+    static constexpr QLatin1StringView UPDATE_NOT_FOUND{"ZorvikUpdateNotFound"};
+    static constexpr QLatin1StringView UPDATE_INSTALL_ERROR{"ZorvikUpdateInstallError"};
 
     QTXUpdateEvent() = default;
-    explicit QTXUpdateEvent(const char *type)
-        : m_type(QString::fromLatin1(type))
+    explicit QTXUpdateEvent(QLatin1StringView type)
+        : m_type(type)
     { }
 
     [[nodiscard]] const QString &type() const { return m_type; }
-    [[nodiscard]] bool isType(const char *type) const { return m_type == QLatin1String(type); }
+    [[nodiscard]] bool isType(QLatin1StringView type) const { return m_type == type; }
 
     // "updates", the separator and the installer's name, relative to the
     // storage directory.

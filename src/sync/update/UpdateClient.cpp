@@ -60,18 +60,18 @@ void UpdateClient::handleRemoteResult(const QVariant &result)
         return;
     }
     QString error;
-    const QString versionFile = StoragePaths::filePath(QString::fromLatin1(VERSION_FILE));
+    const QString versionFile = StoragePaths::filePath(QString(VERSION_FILE));
     QFile::remove(versionFile);
     QDir storage(StoragePaths::storageDirectory());
     if (!WholeFile::write(versionFile, ApplicationInfo::getVersionNumber().toUtf8(), &error)
         || !WholeFile::write(
-            storage.filePath(QString::fromLatin1(UPDATES_FOLDER) + u'/' + name), package->data, &error)) {
+            storage.filePath(QString(UPDATES_FOLDER) + u'/' + name), package->data, &error)) {
         m_log.error(u"The update could not be stored: {0}"_s, error);
         notFound();
         return;
     }
     QTXUpdateEvent event(QTXUpdateEvent::UPDATE_FOUND);
-    event.installLocation = QString::fromLatin1(UPDATES_FOLDER) + u'/' + name;
+    event.installLocation = QString(UPDATES_FOLDER) + u'/' + name;
     Q_EMIT updateEvent(event);
 }
 
@@ -95,7 +95,7 @@ void UpdateClient::installUpdate(const QString &location)
 {
     const QString folder = location.section(u'/', 0, 0);
     const QString name = location.section(u'/', 1);
-    if (folder != QString::fromLatin1(UPDATES_FOLDER) || !StoragePaths::isSafeFileName(name)) {
+    if (folder != QString(UPDATES_FOLDER) || !StoragePaths::isSafeFileName(name)) {
         installError(u"not a stored installer: "_s + location);
         return;
     }
@@ -132,7 +132,7 @@ void UpdateClient::onMounted(const QString &mountPoint)
 void UpdateClient::startVerified(const QString &program, const QString &signedPath)
 {
     QString error;
-    const QString publisher = AppSettings::text(QString::fromLatin1(SETTING_PUBLISHER));
+    const QString publisher = AppSettings::text(QString(SETTING_PUBLISHER));
     if (!m_platform->verifySignature(signedPath, publisher, &error)) {
         installError(u"the signature check failed: "_s + error);
         return;

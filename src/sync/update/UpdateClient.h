@@ -22,12 +22,12 @@ class UpdateClient : public SyncBase
     Q_OBJECT
 
 public:
-    static constexpr auto DESTINATION = "UpdateCall";
-    static constexpr auto OPERATION = "checkUpdate";
-    static constexpr auto UPDATES_FOLDER = "updates";
-    static constexpr auto VERSION_FILE = "versionlock.txt";
+    static constexpr QLatin1StringView DESTINATION{"UpdateCall"};
+    static constexpr QLatin1StringView OPERATION{"checkUpdate"};
+    static constexpr QLatin1StringView UPDATES_FOLDER{"updates"};
+    static constexpr QLatin1StringView VERSION_FILE{"versionlock.txt"};
     // The signer an installer must carry; a setting of the build's installation.
-    static constexpr auto SETTING_PUBLISHER = "update/publisherIdentity";
+    static constexpr QLatin1StringView SETTING_PUBLISHER{"update/publisherIdentity"};
 
     // Without a platform the desktop's own is used.
     explicit UpdateClient(std::shared_ptr<InstallerPlatform> platform = {}, QObject *parent = nullptr);
@@ -44,8 +44,8 @@ Q_SIGNALS:
     void updateEvent(const qtx::QTXUpdateEvent &event);
 
 protected:
-    [[nodiscard]] QString getOperation() const override { return QString::fromLatin1(OPERATION); }
-    [[nodiscard]] QString getDestination() const override { return QString::fromLatin1(DESTINATION); }
+    [[nodiscard]] QString getOperation() const override { return QString(OPERATION); }
+    [[nodiscard]] QString getDestination() const override { return QString(DESTINATION); }
     void handleRemoteResult(const QVariant &result) override;
     void handleRemoteFault(const RemoteFault &fault) override;
 

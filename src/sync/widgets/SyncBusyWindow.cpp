@@ -172,8 +172,8 @@ void SyncBusyWindow::setControl(SynchronizationSuiteClient *suite)
 void SyncBusyWindow::stopListening()
 {
     if (_suite) {
-        for (const char *type : {SynchronizationEvent::SYNC_PROGRESS, SynchronizationEvent::SYNC_COMPLETE,
-                 SynchronizationEvent::SYNC_FAILED})
+        for (QLatin1StringView type : {SynchronizationEvent::SYNC_PROGRESS,
+                 SynchronizationEvent::SYNC_COMPLETE, SynchronizationEvent::SYNC_FAILED})
             EventTarget::removeEventListeners(_suite, QString::fromLatin1(type), this);
     }
     m_suite = nullptr;
@@ -189,12 +189,12 @@ void SyncBusyWindow::navigateOnCompletion(
 
 void SyncBusyWindow::onProgress(const SynchronizationEvent &event)
 {
-    const char *state = event.code == SynchronizationEvent::PROGRESS_CODE_DATA_SENT ? STATE_SERVER
-        : event.code == SynchronizationEvent::PROGRESS_CODE_RESPONSE_RECEIVED       ? STATE_DOWNLOAD
-                                                                                    : nullptr;
-    if (!state)
+    const QLatin1StringView state = event.code == SynchronizationEvent::PROGRESS_CODE_DATA_SENT ? STATE_SERVER
+        : event.code == SynchronizationEvent::PROGRESS_CODE_RESPONSE_RECEIVED ? STATE_DOWNLOAD
+                                                                              : QLatin1StringView();
+    if (state.isNull())
         return;
-    if (m_state == QLatin1String(state)) {
+    if (m_state == state) {
         progress->setProgress(event.progressLevel, event.progressMax);
         return;
     }
@@ -248,10 +248,10 @@ void SyncBusyWindow::remove()
     deleteLater();
 }
 
-void SyncBusyWindow::setState(const char *state)
+void SyncBusyWindow::setState(QLatin1StringView state)
 {
-    m_state = QString::fromLatin1(state);
-    if (m_state != QLatin1String(STATE_RETRY))
+    m_state = state;
+    if (m_state != STATE_RETRY)
         m_retryArmed = false;
     applyState();
     Q_EMIT stateChange(m_state);
@@ -259,11 +259,11 @@ void SyncBusyWindow::setState(const char *state)
 
 QString SyncBusyWindow::title() const
 {
-    if (m_state == QLatin1String(STATE_COMPLETE))
+    if (m_state == STATE_COMPLETE)
         return text("SyncWindowCompleteTitle");
-    if (m_state == QLatin1String(STATE_COMPLETE_WITH_ERROR))
+    if (m_state == STATE_COMPLETE_WITH_ERROR)
         return text("SyncWindowCompleteWithErrorsTitle");
-    if (m_state == QLatin1String(STATE_ERROR))
+    if (m_state == STATE_ERROR)
         return text("SyncWindowErrorTitle");
     return text("SyncWindowTitle");
 }
@@ -284,18 +284,18 @@ void SyncBusyWindow::applyState()
     int barStep = -1;
     int marked = 0;
     int firstEnabled = 3;
-    if (m_state == QLatin1String(STATE_PREP)) {
+    if (m_state == STATE_PREP) {
         barStep = 0;
         firstEnabled = 0;
-    } else if (m_state == QLatin1String(STATE_SERVER)) {
+    } else if (m_state == STATE_SERVER) {
         barStep = 1;
         marked = 1;
         firstEnabled = 1;
-    } else if (m_state == QLatin1String(STATE_DOWNLOAD)) {
+    } else if (m_state == STATE_DOWNLOAD) {
         barStep = 2;
         marked = 2;
         firstEnabled = 2;
-    } else if (m_state == QLatin1String(STATE_COMPLETE)) {
+    } else if (m_state == STATE_COMPLETE) {
         marked = 3;
     }
     for (int i = 0; i < 3; ++i) {
@@ -312,14 +312,12 @@ void SyncBusyWindow::applyState()
         progress->hide();
     }
 
-    const bool complete
-        = m_state == QLatin1String(STATE_COMPLETE) || m_state == QLatin1String(STATE_COMPLETE_WITH_ERROR);
-    const bool error = m_state == QLatin1String(STATE_ERROR);
-    const bool retry = m_state == QLatin1String(STATE_RETRY);
-    m_notice->setText(m_state == QLatin1String(STATE_COMPLETE_WITH_ERROR)
-            ? text("SyncWindowRequestErrorsNotice")
-            : error ? m_errorDisplay
-                    : QString());
+    const bool complete = m_state == STATE_COMPLETE || m_state == STATE_COMPLETE_WITH_ERROR;
+    const bool error = m_state == STATE_ERROR;
+    const bool retry = m_state == STATE_RETRY;
+    m_notice->setText(m_state == STATE_COMPLETE_WITH_ERROR ? text("SyncWindowRequestErrorsNotice")
+            : error                                        ? m_errorDisplay
+                                                           : QString());
     m_notice->setVisible(!m_notice->text().isEmpty());
     m_continue->setVisible(complete);
     m_retry->setVisible(retry);

@@ -29,13 +29,13 @@ class SyncBusyWindow : public QFrame
     Q_OBJECT
 
 public:
-    static constexpr auto STATE_PREP = "prep";
-    static constexpr auto STATE_SERVER = "server";
-    static constexpr auto STATE_DOWNLOAD = "download";
-    static constexpr auto STATE_COMPLETE = "complete";
-    static constexpr auto STATE_COMPLETE_WITH_ERROR = "completeWithError";
-    static constexpr auto STATE_ERROR = "error";
-    static constexpr auto STATE_RETRY = "retry";
+    static constexpr QLatin1StringView STATE_PREP{"prep"};
+    static constexpr QLatin1StringView STATE_SERVER{"server"};
+    static constexpr QLatin1StringView STATE_DOWNLOAD{"download"};
+    static constexpr QLatin1StringView STATE_COMPLETE{"complete"};
+    static constexpr QLatin1StringView STATE_COMPLETE_WITH_ERROR{"completeWithError"};
+    static constexpr QLatin1StringView STATE_ERROR{"error"};
+    static constexpr QLatin1StringView STATE_RETRY{"retry"};
 
     explicit SyncBusyWindow(QWidget *parent = nullptr);
     ~SyncBusyWindow() override;
@@ -76,7 +76,7 @@ private:
     void onComplete(const SynchronizationEvent &event);
     void onFailure(const SynchronizationEvent &event);
     void stopListening();
-    void setState(const char *state);
+    void setState(QLatin1StringView state);
     void applyState();
     void onContinue();
     void onRetry();

@@ -13,9 +13,9 @@ class AmfObject;
 class Column
 {
 public:
-    static constexpr auto TYPE_BLOB = "BLOB";
-    static constexpr auto TYPE_CLOB = "CLOB";
-    static constexpr auto TYPE_DATE = "DATE";
+    static constexpr QLatin1StringView TYPE_BLOB{"BLOB"};
+    static constexpr QLatin1StringView TYPE_CLOB{"CLOB"};
+    static constexpr QLatin1StringView TYPE_DATE{"DATE"};
 
     QString name;
     QString type;

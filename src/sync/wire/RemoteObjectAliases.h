@@ -11,19 +11,20 @@ namespace qtx {
 class RemoteObjectAliases
 {
 public:
-    static constexpr auto PACKAGE = "org.qtx.norvan.sync.remoteobjects.";
+    static constexpr QLatin1StringView PACKAGE{"org.qtx.norvan.sync.remoteobjects."};
 
-    static constexpr auto USER = "org.qtx.norvan.sync.remoteobjects.User";
-    static constexpr auto DELETE_STATEMENT_PACKAGE
-        = "org.qtx.norvan.sync.remoteobjects.DeleteStatementPackage";
-    static constexpr auto TABLE = "org.qtx.norvan.sync.remoteobjects.Table";
-    static constexpr auto COLUMN = "org.qtx.norvan.sync.remoteobjects.Column";
-    static constexpr auto SYNC_RESPONSE = "org.qtx.norvan.sync.remoteobjects.SyncResponse";
-    static constexpr auto ACKNOWLEDGE_RESPONSE = "org.qtx.norvan.sync.remoteobjects.AcknowledgeResponse";
-    static constexpr auto UPDATE_PACKAGE = "org.qtx.norvan.sync.remoteobjects.UpdatePackage";
+    static constexpr QLatin1StringView USER{"org.qtx.norvan.sync.remoteobjects.User"};
+    static constexpr QLatin1StringView DELETE_STATEMENT_PACKAGE{
+        "org.qtx.norvan.sync.remoteobjects.DeleteStatementPackage"};
+    static constexpr QLatin1StringView TABLE{"org.qtx.norvan.sync.remoteobjects.Table"};
+    static constexpr QLatin1StringView COLUMN{"org.qtx.norvan.sync.remoteobjects.Column"};
+    static constexpr QLatin1StringView SYNC_RESPONSE{"org.qtx.norvan.sync.remoteobjects.SyncResponse"};
+    static constexpr QLatin1StringView ACKNOWLEDGE_RESPONSE{
+        "org.qtx.norvan.sync.remoteobjects.AcknowledgeResponse"};
+    static constexpr QLatin1StringView UPDATE_PACKAGE{"org.qtx.norvan.sync.remoteobjects.UpdatePackage"};
 
     [[nodiscard]] static QStringList all();
-    [[nodiscard]] static QString alias(const char *name) { return QString::fromLatin1(name); }
+    [[nodiscard]] static QString alias(QLatin1StringView name) { return name; }
 };
 
 } // namespace qtx

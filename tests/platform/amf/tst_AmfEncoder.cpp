@@ -164,7 +164,7 @@ void tst_AmfEncoder::repeatedStringsAndTraitsGoByReference()
 
 void tst_AmfEncoder::arrayCollectionIsWrittenExternally()
 {
-    AmfObject collection(QString::fromLatin1(AmfClassNames::ARRAY_COLLECTION));
+    AmfObject collection(AmfClassNames::ARRAY_COLLECTION);
     collection.setExternalizable(true);
     collection.insert(u"source"_s, QVariantList{5});
     const QByteArray bytes = AmfEncoder::encodeAmf3(collection.toVariant());
@@ -201,7 +201,7 @@ void tst_AmfEncoder::compactAcknowledgeReadsBack()
 
     const QVariant decoded = AmfDecoder::decodeAmf3(AmfEncoder::encodeAmf3(ack.toVariant())).value();
     const AmfObject o = AmfObject::fromVariant(decoded);
-    QCOMPARE(o.className(), QString::fromLatin1(AmfClassNames::ACKNOWLEDGE_MESSAGE));
+    QCOMPARE(o.className(), QString(AmfClassNames::ACKNOWLEDGE_MESSAGE));
     QCOMPARE(o.text(u"body"_s), u"result"_s);
     QCOMPARE(o.text(u"clientId"_s), u"6C6F7665-0000-4000-8000-00000000CAFE"_s);
     QCOMPARE(o.text(u"destination"_s), u"FileCall"_s);

@@ -80,9 +80,9 @@ void tst_AuditPasser::buildAudit(ScoringDatabase &db)
     db.builder().addTriggerLink(2, ScoringDatabase::TEMPLATE, 203, 2, 204);
     // A second audit of the same template holds its own copy of the triggered question.
     auto &b = db.builder();
-    b.addAudit(u"A-2"_s, QString::fromLatin1(ScoringDatabase::VISIT),
-        QString::fromLatin1(ScoringDatabase::FACILITY), QString::fromLatin1(ScoringDatabase::AUDIT_TYPE));
-    b.addPerform(u"A-2"_s, QString::fromLatin1(ScoringDatabase::VISIT), ScoringDatabase::TEMPLATE);
+    b.addAudit(u"A-2"_s, QString(ScoringDatabase::VISIT), QString(ScoringDatabase::FACILITY),
+        QString(ScoringDatabase::AUDIT_TYPE));
+    b.addPerform(u"A-2"_s, QString(ScoringDatabase::VISIT), ScoringDatabase::TEMPLATE);
     b.addAuditSection(u"A-2"_s, 11);
     b.addAuditQuestion(u"A-2"_s, 11, 203, 1, chosen);
 }
@@ -93,7 +93,7 @@ void tst_AuditPasser::walksInHookOrder()
     buildAudit(db);
     QVERIFY2(db.open(), qPrintable(db.errorText()));
     RecordingPasser walker(db.db());
-    walker.traverseAudit(QString::fromLatin1(ScoringDatabase::AUDIT));
+    walker.traverseAudit(QString(ScoringDatabase::AUDIT));
     const QStringList expected{u"category"_s, u"section 13"_s, u"section 12"_s, u"section 11"_s,
         u"group 11"_s, u"trigger 203"_s, u"trigger 201"_s, u"question 201"_s, u"question 202"_s,
         u"section 14"_s, u"group 14"_s, u"question 141"_s};
@@ -112,7 +112,7 @@ void tst_AuditPasser::walksNothingWithoutSelectLists()
         void performSectionAction(const QVariantMap &) override { ++hooks; }
         void performQuestionAction(const QVariantMap &) override { ++hooks; }
     } bare(db.db());
-    bare.traverseAudit(QString::fromLatin1(ScoringDatabase::AUDIT));
+    bare.traverseAudit(QString(ScoringDatabase::AUDIT));
     QCOMPARE(bare.hooks, 0);
 }
 
@@ -121,7 +121,7 @@ void tst_AuditPasser::switchesLimitTheWalk()
     ScoringDatabase db;
     buildAudit(db);
     QVERIFY2(db.open(), qPrintable(db.errorText()));
-    const QString audit = QString::fromLatin1(ScoringDatabase::AUDIT);
+    const QString audit = QString(ScoringDatabase::AUDIT);
 
     RecordingPasser noSections(db.db());
     noSections.traverseSections = false;
@@ -152,7 +152,7 @@ void tst_AuditPasser::stopsAtTriggerLinksThatLoop()
     QVERIFY2(db.open(), qPrintable(db.errorText()));
     test::LogCapture log;
     RecordingPasser walker(db.db());
-    walker.traverseAudit(QString::fromLatin1(ScoringDatabase::AUDIT));
+    walker.traverseAudit(QString(ScoringDatabase::AUDIT));
     const QStringList expected{u"category"_s, u"section 11"_s, u"group 11"_s, u"trigger 204"_s,
         u"trigger 203"_s, u"trigger 201"_s, u"question 201"_s};
     QCOMPARE(walker.calls, expected);
@@ -170,7 +170,7 @@ void tst_AuditPasser::stopsAtTheDepthCap()
     QVERIFY2(db.open(), qPrintable(db.errorText()));
     test::LogCapture log;
     RecordingPasser walker(db.db());
-    walker.traverseAudit(QString::fromLatin1(ScoringDatabase::AUDIT));
+    walker.traverseAudit(QString(ScoringDatabase::AUDIT));
     QCOMPARE(walker.calls.filter(u"section "_s).size(), ScoringLimits::MaxDepth);
     QCOMPARE(walker.calls.at(1), u"section %1"_s.arg(100 + ScoringLimits::MaxDepth - 1));
     QCOMPARE(walker.loopsDetected(), 1);

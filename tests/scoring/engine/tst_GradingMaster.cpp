@@ -163,9 +163,9 @@ void tst_GradingMaster::completesAtOnceWhenNothingIsQueued()
     QStringList events;
     connect(&master, &ScoringMaster::scoringEvent, this,
         [&](const ScoringEvent &event) { events << event.type(); });
-    master.gradeAudit(QString::fromLatin1(ScoringDatabase::AUDIT));
+    master.gradeAudit(QString(ScoringDatabase::AUDIT));
     QCOMPARE(events.size(), 6); // already over when gradeAudit returns
-    QCOMPARE(events.last(), QString::fromLatin1(ScoringEvent::SCORING_COMPLETE));
+    QCOMPARE(events.last(), QString(ScoringEvent::SCORING_COMPLETE));
 }
 
 } // namespace qtx

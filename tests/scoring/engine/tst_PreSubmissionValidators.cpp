@@ -18,8 +18,8 @@ using qtx::test::ScoringDatabase;
 namespace qtx {
 
 namespace {
-const QString AUDIT = QString::fromLatin1(ScoringDatabase::AUDIT);
-const QString VISIT = QString::fromLatin1(ScoringDatabase::VISIT);
+const QString AUDIT = QString(ScoringDatabase::AUDIT);
+const QString VISIT = QString(ScoringDatabase::VISIT);
 
 QVariantMap answer(const QString &flag, const QVariantMap &more = {})
 {
@@ -292,7 +292,7 @@ void tst_PreSubmissionValidators::hostRunsTheRestOnlyWhenAllIsAnswered()
     for (const QString &line : expected)
         alert += u'\n' + line.section(u' ', 1);
     QCOMPARE(PreSubmissionValidators::alertText(findings), alert);
-    QCOMPARE(QString::fromLatin1(PreSubmissionValidators::ALERT_TITLE), u"Cannot Submit"_s);
+    QCOMPARE(QString(PreSubmissionValidators::ALERT_TITLE), u"Cannot Submit"_s);
 }
 
 } // namespace qtx

@@ -294,12 +294,12 @@ void tst_ScoringMaster::countsRepeats()
     for (const QVariant &item : records) {
         const QVariantList r = item.toList();
         const QString audit = r.at(0).toString();
-        if (audit != QLatin1String(ScoringDatabase::AUDIT))
-            db.scoring().addEarlierAudit(audit, QString::fromLatin1(ScoringDatabase::FACILITY),
-                QString::fromLatin1(ScoringDatabase::AUDIT_TYPE), start.addDays(-r.at(1).toInt()));
+        if (audit != ScoringDatabase::AUDIT)
+            db.scoring().addEarlierAudit(audit, QString(ScoringDatabase::FACILITY),
+                QString(ScoringDatabase::AUDIT_TYPE), start.addDays(-r.at(1).toInt()));
         else
-            db.scoring().addEarlierAudit(audit, QString::fromLatin1(ScoringDatabase::FACILITY),
-                QString::fromLatin1(ScoringDatabase::AUDIT_TYPE), start.addDays(-10));
+            db.scoring().addEarlierAudit(audit, QString(ScoringDatabase::FACILITY),
+                QString(ScoringDatabase::AUDIT_TYPE), start.addDays(-10));
         db.scoring().addNcRecord(audit, r.at(2).toString(), r.at(3), r.at(4));
     }
     QVERIFY2(db.open(), qPrintable(db.errorText()));
@@ -329,8 +329,8 @@ void tst_ScoringMaster::givesControlQuestionsTheHighestRepeat()
         db.question(
             11, 112 + i, 2 + i, {{u"QUES_DSP_ID"_s, u"C.%1"_s.arg(i)}, {u"CONTROL_ATSQ_SEQ"_s, 111}}, nc);
     db.question(11, 120, 9, {{u"QUES_DSP_ID"_s, u"X"_s}, {u"CONTROL_QUES_FLG"_s, u"Y"_s}}); // controls none
-    db.scoring().addEarlierAudit(u"E1"_s, QString::fromLatin1(ScoringDatabase::FACILITY),
-        QString::fromLatin1(ScoringDatabase::AUDIT_TYPE), QDateTime(QDate(2026, 1, 5), QTime(9, 0), Qt::UTC));
+    db.scoring().addEarlierAudit(u"E1"_s, QString(ScoringDatabase::FACILITY),
+        QString(ScoringDatabase::AUDIT_TYPE), QDateTime(QDate(2026, 1, 5), QTime(9, 0), Qt::UTC));
     db.scoring().addNcRecord(u"E1"_s, u"C.1"_s, 0).addNcRecord(u"E1"_s, u"C.2"_s, 2);
     QVERIFY2(db.open(), qPrintable(db.errorText()));
     QCOMPARE(ScoringDatabase::describe(db.score()), scoringRun);
@@ -434,7 +434,7 @@ void tst_ScoringMaster::completesAnAuditWithNothingToScore()
     // Every pass of an audit without sections still resets or sets its columns,
     // so the run ends through the queue; nobody listening gets nothing but errors.
     ScoringMaster silent(db.db(), db.clock());
-    silent.scoreAudit(QString::fromLatin1(ScoringDatabase::AUDIT));
+    silent.scoreAudit(QString(ScoringDatabase::AUDIT));
     QTRY_VERIFY(!silent.auditNo().isEmpty() && silent.counter() == 7);
     db.db().waitForWrites();
     QCOMPARE(ScoringDatabase::describe(db.score()), scoringRun);

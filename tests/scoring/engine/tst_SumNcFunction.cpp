@@ -81,7 +81,7 @@ void tst_SumNcFunction::countsByScopeAndFilter_data()
     QTest::addColumn<QString>("arguments");
     QTest::addColumn<QString>("count");
 
-    const QString audit = QString::fromLatin1(ScoringDatabase::AUDIT);
+    const QString audit = QString(ScoringDatabase::AUDIT);
     const QString a = ScoringDatabase::sectionKey(11);
     QTest::newRow("audit: open top-level and child sections")
         << u"AUDIT"_s << audit << QString() << QString() << u"6"_s;
@@ -141,8 +141,7 @@ void tst_SumNcFunction::stopsAtSectionLinksThatLoop()
     QVERIFY2(db.open(), qPrintable(db.errorText()));
     test::LogCapture log;
     SumNcFunction function(db.db());
-    QCOMPARE(
-        function.performFunction(QString::fromLatin1(ScoringDatabase::AUDIT), {}, u"AUDIT"_s, {}), u"3"_s);
+    QCOMPARE(function.performFunction(QString(ScoringDatabase::AUDIT), {}, u"AUDIT"_s, {}), u"3"_s);
     QVERIFY(log.contains(LogLevel::Warn, u"lead back to section"_s));
 }
 

@@ -203,7 +203,7 @@ private Q_SLOTS:
         QFETCH(QString, publisher);
         QFETCH(bool, starts);
         test::TestStorage storage;
-        AppSettings::setValue(QString::fromLatin1(UpdateClient::SETTING_PUBLISHER), publisher);
+        AppSettings::setValue(QString(UpdateClient::SETTING_PUBLISHER), publisher);
         QVERIFY(QDir(storage.path()).mkpath(u"updates"_s));
         QFile installer(storage.filePath(u"updates/setup.exe"_s));
         QVERIFY(installer.open(QIODevice::WriteOnly));
@@ -283,7 +283,7 @@ private Q_SLOTS:
         QFETCH(QStringList, programs);
         QFETCH(bool, starts);
         test::TestStorage storage;
-        AppSettings::setValue(QString::fromLatin1(UpdateClient::SETTING_PUBLISHER), u"Zorvik Audits Ltd"_s);
+        AppSettings::setValue(QString(UpdateClient::SETTING_PUBLISHER), u"Zorvik Audits Ltd"_s);
         QTemporaryDir volume;
         QDir root(volume.path());
         for (const QString &entry : rootEntries) {
@@ -339,7 +339,7 @@ private Q_SLOTS:
         QSignalSpy error(&mount, &MacUpdaterMountUtil::error);
         mount.attach(u"/nowhere.dmg"_s);
         QTRY_COMPARE(error.count(), 1);
-        QCOMPARE(error.first().first().toString(), QString::fromLatin1(MacUpdaterMountUtil::NO_MOUNT_POINT));
+        QCOMPARE(error.first().first().toString(), QString(MacUpdaterMountUtil::NO_MOUNT_POINT));
 
         MacUpdaterMountUtil missing;
         missing.setTool(tools.filePath(u"no-such-tool"_s));
