@@ -17,7 +17,11 @@ using namespace Qt::StringLiterals;
 namespace qtx {
 
 namespace {
-const Logger s_log(u"org.qtx.devserver.AmfEndpoint"_s);
+const Logger &log()
+{
+    static const Logger logger(u"org.qtx.devserver.AmfEndpoint"_s);
+    return logger;
+}
 
 constexpr qsizetype MAX_REMEMBERED_ANSWERS = 256;
 
@@ -69,13 +73,13 @@ void AmfEndpoint::attach(QHttpServer &server)
         ++m_requestCount;
         switch (takeMisbehaviour()) {
         case Misbehaviour::DropConnection:
-            s_log.info(u"attach:dropping the connection of a call"_s);
+            log().info(u"attach:dropping the connection of a call"_s);
             socket->abort();
             requestLog.answered(RequestLog::NO_STATUS, 0);
             return;
         case Misbehaviour::Stall:
             // Nothing is ever written; the client's time-out has to end it.
-            s_log.info(u"attach:stalling a call"_s);
+            log().info(u"attach:stalling a call"_s);
             requestLog.answered(RequestLog::NO_STATUS, 0);
             return;
         case Misbehaviour::ServerError:
@@ -83,13 +87,13 @@ void AmfEndpoint::attach(QHttpServer &server)
             requestLog.answered(500, 0);
             return;
         case Misbehaviour::DropAfterHandling:
-            s_log.info(u"attach:dropping the connection after running a call"_s);
+            log().info(u"attach:dropping the connection after running a call"_s);
             (void)handle(request.body());
             socket->abort();
             requestLog.answered(RequestLog::NO_STATUS, 0);
             return;
         case Misbehaviour::TruncatedAnswer: {
-            s_log.info(u"attach:cutting an answer short"_s);
+            log().info(u"attach:cutting an answer short"_s);
             const QByteArray answer = handle(request.body());
             const QByteArray half = answer.left(answer.size() / 2);
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + QByteArray(AmfPacket::CONTENT_TYPE.latin1())
@@ -123,7 +127,7 @@ QByteArray AmfEndpoint::handle(const QByteArray &requestPacket)
     QString error;
     const std::optional<AmfPacket> request = AmfPacket::decode(requestPacket, &error);
     if (!request) {
-        s_log.warn(u"handle:unreadable request. reason={0}"_s, error);
+        log().warn(u"handle:unreadable request. reason={0}"_s, error);
         return {};
     }
 
@@ -181,7 +185,7 @@ AmfMessage AmfEndpoint::answer(const AmfMessage &message, std::optional<RemoteFa
             loginFault = m_authenticator ? m_authenticator(username, password) : std::nullopt;
             loggedIn = !loginFault;
             if (loginFault) {
-                s_log.info(u"answer:login refused. user={0}"_s, username);
+                log().info(u"answer:login refused. user={0}"_s, username);
                 return AmfMessage::error(
                     message, loginFault->faultCode, loginFault->faultString, loginFault->faultDetail);
             }

@@ -8,6 +8,7 @@
 #include "platform/core/ApplicationInfo.h"
 #include "platform/core/Clock.h"
 #include "platform/core/StoragePaths.h"
+#include "platform/log/Logger.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +26,11 @@ namespace qtx {
 using namespace Qt::StringLiterals;
 
 namespace {
+const Logger &log()
+{
+    static const Logger logger(u"org.qtx.norvan.database.Database"_s);
+    return logger;
+}
 
 const QString SQL_CREATE_USERS
     = u"CREATE TABLE IF NOT EXISTS users (id INTEGER PRIMARY KEY AUTOINCREMENT, username TEXT, pin TEXT, "
@@ -116,7 +122,6 @@ Database::Database(const QString &directory, QObject *parent)
     , m_gate(new WriteGate(this))
     , m_transactions(new TransactionList(this))
     , m_clock(&Clock::system())
-    , m_log(u"org.qtx.norvan.database.Database"_s)
 {
     m_transactionManager = new DatabaseTransactionManager(this, true, this);
     m_transactionManager->setControl(m_transactions);
@@ -211,10 +216,10 @@ void Database::openConnection(std::function<void(bool, const QString &)> opened)
 void Database::init(DatabaseResponder *responder)
 {
     m_initResponder = responder;
-    m_log.info(u"init: Opening Database Connection"_s);
+    log().info(u"init: Opening Database Connection"_s);
     openConnection([this](bool ok, const QString &message) {
         if (!ok) {
-            m_log.fatal(u"Database Initialization error. message={0}"_s, message);
+            log().fatal(u"Database Initialization error. message={0}"_s, message);
             // The reason travels with the event so the start-up alert can say
             // why, instead of leaving the auditor with an empty window.
             if (m_initResponder)
@@ -257,7 +262,7 @@ QList<QVariantMap> Database::executeQuery(
     QString error;
     if (!m_read.query(
             sql, bind ? names : QStringList(), bind ? values : QVariantList(), &rows, &error, true)) {
-        m_log.warn(u"executeQuery: read refused: {0}; sql={1}"_s, error, sql);
+        log().warn(u"executeQuery: read refused: {0}; sql={1}"_s, error, sql);
         if (!catchErrors)
             throw DatabaseError(error);
         return {};
@@ -273,7 +278,7 @@ void Database::executeNonQuery(
     QPointer<DatabaseResponder> target(responder);
     m_gate->submitStatement(std::move(statement), this, [this, target](const WriteResult &result) {
         if (!result.ok) {
-            m_log.error(u"executeNonQuery: SQL Error found, {0}"_s, result.error);
+            log().error(u"executeNonQuery: SQL Error found, {0}"_s, result.error);
             if (target)
                 target->dispatchEvent(DatabaseEvent::error(result.error));
             return;
@@ -291,7 +296,7 @@ bool Database::checkForUser()
     if (!m_read.query(u"SELECT username, language FROM users"_s, {}, {}, &rows, &error, true))
         throw DatabaseError(error);
     if (rows.isEmpty()) {
-        m_log.info(u"checkForUser: User not found, return false"_s);
+        log().info(u"checkForUser: User not found, return false"_s);
         return false;
     }
     const QString username = rows.first().value(u"username"_s).toString();
@@ -351,7 +356,7 @@ bool Database::setBackupDatabase(QString *error)
     if (!m_read.execute(u"BEGIN"_s, &reason)
         || !m_read.query(u"SELECT count(*) FROM sqlite_master"_s, {}, {}, &rows, &reason)) {
         m_read.execute(u"ROLLBACK"_s);
-        m_log.error(u"setBackupDatabase: the database cannot be read: {0}"_s, reason);
+        log().error(u"setBackupDatabase: the database cannot be read: {0}"_s, reason);
         setError(error, reason);
         return false;
     }
@@ -361,7 +366,7 @@ bool Database::setBackupDatabase(QString *error)
     // is not flushed to the disk; the rename still keeps it whole.
     if (!copied || !renameOver(incoming, backup, &reason)) {
         QFile::remove(incoming);
-        m_log.error(u"setBackupDatabase: backup failed: {0}"_s, reason);
+        log().error(u"setBackupDatabase: backup failed: {0}"_s, reason);
         setError(error, reason);
         return false;
     }
@@ -394,7 +399,7 @@ void Database::reopenAfterFileChange(const QString &failure)
     if (m_read.open(path, &error))
         m_read.setBusyTimeout(m_readBusyTimeout);
     else
-        m_log.error(u"reopen: the read connection cannot open: {0}"_s, error);
+        log().error(u"reopen: the read connection cannot open: {0}"_s, error);
     m_gate->release(path, this, [this, failure](const WriteResult &result) {
         m_swapInProgress = false;
         if (!failure.isEmpty()) {
@@ -402,12 +407,12 @@ void Database::reopenAfterFileChange(const QString &failure)
             return;
         }
         if (!result.ok) {
-            m_log.error(u"reopen: the write connection cannot open: {0}"_s, result.error);
+            log().error(u"reopen: the write connection cannot open: {0}"_s, result.error);
             Q_EMIT this->error(result.error);
             return;
         }
         if (isSignalConnected(QMetaMethod::fromSignal(&Database::complete)))
-            m_log.info(u"openConnection::onConnOpen: Connection set, sending completion event"_s);
+            log().info(u"openConnection::onConnOpen: Connection set, sending completion event"_s);
         Q_EMIT complete();
     });
 }
@@ -423,7 +428,7 @@ bool Database::switchToBackup(QString *error)
     else if (replaceLiveFile(backup, liveFilePath(), CopyCheck::None, &reason) == ReplaceOutcome::Replaced)
         reason.clear();
     if (!reason.isEmpty()) {
-        m_log.error(u"switchToBackup: {0}"_s, reason);
+        log().error(u"switchToBackup: {0}"_s, reason);
         setError(error, reason);
     }
     // A failed restore reopens the live file as it is and says so by error().
@@ -435,12 +440,12 @@ bool Database::completeSyncSwitch(const QString &file, QString *error, SwapCheck
 {
     if (m_swapInProgress || m_gate->isHeld()) {
         setError(error, u"Error copying database"_s);
-        m_log.fatal(u"Error copying complete database stack={0}"_s, u"a swap is already in progress"_s);
+        log().fatal(u"Error copying complete database stack={0}"_s, u"a swap is already in progress"_s);
         return false;
     }
     if (!QFile::exists(file)) {
         setError(error, u"Error copying database"_s);
-        m_log.fatal(u"Error copying complete database stack={0}"_s, u"no file at %1"_s.arg(file));
+        log().fatal(u"Error copying complete database stack={0}"_s, u"no file at %1"_s.arg(file));
         return false;
     }
     m_swapFile = file;
@@ -477,11 +482,11 @@ void Database::onSwapAttempt(const WriteResult &result)
         return;
     }
     if (ReplaceOutcome(result.data.toInt()) == ReplaceOutcome::Refused) {
-        m_log.error(u"completeSyncSwitch: the downloaded database is refused: {0}"_s, result.error);
+        log().error(u"completeSyncSwitch: the downloaded database is refused: {0}"_s, result.error);
         reopenAfterFileChange(result.error);
         return;
     }
-    m_log.error(u"Error copying complete database sync file, message={0}"_s, result.error);
+    log().error(u"Error copying complete database sync file, message={0}"_s, result.error);
     if (m_swapRetries < SWAP_MAX_RETRIES) {
         ++m_swapRetries;
         m_swapTimer.start(m_swapRetryInterval);
@@ -502,7 +507,7 @@ bool Database::adminSwitchDb(const QString &file, QString *error)
     const bool ok
         = replaceLiveFile(file, liveFilePath(), CopyCheck::Full, &reason) == ReplaceOutcome::Replaced;
     if (!ok) {
-        m_log.error(u"adminSwitchDb: {0}"_s, reason);
+        log().error(u"adminSwitchDb: {0}"_s, reason);
         setError(error, reason);
     }
     reopenAfterFileChange(ok ? QString() : reason);
@@ -521,7 +526,7 @@ bool Database::clearAllData(QString *error)
     }
     if (!failures.isEmpty()) {
         const QString reason = u"cannot delete %1"_s.arg(failures.join(u", "_s));
-        m_log.error(u"clearAllData: {0}"_s, reason);
+        log().error(u"clearAllData: {0}"_s, reason);
         setError(error, reason);
         reopenAfterFileChange(reason);
         return false;
@@ -599,7 +604,7 @@ QList<TableSchema> Database::loadSchema()
     QString error;
     QList<TableSchema> schema = m_read.loadSchema(&error);
     if (!error.isEmpty())
-        m_log.warn(u"loadSchema: {0}"_s, error);
+        log().warn(u"loadSchema: {0}"_s, error);
     return schema;
 }
 

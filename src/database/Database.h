@@ -3,7 +3,6 @@
 #include "database/DatabaseResponder.h"
 #include "database/SqliteConnection.h"
 #include "database/Transaction.h"
-#include "platform/log/Logger.h"
 
 #include <QList>
 #include <QObject>
@@ -171,7 +170,6 @@ private:
     QTimer m_swapTimer;
 
     std::function<void()> m_exitHandler;
-    Logger m_log;
 };
 
 } // namespace qtx

@@ -2,17 +2,25 @@
 
 #include "database/Database.h"
 #include "database/WriteGate.h"
+#include "platform/log/Logger.h"
 
 namespace qtx {
 
 using namespace Qt::StringLiterals;
+
+namespace {
+const Logger &log()
+{
+    static const Logger logger(u"org.qtx.v2.enhancements.dbUtils.DatabaseTransactionManager"_s);
+    return logger;
+}
+} // namespace
 
 DatabaseTransactionManager::DatabaseTransactionManager(Database *database, bool supErrors, QObject *parent)
     : QObject(parent)
     , m_database(database)
     , m_ownList(new TransactionList(this))
     , m_supErrors(supErrors)
-    , m_log(u"org.qtx.v2.enhancements.dbUtils.DatabaseTransactionManager"_s)
 {
     qRegisterMetaType<qtx::DatabaseTransactionManagerEvent>();
     setControl(m_ownList);
@@ -24,13 +32,12 @@ DatabaseTransactionManager::~DatabaseTransactionManager()
     // still waits in its list goes to the gate, which keeps the order.
     if (!m_database || !m_control)
         return;
-    const Logger log = m_log;
     while (!m_control->isEmpty()) {
-        m_database->writeGate()->submit(m_control->takeFirst(), m_database, [log](const WriteResult &result) {
+        m_database->writeGate()->submit(m_control->takeFirst(), m_database, [](const WriteResult &result) {
             for (const QString &error : result.statementErrors)
-                log.error(u"SQL Error found, {0}"_s, error);
+                log().error(u"SQL Error found, {0}"_s, error);
             if (result.commitFailed)
-                log.error(u"Commit failed, {0}"_s, result.error);
+                log().error(u"Commit failed, {0}"_s, result.error);
         });
     }
 }
@@ -92,7 +99,7 @@ void DatabaseTransactionManager::runNext()
         Transaction transaction = m_control->takeFirst();
         if (!m_database) {
             const QString message = u"The database is not available"_s;
-            m_log.error(u"SQL Error found, {0}"_s, message);
+            log().error(u"SQL Error found, {0}"_s, message);
             m_runError = true;
             m_runMessages.append(message);
             // Answer later all the same, as the gate would.
@@ -119,15 +126,15 @@ void DatabaseTransactionManager::onTransactionDone(const WriteResult &result)
     --m_inFlight;
     if (!result.ok) {
         for (const QString &error : result.statementErrors)
-            m_log.error(u"SQL Error found, {0}"_s, error);
+            log().error(u"SQL Error found, {0}"_s, error);
         if (result.commitFailed) {
-            m_log.error(u"Commit failed, {0}"_s, result.error);
+            log().error(u"Commit failed, {0}"_s, result.error);
             m_commitFailed = true;
         }
         m_runError = true;
         m_runMessages.append(result.error);
         if (!m_supErrors)
-            m_log.error(u"Error processing sql statements: {0}"_s, result.error);
+            log().error(u"Error processing sql statements: {0}"_s, result.error);
     }
     runNext();
 }

@@ -3,7 +3,6 @@
 #include "database/DatabaseTransactionManagerEvent.h"
 #include "database/Transaction.h"
 #include "database/TransactionList.h"
-#include "platform/log/Logger.h"
 
 #include <QLatin1StringView>
 #include <QObject>
@@ -66,7 +65,6 @@ private:
     bool m_runError = false;
     bool m_commitFailed = false;
     QStringList m_runMessages;
-    Logger m_log;
 };
 
 } // namespace qtx

@@ -10,7 +10,11 @@ using namespace Qt::StringLiterals;
 namespace qtx {
 
 namespace {
-const Logger s_log(u"org.qtx.scoring.StoredSql"_s);
+const Logger &log()
+{
+    static const Logger logger(u"org.qtx.scoring.StoredSql"_s);
+    return logger;
+}
 
 struct UpdateTarget {
     QByteArray table;
@@ -106,7 +110,7 @@ QList<QVariantMap> StoredSql::run(Database &db, const QString &sql, const QStrin
     if (!verified || !verified->contains(sql)) {
         QString reason;
         if (!isReadOnly(db, sql, &reason)) {
-            s_log.warn(u"Stored statement refused ({0}): {1}"_s, reason, sql);
+            log().warn(u"Stored statement refused ({0}): {1}"_s, reason, sql);
             return {};
         }
         if (verified)

@@ -9,8 +9,12 @@ using namespace Qt::StringLiterals;
 namespace qtx {
 
 namespace {
-const Logger s_log(u"org.qtx.scoring.grading.AdditionalAuditGradePasser"_s);
+const Logger &log()
+{
+    static const Logger logger(u"org.qtx.scoring.grading.AdditionalAuditGradePasser"_s);
+    return logger;
 }
+} // namespace
 
 AdditionalAuditGradePasser::AdditionalAuditGradePasser(Database &db, const Clock &clock)
     : ScoringPasser(db, clock)
@@ -39,7 +43,7 @@ QString AdditionalAuditGradePasser::supplementaryGrade(const QString &auditNo, c
         return {};
     // A grade is a text the formula means; the tree text of failed arithmetic is none.
     if (!result.textByDesign) {
-        s_log.warn(
+        log().warn(
             u"Supplementary grade formula of audit {0} gave no text but failed arithmetic ({1}); no grade"_s,
             auditNo, result.text());
         return {};

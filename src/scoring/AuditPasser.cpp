@@ -9,7 +9,11 @@ using namespace Qt::StringLiterals;
 namespace qtx {
 
 namespace {
-const Logger s_log(u"org.qtx.traversal.AuditPasser"_s);
+const Logger &log()
+{
+    static const Logger logger(u"org.qtx.traversal.AuditPasser"_s);
+    return logger;
+}
 const QString PARAMETER = u":parameter"_s;
 } // namespace
 
@@ -137,7 +141,7 @@ bool AuditPasser::enter(QSet<QString> &path, const QVariant &key, const char *ki
     const QString text = key.toString();
     if (path.contains(text) || path.size() >= ScoringLimits::MaxDepth) {
         ++m_loopsDetected;
-        s_log.warn(u"The {0} links of audit {1} lead back to {2} or nest deeper than {3}; not descending"_s,
+        log().warn(u"The {0} links of audit {1} lead back to {2} or nest deeper than {3}; not descending"_s,
             kind, _auditNo, text, ScoringLimits::MaxDepth);
         return false;
     }

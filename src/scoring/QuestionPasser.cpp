@@ -11,7 +11,11 @@ using namespace Qt::StringLiterals;
 namespace qtx {
 
 namespace {
-const Logger s_log(u"org.qtx.scoring.traversal.QuestionPasser"_s);
+const Logger &log()
+{
+    static const Logger logger(u"org.qtx.scoring.traversal.QuestionPasser"_s);
+    return logger;
+}
 
 const QString RESET = u"UPDATE nv_audit_sec_questions SET REPEAT_COUNT = NULL, FINAL_SCORE = NULL "
                       "WHERE AUDIT_NO = :audit_no"_s;
@@ -169,7 +173,7 @@ void QuestionPasser::queueSingleTagScores(
     const QString tagStatement = checkTags(tagText, QString());
     QString reason;
     if (!StoredSql::isReadOnly(db(), tagStatement, &reason)) {
-        s_log.warn(u"Tag statement of score formula {0} refused ({1}); its questions keep no final score"_s,
+        log().warn(u"Tag statement of score formula {0} refused ({1}); its questions keep no final score"_s,
             formulaSeq, reason);
         return;
     }
@@ -183,7 +187,7 @@ void QuestionPasser::queueSingleTagScores(
         + u"\n), 0) WHERE qtx_target.AUDIT_NO = :audit_no AND qtx_target.ATSQ_SEQ IN "
           "(SELECT SEQ FROM nv_at_sec_questions WHERE QUESTION_SCORE_FORMULA = :formula)"_s;
     if (!StoredSql::isColumnUpdate(db(), update, u"nv_audit_sec_questions"_s, u"FINAL_SCORE"_s, &reason)) {
-        s_log.warn(
+        log().warn(
             u"Tag statement of score formula {0} does not fit the column update ({1}); its questions keep "
             "no final score"_s,
             formulaSeq, reason);

@@ -25,8 +25,12 @@ using namespace Qt::StringLiterals;
 namespace qtx {
 
 namespace {
-const Logger s_log(u"org.qtx.scoring.ScoringMaster"_s);
+const Logger &log()
+{
+    static const Logger logger(u"org.qtx.scoring.ScoringMaster"_s);
+    return logger;
 }
+} // namespace
 
 ScoringMaster::ScoringMaster(Database &db, const Clock &clock, QObject *parent)
     : QObject(parent)
@@ -51,7 +55,7 @@ void ScoringMaster::scoreAudit(const QString &auditNo)
     passers.push_back(std::make_unique<CategoryPasser>(m_db, m_clock));
     passers.push_back(std::make_unique<AuditScorePasser>(m_db, m_clock));
     passers.push_back(std::make_unique<AdditionalAuditScorePasser>(m_db, m_clock));
-    s_log.info(u"Beginning scoring for audit: {0}"_s, auditNo);
+    log().info(u"Beginning scoring for audit: {0}"_s, auditNo);
     start(auditNo, std::move(passers));
 }
 
@@ -76,8 +80,8 @@ void ScoringMaster::step()
             return;
         }
         ScoringPasser &passer = *m_passers.at(m_counter);
-        s_log.info(u"Now using {0}"_s, passer.passName());
-        s_log.info(u"Is in Transaction? : {0}"_s, writeConnectionBusy());
+        log().info(u"Now using {0}"_s, passer.passName());
+        log().info(u"Is in Transaction? : {0}"_s, writeConnectionBusy());
 
         QList<Transaction> transactions;
         std::optional<QString> passFailure;
@@ -91,17 +95,17 @@ void ScoringMaster::step()
             passFailure = error.message();
         } catch (const std::exception &error) {
             const QString message = QString::fromUtf8(error.what());
-            s_log.error(u"ScoringMaster: -- {0}"_s, message);
+            log().error(u"ScoringMaster: -- {0}"_s, message);
             fail(message);
             return;
         }
         if (passFailure) {
-            s_log.error(
+            log().error(
                 u"Error scoring audit using passer {0} , message={1}"_s, passer.passName(), *passFailure);
             fail(*passFailure);
             return;
         }
-        s_log.info(u"Post pass, Is in Transaction? : {0}"_s, writeConnectionBusy());
+        log().info(u"Post pass, Is in Transaction? : {0}"_s, writeConnectionBusy());
         if (isListened())
             Q_EMIT scoringEvent(ScoringEvent::progress(m_counter, int(m_passers.size())));
         ++m_counter;
@@ -119,7 +123,7 @@ void ScoringMaster::onProcessingDone(const DatabaseTransactionManagerEvent &even
         return;
     m_waiting = false;
     if (event.errorEncountered) {
-        s_log.error(u"Error Scoring/Grading audit, message={0}"_s, event.errorMessage);
+        log().error(u"Error Scoring/Grading audit, message={0}"_s, event.errorMessage);
         fail(event.errorMessage);
         return;
     }

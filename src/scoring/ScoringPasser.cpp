@@ -16,7 +16,11 @@ using namespace Qt::StringLiterals;
 namespace qtx {
 
 namespace {
-const Logger s_log(u"org.qtx.scoring.traversal.ScoringPasser"_s);
+const Logger &log()
+{
+    static const Logger logger(u"org.qtx.scoring.traversal.ScoringPasser"_s);
+    return logger;
+}
 
 // A tag value that itself holds brackets would be substituted again and again.
 constexpr int MaxSubstitutions = 1000;
@@ -129,7 +133,7 @@ std::optional<QString> ScoringPasser::storedResult(const QString &key, const QSt
         if (text == u"DIV 0"_s)
             return u"0"_s;
         if (!result.textByDesign) {
-            s_log.warn(u"{0} formula of element {1} of audit {2} gave no number ({3}); the score is 0"_s,
+            log().warn(u"{0} formula of element {1} of audit {2} gave no number ({3}); the score is 0"_s,
                 applicableComponent(), key, _auditNo, text);
             return u"0"_s;
         }
@@ -139,7 +143,7 @@ std::optional<QString> ScoringPasser::storedResult(const QString &key, const QSt
     }
     const double rounded = ScoreArithmetic::roundToCents(result.value.toDouble());
     if (!std::isfinite(rounded)) {
-        s_log.warn(u"{0} formula of element {1} of audit {2} gave an infinite value; the score is 0"_s,
+        log().warn(u"{0} formula of element {1} of audit {2} gave an infinite value; the score is 0"_s,
             applicableComponent(), key, _auditNo);
         return u"0"_s;
     }

@@ -9,7 +9,11 @@ using namespace Qt::StringLiterals;
 namespace qtx {
 
 namespace {
-const Logger s_log(u"org.qtx.scoring.functions.SumNcFunction"_s);
+const Logger &log()
+{
+    static const Logger logger(u"org.qtx.scoring.functions.SumNcFunction"_s);
+    return logger;
+}
 
 const QString TOP_SECTIONS_OF_AUDIT = u"SELECT s.SEQ FROM nv_audit_sections s "
                                       "JOIN nv_at_sections ats ON ats.SEQ = s.ATS_SEQ "
@@ -171,7 +175,7 @@ void SumNcFunction::countChildSections(const QVariant &sectionSeq, int depth)
         const QVariant childSeq = child.value(u"SEQ"_s);
         const QString key = childSeq.toString();
         if (m_path.contains(key) || depth > ScoringLimits::MaxDepth) {
-            s_log.warn(u"Section links of audit section {0} lead back to section {1}; not descending"_s,
+            log().warn(u"Section links of audit section {0} lead back to section {1}; not descending"_s,
                 sectionSeq, key);
             continue;
         }

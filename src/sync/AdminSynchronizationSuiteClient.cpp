@@ -12,7 +12,7 @@ AdminSynchronizationSuiteClient::AdminSynchronizationSuiteClient(QObject *parent
 
 void AdminSynchronizationSuiteClient::synchronize(const std::optional<QDateTime> &)
 {
-    m_log.info(u"Synchronization started"_s);
+    log().info(u"Synchronization started"_s);
     _lastSync.reset();
     auto *client = new AdminUpdateSyncClient(this);
     client->setAdminUsername(m_adminUsername);

@@ -44,7 +44,7 @@ void CompleteSyncClient::synchronizeDatabase(const std::optional<QDateTime> &)
     if (QFile::exists(path) && !hasResumePosition()) {
         // A download from the first byte never builds on an older file.
         if (!QFile::remove(path)) {
-            m_log.error(u"Could not delete the previous download {0}"_s, path);
+            log().error(u"Could not delete the previous download {0}"_s, path);
             QTimer::singleShot(0, this, [this] { fail(QVariant()); });
             return;
         }
@@ -106,7 +106,7 @@ void CompleteSyncClient::onChecked(bool ok, const QString &reason)
     }
     // Incomplete or damaged: never offered for the swap and never
     // acknowledged. Removing it makes a retry fetch it anew.
-    m_log.error(u"The downloaded database is refused: {0}"_s, reason);
+    log().error(u"The downloaded database is refused: {0}"_s, reason);
     QFile::remove(StoragePaths::filePath(syncFileName()));
     fail(QVariant(0.0));
 }

@@ -13,9 +13,14 @@ using namespace Qt::StringLiterals;
 
 namespace qtx {
 
+const Logger &PostSyncClient::log()
+{
+    static const Logger logger(LOG_CATEGORY);
+    return logger;
+}
+
 PostSyncClient::PostSyncClient(QObject *parent)
     : SyncClient(parent)
-    , m_postLog(QString(LOG_CATEGORY))
 { }
 
 PostSyncClient::~PostSyncClient() = default;
@@ -56,7 +61,7 @@ void PostSyncClient::handleRemoteResult(const QVariant &result)
     const QString file = db->syncFilePath();
     QString error;
     if (!m_savedUser.isEmpty() && !writeUserRowInto(file, &error)) {
-        m_postLog.error(u"Could not write the user row into the downloaded database: {0}"_s, error);
+        log().error(u"Could not write the user row into the downloaded database: {0}"_s, error);
         dispatchFailed(QString(SAVE_ERROR));
         return;
     }
@@ -67,7 +72,7 @@ void PostSyncClient::handleRemoteResult(const QVariant &result)
     // only checks that its copy still holds the core tables.
     if (!db->completeSyncSwitch(file, &error, Database::SwapCheck::SourceChecked)) {
         disconnectDatabase();
-        m_postLog.error(u"The swap of the downloaded database could not start: {0}"_s, error);
+        log().error(u"The swap of the downloaded database could not start: {0}"_s, error);
         dispatchFailed(QString(SAVE_ERROR));
     }
 }
@@ -111,7 +116,7 @@ void PostSyncClient::disconnectDatabase()
 void PostSyncClient::onSwapComplete()
 {
     disconnectDatabase();
-    m_postLog.info(u"DB switch complete, now initializing database"_s);
+    log().info(u"DB switch complete, now initializing database"_s);
     DatabaseTransactionManager *manager = db->transactionManager();
     if (!manager) {
         dispatchFailed(QString(COMPLETE_ERROR));
@@ -125,9 +130,9 @@ void PostSyncClient::onSwapComplete()
 void PostSyncClient::onSwapError(const QString &message)
 {
     disconnectDatabase();
-    m_postLog.error(u"Error switching databases"_s);
+    log().error(u"Error switching databases"_s);
     if (!message.isEmpty())
-        m_postLog.error(u"{0}"_s, message);
+        log().error(u"{0}"_s, message);
     dispatchFailed(QString(COMPLETE_ERROR));
 }
 
@@ -135,11 +140,11 @@ void PostSyncClient::onUsersRestored(const DatabaseTransactionManagerEvent &even
 {
     disconnect(m_processingConnection);
     if (event.errorEncountered) {
-        m_postLog.error(u"Error initializing database"_s);
+        log().error(u"Error initializing database"_s);
         dispatchFailed(QString(COMPLETE_ERROR));
         return;
     }
-    m_postLog.info(u"Database initialization complete. Synchronization complete"_s);
+    log().info(u"Database initialization complete. Synchronization complete"_s);
     dispatchComplete();
 }
 

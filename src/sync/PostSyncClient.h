@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/log/Logger.h"
 #include "sync/SyncClient.h"
 
 #include <QMetaObject>
@@ -48,6 +49,8 @@ protected:
     void handleRemoteFault(const RemoteFault &fault) override;
 
 private:
+    // Its own log, beside the one of every client.
+    [[nodiscard]] static const Logger &log();
     void saveUserRow();
     [[nodiscard]] bool writeUserRowInto(const QString &path, QString *error) const;
     void onSwapComplete();
@@ -55,7 +58,6 @@ private:
     void onUsersRestored(const DatabaseTransactionManagerEvent &event);
     void disconnectDatabase();
 
-    Logger m_postLog;
     QString m_savedUser;
     QString m_savedPin;
     QString m_savedLocale;

@@ -54,7 +54,7 @@ void ReportLoadSyncClient::handleRemoteResult(const QVariant &result)
 
 void ReportLoadSyncClient::failStoring(const QString &reason)
 {
-    m_log.error(u"The reports of the visit could not be stored: {0}"_s, reason);
+    log().error(u"The reports of the visit could not be stored: {0}"_s, reason);
     dispatchFailed(ResourceManager::instance().getString(QString(STORE_FAILED_KEY)));
 }
 

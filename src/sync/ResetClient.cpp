@@ -11,7 +11,11 @@ using namespace Qt::StringLiterals;
 namespace qtx {
 
 namespace {
-const Logger s_log(u"org.qtx.norvan.sync.ResetClient"_s);
+const Logger &log()
+{
+    static const Logger logger(u"org.qtx.norvan.sync.ResetClient"_s);
+    return logger;
+}
 constexpr QLatin1StringView DESTINATION{"ResetCredentials"};
 constexpr QLatin1StringView OPERATION{"reset"};
 } // namespace
@@ -41,13 +45,13 @@ void ResetClient::verify(SyncResponder *responder, const QString &username, cons
     };
     connections->append(connect(operation, &RemoteOperation::result, this, [target, stopListening] {
         stopListening();
-        s_log.info(u"handleRemoteResult:PIN reset success"_s);
+        log().info(u"handleRemoteResult:PIN reset success"_s);
         if (target)
             target->dispatchEvent(SynchronizationEvent::complete(u"COMPLETE"_s));
     }));
     connections->append(
         connect(operation, &RemoteOperation::fault, this, [target, stopListening](const RemoteFault &fault) {
-            s_log.error(u"handleRemoteFault:PIN reset error. message={0}"_s, fault.faultDetail);
+            log().error(u"handleRemoteFault:PIN reset error. message={0}"_s, fault.faultDetail);
             stopListening();
             if (target)
                 target->dispatchEvent(SynchronizationEvent::failed(fault.faultDetail));

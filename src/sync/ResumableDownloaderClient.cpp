@@ -2,6 +2,7 @@
 
 #include "platform/core/StoragePaths.h"
 #include "platform/events/EventTarget.h"
+#include "platform/log/Logger.h"
 #include "platform/net/NetworkAccess.h"
 #include "sync/DownloadEvent.h"
 #include "sync/ServiceMonitor.h"
@@ -20,6 +21,11 @@ using namespace Qt::StringLiterals;
 namespace qtx {
 
 namespace {
+const Logger &log()
+{
+    static const Logger logger(u"org.qtx.norvan.sync.ResumableDownloaderClient"_s);
+    return logger;
+}
 
 // "bytes a-b/total", "bytes */total" or with "*" as total.
 struct ContentRange {
@@ -85,7 +91,6 @@ ResumableDownloaderClient::ResumableDownloaderClient(
     : QObject(parent)
     , m_network(network)
     , m_intervals(intervals)
-    , m_log(u"org.qtx.norvan.sync.ResumableDownloaderClient"_s)
 {
     m_stallTimer.setSingleShot(true);
     m_stallTimer.setInterval(m_intervals.stallTimeout);
@@ -102,7 +107,7 @@ ResumableDownloaderClient::~ResumableDownloaderClient()
 void ResumableDownloaderClient::download(const QUrl &url, const QString &fileName)
 {
     if (m_active) {
-        m_log.warn(u"Download of {0} refused: another download is still running"_s, fileName);
+        log().warn(u"Download of {0} refused: another download is still running"_s, fileName);
         return;
     }
     m_url = url;
@@ -138,7 +143,7 @@ void ResumableDownloaderClient::download(const QUrl &url, const QString &fileNam
     if (start > existingSize) {
         // Seeking past the end would leave a hole of zero bytes in the file;
         // what is there is all that can be continued.
-        m_log.info(
+        log().info(
             u"Resume position {0} beyond the {1} bytes on disk, resuming from there"_s, start, existingSize);
         start = existingSize;
     }
@@ -303,17 +308,17 @@ void ResumableDownloaderClient::onFinished(QNetworkReply *reply)
             return;
     }
     if (reply->error() != QNetworkReply::NoError && !m_endReached && m_failure.isEmpty()) {
-        m_log.info(u"IO error downloading response, status={0}"_s, reply->errorString());
+        log().info(u"IO error downloading response, status={0}"_s, reply->errorString());
         failRequest();
         return;
     }
     if (!m_failure.isEmpty()) {
-        m_log.error(m_failure);
+        log().error(m_failure);
         failRequest();
         return;
     }
     if (!m_statusSeen) {
-        m_log.info(u"IO error downloading response, status=no status received"_s);
+        log().info(u"IO error downloading response, status=no status received"_s);
         failRequest();
         return;
     }
@@ -327,7 +332,7 @@ void ResumableDownloaderClient::onFinished(QNetworkReply *reply)
 
     const qint64 delivered = m_position - m_recoverPosition;
     if (m_sessionTotal >= 0 && delivered < m_sessionTotal) {
-        m_log.info(u"Short response: {0} of {1} bytes, re-download segment"_s, delivered, m_sessionTotal);
+        log().info(u"Short response: {0} of {1} bytes, re-download segment"_s, delivered, m_sessionTotal);
         if (++m_shortResponses >= MaxShortResponses) {
             // A server that keeps cutting the same segment short would otherwise
             // be asked forever.
@@ -360,7 +365,7 @@ void ResumableDownloaderClient::failRequest()
         failWithPosition();
         return;
     }
-    m_log.info(u"Retry attempt: {0}"_s, m_retryAttempts);
+    log().info(u"Retry attempt: {0}"_s, m_retryAttempts);
     repeatSegment(m_intervals.retryDelay);
 }
 
@@ -379,7 +384,7 @@ void ResumableDownloaderClient::onStall()
 {
     if (!m_active)
         return;
-    m_log.info(u"Download stall timer engaged, re-download segment"_s);
+    log().info(u"Download stall timer engaged, re-download segment"_s);
     // A stall after some bytes still made progress; only silent ones count.
     m_stallsWithoutProgress = m_sessionLoaded > 0 ? 0 : m_stallsWithoutProgress + 1;
     if (m_stallsWithoutProgress >= MaxStallsWithoutProgress) {
@@ -396,7 +401,7 @@ void ResumableDownloaderClient::handleNetworkChange()
 {
     if (!m_active)
         return;
-    m_log.info(u"Network status change detected"_s);
+    log().info(u"Network status change detected"_s);
     stopMonitor();
     auto *monitor = new ServiceMonitor(m_network, m_request, this);
     monitor->setAcceptableStatuses({200, 206});
@@ -411,7 +416,7 @@ void ResumableDownloaderClient::onAvailability(bool available)
 {
     stopMonitor();
     if (!available && m_active) {
-        m_log.info(u"Service unavailable after a network change"_s);
+        log().info(u"Service unavailable after a network change"_s);
         abandonRequest();
         failWithPosition();
     }
@@ -466,7 +471,7 @@ void ResumableDownloaderClient::failWithPosition()
 
 void ResumableDownloaderClient::failWriting(const QString &reason)
 {
-    m_log.error(u"Error writing downloaded response trace={0}"_s, reason);
+    log().error(u"Error writing downloaded response trace={0}"_s, reason);
     closeEverything();
     DownloadEvent event(DownloadEvent::ERROR);
     EventTarget::dispatchEvent(this, event);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/log/Logger.h"
-
 #include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
@@ -96,7 +94,6 @@ private:
 
     QNetworkAccessManager *m_network;
     Intervals m_intervals;
-    Logger m_log;
 
     QUrl m_url;
     QString m_fileName;

@@ -8,9 +8,14 @@ using namespace Qt::StringLiterals;
 
 namespace qtx {
 
+const Logger &SyncBase::log()
+{
+    static const Logger logger(LOG_CATEGORY);
+    return logger;
+}
+
 SyncBase::SyncBase(QObject *parent)
     : SyncResponder(parent)
-    , m_log(QString(LOG_CATEGORY))
 { }
 
 SyncBase::~SyncBase() = default;
@@ -49,13 +54,13 @@ void SyncBase::callRemote(const QVariantList &arguments)
     m_resultConnection = connect(
         operation, &RemoteOperation::result, this, [this, stopListening](const QVariant &value, quint64) {
             stopListening();
-            m_log.info(u"Synchronization successful"_s);
+            log().info(u"Synchronization successful"_s);
             handleRemoteResult(value);
         });
     m_faultConnection = connect(
         operation, &RemoteOperation::fault, this, [this, stopListening](const RemoteFault &fault, quint64) {
             stopListening();
-            m_log.error(u"Error performing synchronization{0}"_s, fault.toString());
+            log().error(u"Error performing synchronization{0}"_s, fault.toString());
             handleRemoteFault(fault);
         });
     operation->send(arguments);

@@ -43,6 +43,8 @@ public:
     [[nodiscard]] RemoteObject *remoteObject() const { return m_remote; }
 
 protected:
+    // The log of every synchronisation client.
+    [[nodiscard]] static const Logger &log();
     [[nodiscard]] virtual QString getOperation() const { return {}; }
     [[nodiscard]] virtual QString getDestination() const { return {}; }
     virtual void sendRemoteObject(const QVariant &argument);
@@ -58,7 +60,6 @@ protected:
 
     QString op;
     QString _url;
-    Logger m_log;
 
 private:
     QString m_username;

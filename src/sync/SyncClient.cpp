@@ -58,12 +58,12 @@ void SyncClient::synchronizeDatabase(const std::optional<QDateTime> &lastSync)
         const QDateTime stored = row.value(u"last_sync_date"_s).toDateTime();
         if (stored.isValid())
             m_storedLastSync = stored;
-        m_log.info(u"Sync profile: {0}"_s, syncProfile);
+        log().info(u"Sync profile: {0}"_s, syncProfile);
     }
 
     // The schema is read through the write gate, so every write queued before
     // the sync has landed before the dirty rows are read.
-    m_log.info(u"Load DB schema"_s);
+    log().info(u"Load DB schema"_s);
     auto schema = std::make_shared<QList<TableSchema>>();
     db->writeGate()->submitTask(
         [schema](SqliteConnection &connection) {
@@ -79,7 +79,7 @@ void SyncClient::synchronizeDatabase(const std::optional<QDateTime> &lastSync)
         this,
         [this, schema](const WriteResult &result) {
             if (!result.ok) {
-                m_log.error(u"Error loading the database schema: {0}"_s, result.error);
+                log().error(u"Error loading the database schema: {0}"_s, result.error);
                 // Without the schema no dirty row could go up, and the
                 // server's file would then replace them unsent.
                 if (m_isUpdate) {
@@ -93,9 +93,9 @@ void SyncClient::synchronizeDatabase(const std::optional<QDateTime> &lastSync)
 
 void SyncClient::onSchemaLoaded(const QList<TableSchema> &schema)
 {
-    m_log.info(u"DB schema loaded"_s);
+    log().info(u"DB schema loaded"_s);
     setUser();
-    m_log.info(u"User set"_s);
+    log().info(u"User set"_s);
     QVariantList request{m_user.toVariant()};
     if (m_isUpdate) {
         try {
@@ -104,12 +104,12 @@ void SyncClient::onSchemaLoaded(const QList<TableSchema> &schema)
         } catch (const DatabaseError &error) {
             // A read that failed would leave changes out of the request, and
             // the server's file would then replace them unsent.
-            m_log.error(u"The changes to upload could not be read: {0}"_s, QString::fromUtf8(error.what()));
+            log().error(u"The changes to upload could not be read: {0}"_s, QString::fromUtf8(error.what()));
             dispatchFailed(ResourceManager::instance().getString(u"UnknownError"_s));
             return;
         }
     }
-    m_log.info(u"Now sending prepared data"_s);
+    log().info(u"Now sending prepared data"_s);
     sendRemoteObject(request);
 }
 
@@ -133,7 +133,7 @@ QDateTime SyncClient::deletionCutOff() const
 
 void SyncClient::appendDeletions(QVariantList &request)
 {
-    m_log.info(u"Check for delete statements"_s);
+    log().info(u"Check for delete statements"_s);
     const QDateTime cutOff = deletionCutOff();
     const QList<QVariantMap> rows
         = db->executeQuery(u"SELECT DELETE_STATEMENT FROM user_deletes "
@@ -143,11 +143,11 @@ void SyncClient::appendDeletions(QVariantList &request)
     for (const QVariantMap &row : rows)
         package.statements.append(row.value(u"DELETE_STATEMENT"_s).toString());
     if (package.statements.isEmpty())
-        m_log.info(u"No delete statements found"_s);
+        log().info(u"No delete statements found"_s);
     else
-        m_log.info(u"{0} delete statements created"_s, package.statements.size());
+        log().info(u"{0} delete statements created"_s, package.statements.size());
     request.append(package.toVariant());
-    m_log.info(u"Delete package created and added to request"_s);
+    log().info(u"Delete package created and added to request"_s);
 }
 
 const TableSchema *SyncClient::findSchemaTable(
@@ -160,7 +160,7 @@ const TableSchema *SyncClient::findSchemaTable(
     const QString upperSync = syncName.toUpper();
     for (const TableSchema &table : schema) {
         if (!table.name.isEmpty() && upperSync.contains(table.name.toUpper())) {
-            m_log.warn(u"Sync table {0} has no table of its own name; using {1}"_s, syncName, table.name);
+            log().warn(u"Sync table {0} has no table of its own name; using {1}"_s, syncName, table.name);
             return &table;
         }
     }
@@ -181,10 +181,10 @@ void SyncClient::appendTables(QVariantList &request, const QList<TableSchema> &s
         false);
     for (const QVariantMap &row : syncTables) {
         const QString name = row.value(u"TABLE_NAME"_s).toString();
-        m_log.info(u"Now processing table: {0}"_s, name);
+        log().info(u"Now processing table: {0}"_s, name);
         const TableSchema *table = findSchemaTable(schema, name);
         if (!table) {
-            m_log.error(u"Sync table {0} is not in the local database; it is not uploaded"_s, name);
+            log().error(u"Sync table {0} is not in the local database; it is not uploaded"_s, name);
             continue;
         }
         if (std::optional<Table> payload = dirtyRows(name, *table))
@@ -196,7 +196,7 @@ std::optional<Table> SyncClient::dirtyRows(const QString &syncName, const TableS
 {
     const QString dirtyColumn = QString(DIRTY_FLAG_COLUMN);
     if (!findColumn(table, dirtyColumn)) {
-        m_log.error(u"Sync table {0} has no {1} column; it is not uploaded"_s, syncName, dirtyColumn);
+        log().error(u"Sync table {0} has no {1} column; it is not uploaded"_s, syncName, dirtyColumn);
         return std::nullopt;
     }
     Table payload;
@@ -219,7 +219,7 @@ std::optional<Table> SyncClient::dirtyRows(const QString &syncName, const TableS
             {}, {}, false);
     if (rows.isEmpty())
         return std::nullopt;
-    m_log.info(u"Table data found, rows: {0}"_s, rows.size());
+    log().info(u"Table data found, rows: {0}"_s, rows.size());
 
     const QString blob = QString(Column::TYPE_BLOB);
     const QString date = QString(Column::TYPE_DATE);
@@ -236,8 +236,8 @@ std::optional<Table> SyncClient::dirtyRows(const QString &syncName, const TableS
                 if (value.metaType().id() == QMetaType::QDateTime && when.isValid()) {
                     column.values.append(SyncDateFormatter::formatDate(when));
                 } else {
-                    m_log.error(u"BAD DATE: table={0} , column={1}"_s, table.name, column.name);
-                    m_log.error(u"BAD DATE: {0}"_s, value.toString());
+                    log().error(u"BAD DATE: table={0} , column={1}"_s, table.name, column.name);
+                    log().error(u"BAD DATE: {0}"_s, value.toString());
                     column.values.append(QVariant());
                 }
             } else {
@@ -268,7 +268,7 @@ void SyncClient::dispatchBackupFailed(const QString &reason)
 {
     // Without a copy of the live file the request must not leave: the swap
     // that follows could otherwise lose what the server failed to apply.
-    m_log.error(u"Backup of the live database failed: {0}"_s, reason);
+    log().error(u"Backup of the live database failed: {0}"_s, reason);
     dispatchFailed(ResourceManager::instance().getString(QString(BACKUP_FAILED_KEY)));
 }
 
@@ -295,17 +295,17 @@ int SyncClient::processTables(
                 table = &candidate;
         }
         if (!table) {
-            m_log.error(u"Table {0} is not in the local database; its rows are skipped"_s, record.name);
+            log().error(u"Table {0} is not in the local database; its rows are skipped"_s, record.name);
             continue;
         }
         if (!allowedTables.isEmpty() && !allowedTables.contains(table->name, Qt::CaseInsensitive)) {
-            m_log.error(u"Table {0} is not accepted here; its rows are skipped"_s, record.name);
+            log().error(u"Table {0} is not accepted here; its rows are skipped"_s, record.name);
             continue;
         }
 
         const TableUpsert upsert = TableUpsert::build(table->name, table->columns, record);
         for (const QString &unknown : upsert.unknownColumns) {
-            m_log.warn(u"Column {0} of table {1} is not in the local database; it is skipped"_s, unknown,
+            log().warn(u"Column {0} of table {1} is not in the local database; it is skipped"_s, unknown,
                 record.name);
         }
         if (upsert.isEmpty())

@@ -12,9 +12,14 @@ using namespace Qt::StringLiterals;
 
 namespace qtx {
 
+const Logger &SynchronizationSuiteClient::log()
+{
+    static const Logger logger(LOG_CATEGORY);
+    return logger;
+}
+
 SynchronizationSuiteClient::SynchronizationSuiteClient(QObject *parent)
     : SyncResponder(parent)
-    , m_log(QString(LOG_CATEGORY))
 { }
 
 SynchronizationSuiteClient::~SynchronizationSuiteClient() = default;
@@ -33,7 +38,7 @@ void SynchronizationSuiteClient::initialSynchronize()
 
 void SynchronizationSuiteClient::synchronize(const std::optional<QDateTime> &lastSync)
 {
-    m_log.info(u"Synchronization started"_s);
+    log().info(u"Synchronization started"_s);
     _lastSync = lastSync && lastSync->isValid() ? lastSync : std::nullopt;
     runRequest(new UpdateSyncClient(this));
 }
@@ -70,7 +75,7 @@ void SynchronizationSuiteClient::runRequest(UpdateSyncClient *client)
             dispatchEvent(SynchronizationEvent::failed(event.data));
         }
     });
-    m_log.info(u"Begin update sync build and send"_s);
+    log().info(u"Begin update sync build and send"_s);
     client->synchronizeDatabase(_lastSync);
 }
 
@@ -89,7 +94,7 @@ void SynchronizationSuiteClient::retryDownload(const QVariant &position)
     // Only a run that is waiting after a failed download goes on; a second
     // call would have two downloads write the same file.
     if (!m_awaitingRetry) {
-        m_log.warn(u"No failed download to retry"_s);
+        log().warn(u"No failed download to retry"_s);
         return;
     }
     m_awaitingRetry = false;
@@ -140,7 +145,7 @@ void SynchronizationSuiteClient::onAcknowledgementEvent(const SynchronizationEve
         stopListening();
         QString error;
         if (!NorvanHolder::setProfile(&error))
-            m_log.error(u"The profile could not be applied: {0}"_s, error);
+            log().error(u"The profile could not be applied: {0}"_s, error);
         SynchronizationEvent complete = SynchronizationEvent::complete(event.data);
         complete.syncRequestErrors = _requestErrors;
         dispatchEvent(complete);

@@ -57,6 +57,8 @@ public:
     [[nodiscard]] SyncClient *currentClient() const { return m_client; }
 
 protected:
+    // The log of the suites.
+    [[nodiscard]] static const Logger &log();
     // Starts the request step with a client made for it.
     void runRequest(UpdateSyncClient *client);
     // Whether the request step's errors flag reaches the final event.
@@ -73,7 +75,6 @@ protected:
     QString syncFileUrl;
     QString syncFileName;
     QString syncLogSeq;
-    Logger m_log;
 
 private:
     void listenTo(SyncClient *client, std::function<void(const SynchronizationEvent &)> handler);

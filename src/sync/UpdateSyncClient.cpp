@@ -19,21 +19,21 @@ UpdateSyncClient::UpdateSyncClient(QObject *parent)
 
 void UpdateSyncClient::sendRemoteObject(const QVariant &argument)
 {
-    m_log.info(u"Now setting backup table"_s);
+    log().info(u"Now setting backup table"_s);
     QString error;
     if (!performBackupOperation(&error)) {
         dispatchBackupFailed(error);
         return;
     }
-    m_log.info(u"Backup created"_s);
+    log().info(u"Backup created"_s);
     callRemote({argument, u"0"_s});
-    m_log.info(u"Data sent"_s);
+    log().info(u"Data sent"_s);
     dispatchProgress(SynchronizationEvent::PROGRESS_CODE_DATA_SENT);
 }
 
 void UpdateSyncClient::handleRemoteResult(const QVariant &result)
 {
-    m_log.info(u"Data from server received"_s);
+    log().info(u"Data from server received"_s);
     const SyncResponse response = SyncResponse::fromAmf(result);
     SynchronizationEvent event = SynchronizationEvent::complete();
     event.syncFileUrl = response.fileUrl;
@@ -57,16 +57,16 @@ void UpdateSyncClient::keepBackupAside()
     QString error;
     if (WholeFile::copy(source, target, &error)) {
         m_keptBackup = target;
-        m_log.warn(u"The server reported errors in the request; the backup is kept as {0}"_s, target);
+        log().warn(u"The server reported errors in the request; the backup is kept as {0}"_s, target);
     } else {
-        m_log.error(u"The server reported errors in the request; the backup could not be kept as {0}: {1}"_s,
+        log().error(u"The server reported errors in the request; the backup could not be kept as {0}: {1}"_s,
             target, error);
     }
 }
 
 void UpdateSyncClient::handleRemoteFault(const RemoteFault &fault)
 {
-    m_log.error(u"Error from Update sync endpoint, error: {0}"_s, fault.toString());
+    log().error(u"Error from Update sync endpoint, error: {0}"_s, fault.toString());
     SyncClient::handleRemoteFault(fault);
 }
 

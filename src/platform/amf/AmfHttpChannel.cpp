@@ -18,7 +18,11 @@ namespace qtx {
 
 namespace {
 
-const Logger s_log(u"org.qtx.platform.amf.AmfHttpChannel"_s);
+const Logger &log()
+{
+    static const Logger logger(u"org.qtx.platform.amf.AmfHttpChannel"_s);
+    return logger;
+}
 
 RemoteFault clientFault(QLatin1StringView code, const QString &string, const QString &detail)
 {
@@ -141,7 +145,7 @@ void AmfHttpChannel::onFinished(
         outcome.fault = clientFault(RemoteFault::CLIENT_ERROR_REQUEST_TIMEOUT, u"Request timed out"_s,
             u"The request timeout for the sent message was reached without receiving "
             u"a response from the server."_s);
-        s_log.warn(u"send:request timed out. url={0}"_s, reply->url().toDisplayString());
+        log().warn(u"send:request timed out. url={0}"_s, reply->url().toDisplayString());
         done(outcome);
         return;
     }
@@ -153,7 +157,7 @@ void AmfHttpChannel::onFinished(
         const QString detail = u"HTTP: Status %1"_s.arg(status);
         outcome.fault = clientFault(RemoteFault::CLIENT_ERROR_MESSAGE_SEND, u"Send failed"_s,
             u"Channel.Connect.Failed error NetConnection.Call.Failed: %1"_s.arg(detail));
-        s_log.warn(u"send:call refused. url={0} reason={1}"_s, reply->url().toDisplayString(), detail);
+        log().warn(u"send:call refused. url={0} reason={1}"_s, reply->url().toDisplayString(), detail);
         done(outcome);
         return;
     }
@@ -169,7 +173,7 @@ void AmfHttpChannel::onFinished(
                 = clientFault(RemoteFault::CLIENT_ERROR_DELIVERY_IN_DOUBT, u"Channel disconnected"_s,
                     u"Channel disconnected before an acknowledgement was received: %1"_s.arg(detail));
         }
-        s_log.warn(u"send:call failed. url={0} reason={1}"_s, reply->url().toDisplayString(), detail);
+        log().warn(u"send:call failed. url={0} reason={1}"_s, reply->url().toDisplayString(), detail);
         done(outcome);
         return;
     }
@@ -180,7 +184,7 @@ void AmfHttpChannel::onFinished(
         // The server took the request; what it did with it is unknown.
         outcome.fault = clientFault(RemoteFault::CLIENT_ERROR_DELIVERY_IN_DOUBT, u"Unreadable answer"_s,
             u"The answer of the server could not be read: %1"_s.arg(decodeError));
-        s_log.error(u"send:unreadable answer. reason={0}"_s, decodeError);
+        log().error(u"send:unreadable answer. reason={0}"_s, decodeError);
         done(outcome);
         return;
     }

@@ -17,7 +17,11 @@ using namespace Qt::StringLiterals;
 namespace qtx {
 
 namespace {
-const Logger s_log(u"org.qtx.platform.amf.RemoteObject"_s);
+const Logger &log()
+{
+    static const Logger logger(u"org.qtx.platform.amf.RemoteObject"_s);
+    return logger;
+}
 std::atomic<quint64> s_nextCallId{1};
 } // namespace
 
@@ -78,7 +82,7 @@ quint64 RemoteObject::invoke(RemoteOperation *operation, const QVariantList &arg
         = m_hasCredentials ? Base64Encoder::encode((m_username + u':' + m_password).toUtf8()) : QString();
     const qint64 timeoutMs = m_requestTimeoutMsOverride > 0 ? m_requestTimeoutMsOverride
                                                             : qint64(m_requestTimeoutSeconds) * 1000;
-    s_log.debug(u"invoke:{0}.{1} url={2}"_s, m_destination, operation->name(), m_endpoint.toDisplayString());
+    log().debug(u"invoke:{0}.{1} url={2}"_s, m_destination, operation->name(), m_endpoint.toDisplayString());
     m_channel->send(m_endpoint, credentials,
         AmfMessage::remoting(m_destination, operation->name(), arguments),
         int(qMin<qint64>(timeoutMs, std::numeric_limits<int>::max())),
@@ -99,7 +103,7 @@ void RemoteObject::finishCall(
     if (result) {
         Q_EMIT operation->result(*result, callId);
     } else {
-        s_log.info(
+        log().info(
             u"finishCall:{0}.{1} fault. code={2}"_s, m_destination, operation->name(), fault->faultCode);
         Q_EMIT operation->fault(*fault, callId);
     }

@@ -5,13 +5,15 @@
 
 #include <QDir>
 
+using namespace Qt::StringLiterals;
+
 namespace qtx {
 
 namespace {
-const Logger &logger()
+const Logger &log()
 {
-    static const Logger l(QStringLiteral("org.qtx.resources.ResourceManager"));
-    return l;
+    static const Logger logger(u"org.qtx.resources.ResourceManager"_s);
+    return logger;
 }
 
 QString unescape(QStringView raw)
@@ -171,7 +173,7 @@ QString ResourceManager::getString(const QString &bundleName, const QString &key
     const QString id = bundleName + u'/' + key;
     if (!m_reportedMissing.contains(id)) {
         m_reportedMissing.insert(id, true);
-        logger().warn(QStringLiteral("getString:no text for key {0} in bundle {1}"), key, bundleName);
+        log().warn(QStringLiteral("getString:no text for key {0} in bundle {1}"), key, bundleName);
     }
     return key;
 }

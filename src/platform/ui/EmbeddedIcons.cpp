@@ -14,6 +14,14 @@ namespace qtx {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+const Logger &log()
+{
+    static const Logger logger(u"org.qtx.platform.ui.EmbeddedIcons"_s);
+    return logger;
+}
+} // namespace
+
 QPixmap EmbeddedIcons::pixmap(const QString &name, int densityClass)
 {
     return pixmap(name, densityClass, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
@@ -31,8 +39,7 @@ QPixmap EmbeddedIcons::pixmap(const QString &name, int densityClass, qreal pixel
     // Names come from style rules; one that leaves the icon folder or names no file gives nothing.
     const QString path = u":/icons/%1.svg"_s.arg(name);
     if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || !QFileInfo::exists(path)) {
-        static const Logger log(u"org.qtx.platform.ui.EmbeddedIcons"_s);
-        log.warn(u"pixmap:No embedded icon named {0}"_s, name);
+        log().warn(u"pixmap:No embedded icon named {0}"_s, name);
         cache.insert(key, QPixmap());
         return {};
     }

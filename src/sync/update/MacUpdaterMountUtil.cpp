@@ -1,5 +1,7 @@
 #include "sync/update/MacUpdaterMountUtil.h"
 
+#include "platform/log/Logger.h"
+
 #include <QProcess>
 #include <QStringList>
 #include <QXmlStreamReader>
@@ -8,9 +10,16 @@ using namespace Qt::StringLiterals;
 
 namespace qtx {
 
+namespace {
+const Logger &log()
+{
+    static const Logger logger(u"org.qtx.util.MacUpdaterMountUtil"_s);
+    return logger;
+}
+} // namespace
+
 MacUpdaterMountUtil::MacUpdaterMountUtil(QObject *parent)
     : QObject(parent)
-    , m_log(u"org.qtx.util.MacUpdaterMountUtil"_s)
 { }
 
 MacUpdaterMountUtil::~MacUpdaterMountUtil()
@@ -43,7 +52,7 @@ void MacUpdaterMountUtil::onFinished()
     m_process->deleteLater();
     mountPoint = findMountPoint(m_output);
     if (mountPoint.isEmpty()) {
-        m_log.error(u"{0}"_s, QString(NO_MOUNT_POINT));
+        log().error(u"{0}"_s, QString(NO_MOUNT_POINT));
         Q_EMIT error(QString(NO_MOUNT_POINT), 0);
         return;
     }
@@ -56,7 +65,7 @@ void MacUpdaterMountUtil::onError()
     const int id = static_cast<int>(m_process->error());
     m_process->disconnect(this);
     m_process->deleteLater();
-    m_log.error(u"Disk image tool error {0}: {1}"_s, id, text);
+    log().error(u"Disk image tool error {0}: {1}"_s, id, text);
     Q_EMIT error(text, id);
 }
 

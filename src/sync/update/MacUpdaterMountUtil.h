@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/log/Logger.h"
-
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -45,7 +43,6 @@ private:
     QString m_tool = QStringLiteral("/usr/bin/hdiutil");
     QPointer<QProcess> m_process;
     QByteArray m_output;
-    Logger m_log;
 };
 
 } // namespace qtx

@@ -55,7 +55,7 @@ void UpdateClient::handleRemoteResult(const QVariant &result)
     name.replace(u'\\', u'/');
     name = name.section(u'/', -1);
     if (!StoragePaths::isSafeFileName(name)) {
-        m_log.error(u"The update's installer name is not usable: {0}"_s, package->name);
+        log().error(u"The update's installer name is not usable: {0}"_s, package->name);
         notFound();
         return;
     }
@@ -66,7 +66,7 @@ void UpdateClient::handleRemoteResult(const QVariant &result)
     if (!WholeFile::write(versionFile, ApplicationInfo::getVersionNumber().toUtf8(), &error)
         || !WholeFile::write(
             storage.filePath(QString(UPDATES_FOLDER) + u'/' + name), package->data, &error)) {
-        m_log.error(u"The update could not be stored: {0}"_s, error);
+        log().error(u"The update could not be stored: {0}"_s, error);
         notFound();
         return;
     }
@@ -87,7 +87,7 @@ void UpdateClient::notFound()
 
 void UpdateClient::installError(const QString &reason)
 {
-    m_log.error(u"The update could not be installed: {0}"_s, reason);
+    log().error(u"The update could not be installed: {0}"_s, reason);
     Q_EMIT updateEvent(QTXUpdateEvent(QTXUpdateEvent::UPDATE_INSTALL_ERROR));
 }
 
