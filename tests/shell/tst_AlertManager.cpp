@@ -69,7 +69,7 @@ void tst_AlertManager::plainAlertHasOkAndCloseAndClosesOnTap_data()
 void tst_AlertManager::plainAlertHasOkAndCloseAndClosesOnTap()
 {
     QFETCH(bool, useCloseIcon);
-    AlertManager::showAlert(u"Saved"_s, {}, m_screen.get());
+    AlertManager::showAlert({.message = u"Saved"_s, .host = m_screen.get()});
     QTXAlertPopUp *alert = AlertManager::currentPopUp();
     QVERIFY(alert);
     QVERIFY(AlertManager::isOpen());
@@ -93,10 +93,15 @@ void tst_AlertManager::secondAlertReplacesFirstWithoutHandlers()
 {
     int firstHandlers = 0;
     const auto count = [&](AlertPopUpEvent &) { ++firstHandlers; };
-    AlertManager::showAlert(u"first"_s, u"T"_s, m_screen.get(), true, false, false, u"Ok"_s, count, true,
-        count, true, u"Cancel"_s, count);
+    AlertManager::showAlert({.title = u"T"_s,
+        .message = u"first"_s,
+        .host = m_screen.get(),
+        .buttonHandler = count,
+        .closeHandler = count,
+        .showAux = true,
+        .auxHandler = count});
     QPointer<QTXAlertPopUp> first = AlertManager::currentPopUp();
-    AlertManager::showAlert(u"second"_s, u"T"_s, m_screen.get());
+    AlertManager::showAlert({.title = u"T"_s, .message = u"second"_s, .host = m_screen.get()});
     QCOMPARE(firstHandlers, 0);
     QVERIFY(AlertManager::isOpen());
     QVERIFY(AlertManager::currentPopUp() != first);
@@ -109,8 +114,16 @@ void tst_AlertManager::surroundTapClosesWithoutHandler()
     int handlers = 0;
     const auto count = [&](AlertPopUpEvent &) { ++handlers; };
     // A confirmation without a close icon: only its buttons and the surround close it.
-    AlertManager::showAlert(u"Delete the contact?"_s, u"Confirm"_s, m_screen.get(), false, false, true,
-        u"Yes"_s, count, false, {}, true, u"Cancel"_s, count);
+    AlertManager::showAlert({.title = u"Confirm"_s,
+        .message = u"Delete the contact?"_s,
+        .host = m_screen.get(),
+        .isError = false,
+        .isInfo = true,
+        .buttonLabel = u"Yes"_s,
+        .buttonHandler = count,
+        .showClose = false,
+        .showAux = true,
+        .auxHandler = count});
     QTXAlertPopUp *alert = AlertManager::currentPopUp();
     QVERIFY(!alert->closeButton());
     QTest::mouseClick(alert, Qt::LeftButton, {}, QPoint(5, 5));
@@ -120,7 +133,7 @@ void tst_AlertManager::surroundTapClosesWithoutHandler()
 
 void tst_AlertManager::tapInsideBoxDoesNothing()
 {
-    AlertManager::showAlert(u"Message"_s, u"Title"_s, m_screen.get());
+    AlertManager::showAlert({.title = u"Title"_s, .message = u"Message"_s, .host = m_screen.get()});
     QTXAlertPopUp *alert = AlertManager::currentPopUp();
     QTest::mouseClick(alert->messageLabel(), Qt::LeftButton);
     QTest::mouseClick(alert->titleLabel(), Qt::LeftButton);
@@ -133,24 +146,32 @@ void tst_AlertManager::handlersRunBeforeClosing()
 {
     QStringList heard;
     bool openWhileHandling = false;
-    AlertManager::showAlert(
-        u"Leave?"_s, {}, m_screen.get(), false, false, false, u"Yes"_s,
-        [&](AlertPopUpEvent &e) {
-            heard << e.type();
-            openWhileHandling = AlertManager::isOpen();
-        },
-        true, [&](AlertPopUpEvent &e) { heard << e.type(); }, true, u"No"_s,
-        [&](AlertPopUpEvent &e) { heard << e.type(); });
+    AlertManager::showAlert({.message = u"Leave?"_s,
+        .host = m_screen.get(),
+        .isError = false,
+        .buttonLabel = u"Yes"_s,
+        .buttonHandler =
+            [&](AlertPopUpEvent &e) {
+                heard << e.type();
+                openWhileHandling = AlertManager::isOpen();
+            },
+        .closeHandler = [&](AlertPopUpEvent &e) { heard << e.type(); },
+        .showAux = true,
+        .auxLabel = u"No"_s,
+        .auxHandler = [&](AlertPopUpEvent &e) { heard << e.type(); }});
     QTest::mouseClick(AlertManager::currentPopUp()->auxButton(), Qt::LeftButton);
     QCOMPARE(heard, QStringList{u"alertPopupEeventAuxButtonClick"_s});
     QVERIFY(!AlertManager::isOpen());
 
     heard.clear();
-    AlertManager::showAlert(
-        u"Leave?"_s, {}, m_screen.get(), false, false, false, u"Yes"_s, [&](AlertPopUpEvent &e) {
+    AlertManager::showAlert({.message = u"Leave?"_s,
+        .host = m_screen.get(),
+        .isError = false,
+        .buttonLabel = u"Yes"_s,
+        .buttonHandler = [&](AlertPopUpEvent &e) {
             heard << e.type();
             openWhileHandling = AlertManager::isOpen();
-        });
+        }});
     QTest::mouseClick(AlertManager::currentPopUp()->button(), Qt::LeftButton);
     QCOMPARE(heard, QStringList{u"alertPopupEventButtonClick"_s});
     QVERIFY(openWhileHandling);
@@ -160,8 +181,9 @@ void tst_AlertManager::handlersRunBeforeClosing()
 void tst_AlertManager::handlerThatClosesLeavesNothingToClose()
 {
     QSignalSpy openChanges(&AlertManager::notifier(), &AlertManager::isOpenChange);
-    AlertManager::showAlert(u"m"_s, {}, m_screen.get(), true, false, false, u"Ok"_s,
-        [](AlertPopUpEvent &) { AlertManager::closeAlert(); });
+    AlertManager::showAlert({.message = u"m"_s,
+        .host = m_screen.get(),
+        .buttonHandler = [](AlertPopUpEvent &) { AlertManager::closeAlert(); }});
     QTest::mouseClick(AlertManager::currentPopUp()->button(), Qt::LeftButton);
     QVERIFY(!AlertManager::isOpen());
     QCOMPARE(openChanges.size(), 2); // opened once, closed once
@@ -169,8 +191,13 @@ void tst_AlertManager::handlerThatClosesLeavesNothingToClose()
 
 void tst_AlertManager::alertRaisedByHandlerSurvivesTheClose()
 {
-    AlertManager::showAlert(u"Submit the visit?"_s, {}, m_screen.get(), false, false, false, u"Yes"_s,
-        [this](AlertPopUpEvent &) { AlertManager::showAlert(u"Submitted"_s, {}, m_screen.get()); });
+    AlertManager::showAlert({.message = u"Submit the visit?"_s,
+        .host = m_screen.get(),
+        .isError = false,
+        .buttonLabel = u"Yes"_s,
+        .buttonHandler = [this](AlertPopUpEvent &) {
+            AlertManager::showAlert({.message = u"Submitted"_s, .host = m_screen.get()});
+        }});
     QTest::mouseClick(AlertManager::currentPopUp()->button(), Qt::LeftButton);
     QVERIFY(AlertManager::isOpen());
     QCOMPARE(AlertManager::currentPopUp()->message(), u"Submitted"_s);
@@ -178,11 +205,11 @@ void tst_AlertManager::alertRaisedByHandlerSurvivesTheClose()
 
 void tst_AlertManager::withoutHostNothingShowsUntilReplaced()
 {
-    AlertManager::showAlert(u"nowhere"_s);
+    AlertManager::showAlert({.message = u"nowhere"_s});
     QVERIFY(AlertManager::isOpen());
     QVERIFY(AlertManager::currentPopUp());
     QVERIFY(!AlertManager::currentPopUp()->isVisible());
-    AlertManager::showAlert(u"here"_s, {}, m_screen.get());
+    AlertManager::showAlert({.message = u"here"_s, .host = m_screen.get()});
     QCOMPARE(AlertManager::currentPopUp()->message(), u"here"_s);
     QVERIFY(AlertManager::currentPopUp()->isVisible());
 }
@@ -199,7 +226,7 @@ void tst_AlertManager::listVariantsJoinWithLineFeeds()
 {
     QFETCH(QStringList, messages);
     QFETCH(QString, shown);
-    AlertManager::showAlerts(messages, u"Problems"_s, m_screen.get());
+    AlertManager::showAlerts(messages, {.title = u"Problems"_s, .host = m_screen.get()});
     QTXAlertPopUp *alert = AlertManager::currentPopUp();
     QCOMPARE(alert->message(), shown);
     QCOMPARE(alert->messageLabel()->text(), shown);
@@ -229,7 +256,12 @@ void tst_AlertManager::kindDecidesTextStyles()
     QFETCH(bool, info);
     QFETCH(QString, titleStyle);
     QFETCH(QString, messageStyle);
-    AlertManager::showAlert(u"m"_s, u"t"_s, m_screen.get(), error, success, info);
+    AlertManager::showAlert({.title = u"t"_s,
+        .message = u"m"_s,
+        .host = m_screen.get(),
+        .isError = error,
+        .isSuccess = success,
+        .isInfo = info});
     QTXAlertPopUp *alert = AlertManager::currentPopUp();
     QCOMPARE(alert->titleStyleName(), titleStyle);
     QCOMPARE(alert->messageStyleName(), messageStyle);
@@ -239,7 +271,7 @@ void tst_AlertManager::kindDecidesTextStyles()
 
 void tst_AlertManager::poppedScreenTakesAlertAlong()
 {
-    AlertManager::showAlert(u"m"_s, {}, m_screen.get());
+    AlertManager::showAlert({.message = u"m"_s, .host = m_screen.get()});
     m_screen.reset();
     QVERIFY(AlertManager::isOpen());
     QVERIFY(!AlertManager::currentPopUp());
@@ -249,7 +281,7 @@ void tst_AlertManager::poppedScreenTakesAlertAlong()
 
 void tst_AlertManager::followsHostSize()
 {
-    AlertManager::showAlert(u"m"_s, u"t"_s, m_screen.get());
+    AlertManager::showAlert({.title = u"t"_s, .message = u"m"_s, .host = m_screen.get()});
     m_screen->resize(640, 1000);
     QTXAlertPopUp *alert = AlertManager::currentPopUp();
     QCOMPARE(alert->size(), QSize(640, 1000));
@@ -275,8 +307,10 @@ void tst_AlertManager::rendersBoxOverDimmedSurround()
     m_screen->setPalette(white);
     m_screen->resize(size);
     m_screen->show();
-    AlertManager::showAlert(u"The visit could not be saved. Check the storage of the device and try again."_s,
-        u"Save failed"_s, m_screen.get(), true, false, false, u"Ok"_s, {}, true, {}, true, u"Cancel"_s);
+    AlertManager::showAlert({.title = u"Save failed"_s,
+        .message = u"The visit could not be saved. Check the storage of the device and try again."_s,
+        .host = m_screen.get(),
+        .showAux = true});
     QTXAlertPopUp *alert = AlertManager::currentPopUp();
     QCoreApplication::processEvents();
     const QImage image = test::rendered(m_screen.get());

@@ -159,8 +159,10 @@ void tst_ShellScreens::screensFitTheirTexts()
     QCOMPARE(nav.actionBar()->title(), u"Contact Support and Device Diagnostics"_s);
     QCOMPARE(nav.actionBar()->titleDisplay()->text().endsWith(QChar(0x2026)), logical.width() < 600);
 
-    AlertManager::showAlert(u"The visit could not be saved. Check the storage of the device and try again."_s,
-        u"Save failed"_s, screen, true, false, false, u"Ok"_s, {}, true, {}, true, u"Cancel"_s);
+    AlertManager::showAlert({.title = u"Save failed"_s,
+        .message = u"The visit could not be saved. Check the storage of the device and try again."_s,
+        .host = screen,
+        .showAux = true});
     check(&nav, u"alert"_s);
     AlertManager::closeAlert();
 
@@ -239,8 +241,13 @@ void tst_ShellScreens::longAlertKeepsItsButtonsInTheBox()
             u"Question %1 of the section Cold storage needs an answer before the audit can be signed."_s.arg(
                 i));
     AlertManager::showAlerts(messages,
-        u"The audit cannot be submitted yet because some questions of the audit are still unanswered"_s,
-        &screen, false, false, true, u"Yes"_s, {}, true, {}, true, u"Cancel"_s);
+        {.title
+            = u"The audit cannot be submitted yet because some questions of the audit are still unanswered"_s,
+            .host = &screen,
+            .isError = false,
+            .isInfo = true,
+            .buttonLabel = u"Yes"_s,
+            .showAux = true});
     QTXAlertPopUp *alert = AlertManager::currentPopUp();
     QVERIFY(alert);
     QCoreApplication::processEvents();

@@ -372,7 +372,8 @@ void tst_ZorvikMobileApp::alertEventsCoverTheApplication()
     QTRY_VERIFY(t.app.isFirstScreenChosen());
 
     auto *control = new QLabel(t.app.navigator()->activeView());
-    AlertEvent many(AlertEvent::SHOW_ALERTS, u"Sync"_s, {}, {u"A"_s, u"B"_s}, false, true);
+    AlertEvent many(AlertEvent::SHOW_ALERTS,
+        {.title = u"Sync"_s, .data = {u"A"_s, u"B"_s}, .isErrorAlert = false, .isSuccessAlert = true});
     EventTarget::dispatchEvent(control, many);
     QTXAlertPopUp *alert = AlertManager::currentPopUp();
     QVERIFY(alert);
@@ -385,7 +386,7 @@ void tst_ZorvikMobileApp::alertEventsCoverTheApplication()
 
     // A component no longer under the application object is not heard.
     QLabel removed;
-    AlertEvent lost(AlertEvent::SHOW_ALERT, u"T"_s, u"M"_s);
+    AlertEvent lost(AlertEvent::SHOW_ALERT, {.title = u"T"_s, .message = u"M"_s});
     EventTarget::dispatchEvent(&removed, lost);
     QCOMPARE(AlertManager::currentPopUp(), alert);
 }

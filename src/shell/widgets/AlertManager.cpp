@@ -64,84 +64,71 @@ QString AlertManager::joinMessages(const QStringList &messages)
     return text;
 }
 
-void AlertManager::showAlert(const QString &message, const QString &title, QTXMobileView *host, bool isError,
-    bool isSuccess, bool isInfo, const QString &buttonLabel, Handler buttonHandler, bool showClose,
-    Handler closeHandler, bool showAux, const QString &auxLabel, Handler auxHandler)
+void AlertManager::showAlert(AlertOptions options)
 {
-    show(Target::Screen, message, false, title, host, isError, isSuccess, isInfo, buttonLabel,
-        std::move(buttonHandler), showClose, std::move(closeHandler), showAux, auxLabel,
-        std::move(auxHandler));
+    show(Target::Screen, false, std::move(options));
 }
 
-void AlertManager::showAlerts(const QStringList &messages, const QString &title, QTXMobileView *host,
-    bool isError, bool isSuccess, bool isInfo, const QString &buttonLabel, Handler buttonHandler,
-    bool showClose, Handler closeHandler, bool showAux, const QString &auxLabel, Handler auxHandler)
+void AlertManager::showAlerts(const QStringList &messages, AlertOptions options)
 {
-    show(Target::Screen, joinMessages(messages), true, title, host, isError, isSuccess, isInfo, buttonLabel,
-        std::move(buttonHandler), showClose, std::move(closeHandler), showAux, auxLabel,
-        std::move(auxHandler));
+    options.message = joinMessages(messages);
+    show(Target::Screen, true, std::move(options));
 }
 
-void AlertManager::showAlertMobile(const QString &message, const QString &title, QWidget *, bool isError,
-    bool isSuccess, bool isInfo, const QString &buttonLabel, Handler buttonHandler, bool showClose,
-    Handler closeHandler, bool showAux, const QString &auxLabel, Handler auxHandler)
+void AlertManager::showAlertMobile(AlertOptions options)
 {
-    show(Target::Application, message, false, title, nullptr, isError, isSuccess, isInfo, buttonLabel,
-        std::move(buttonHandler), showClose, std::move(closeHandler), showAux, auxLabel,
-        std::move(auxHandler));
+    options.host = nullptr;
+    show(Target::Application, false, std::move(options));
 }
 
-void AlertManager::showAlertsMobile(const QStringList &messages, const QString &title, QWidget *,
-    bool isError, bool isSuccess, bool isInfo, const QString &buttonLabel, Handler buttonHandler,
-    bool showClose, Handler closeHandler, bool showAux, const QString &auxLabel, Handler auxHandler)
+void AlertManager::showAlertsMobile(const QStringList &messages, AlertOptions options)
 {
-    show(Target::Application, joinMessages(messages), true, title, nullptr, isError, isSuccess, isInfo,
-        buttonLabel, std::move(buttonHandler), showClose, std::move(closeHandler), showAux, auxLabel,
-        std::move(auxHandler));
+    options.message = joinMessages(messages);
+    options.host = nullptr;
+    show(Target::Application, true, std::move(options));
 }
 
-void AlertManager::show(Target target, const QString &message, bool isList, const QString &title,
-    QTXMobileView *host, bool isError, bool isSuccess, bool isInfo, const QString &buttonLabel,
-    Handler buttonHandler, bool showClose, Handler closeHandler, bool showAux, const QString &auxLabel,
-    Handler auxHandler)
+void AlertManager::show(Target target, bool isList, AlertOptions options)
 {
     State &s = state();
     if (s.isOpen)
         closeAlert();
     setOpen(true);
 
-    auto *popUp = new QTXAlertPopUp(showAux, showClose, isError, isSuccess, isInfo);
+    auto *popUp = new QTXAlertPopUp(
+        options.showAux, options.showClose, options.isError, options.isSuccess, options.isInfo);
     s.popUp = popUp;
-    QWidget *cover = target == Target::Application ? s.application.data() : static_cast<QWidget *>(host);
+    QWidget *cover
+        = target == Target::Application ? s.application.data() : static_cast<QWidget *>(options.host);
     popUp->resize(cover ? cover->size() : QSize(AuditConstants::APP_WIDTH(), AuditConstants::APP_HEIGHT()));
-    popUp->setTitle(title);
-    popUp->setMessage(message);
-    popUp->setAlertButtonText(buttonLabel);
-    popUp->setAlertAuxButtonText(auxLabel);
+    popUp->setTitle(options.title);
+    popUp->setMessage(options.message);
+    popUp->setAlertButtonText(options.buttonLabel);
+    popUp->setAlertAuxButtonText(options.auxLabel);
 
     // The list variants close through the manager when no handler is given;
     // every button closes the alert anyway, so the user sees no difference.
-    if (isList && !buttonHandler)
-        buttonHandler = &AlertManager::closeAlertButtonClick;
-    if (isList && !closeHandler)
-        closeHandler = &AlertManager::closeAlertButtonClick;
+    if (isList && !options.buttonHandler)
+        options.buttonHandler = &AlertManager::closeAlertButtonClick;
+    if (isList && !options.closeHandler)
+        options.closeHandler = &AlertManager::closeAlertButtonClick;
     const auto reg = [popUp](const QString &type, Handler &handler) -> EventTarget::ListenerId {
         if (!handler)
             return 0;
         return EventTarget::listen<AlertPopUpEvent>(popUp, type, popUp, handler);
     };
-    s.buttonHandler = reg(AlertPopUpEvent::ALERT_BTN_CLICK, buttonHandler);
-    s.closeHandler = reg(AlertPopUpEvent::ALERT_CLOSE_BTN_CLICK, closeHandler);
-    s.auxHandler = reg(AlertPopUpEvent::ALERT_AUX_BTN_CLICK, auxHandler);
+    s.buttonHandler = reg(AlertPopUpEvent::ALERT_BTN_CLICK, options.buttonHandler);
+    s.closeHandler = reg(AlertPopUpEvent::ALERT_CLOSE_BTN_CLICK, options.closeHandler);
+    s.auxHandler = reg(AlertPopUpEvent::ALERT_AUX_BTN_CLICK, options.auxHandler);
 
     if (target == Target::Application) {
         if (s.application)
             popUp->attach(s.application);
         return;
     }
-    if (host) {
-        s.hostScreen = host;
-        popUp->attach(host);
+    if (options.host) {
+        s.hostScreen = options.host;
+        popUp->attach(options.host);
     }
     // Without a host the alert is prepared and not shown; it counts as open until replaced or closed.
 }

@@ -15,6 +15,27 @@ namespace qtx {
 class QTXAlertPopUp;
 class QTXMobileView;
 
+using AlertHandler = std::function<void(AlertPopUpEvent &)>;
+
+// What one alert shows and does, by name:
+// `showAlert({.title = ..., .message = ..., .host = this, .isError = false})`.
+struct AlertOptions {
+    QString title;
+    QString message;
+    // The screen a screen-hosted alert covers; the "Mobile" variants ignore it.
+    QTXMobileView *host = nullptr;
+    bool isError = true;
+    bool isSuccess = false;
+    bool isInfo = false;
+    QString buttonLabel = QStringLiteral("Ok");
+    AlertHandler buttonHandler = {};
+    bool showClose = true;
+    AlertHandler closeHandler = {};
+    bool showAux = false;
+    QString auxLabel = QStringLiteral("Cancel");
+    AlertHandler auxHandler = {};
+};
+
 // One modal alert at a time, for the whole process. A new alert replaces the
 // one on display without running any of its handlers. Screen-hosted alerts
 // are added to the screen; the "Mobile" variants to the application object.
@@ -24,34 +45,19 @@ class AlertManager : public QObject
     Q_OBJECT
 
 public:
-    using Handler = std::function<void(AlertPopUpEvent &)>;
+    using Handler = AlertHandler;
 
     // The one notifier of the observable isOpen.
     static AlertManager &notifier();
     // The application object the "Mobile" variants cover.
     static void setApplication(QWidget *application);
 
-    static void showAlert(const QString &message, const QString &title = {}, QTXMobileView *host = nullptr,
-        bool isError = true, bool isSuccess = false, bool isInfo = false,
-        const QString &buttonLabel = QStringLiteral("Ok"), Handler buttonHandler = {}, bool showClose = true,
-        Handler closeHandler = {}, bool showAux = false, const QString &auxLabel = QStringLiteral("Cancel"),
-        Handler auxHandler = {});
-    static void showAlerts(const QStringList &messages, const QString &title = {},
-        QTXMobileView *host = nullptr, bool isError = true, bool isSuccess = false, bool isInfo = false,
-        const QString &buttonLabel = QStringLiteral("Ok"), Handler buttonHandler = {}, bool showClose = true,
-        Handler closeHandler = {}, bool showAux = false, const QString &auxLabel = QStringLiteral("Cancel"),
-        Handler auxHandler = {});
-    // The host argument is accepted and not used: these always cover the application.
-    static void showAlertMobile(const QString &message, const QString &title = {}, QWidget *host = nullptr,
-        bool isError = true, bool isSuccess = false, bool isInfo = false,
-        const QString &buttonLabel = QStringLiteral("Ok"), Handler buttonHandler = {}, bool showClose = true,
-        Handler closeHandler = {}, bool showAux = false, const QString &auxLabel = QStringLiteral("Cancel"),
-        Handler auxHandler = {});
-    static void showAlertsMobile(const QStringList &messages, const QString &title = {},
-        QWidget *host = nullptr, bool isError = true, bool isSuccess = false, bool isInfo = false,
-        const QString &buttonLabel = QStringLiteral("Ok"), Handler buttonHandler = {}, bool showClose = true,
-        Handler closeHandler = {}, bool showAux = false, const QString &auxLabel = QStringLiteral("Cancel"),
-        Handler auxHandler = {});
+    static void showAlert(AlertOptions options);
+    // The messages, joined, take the place of options.message.
+    static void showAlerts(const QStringList &messages, AlertOptions options = {});
+    // These always cover the application; options.host is not used.
+    static void showAlertMobile(AlertOptions options);
+    static void showAlertsMobile(const QStringList &messages, AlertOptions options = {});
 
     static void closeAlert();
     static void closeAlertButtonClick(AlertPopUpEvent &event);
@@ -70,10 +76,7 @@ Q_SIGNALS:
 private:
     AlertManager() = default;
     enum class Target { Screen, Application };
-    static void show(Target target, const QString &message, bool isList, const QString &title,
-        QTXMobileView *host, bool isError, bool isSuccess, bool isInfo, const QString &buttonLabel,
-        Handler buttonHandler, bool showClose, Handler closeHandler, bool showAux, const QString &auxLabel,
-        Handler auxHandler);
+    static void show(Target target, bool isList, AlertOptions options);
     static void setOpen(bool open);
 };
 

@@ -92,12 +92,18 @@ void ZorvikMobileApp::registerView(const QString &name, QtxViewNavigator::Factor
 void ZorvikMobileApp::listenForApplicationEvents()
 {
     EventTarget::listen<AlertEvent>(this, AlertEvent::SHOW_ALERT, this, [this](AlertEvent &e) {
-        AlertManager::showAlertMobile(
-            e.message, e.title, this, e.isErrorAlert, e.isSuccessAlert, e.isInfoAlert);
+        AlertManager::showAlertMobile({.title = e.title,
+            .message = e.message,
+            .isError = e.isErrorAlert,
+            .isSuccess = e.isSuccessAlert,
+            .isInfo = e.isInfoAlert});
     });
     EventTarget::listen<AlertEvent>(this, AlertEvent::SHOW_ALERTS, this, [this](AlertEvent &e) {
-        AlertManager::showAlertsMobile(
-            e.data, e.title, this, e.isErrorAlert, e.isSuccessAlert, e.isInfoAlert);
+        AlertManager::showAlertsMobile(e.data,
+            {.title = e.title,
+                .isError = e.isErrorAlert,
+                .isSuccess = e.isSuccessAlert,
+                .isInfo = e.isInfoAlert});
     });
     EventTarget::listen<BusyIndicatorEvent>(
         this, BusyIndicatorEvent::SHOW_BUSY_INDICATOR, this, [this](BusyIndicatorEvent &e) {
@@ -193,12 +199,14 @@ void ZorvikMobileApp::onInitError(const DatabaseEvent &event)
         message += u"\n"_s + reason;
     const QString title = texts.getString(u"ShellDatabaseOpenFailedTitle"_s);
 #if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
-    AlertManager::showAlertMobile(message, title, this);
+    AlertManager::showAlertMobile({.title = title, .message = message});
 #else
     // A desktop window with no screen to show has nothing left to offer: its one button ends it.
-    AlertManager::showAlertMobile(
-        message, title, this, true, false, false, texts.getString(u"ShellDatabaseOpenFailedClose"_s),
-        [this](AlertPopUpEvent &) { window()->close(); }, false);
+    AlertManager::showAlertMobile({.title = title,
+        .message = message,
+        .buttonLabel = texts.getString(u"ShellDatabaseOpenFailedClose"_s),
+        .buttonHandler = [this](AlertPopUpEvent &) { window()->close(); },
+        .showClose = false});
 #endif
     Q_EMIT startupFinished(false);
 }
