@@ -27,8 +27,8 @@ struct Form {
         field->setDeviceType(deviceType);
         field->setGeometry(10, 10, 300, 60);
         other->setGeometry(10, 100, 300, 30);
-        for (const QString &type :
-            {QTXTiFormItem::INPUT_CHANGE, ZorvikEvents::KEYBOARD_RAISED, ZorvikEvents::KEYBOARD_CLOSED})
+        for (const QString &type : QStringList{
+                 QTXTiFormItem::INPUT_CHANGE, ZorvikEvents::KEYBOARD_RAISED, ZorvikEvents::KEYBOARD_CLOSED})
             EventTarget::addEventListener(&view, type, &view, [this](Event &e) { heard.append(e.type()); });
     }
     void show()
