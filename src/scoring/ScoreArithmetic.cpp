@@ -5,9 +5,29 @@
 #include "scoring/formula/Parser.h"
 #include "scoring/formula/Scanner.h"
 
+#include <QHash>
+
 #include <cmath>
 
 namespace qtx {
+
+namespace {
+
+// A run substitutes the same values into the same formulas over and over
+// (every unanswered question of a section, every section of one shape), and a
+// formula without bindings always gives the same result: results are kept by
+// the final text. Each thread keeps its own, so runs never wait on each other.
+// Failures are not kept: they are rare, and evaluating again gives the same
+// error with its text.
+constexpr qsizetype RESULT_CACHE_LIMIT = 4096;
+
+QHash<QString, ScoreArithmetic::Result> &resultCache()
+{
+    thread_local QHash<QString, ScoreArithmetic::Result> cache;
+    return cache;
+}
+
+} // namespace
 
 QString ScoreArithmetic::Result::text() const
 {
@@ -15,6 +35,20 @@ QString ScoreArithmetic::Result::text() const
 }
 
 ScoreArithmetic::Result ScoreArithmetic::evaluate(const QString &formula)
+{
+    QHash<QString, Result> &cache = resultCache();
+    if (const auto it = cache.constFind(formula); it != cache.cend())
+        return *it;
+    Result result = evaluateUncached(formula);
+    // Dropping everything at the limit keeps the cost of a full cache to one
+    // pass of fresh evaluations; a run's texts fill it again at once.
+    if (cache.size() >= RESULT_CACHE_LIMIT)
+        cache.clear();
+    cache.insert(formula, result);
+    return result;
+}
+
+ScoreArithmetic::Result ScoreArithmetic::evaluateUncached(const QString &formula)
 {
     Scanner scanner(formula);
     Parser parser(scanner);

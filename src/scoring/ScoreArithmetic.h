@@ -20,7 +20,10 @@ public:
     };
 
     // Scans, parses and executes with no bindings. ExpressionError reaches the caller.
+    // Results are reused by text, so a repeated text costs a look-up.
     [[nodiscard]] static Result evaluate(const QString &formula);
+    // The same, always scanned, parsed and executed anew.
+    [[nodiscard]] static Result evaluateUncached(const QString &formula);
 
     // Halves go toward positive infinity: 12.345 -> 12.35, -12.345 -> -12.34.
     [[nodiscard]] static double roundToCents(double value);

@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using qtx::test::ScoringDatabase;
 
@@ -51,6 +53,8 @@ private Q_SLOTS:
     void roundsHalvesTowardPositiveInfinity();
     void rejectsMalformedFormulas_data();
     void rejectsMalformedFormulas();
+    void repeatedFormulasGiveTheFirstResult_data();
+    void repeatedFormulasGiveTheFirstResult();
     void bindsTheSecondKeyOnlyWhereAsked();
     void gradesByTheFirstMatchingRule();
 
@@ -235,6 +239,40 @@ void tst_ScoringPasser::rejectsMalformedFormulas()
         QVERIFY_THROWS_EXCEPTION(ExpressionError, (void)passer.scoreElement(key, {}, formula));
     else
         QVERIFY_THROWS_EXCEPTION(ScoringError, (void)passer.scoreElement(key, {}, formula));
+}
+
+void tst_ScoringPasser::repeatedFormulasGiveTheFirstResult_data()
+{
+    QTest::addColumn<QString>("formula");
+    QTest::newRow("number") << u"( 42.5  +  17 ) /  80  * 100"_s;
+    QTest::newRow("block choosing a number") << u"if 3 > 2 then 7 else 0 end if"_s;
+    QTest::newRow("block choosing a literal") << u"if 1 < 0 then 7 else \"N/A\" end if"_s;
+    QTest::newRow("literal") << u"\"Pass\""_s;
+    QTest::newRow("tree text of a zero divisor") << u"1 + 0 / 0"_s;
+    QTest::newRow("literal in arithmetic") << u"\"x\" + 1"_s;
+    QTest::newRow("unbalanced") << u"( 1 + 2"_s;
+}
+
+// Results are kept by text: every later evaluation must give what a fresh
+// one gives, the failures with the same message.
+void tst_ScoringPasser::repeatedFormulasGiveTheFirstResult()
+{
+    QFETCH(QString, formula);
+    const auto outcome = [](const std::function<ScoreArithmetic::Result()> &evaluate) {
+        try {
+            const ScoreArithmetic::Result result = evaluate();
+            return QStringList{QString::fromLatin1(result.value.typeName()), result.text(),
+                result.textByDesign ? u"by design"_s : u"computed"_s};
+        } catch (const ExpressionError &error) {
+            return QStringList{u"error"_s, error.message()};
+        }
+    };
+    const QStringList fresh = outcome([&] { return ScoreArithmetic::evaluateUncached(formula); });
+    for (int round = 0; round < 3; ++round) {
+        // A copy of the text, as each pass builds its own.
+        const QString again = QString(formula.constData(), formula.size());
+        QCOMPARE(outcome([&] { return ScoreArithmetic::evaluate(again); }), fresh);
+    }
 }
 
 void tst_ScoringPasser::bindsTheSecondKeyOnlyWhereAsked()
