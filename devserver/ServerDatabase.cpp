@@ -112,10 +112,10 @@ bool ServerDatabase::loadSchema(QString *error)
     const QList<TableSchema> schema = m_master.loadSchema(error);
     for (const TableSchema &table : schema) {
         TableInfo info{table.name, table.columns, {}};
-        QList<QVariantMap> rows;
+        SqlResult rows;
         if (m_master.query(u"SELECT name FROM pragma_table_info(:table) WHERE pk > 0 ORDER BY pk"_s,
                 {u":table"_s}, {table.name}, &rows, error)) {
-            for (const QVariantMap &row : std::as_const(rows))
+            for (const SqlRow &row : rows)
                 info.keyColumns.append(row.value(u"name"_s).toString());
         }
         m_tables.insert(table.name.toUpper(), info);
@@ -237,7 +237,7 @@ int ServerDatabase::applyTable(const Table &table, QStringList &errors)
 bool ServerDatabase::buildUserFile(const QString &target, QString *error)
 {
     QFile::remove(target);
-    QList<QVariantMap> rows;
+    SqlResult rows;
     // VACUUM INTO writes a compact, consistent copy in one pass.
     if (!m_master.query(u"VACUUM INTO :target"_s, {u":target"_s}, {target}, &rows, error))
         return false;
@@ -257,7 +257,7 @@ QList<Table> ServerDatabase::reportsForVisit(const QString &visitNo, QString *er
     if (!archive.open(QDir(m_folder).filePath(QString(ARCHIVE_FILE)), error))
         return tables;
     // Which facilities and audit types the visit covers is the master's knowledge.
-    QList<QVariantMap> audits;
+    SqlResult audits;
     if (!m_master.query(u"SELECT DISTINCT f.CUS_SEQ, a.AUDIT_TYPE FROM nv_audits a "
                         "JOIN nv_facility f ON f.CUS_CODE = a.FACILITY_CODE WHERE a.VISIT_NO = :visit"_s,
             {u":visit"_s}, {visitNo}, &audits, error))
@@ -274,14 +274,14 @@ QList<Table> ServerDatabase::reportsForVisit(const QString &visitNo, QString *er
         column.type = schemaColumn.type;
         table.columns.append(column);
     }
-    for (const QVariantMap &audit : std::as_const(audits)) {
-        QList<QVariantMap> reports;
+    for (const SqlRow &audit : audits) {
+        SqlResult reports;
         if (!archive.query(u"SELECT * FROM nv_reports WHERE FACILITY_NO = :facility AND AUDIT_TYPE = :type "
                            "ORDER BY SEQ"_s,
                 {u":facility"_s, u":type"_s}, {audit.value(u"CUS_SEQ"_s), audit.value(u"AUDIT_TYPE"_s)},
                 &reports, error))
             return {};
-        for (const QVariantMap &report : std::as_const(reports)) {
+        for (const SqlRow &report : reports) {
             for (Column &column : table.columns) {
                 const QVariant value = report.value(column.name);
                 if (value.isNull())

@@ -208,7 +208,7 @@ int main(int argc, char **argv)
             },
             &rows);
         if (showPlans) {
-            for (const QVariantMap &step : db.executeQuery(
+            for (const qtx::SqlRow &step : db.executeQuery(
                      u"EXPLAIN QUERY PLAN "_s + read.sql, read.parameters.keys(), read.parameters.values()))
                 out << "    plan: " << step.value(u"detail"_s).toString() << Qt::endl;
         }

@@ -199,10 +199,12 @@ double idleLongestTurnMs(int durationMs)
     return double(longestNs) / 1e6;
 }
 
+// The raw baseline opens as our connections do (no mutex: one thread per
+// connection) and hands the caller what a read by name hands it, the date as a date.
 double rawRead(const QString &path, qint64 *checksum)
 {
     sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_stmt *stmt = nullptr;
     const QByteArray sql = SELECT.toUtf8();
     QElapsedTimer timer;
@@ -214,10 +216,10 @@ double rawRead(const QString &path, qint64 *checksum)
         const QString name = QString::fromUtf8(
             reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)), sqlite3_column_bytes(stmt, 1));
         const double score = sqlite3_column_double(stmt, 2);
-        const double date = sqlite3_column_double(stmt, 3);
+        const QDateTime date = Database::fromJulianDay(sqlite3_column_double(stmt, 3));
         const QString flag = QString::fromUtf8(
             reinterpret_cast<const char *>(sqlite3_column_text(stmt, 4)), sqlite3_column_bytes(stmt, 4));
-        sum += id + name.size() + qint64(score) + qint64(date) + flag.size();
+        sum += id + name.size() + qint64(score) + date.date().day() + flag.size();
     }
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     sqlite3_finalize(stmt);
@@ -226,14 +228,47 @@ double rawRead(const QString &path, qint64 *checksum)
     return ms;
 }
 
+// The result built and freed, no column read.
 double queryRead(Database &db, qsizetype *rows)
 {
     QElapsedTimer timer;
     timer.start();
-    const QList<QVariantMap> result = db.executeQuery(SELECT);
+    {
+        const auto result = db.executeQuery(SELECT);
+        *rows = result.size();
+    }
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// What a caller pays: the result built, every column of every row read by name, the result freed.
+double queryReadByName(Database &db, qint64 *checksum)
+{
+    const QString id = u"ID"_s, name = u"NAME"_s, score = u"SCORE"_s, date = u"CREATE_DATE"_s,
+                  flag = u"FLAG"_s;
+    QElapsedTimer timer;
+    timer.start();
+    qint64 sum = 0;
+    {
+        const auto result = db.executeQuery(SELECT);
+        for (const auto &row : result) {
+            sum += row.value(id).toLongLong() + row.value(name).toString().size()
+                + qint64(row.value(score).toDouble()) + row.value(date).toDateTime().date().day()
+                + row.value(flag).toString().size();
+        }
+    }
     const double ms = double(timer.nsecsElapsed()) / 1e6;
-    *rows = result.size();
+    *checksum = sum;
     return ms;
+}
+
+struct Spread {
+    double median, low, high;
+};
+
+Spread spread(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return {values[values.size() / 2], values.front(), values.back()};
 }
 } // namespace
 
@@ -275,18 +310,32 @@ int main(int argc, char **argv)
     if (!openDatabase(db))
         return 1;
     const QString rawFile = QDir(scratch.filePath(u"raw0"_s)).filePath(u"raw.db"_s);
-    std::vector<double> rawReads, queryReads;
+    constexpr int READ_ROUNDS = 15;
+    std::vector<double> rawReads, queryReads, byNameReads, buildRatios, callerRatios;
     qint64 checksum = 0;
+    qint64 byNameChecksum = 0;
     qsizetype rows = 0;
-    for (int round = 0; round < 15; ++round) {
+    for (int round = 0; round < READ_ROUNDS; ++round) {
         rawReads.push_back(rawRead(rawFile, &checksum));
         queryReads.push_back(queryRead(db, &rows));
+        byNameReads.push_back(queryReadByName(db, &byNameChecksum));
+        buildRatios.push_back(queryReads.back() / rawReads.back());
+        callerRatios.push_back(byNameReads.back() / rawReads.back());
     }
-    std::printf("read: %d rows of 5 columns, 15 rounds (best / median)\n", READ_ROWS);
-    std::printf("  raw sqlite3 stepping:            %8.2f / %8.2f ms\n", best(rawReads), median(rawReads));
-    std::printf("  executeQuery (rows as maps):     %8.2f / %8.2f ms  (%lld rows)\n", best(queryReads),
-        median(queryReads), static_cast<long long>(rows));
-    std::printf("  ratio executeQuery / raw:        %8.2f / %8.2f\n", best(queryReads) / best(rawReads),
-        median(queryReads) / median(rawReads));
+    const auto print = [](const char *label, const std::vector<double> &values, const char *unit) {
+        const Spread s = spread(values);
+        std::printf("  %-40s %8.2f %s (range %.2f-%.2f)\n", label, s.median, unit, s.low, s.high);
+    };
+    std::printf("read: %d rows of 5 columns, %d rounds (medians, ratios taken within each round)\n",
+        READ_ROWS, READ_ROUNDS);
+    print("raw sqlite3 stepping, same flags:", rawReads, "ms");
+    print("executeQuery, built and freed:", queryReads, "ms");
+    print("executeQuery, every column by name:", byNameReads, "ms");
+    print("ratio built and freed / raw:", buildRatios, "  ");
+    print("ratio as the caller pays / raw:", callerRatios, "  ");
+    std::printf("  (%lld rows, checksums %s)\n", static_cast<long long>(rows),
+        checksum == byNameChecksum ? "agree" : "DIFFER");
+    if (checksum != byNameChecksum)
+        return 1;
     return checksum > 0 ? 0 : 1;
 }

@@ -249,7 +249,7 @@ void Database::queueUserTables()
     m_transactions->append(tables);
 }
 
-QList<QVariantMap> Database::executeQuery(
+SqlResult Database::executeQuery(
     const QString &sql, const QStringList &names, const QVariantList &values, bool catchErrors)
 {
     const bool bind = !names.isEmpty() && !values.isEmpty();
@@ -258,7 +258,7 @@ QList<QVariantMap> Database::executeQuery(
             u"Unbalanced parameters in query, parameter names length %1 and values length %2"_s
                 .arg(names.size())
                 .arg(values.size()));
-    QList<QVariantMap> rows;
+    SqlResult rows;
     QString error;
     if (!m_read.query(
             sql, bind ? names : QStringList(), bind ? values : QVariantList(), &rows, &error, true)) {
@@ -291,7 +291,7 @@ void Database::executeNonQuery(
 
 bool Database::checkForUser()
 {
-    QList<QVariantMap> rows;
+    SqlResult rows;
     QString error;
     if (!m_read.query(u"SELECT username, language FROM users"_s, {}, {}, &rows, &error, true))
         throw DatabaseError(error);
@@ -307,7 +307,7 @@ bool Database::checkForUser()
 
 QString Database::getUserLocale()
 {
-    const QList<QVariantMap> rows = executeQuery(u"SELECT locale FROM users"_s);
+    const SqlResult rows = executeQuery(u"SELECT locale FROM users"_s);
     const QString locale = rows.isEmpty() ? QString() : rows.first().value(u"locale"_s).toString();
     return locale.isEmpty() ? QString(DEFAULT_LOCALE) : locale;
 }
@@ -352,7 +352,7 @@ bool Database::setBackupDatabase(QString *error)
     // rollback-journal mode a writer changes the file only under an exclusive
     // lock, which waits for the read to end, so the copy is one committed state.
     QString reason;
-    QList<QVariantMap> rows;
+    SqlResult rows;
     if (!m_read.execute(u"BEGIN"_s, &reason)
         || !m_read.query(u"SELECT count(*) FROM sqlite_master"_s, {}, {}, &rows, &reason)) {
         m_read.execute(u"ROLLBACK"_s);
@@ -561,7 +561,7 @@ bool Database::checkFile(const QString &path, bool withIntegrityCheck, QString *
         setError(error, reason);
         return false;
     }
-    QList<QVariantMap> rows;
+    SqlResult rows;
     if (withIntegrityCheck && !connection.query(u"PRAGMA integrity_check"_s, {}, {}, &rows, &reason)) {
         setError(error, u"%1 is not a usable database: %2"_s.arg(path, reason));
         return false;
@@ -580,7 +580,7 @@ bool Database::checkFile(const QString &path, bool withIntegrityCheck, QString *
         return false;
     }
     QStringList present;
-    for (const QVariantMap &row : std::as_const(rows))
+    for (const SqlRow &row : std::as_const(rows))
         present.append(row.value(u"name"_s).toString());
     QStringList missing;
     for (const QString &table : requiredServerTables()) {

@@ -61,7 +61,7 @@ public:
     // statement; with catchErrors false a failure throws DatabaseError.
     // Unequal name and value lists always throw. A statement that could write
     // is refused: writes go through the write gate.
-    [[nodiscard]] QList<QVariantMap> executeQuery(const QString &sql, const QStringList &names = {},
+    [[nodiscard]] SqlResult executeQuery(const QString &sql, const QStringList &names = {},
         const QVariantList &values = {}, bool catchErrors = true);
 
     // One statement through the write gate; the outcome reaches the responder

@@ -28,26 +28,17 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
-QVariant columnValue(sqlite3_stmt *stmt, int column, bool isDate)
+// Dates stay as the engine holds them: the row converts them when read.
+QVariant columnValue(sqlite3_stmt *stmt, int column)
 {
     switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_INTEGER:
-        if (isDate)
-            return SqlDates::fromJulianDay(double(sqlite3_column_int64(stmt, column)));
         return QVariant(qlonglong(sqlite3_column_int64(stmt, column)));
     case SQLITE_FLOAT:
-        if (isDate)
-            return SqlDates::fromJulianDay(sqlite3_column_double(stmt, column));
         return QVariant(sqlite3_column_double(stmt, column));
     case SQLITE_TEXT: {
         const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-        const QString value = QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
-        if (isDate) {
-            const QDateTime date = SqlDates::fromEngineText(value);
-            if (date.isValid())
-                return date;
-        }
-        return value;
+        return QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
     }
     case SQLITE_BLOB: {
         const auto *data = static_cast<const char *>(sqlite3_column_blob(stmt, column));
@@ -148,7 +139,7 @@ bool SqliteConnection::open(const QString &path, QString *error)
     if (!openWithFlags(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error))
         return false;
     // One file holds everything: the backup and the support upload copy it alone.
-    QList<QVariantMap> rows;
+    SqlResult rows;
     if (!query(u"PRAGMA journal_mode=DELETE"_s, {}, {}, &rows, error)) {
         close();
         return false;
@@ -276,7 +267,7 @@ bool SqliteConnection::bindAll(
 }
 
 bool SqliteConnection::query(const QString &sql, const QStringList &names, const QVariantList &values,
-    QList<QVariantMap> *rows, QString *error, bool readOnlyOnly)
+    SqlResult *rows, QString *error, bool readOnlyOnly)
 {
     CachedStatement *cached = prepare(sql, error);
     if (!cached)
@@ -306,29 +297,16 @@ bool SqliteConnection::query(const QString &sql, const QStringList &names, const
         isDate.append(SqlDates::isDateType(sqlite3_column_decltype(stmt, i)));
     }
 
-    QVariantMap shape;
-    QList<int> columnAtPosition;
+    SqlResult result(keys, isDate);
     bool ok = true;
     for (;;) {
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_ROW) {
             if (!rows)
                 continue;
-            // Every row has the keys of the first: copying its map and
-            // overwriting the values in key order spares the key look-ups.
-            if (shape.isEmpty()) {
-                for (int i = 0; i < columns; ++i)
-                    shape.insert(keys.at(i), QVariant());
-                for (auto it = shape.cbegin(); it != shape.cend(); ++it)
-                    columnAtPosition.append(int(keys.lastIndexOf(it.key())));
-            }
-            QVariantMap row = shape;
-            qsizetype position = 0;
-            for (auto it = row.begin(); it != row.end(); ++it, ++position) {
-                const int column = columnAtPosition.at(position);
-                it.value() = columnValue(stmt, column, isDate.at(column));
-            }
-            rows->append(std::move(row));
+            QVariant *slot = result.appendRow();
+            for (int i = 0; i < columns; ++i)
+                slot[i] = columnValue(stmt, i);
         } else if (rc == SQLITE_DONE) {
             break;
         } else {
@@ -340,6 +318,8 @@ bool SqliteConnection::query(const QString &sql, const QStringList &names, const
     // Reset at once so the read lock never outlives the call.
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
+    if (rows)
+        *rows = std::move(result);
     return ok;
 }
 
@@ -392,19 +372,19 @@ QString SqliteConnection::lastErrorText() const
 QList<TableSchema> SqliteConnection::loadSchema(QString *error)
 {
     QList<TableSchema> tables;
-    QList<QVariantMap> rows;
+    SqlResult rows;
     if (!query(
             u"SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"_s,
             {}, {}, &rows, error, true))
         return tables;
-    for (const QVariantMap &row : std::as_const(rows)) {
+    for (const SqlRow &row : rows) {
         TableSchema table;
         table.name = row.value(u"name"_s).toString();
-        QList<QVariantMap> columns;
+        SqlResult columns;
         if (!query(u"SELECT name, type FROM pragma_table_info(:table) ORDER BY cid"_s, {u":table"_s},
                 {table.name}, &columns, error, true))
             return {};
-        for (const QVariantMap &column : std::as_const(columns))
+        for (const SqlRow &column : columns)
             table.columns.append({column.value(u"name"_s).toString(), column.value(u"type"_s).toString()});
         tables.append(table);
     }

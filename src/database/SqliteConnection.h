@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/SqlResult.h"
 #include "database/Transaction.h"
 
 #include <QHash>
@@ -58,8 +59,8 @@ public:
 
     // Runs a statement and collects its rows. With readOnlyOnly, a statement
     // that could write is refused before it runs.
-    bool query(const QString &sql, const QStringList &names, const QVariantList &values,
-        QList<QVariantMap> *rows, QString *error = nullptr, bool readOnlyOnly = false);
+    bool query(const QString &sql, const QStringList &names, const QVariantList &values, SqlResult *rows,
+        QString *error = nullptr, bool readOnlyOnly = false);
     // Runs a statement for its effect; changes receives the rows it changed.
     bool execute(const SqlStatement &statement, QString *error = nullptr, qint64 *changes = nullptr);
     bool execute(const QString &sql, QString *error = nullptr);

@@ -104,7 +104,7 @@ bool StoredSql::isColumnUpdate(
     return compiles(db, sql, &readsAndUpdatesColumn, &target, false, reason);
 }
 
-QList<QVariantMap> StoredSql::run(Database &db, const QString &sql, const QStringList &names,
+SqlResult StoredSql::run(Database &db, const QString &sql, const QStringList &names,
     const QVariantList &values, QSet<QString> *verified)
 {
     if (!verified || !verified->contains(sql)) {
@@ -119,9 +119,9 @@ QList<QVariantMap> StoredSql::run(Database &db, const QString &sql, const QStrin
     return db.executeQuery(sql, names, values);
 }
 
-QVariant StoredSql::firstValue(const QVariantMap &row)
+QVariant StoredSql::firstValue(const SqlRow &row)
 {
-    return row.isEmpty() ? QVariant() : row.constBegin().value();
+    return row.first();
 }
 
 } // namespace qtx

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/SqlResult.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -30,11 +32,11 @@ public:
     // The rows, or nothing when the statement is refused, fails or finds no row.
     // Texts in `verified` passed the check before and are not compiled for it
     // again; a text that passes now is added.
-    [[nodiscard]] static QList<QVariantMap> run(Database &db, const QString &sql, const QStringList &names,
+    [[nodiscard]] static SqlResult run(Database &db, const QString &sql, const QStringList &names,
         const QVariantList &values, QSet<QString> *verified = nullptr);
 
     // The value a one-column row contributes; of several columns, the first by name.
-    [[nodiscard]] static QVariant firstValue(const QVariantMap &row);
+    [[nodiscard]] static QVariant firstValue(const SqlRow &row);
 };
 
 } // namespace qtx

@@ -49,17 +49,17 @@ AuditPasser::AuditPasser(Database &db)
 
 AuditPasser::~AuditPasser() = default;
 
-bool AuditPasser::isAboveZero(const QVariantMap &row, const QString &column)
+bool AuditPasser::isAboveZero(const SqlRow &row, const QString &column)
 {
-    const auto it = row.constFind(column);
-    if (it == row.constEnd() || it->isNull() || it->toString().isEmpty())
+    const QVariant held = row.value(column);
+    if (held.isNull() || held.toString().isEmpty())
         return false;
     bool ok = false;
-    const double value = it->toString().toDouble(&ok);
+    const double value = held.toString().toDouble(&ok);
     return ok && value > 0;
 }
 
-QList<QVariantMap> AuditPasser::runWalkQuery(
+SqlResult AuditPasser::runWalkQuery(
     const QString &columns, const QString &remainder, const QVariant &parameter) const
 {
     if (columns.isEmpty())
@@ -76,7 +76,7 @@ void AuditPasser::traverseAudit(const QString &auditNo)
     if (!traverseSections)
         return;
     const auto sections = runWalkQuery(sqlSectionsColumns(), sqlSectionsWhere(), auditNo);
-    for (const QVariantMap &section : sections) {
+    for (const SqlRow &section : sections) {
         const QVariant seq = section.value(u"SEQ"_s);
         if (traverseChildSections && isAboveZero(section, u"NUM_CHILD"_s) && enterSection(seq)) {
             passChildSection(seq);
@@ -94,7 +94,7 @@ void AuditPasser::traverseAudit(const QString &auditNo)
 void AuditPasser::passChildSection(const QVariant &sectionSeq)
 {
     const auto children = runWalkQuery(sqlChildSectionColumns(), sqlChildSectionWhere(), sectionSeq);
-    for (const QVariantMap &child : children) {
+    for (const SqlRow &child : children) {
         const QVariant seq = child.value(u"SEQ"_s);
         if (!enterSection(seq))
             continue;
@@ -108,7 +108,7 @@ void AuditPasser::passChildSection(const QVariant &sectionSeq)
 void AuditPasser::passQuestions(const QVariant &sectionSeq)
 {
     const auto questions = runWalkQuery(sqlQuestionsColumns(), sqlQuestionsWhere(), sectionSeq);
-    for (const QVariantMap &question : questions) {
+    for (const SqlRow &question : questions) {
         const QVariant seq = question.value(u"SEQ"_s);
         if (traverseTriggerQuestions && isAboveZero(question, u"NUM_TRIGGERS"_s) && enterTrigger(seq)) {
             passTriggerQuestions(seq);
@@ -124,7 +124,7 @@ void AuditPasser::passQuestions(const QVariant &sectionSeq)
 void AuditPasser::passTriggerQuestions(const QVariant &questionSeq)
 {
     const auto triggered = runWalkQuery(sqlTriggerQuestionColumns(), sqlTriggerQuestionWhere(), questionSeq);
-    for (const QVariantMap &question : triggered) {
+    for (const SqlRow &question : triggered) {
         const QVariant seq = question.value(u"SEQ"_s);
         if (!enterTrigger(seq))
             continue;

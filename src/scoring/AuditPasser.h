@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/SqlResult.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -33,7 +35,7 @@ public:
     static const QString TRIGGER_QUESTIONS_WHERE;
 
     // Present, not empty and numerically greater than 0.
-    [[nodiscard]] static bool isAboveZero(const QVariantMap &row, const QString &column);
+    [[nodiscard]] static bool isAboveZero(const SqlRow &row, const QString &column);
 
     // How many times a walk met a link leading back onto its own path.
     [[nodiscard]] int loopsDetected() const { return m_loopsDetected; }
@@ -44,10 +46,10 @@ protected:
     virtual void passTriggerQuestions(const QVariant &questionSeq);
 
     virtual void performCategoryAction() { }
-    virtual void performSectionAction(const QVariantMap &row) { Q_UNUSED(row) }
-    virtual void performGroupAction(const QVariantMap &row) { Q_UNUSED(row) }
-    virtual void performQuestionAction(const QVariantMap &row) { Q_UNUSED(row) }
-    virtual void performTriggerQuestionAction(const QVariantMap &row) { Q_UNUSED(row) }
+    virtual void performSectionAction(const SqlRow &row) { Q_UNUSED(row) }
+    virtual void performGroupAction(const SqlRow &row) { Q_UNUSED(row) }
+    virtual void performQuestionAction(const SqlRow &row) { Q_UNUSED(row) }
+    virtual void performTriggerQuestionAction(const SqlRow &row) { Q_UNUSED(row) }
 
     // The scoring walk only descends from its questions and calls their trigger hook.
     [[nodiscard]] virtual bool callsQuestionHook() const { return true; }
@@ -64,7 +66,7 @@ protected:
 
     // Runs one of the walk's queries with ":parameter" bound; nothing when the
     // select list is empty, the statement fails or finds no row.
-    [[nodiscard]] QList<QVariantMap> runWalkQuery(
+    [[nodiscard]] SqlResult runWalkQuery(
         const QString &columns, const QString &remainder, const QVariant &parameter) const;
 
     // The section and trigger descents keep the elements on their current path,

@@ -18,13 +18,13 @@ std::optional<QList<ValidationError>> AuditValidationsValidator::validate(const 
 {
     static const QRegularExpression usesParameter(u":parameter(?![A-Za-z0-9_])"_s);
     QList<ValidationError> findings;
-    for (const QVariantMap &audit : ValidatorSupport::auditsWithTemplate(m_db, visitNumber)) {
+    for (const SqlRow &audit : ValidatorSupport::auditsWithTemplate(m_db, visitNumber)) {
         const QString auditNumber = audit.value(u"AUDIT_NO"_s).toString();
         const auto definitions
             = m_db.executeQuery(u"SELECT BNF_VALIDATION, ERROR_LABEL_REF FROM nv_audit_validations "
                                 "WHERE nv_at_seq = :at_seq"_s,
                 {u":at_seq"_s}, {audit.value(u"AT_SEQ"_s)});
-        for (const QVariantMap &definition : definitions) {
+        for (const SqlRow &definition : definitions) {
             const QString query = definition.value(u"BNF_VALIDATION"_s).toString();
             if (query.trimmed().isEmpty())
                 continue;
@@ -33,7 +33,7 @@ std::optional<QList<ValidationError>> AuditValidationsValidator::validate(const 
                 = StoredSql::run(m_db, query, bound ? QStringList{u":parameter"_s} : QStringList(),
                     bound ? QVariantList{auditNumber} : QVariantList());
             const QString key = definition.value(u"ERROR_LABEL_REF"_s).toString();
-            for (const QVariantMap &row : rows) {
+            for (const SqlRow &row : rows) {
                 const QString question = row.value(u"QUESTION_SEQ"_s).toString();
                 // A query without a QUESTION_NO column names no question number.
                 findings.append(ValidationError(auditNumber,

@@ -19,7 +19,7 @@ std::optional<QList<ValidationError>> AutomaticTimesValidator::validate(const QS
                             "WHERE a.VISIT_NO = :visit_no AND v.TENTATIVE_FLG = 'N' "
                             "AND a.AUTOMATIC_TIMES_FLG = 'Y' ORDER BY a.AUDIT_NO"_s,
             {u":visit_no"_s}, {visitNumber});
-    for (const QVariantMap &row : rows) {
+    for (const SqlRow &row : rows) {
         const QString auditNumber = row.value(u"AUDIT_NO"_s).toString();
         findings.append(ValidationError(auditNumber, QVariant(),
             ValidatorSupport::fill(ValidatorSupport::bundleText(u"ValidationAutomaticTimesNotSet"_s),

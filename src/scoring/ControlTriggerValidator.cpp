@@ -14,7 +14,7 @@ ControlTriggerValidator::ControlTriggerValidator(Database &db)
 std::optional<QList<ValidationError>> ControlTriggerValidator::validate(const QString &visitNumber)
 {
     QList<ValidationError> findings;
-    for (const QVariantMap &audit : ValidatorSupport::auditsOfVisit(m_db, visitNumber)) {
+    for (const SqlRow &audit : ValidatorSupport::auditsOfVisit(m_db, visitNumber)) {
         const QString auditNumber = audit.value(u"AUDIT_NO"_s).toString();
         const auto controls = m_db.executeQuery(
             u"SELECT q.ATSQ_SEQ, q.CA_FLG, atsq.QUES_DSP_ID, q.SEQ FROM nv_audit_sec_questions q "
@@ -22,7 +22,7 @@ std::optional<QList<ValidationError>> ControlTriggerValidator::validate(const QS
             "JOIN nv_at_sec_questions atsq ON atsq.SEQ = q.ATSQ_SEQ "
             "WHERE q.AUDIT_NO = :audit_no AND atsq.CONTROL_QUES_FLG = 'Y'"_s,
             {u":audit_no"_s}, {auditNumber});
-        for (const QVariantMap &control : controls) {
+        for (const SqlRow &control : controls) {
             const QString controlFlag = control.value(u"CA_FLG"_s).toString();
             const QVariant templateSeq = control.value(u"ATSQ_SEQ"_s);
             if (controlFlag.isEmpty() || templateSeq.toString().isEmpty())
@@ -45,7 +45,7 @@ std::optional<QList<ValidationError>> ControlTriggerValidator::validate(const QS
                             {{u"%QUESTION%"_s, controlId}})));
                 continue;
             }
-            for (const QVariantMap &row : controlled) {
+            for (const SqlRow &row : controlled) {
                 if (row.value(u"CA_FLG"_s).toString() != u"Y"_s)
                     continue;
                 findings.append(ValidationError(auditNumber, row.value(u"SEQ"_s),

@@ -12,7 +12,7 @@ GroupGradePasser::GroupGradePasser(Database &db, const Clock &clock)
     traverseTriggerQuestions = false;
 }
 
-void GroupGradePasser::performGroupAction(const QVariantMap &row)
+void GroupGradePasser::performGroupAction(const SqlRow &row)
 {
     const QVariant sectionSeq = row.value(u"SEQ"_s);
     setAdditionalKey(sectionSeq.toString());

@@ -14,7 +14,7 @@ public:
     [[nodiscard]] QString applicableComponent() const override { return QStringLiteral("GROUP"); }
 
 protected:
-    void performGroupAction(const QVariantMap &row) override;
+    void performGroupAction(const SqlRow &row) override;
 };
 
 } // namespace qtx

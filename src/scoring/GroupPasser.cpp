@@ -19,7 +19,7 @@ void GroupPasser::prePass(const QString &auditNo)
         {u":audit_no"_s}, {auditNo}));
 }
 
-void GroupPasser::performGroupAction(const QVariantMap &row)
+void GroupPasser::performGroupAction(const SqlRow &row)
 {
     const QVariant sectionSeq = row.value(u"SEQ"_s);
     setAdditionalKey(sectionSeq.toString());

@@ -16,7 +16,7 @@ public:
 
 protected:
     void prePass(const QString &auditNo) override;
-    void performGroupAction(const QVariantMap &row) override;
+    void performGroupAction(const SqlRow &row) override;
 };
 
 } // namespace qtx

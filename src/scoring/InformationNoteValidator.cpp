@@ -14,7 +14,7 @@ InformationNoteValidator::InformationNoteValidator(Database &db)
 std::optional<QList<ValidationError>> InformationNoteValidator::validate(const QString &visitNumber)
 {
     QList<ValidationError> findings;
-    for (const QVariantMap &audit : ValidatorSupport::auditsOfVisit(m_db, visitNumber)) {
+    for (const SqlRow &audit : ValidatorSupport::auditsOfVisit(m_db, visitNumber)) {
         const QString auditNumber = audit.value(u"AUDIT_NO"_s).toString();
         const auto rows
             = m_db.executeQuery(u"SELECT atsq.QUES_DSP_ID, q.SEQ FROM nv_audit_sec_questions q "
@@ -24,7 +24,7 @@ std::optional<QList<ValidationError>> InformationNoteValidator::validate(const Q
                                 "AND instr(q.INFORMATION_NOTE, '[') > 0 "
                                 "AND instr(q.INFORMATION_NOTE, ']') > 0"_s,
                 {u":audit_no"_s}, {auditNumber});
-        for (const QVariantMap &row : rows)
+        for (const SqlRow &row : rows)
             findings.append(ValidationError(auditNumber, row.value(u"SEQ"_s),
                 ValidatorSupport::fill(ValidatorSupport::bundleText(u"ValidationInfoNoteNotFilled"_s),
                     {{u"%NUMBER%"_s, row.value(u"QUES_DSP_ID"_s).toString()}, {u"%AUDIT%"_s, auditNumber}})));

@@ -60,7 +60,7 @@ QString QuestionCompletionValidator::sqlTriggerQuestionColumns() const
 std::optional<QList<ValidationError>> QuestionCompletionValidator::validate(const QString &visitNumber)
 {
     m_findings.clear();
-    for (const QVariantMap &audit : ValidatorSupport::auditsOfVisit(db(), visitNumber)) {
+    for (const SqlRow &audit : ValidatorSupport::auditsOfVisit(db(), visitNumber)) {
         m_auditNumber = audit.value(u"AUDIT_NO"_s).toString();
         try {
             traverseAudit(m_auditNumber);
@@ -72,7 +72,7 @@ std::optional<QList<ValidationError>> QuestionCompletionValidator::validate(cons
     return ValidatorSupport::result(m_findings);
 }
 
-void QuestionCompletionValidator::performQuestionAction(const QVariantMap &row)
+void QuestionCompletionValidator::performQuestionAction(const SqlRow &row)
 {
     if (row.value(u"ANSWER"_s).toString().isEmpty()) {
         m_findings.append(ValidationError(m_auditNumber, QVariant(),

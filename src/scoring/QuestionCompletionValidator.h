@@ -17,7 +17,7 @@ public:
     [[nodiscard]] std::optional<QList<ValidationError>> validate(const QString &visitNumber) override;
 
 protected:
-    void performQuestionAction(const QVariantMap &row) override;
+    void performQuestionAction(const SqlRow &row) override;
     [[nodiscard]] QString sqlSectionsColumns() const override;
     [[nodiscard]] QString sqlSectionsWhere() const override;
     [[nodiscard]] QString sqlQuestionsColumns() const override;

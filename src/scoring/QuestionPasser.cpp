@@ -95,7 +95,7 @@ void QuestionPasser::pass(const QString &auditNo)
     queue(scores);
 
     const auto groups = db().executeQuery(FORMULA_GROUPS, {u":audit_no"_s}, {auditNo});
-    for (const QVariantMap &group : groups)
+    for (const SqlRow &group : groups)
         scoreFormulaGroup(group.value(u"QUESTION_SCORE_FORMULA"_s), auditNo);
 }
 
@@ -104,7 +104,7 @@ void QuestionPasser::queueRepeatCounts(Transaction &transaction, const QString &
     const auto settings = db().executeQuery(REPEAT_SETTINGS, {u":audit_no"_s}, {auditNo});
     if (settings.isEmpty())
         return;
-    const QVariantMap &row = settings.first();
+    const SqlRow row = settings.first();
     const int window = row.value(u"REPEAT_WINDOW_SIZE"_s).toString().trimmed().toInt();
     const bool criticalOnly = row.value(u"REPEAT_CRITERIA"_s).toString().toUpper() == u"CNC"_s;
     const QString additionalRule = row.value(u"ADNL_REPEAT_RULE"_s).toString().toUpper();
@@ -158,7 +158,7 @@ void QuestionPasser::scoreFormulaGroup(const QVariant &formulaSeq, const QString
 
     const auto questions
         = db().executeQuery(QUESTIONS_OF_FORMULA, {u":audit_no"_s, u":formula"_s}, {auditNo, formulaSeq});
-    for (const QVariantMap &question : questions) {
+    for (const SqlRow &question : questions) {
         const QVariant seq = question.value(u"SEQ"_s);
         const std::optional<QString> score = scoreElement(seq.toString(), question, formula);
         queue(SqlStatement(SET_FINAL_SCORE, {u":final_score"_s, u":seq"_s}, {nullable(score), seq}));

@@ -39,15 +39,15 @@ bool usesParameter(const QString &sql, const QString &name)
     }
     return false;
 }
-QStringList textColumn(const QList<QVariantMap> &rows)
+QStringList textColumn(const SqlResult &rows)
 {
     QStringList names;
-    for (const QVariantMap &row : rows)
+    for (const SqlRow &row : rows)
         names << row.value(u"NAME"_s).toString();
     return names;
 }
 
-QVariant firstPointer(const QList<QVariantMap> &rows)
+QVariant firstPointer(const SqlResult &rows)
 {
     return rows.isEmpty() ? QVariant() : rows.first().value(u"POINTER"_s);
 }
@@ -114,7 +114,7 @@ void ScoringPasser::pass(const QString &auditNo)
 }
 
 std::optional<QString> ScoringPasser::scoreElement(
-    const QString &key, const QVariantMap &row, const std::optional<QString> &formula)
+    const QString &key, const SqlRow &row, const std::optional<QString> &formula)
 {
     const std::optional<QString> text = formula ? formula : getFormula(row);
     if (!text || text->isEmpty())
@@ -231,7 +231,7 @@ QString ScoringPasser::checkTags(const QString &tagText, const QString &key)
     return definition.isEmpty() ? tagText : definition;
 }
 
-QList<QVariantMap> ScoringPasser::executeScoringQuery(
+SqlResult ScoringPasser::executeScoringQuery(
     const QString &sql, const QString &parameterName, const QString &key)
 {
     QStringList names;
@@ -262,7 +262,7 @@ std::optional<QString> ScoringPasser::gradeElement(const QString &key, const QVa
     if (rule.isNull() || rule.toString().isEmpty())
         return std::nullopt;
     const auto rows = db().executeQuery(GET_GRADE_POSSIBILITIES, {u":rule_seq"_s}, {rule});
-    for (const QVariantMap &row : rows) {
+    for (const SqlRow &row : rows) {
         const QString condition = row.value(u"GRADE_FORMULA"_s).toString();
         if (condition.isEmpty())
             continue;
@@ -294,7 +294,7 @@ void ScoringPasser::loadFormulas(const QVariant &formulaSeq)
     const auto found = formulaRow(formulaSeq);
     if (!found)
         return;
-    const QVariantMap &row = *found;
+    const SqlRow &row = *found;
     finalFormula = row.value(u"FINALSCORE_FORMULA"_s).toString();
     actualFormula = row.value(u"ACTUALSCORE_FORMULA"_s).toString();
     maxFormula = row.value(u"MAXSCORE_FORMULA"_s).toString();
@@ -307,7 +307,7 @@ QString ScoringPasser::finalFormulaOf(const QVariant &formulaSeq)
     return row ? row->value(u"FINALSCORE_FORMULA"_s).toString() : QString();
 }
 
-std::optional<QVariantMap> ScoringPasser::formulaRow(const QVariant &formulaSeq)
+std::optional<SqlRow> ScoringPasser::formulaRow(const QVariant &formulaSeq)
 {
     if (formulaSeq.isNull() || formulaSeq.toString().isEmpty())
         return std::nullopt;
@@ -315,13 +315,13 @@ std::optional<QVariantMap> ScoringPasser::formulaRow(const QVariant &formulaSeq)
     auto found = m_formulaRows.constFind(key);
     if (found == m_formulaRows.constEnd()) {
         const auto rows = db().executeQuery(GET_SCORE_FORMULA, {u":seq"_s}, {formulaSeq});
-        found = m_formulaRows.insert(
-            key, rows.isEmpty() ? std::nullopt : std::optional<QVariantMap>(rows.first()));
+        found
+            = m_formulaRows.insert(key, rows.isEmpty() ? std::nullopt : std::optional<SqlRow>(rows.first()));
     }
     return found.value();
 }
 
-QList<QVariantMap> ScoringPasser::runStoredQuery(
+SqlResult ScoringPasser::runStoredQuery(
     const QString &sql, const QStringList &names, const QVariantList &values)
 {
     return StoredSql::run(db(), sql, names, values, &m_verifiedSql);
@@ -398,7 +398,7 @@ QVariantList ScoringPasser::supplementaryPointers(const QString &auditNo, const 
             + column + u" IS NOT NULL"_s,
         {u":audit_no"_s}, {auditNo});
     QVariantList pointers;
-    for (const QVariantMap &row : rows)
+    for (const SqlRow &row : rows)
         pointers << row.value(u"POINTER"_s);
     return pointers;
 }

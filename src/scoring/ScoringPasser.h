@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/SqlResult.h"
 #include "database/Transaction.h"
 #include "scoring/AuditPasser.h"
 
@@ -41,13 +42,13 @@ public:
     static const QString SCORING_QUESTION_COLUMNS;
 
     // Public so the formula evaluation can be exercised element by element.
-    [[nodiscard]] std::optional<QString> scoreElement(const QString &key, const QVariantMap &row = {},
-        const std::optional<QString> &formula = std::nullopt);
+    [[nodiscard]] std::optional<QString> scoreElement(
+        const QString &key, const SqlRow &row = {}, const std::optional<QString> &formula = std::nullopt);
     [[nodiscard]] std::optional<QString> gradeElement(const QString &key, const QVariant &ruleSeq = {});
     [[nodiscard]] std::optional<QString> processSQL(const QString &key, const QString &formula);
     [[nodiscard]] QString processCustomFunctions(const QString &key, const QString &formula);
     [[nodiscard]] QString checkTags(const QString &tagText, const QString &key);
-    [[nodiscard]] QList<QVariantMap> executeScoringQuery(
+    [[nodiscard]] SqlResult executeScoringQuery(
         const QString &sql, const QString &parameterName, const QString &key);
 
     [[nodiscard]] virtual QString applicableComponent() const { return {}; }
@@ -57,7 +58,7 @@ public:
 protected:
     virtual void prePass(const QString &auditNo) { Q_UNUSED(auditNo) }
     virtual void pass(const QString &auditNo);
-    [[nodiscard]] virtual std::optional<QString> getFormula(const QVariantMap &row)
+    [[nodiscard]] virtual std::optional<QString> getFormula(const SqlRow &row)
     {
         Q_UNUSED(row)
         return std::nullopt;
@@ -72,10 +73,10 @@ protected:
     void clearFormulas();
     [[nodiscard]] QString finalFormulaOf(const QVariant &formulaSeq);
     // The nv_score_formula row; formula rows are template data, read once per pass.
-    [[nodiscard]] std::optional<QVariantMap> formulaRow(const QVariant &formulaSeq);
+    [[nodiscard]] std::optional<SqlRow> formulaRow(const QVariant &formulaSeq);
 
     // Runs SQL that the template data holds: one read-only statement only.
-    [[nodiscard]] QList<QVariantMap> runStoredQuery(
+    [[nodiscard]] SqlResult runStoredQuery(
         const QString &sql, const QStringList &names, const QVariantList &values);
     [[nodiscard]] bool isReadOnlyStatement(const QString &sql) const;
 
@@ -124,8 +125,8 @@ private:
     // A pass reads one committed state of the database, so within a pass a
     // tag's definition and a statement's read-only verdict stay what they were.
     // Tag values and counts are kept per statement and element keys, never across elements.
-    QHash<QString, std::optional<QVariantMap>> m_formulaRows;
-    QHash<QString, QList<QVariantMap>> m_tagValues;
+    QHash<QString, std::optional<SqlRow>> m_formulaRows;
+    QHash<QString, SqlResult> m_tagValues;
     QHash<QString, QString> m_functionCounts;
     QHash<QString, std::optional<QString>> m_tagDefinitions;
     QSet<QString> m_verifiedSql;

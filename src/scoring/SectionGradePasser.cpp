@@ -11,7 +11,7 @@ SectionGradePasser::SectionGradePasser(Database &db, const Clock &clock)
     traverseTriggerQuestions = false;
 }
 
-void SectionGradePasser::performSectionAction(const QVariantMap &row)
+void SectionGradePasser::performSectionAction(const SqlRow &row)
 {
     const QVariant rule = row.value(u"SECTION_GRADE_RULE"_s);
     if (!hasValue(rule))

@@ -14,7 +14,7 @@ public:
     [[nodiscard]] QString applicableComponent() const override { return QStringLiteral("SECTION"); }
 
 protected:
-    void performSectionAction(const QVariantMap &row) override;
+    void performSectionAction(const SqlRow &row) override;
 };
 
 } // namespace qtx

@@ -18,7 +18,7 @@ void SectionPasser::prePass(const QString &auditNo)
         {u":audit_no"_s}, {auditNo}));
 }
 
-void SectionPasser::performSectionAction(const QVariantMap &row)
+void SectionPasser::performSectionAction(const SqlRow &row)
 {
     const QVariant pointer = row.value(u"SECTION_SCORE_FORMULA"_s);
     if (!hasPointer(pointer))

@@ -15,7 +15,7 @@ public:
 
 protected:
     void prePass(const QString &auditNo) override;
-    void performSectionAction(const QVariantMap &row) override;
+    void performSectionAction(const SqlRow &row) override;
 };
 
 } // namespace qtx

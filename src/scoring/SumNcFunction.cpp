@@ -137,7 +137,7 @@ void SumNcFunction::parseArguments(const QString &arguments)
 void SumNcFunction::countAudit()
 {
     const auto sections = m_db.executeQuery(TOP_SECTIONS_OF_AUDIT, {u":audit_no"_s}, {m_componentKey});
-    for (const QVariantMap &section : sections) {
+    for (const SqlRow &section : sections) {
         m_path.clear();
         countSection(section.value(u"SEQ"_s), false);
     }
@@ -147,7 +147,7 @@ void SumNcFunction::countCategory()
 {
     const auto sections = m_db.executeQuery(
         TOP_SECTIONS_OF_CATEGORY, {u":audit_no"_s, u":category"_s}, {m_additionalKey, m_componentKey});
-    for (const QVariantMap &section : sections)
+    for (const SqlRow &section : sections)
         countRows(m_db.executeQuery(QUESTIONS_OF_SECTION, {u":section_seq"_s}, {section.value(u"SEQ"_s)}));
 }
 
@@ -171,7 +171,7 @@ void SumNcFunction::countSection(const QVariant &sectionSeq, bool checkNa)
 void SumNcFunction::countChildSections(const QVariant &sectionSeq, int depth)
 {
     const auto children = m_db.executeQuery(CHILD_SECTIONS, {u":section_seq"_s}, {sectionSeq});
-    for (const QVariantMap &child : children) {
+    for (const SqlRow &child : children) {
         const QVariant childSeq = child.value(u"SEQ"_s);
         const QString key = childSeq.toString();
         if (m_path.contains(key) || depth > ScoringLimits::MaxDepth) {
@@ -192,15 +192,15 @@ void SumNcFunction::countGroup()
         QUESTIONS_OF_GROUP, {u":section_seq"_s, u":group_name"_s}, {m_additionalKey, m_componentKey}));
 }
 
-void SumNcFunction::countRows(const QList<QVariantMap> &rows)
+void SumNcFunction::countRows(const SqlResult &rows)
 {
-    for (const QVariantMap &row : rows) {
+    for (const SqlRow &row : rows) {
         if (rowCounts(row))
             m_count += 1;
     }
 }
 
-bool SumNcFunction::rowCounts(const QVariantMap &row) const
+bool SumNcFunction::rowCounts(const SqlRow &row) const
 {
     if (row.value(u"CA_FLG"_s).toString() == u"N"_s)
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/SqlResult.h"
 #include "scoring/IScoringFunctions.h"
 
 #include <QList>
@@ -34,8 +35,8 @@ private:
     void countSection(const QVariant &sectionSeq, bool checkNa);
     void countChildSections(const QVariant &sectionSeq, int depth);
     void countGroup();
-    void countRows(const QList<QVariantMap> &rows);
-    [[nodiscard]] bool rowCounts(const QVariantMap &row) const;
+    void countRows(const SqlResult &rows);
+    [[nodiscard]] bool rowCounts(const SqlRow &row) const;
 
     Database &m_db;
     std::optional<QString> m_critical;

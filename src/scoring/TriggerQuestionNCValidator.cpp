@@ -14,7 +14,7 @@ TriggerQuestionNCValidator::TriggerQuestionNCValidator(Database &db)
 std::optional<QList<ValidationError>> TriggerQuestionNCValidator::validate(const QString &visitNumber)
 {
     QList<ValidationError> findings;
-    for (const QVariantMap &audit : ValidatorSupport::auditsOfVisit(m_db, visitNumber)) {
+    for (const SqlRow &audit : ValidatorSupport::auditsOfVisit(m_db, visitNumber)) {
         const QString auditNumber = audit.value(u"AUDIT_NO"_s).toString();
         const auto rows = m_db.executeQuery(
             u"SELECT q.SEQ, atsq.QUES_DSP_ID, (SELECT COUNT(*) FROM nv_audit_sec_questions t "
@@ -26,7 +26,7 @@ std::optional<QList<ValidationError>> TriggerQuestionNCValidator::validate(const
             "WHERE q.AUDIT_NO = :audit_no AND q.CA_FLG = 'Y' AND EXISTS (SELECT 1 FROM nv_atsqd_atsq_xref x "
             "WHERE x.ATSQ_SEQ = q.ATSQ_SEQ AND x.AT_SEQ = p.AT_SEQ)"_s,
             {u":audit_no"_s}, {auditNumber});
-        for (const QVariantMap &row : rows) {
+        for (const SqlRow &row : rows) {
             if (row.value(u"NUM_CA_TRIGGERS"_s).toInt() != 0)
                 continue;
             findings.append(ValidationError(auditNumber, row.value(u"SEQ"_s),

@@ -8,13 +8,13 @@ TriggerQuestionPasser::TriggerQuestionPasser(Database &db, const Clock &clock)
     : ScoringPasser(db, clock)
 { }
 
-std::optional<QString> TriggerQuestionPasser::getFormula(const QVariantMap &row)
+std::optional<QString> TriggerQuestionPasser::getFormula(const SqlRow &row)
 {
     const QString formula = finalFormulaOf(row.value(u"QUESTION_SCORE_FORMULA"_s));
     return formula.isEmpty() ? std::nullopt : std::optional<QString>(formula);
 }
 
-void TriggerQuestionPasser::performTriggerQuestionAction(const QVariantMap &row)
+void TriggerQuestionPasser::performTriggerQuestionAction(const SqlRow &row)
 {
     const QVariant seq = row.value(u"SEQ"_s);
     const std::optional<QString> score = scoreElement(seq.toString(), row);

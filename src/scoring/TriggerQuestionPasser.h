@@ -15,8 +15,8 @@ public:
     [[nodiscard]] QString applicableComponent() const override { return QStringLiteral("QUESTION"); }
 
 protected:
-    void performTriggerQuestionAction(const QVariantMap &row) override;
-    [[nodiscard]] std::optional<QString> getFormula(const QVariantMap &row) override;
+    void performTriggerQuestionAction(const SqlRow &row) override;
+    [[nodiscard]] std::optional<QString> getFormula(const SqlRow &row) override;
 };
 
 } // namespace qtx

@@ -14,7 +14,7 @@ UploadReportValidator::UploadReportValidator(Database &db)
 std::optional<QList<ValidationError>> UploadReportValidator::validate(const QString &visitNumber)
 {
     QList<ValidationError> findings;
-    for (const QVariantMap &audit : ValidatorSupport::auditsWithTemplate(m_db, visitNumber)) {
+    for (const SqlRow &audit : ValidatorSupport::auditsWithTemplate(m_db, visitNumber)) {
         if (audit.value(u"ATTACH_DOC_FLG"_s).toString() != u"Y"_s)
             continue;
         const QString auditNumber = audit.value(u"AUDIT_NO"_s).toString();

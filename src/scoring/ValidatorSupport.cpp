@@ -8,14 +8,14 @@ using namespace Qt::StringLiterals;
 
 namespace qtx {
 
-QList<QVariantMap> ValidatorSupport::auditsOfVisit(Database &db, const QString &visitNumber)
+SqlResult ValidatorSupport::auditsOfVisit(Database &db, const QString &visitNumber)
 {
     return db.executeQuery(u"SELECT a.AUDIT_NO FROM nv_audits a JOIN nv_visits v ON v.VISIT_NO = a.VISIT_NO "
                            "WHERE a.VISIT_NO = :visit_no ORDER BY a.AUDIT_NO"_s,
         {u":visit_no"_s}, {visitNumber});
 }
 
-QList<QVariantMap> ValidatorSupport::auditsWithTemplate(Database &db, const QString &visitNumber)
+SqlResult ValidatorSupport::auditsWithTemplate(Database &db, const QString &visitNumber)
 {
     return db.executeQuery(u"SELECT a.AUDIT_NO, p.AT_SEQ, t.ATTACH_DOC_FLG FROM nv_audits a "
                            "JOIN nv_visits v ON v.VISIT_NO = a.VISIT_NO "

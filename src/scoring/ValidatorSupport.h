@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/SqlResult.h"
 #include "scoring/ValidationError.h"
 
 #include <QList>
@@ -21,9 +22,9 @@ public:
     ValidatorSupport() = delete;
 
     // AUDIT_NO of each audit of the visit.
-    [[nodiscard]] static QList<QVariantMap> auditsOfVisit(Database &db, const QString &visitNumber);
+    [[nodiscard]] static SqlResult auditsOfVisit(Database &db, const QString &visitNumber);
     // AUDIT_NO, AT_SEQ and ATTACH_DOC_FLG of each audit that has a perform row and a template.
-    [[nodiscard]] static QList<QVariantMap> auditsWithTemplate(Database &db, const QString &visitNumber);
+    [[nodiscard]] static SqlResult auditsWithTemplate(Database &db, const QString &visitNumber);
 
     // The bundle's text for the key, or nothing.
     [[nodiscard]] static std::optional<QString> bundleText(const QString &key);

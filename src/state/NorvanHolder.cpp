@@ -77,9 +77,9 @@ QString NorvanHolder::getSyncURL()
     Database *db = state().db;
     if (!db)
         return {};
-    const QList<QVariantMap> rows = db->executeQuery(u"SELECT SYNC_URL FROM users"_s);
+    const SqlResult rows = db->executeQuery(u"SELECT SYNC_URL FROM users"_s);
     QString held;
-    for (const QVariantMap &row : rows) {
+    for (const SqlRow &row : rows) {
         const QVariant value = row.value(u"sync_url"_s);
         held = value.isNull() ? QString() : value.toString();
     }
@@ -127,13 +127,13 @@ bool NorvanHolder::setProfile(QString *error)
     Database *db = state().db;
     if (!db)
         return true;
-    const QList<QVariantMap> users = db->executeQuery(u"SELECT sync_code FROM users"_s);
+    const SqlResult users = db->executeQuery(u"SELECT sync_code FROM users"_s);
     if (users.isEmpty())
         return true;
     const QString code = users.first().value(u"sync_code"_s).toString();
     if (code.isEmpty())
         return true;
-    const QList<QVariantMap> activation
+    const SqlResult activation
         = db->executeQuery(u"SELECT PROFILE_CODE FROM sync_nv_activation WHERE lower(act_code) = :param"_s,
             {u":param"_s}, {code.toLower()});
     if (activation.isEmpty())

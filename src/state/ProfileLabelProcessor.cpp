@@ -36,7 +36,7 @@ QVariant firstLabel(const QString &key)
     const QString profile = profileInForce();
     if (!db || profile.isEmpty())
         return {};
-    const QList<QVariantMap> rows = db->executeQuery(
+    const SqlResult rows = db->executeQuery(
         QString::fromLatin1(ProfileLabelProcessor::SQL_LABEL), {u":profile"_s, u":ref"_s}, {profile, key});
     if (rows.isEmpty())
         return {};

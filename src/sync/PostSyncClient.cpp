@@ -35,10 +35,10 @@ void PostSyncClient::saveUserRow()
 {
     if (!db)
         return;
-    const QList<QVariantMap> rows = db->executeQuery(u"SELECT * FROM users ORDER BY id"_s);
+    const SqlResult rows = db->executeQuery(u"SELECT * FROM users ORDER BY id"_s);
     if (rows.isEmpty())
         return;
-    const QVariantMap &row = rows.first();
+    const SqlRow row = rows.first();
     m_savedUser = row.value(u"username"_s).toString();
     m_savedPin = row.value(u"pin"_s).toString();
     m_savedLocale = row.value(u"language"_s).toString();

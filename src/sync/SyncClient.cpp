@@ -49,10 +49,10 @@ void SyncClient::synchronizeDatabase(const std::optional<QDateTime> &lastSync)
         return;
     }
 
-    const QList<QVariantMap> rows
+    const SqlResult rows
         = db->executeQuery(u"SELECT sync_profile, language, last_sync_date FROM users ORDER BY id"_s);
     if (!rows.isEmpty()) {
-        const QVariantMap &row = rows.first();
+        const SqlRow row = rows.first();
         syncProfile = row.value(u"sync_profile"_s).toString();
         syncLanguage = row.value(u"language"_s).toString();
         const QDateTime stored = row.value(u"last_sync_date"_s).toDateTime();
@@ -135,12 +135,12 @@ void SyncClient::appendDeletions(QVariantList &request)
 {
     log().info(u"Check for delete statements"_s);
     const QDateTime cutOff = deletionCutOff();
-    const QList<QVariantMap> rows
+    const SqlResult rows
         = db->executeQuery(u"SELECT DELETE_STATEMENT FROM user_deletes "
                            "WHERE MODIFY_DATE >= :modify_date OR CREATE_DATE >= :create_date"_s,
             {u":modify_date"_s, u":create_date"_s}, {cutOff, cutOff}, false);
     DeleteStatementPackage package;
-    for (const QVariantMap &row : rows)
+    for (const SqlRow &row : rows)
         package.statements.append(row.value(u"DELETE_STATEMENT"_s).toString());
     if (package.statements.isEmpty())
         log().info(u"No delete statements found"_s);
@@ -176,10 +176,10 @@ void SyncClient::appendTables(QVariantList &request, const QList<TableSchema> &s
     });
     if (!listed)
         return;
-    const QList<QVariantMap> syncTables = db->executeQuery(
+    const SqlResult syncTables = db->executeQuery(
         u"SELECT TABLE_NAME FROM nv_sync_tables WHERE SYNC_DIRECTION = 'B' ORDER BY SYNC_ORDER ASC"_s, {}, {},
         false);
-    for (const QVariantMap &row : syncTables) {
+    for (const SqlRow &row : syncTables) {
         const QString name = row.value(u"TABLE_NAME"_s).toString();
         log().info(u"Now processing table: {0}"_s, name);
         const TableSchema *table = findSchemaTable(schema, name);
@@ -213,7 +213,7 @@ std::optional<Table> SyncClient::dirtyRows(const QString &syncName, const TableS
         payload.columns.append(column);
     }
 
-    const QList<QVariantMap> rows
+    const SqlResult rows
         = db->executeQuery(u"SELECT * FROM %1 WHERE %2 = 'Y'"_s.arg(
                                SqlIdentifier::quoted(table.name), SqlIdentifier::quoted(dirtyColumn)),
             {}, {}, false);
@@ -225,7 +225,7 @@ std::optional<Table> SyncClient::dirtyRows(const QString &syncName, const TableS
     const QString date = QString(Column::TYPE_DATE);
     for (Column &column : payload.columns) {
         column.values.reserve(rows.size());
-        for (const QVariantMap &row : rows) {
+        for (const SqlRow &row : rows) {
             const QVariant value = row.value(column.name);
             if (value.isNull() || !value.isValid()) {
                 column.values.append(QVariant());

@@ -66,7 +66,7 @@ struct Live {
 
     QList<QVariantMap> read(const QString &sql, const QVariantMap &parameters = {}) const
     {
-        return db->executeQuery(sql, parameters.keys(), parameters.values());
+        return db->executeQuery(sql, parameters.keys(), parameters.values()).toMaps();
     }
 
     QVariant value(const QString &sql, const QVariantMap &parameters = {}) const

@@ -31,7 +31,7 @@ Columns columnsOf(Database &db, const QString &table)
     Columns columns;
     const auto rows = db.executeQuery(
         u"SELECT name, type, \"notnull\" AS nn, pk FROM pragma_table_info(:t)"_s, {u":t"_s}, {table});
-    for (const QVariantMap &row : rows)
+    for (const SqlRow &row : rows)
         columns.append({row.value(u"name"_s).toString(), row.value(u"type"_s).toString(),
             row.value(u"nn"_s).toString(), row.value(u"pk"_s).toString()});
     return columns;
@@ -443,7 +443,7 @@ void tst_Database::initializeUsersWritesRowOne()
         return;
     }
     QCOMPARE(rows.size(), 1);
-    const QVariantMap row = rows.first();
+    const SqlRow row = rows.first();
     QCOMPARE(row.value(u"username"_s).toString(), username);
     QCOMPARE(row.value(u"pin"_s).toString(), u"hash"_s);
     QCOMPARE(row.value(u"locale"_s).toString(), u"de_DE"_s);

@@ -34,11 +34,11 @@ namespace {
 
 QList<QVariantMap> read(SqliteConnection &connection, const QString &sql)
 {
-    QList<QVariantMap> rows;
+    SqlResult rows;
     QString error;
     if (!connection.query(sql, {}, {}, &rows, &error))
         qFatal("query failed: %s", qPrintable(error));
-    return rows;
+    return rows.toMaps();
 }
 
 } // namespace

@@ -51,7 +51,7 @@ void tst_SqlIdentifier::quotedNameStaysOneIdentifier()
     QVERIFY2(connection.execute(u"CREATE TABLE keep (a)"_s, &error), qPrintable(error));
     QVERIFY2(connection.execute(u"CREATE TABLE %1 (a)"_s.arg(SqlIdentifier::quoted(odd)), &error),
         qPrintable(error));
-    QList<QVariantMap> rows;
+    SqlResult rows;
     QVERIFY(connection.query(
         u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"_s, {}, {}, &rows, &error));
     QCOMPARE(rows.size(), 2);

@@ -194,7 +194,7 @@ void tst_WriteGate::queuedTransactionsKeepTheirOwnOutcome()
             results[i] = r;
             // A completion is reported only once its rows are on disk for
             // every other connection.
-            QList<QVariantMap> rows;
+            SqlResult rows;
             if (reader.query(
                     u"SELECT a FROM t WHERE a IN (:a, :b)"_s, {u":a"_s, u":b"_s}, {i, i + 100}, &rows))
                 visibleOnCompletion[i] = rows.size();
@@ -211,10 +211,10 @@ void tst_WriteGate::queuedTransactionsKeepTheirOwnOutcome()
     }
     QVERIFY2(results[2].error.contains(expectedError, Qt::CaseInsensitive), qPrintable(results[2].error));
 
-    QList<QVariantMap> rows;
+    SqlResult rows;
     QVERIFY(reader.query(u"SELECT a FROM t ORDER BY a"_s, {}, {}, &rows));
     QList<int> stored;
-    for (const QVariantMap &row : std::as_const(rows))
+    for (const SqlRow &row : rows)
         stored.append(row.value(u"a"_s).toInt());
     QCOMPARE(stored, (QList<int>{0, 1, 3, 4, 100, 101, 103, 104}));
 }

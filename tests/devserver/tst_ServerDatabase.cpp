@@ -24,7 +24,7 @@ private:
 
     QVariant value(const QString &sql)
     {
-        QList<QVariantMap> rows;
+        SqlResult rows;
         if (!m_db.connection().query(sql, {}, {}, &rows) || rows.isEmpty() || rows.first().isEmpty())
             return {};
         return rows.first().first();
@@ -90,7 +90,7 @@ private Q_SLOTS:
         const ServerDatabase::ApplyResult result = m_db.applyUpload({}, {visits, unknown});
         QCOMPARE(result.rows, 2);
         QCOMPARE(result.errors.size(), 2); // the stray column and the unknown table
-        QList<QVariantMap> rows;
+        SqlResult rows;
         QVERIFY(m_db.connection().query(
             u"SELECT SCHDL_START_DATETIME FROM nv_visits WHERE VISIT_NO = 'V7001'"_s, {}, {}, &rows));
         QCOMPARE(rows.first().value(u"SCHDL_START_DATETIME"_s).toDateTime(), start);
@@ -106,7 +106,7 @@ private Q_SLOTS:
         QVERIFY2(m_db.buildUserFile(path, &error), qPrintable(error));
         SqliteConnection file;
         QVERIFY(file.open(path));
-        QList<QVariantMap> rows;
+        SqlResult rows;
         const auto first = [&](const QString &sql) {
             rows.clear();
             return file.query(sql, {}, {}, &rows) && !rows.isEmpty() ? rows.first().first() : QVariant();

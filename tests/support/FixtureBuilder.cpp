@@ -59,13 +59,13 @@ bool FixtureBuilder::fail(const QString &message)
 
 QList<QVariantMap> FixtureBuilder::rows(const QString &sql, const QVariantMap &parameters)
 {
-    QList<QVariantMap> result;
     if (!isOk())
-        return result;
+        return {};
+    SqlResult result;
     QString error;
     if (!m_connection.query(sql, parameters.keys(), parameters.values(), &result, &error))
         fail(error + u" in: "_s + sql);
-    return result;
+    return result.toMaps();
 }
 
 FixtureBuilder &FixtureBuilder::execute(const QString &sql, const QVariantMap &parameters)

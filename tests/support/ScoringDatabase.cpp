@@ -122,7 +122,7 @@ QVariant ScoringDatabase::value(const QString &sql, const QVariantMap &parameter
         values << it.value();
     }
     const auto rows = m_db->executeQuery(sql, names, values);
-    return rows.isEmpty() || rows.first().isEmpty() ? QVariant() : rows.first().constBegin().value();
+    return rows.isEmpty() || rows.first().isEmpty() ? QVariant() : rows.first().first();
 }
 
 QVariant ScoringDatabase::questionColumn(int ats, int tq, const QString &column) const

@@ -120,7 +120,7 @@ public:
     [[nodiscard]] QVariant value(
         const QString &sql, const QStringList &names = {}, const QVariantList &values = {})
     {
-        const QList<QVariantMap> rows = db->executeQuery(sql, names, values);
+        const QList<QVariantMap> rows = db->executeQuery(sql, names, values).toMaps();
         return rows.isEmpty() || rows.first().isEmpty() ? QVariant() : rows.first().first();
     }
 

@@ -159,7 +159,7 @@ private Q_SLOTS:
         QVERIFY(apply(env, {reports, unknown, empty}));
 
         QCOMPARE(env.value(u"SELECT COUNT(*) FROM nv_reports WHERE SEQ BETWEEN 7001 AND 7003"_s).toInt(), 3);
-        const QList<QVariantMap> rows = env.db->executeQuery(
+        const SqlResult rows = env.db->executeQuery(
             u"SELECT * FROM nv_reports WHERE SEQ BETWEEN 7001 AND 7003 ORDER BY SEQ"_s);
         QCOMPARE(rows.at(0).value(u"REPORT"_s).toByteArray(), QByteArray("%PDF-1"));
         QCOMPARE(rows.at(0).value(u"JOB_NAME"_s).toString(), u"Tâche"_s);

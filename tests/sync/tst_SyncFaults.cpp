@@ -56,7 +56,7 @@ private:
 
     void verifyEditStillDirty(SyncTestEnvironment &env)
     {
-        const QList<QVariantMap> rows
+        const SqlResult rows
             = env.db->executeQuery(u"SELECT ANSWER, DIRTY_FLG FROM nv_audit_sec_questions WHERE SEQ = :seq"_s,
                 {u":seq"_s}, {QString::fromLatin1(EDITED_QUESTION)});
         QCOMPARE(rows.size(), 1);

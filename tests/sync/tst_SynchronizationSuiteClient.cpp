@@ -164,7 +164,7 @@ private Q_SLOTS:
         QCOMPARE(env.value(u"SELECT COUNT(*) FROM nv_contact_address"_s).toInt(), 2);
 
         // The enrolment survived the swap, restored at the time of the restore.
-        const QList<QVariantMap> users = env.db->executeQuery(u"SELECT * FROM users"_s);
+        const SqlResult users = env.db->executeQuery(u"SELECT * FROM users"_s);
         QCOMPARE(users.size(), 1);
         QCOMPARE(users.first().value(u"username"_s).toString(), u"jdoe"_s);
         QCOMPARE(users.first().value(u"pin"_s).toString(), QString(SyncTestEnvironment::PIN_HASH));
@@ -174,7 +174,7 @@ private Q_SLOTS:
         // The row was already in the downloaded file before it replaced the live one.
         SqliteConnection downloaded;
         QVERIFY(downloaded.openReadOnly(env.db->syncFilePath()));
-        QList<QVariantMap> inFile;
+        SqlResult inFile;
         QVERIFY(downloaded.query(u"SELECT username, pin FROM users WHERE id = 1"_s, {}, {}, &inFile));
         QCOMPARE(inFile.size(), 1);
         QCOMPARE(inFile.first().value(u"username"_s).toString(), u"jdoe"_s);
@@ -309,7 +309,7 @@ private Q_SLOTS:
         // The kept copy is the database as it was before the run, with the refused deletion in it.
         SqliteConnection copy;
         QVERIFY(copy.openReadOnly(QDir(env.storage.path()).filePath(kept.first())));
-        QList<QVariantMap> rows;
+        SqlResult rows;
         QVERIFY(copy.query(u"SELECT COUNT(*) AS n FROM user_deletes"_s, {}, {}, &rows));
         QCOMPARE(rows.first().value(u"n"_s).toInt(), 1);
     }

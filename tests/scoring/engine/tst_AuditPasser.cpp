@@ -24,13 +24,10 @@ public:
 
 protected:
     void performCategoryAction() override { calls << u"category"_s; }
-    void performSectionAction(const QVariantMap &row) override { calls << u"section "_s + label(row); }
-    void performGroupAction(const QVariantMap &row) override { calls << u"group "_s + label(row); }
-    void performQuestionAction(const QVariantMap &row) override { calls << u"question "_s + label(row); }
-    void performTriggerQuestionAction(const QVariantMap &row) override
-    {
-        calls << u"trigger "_s + label(row);
-    }
+    void performSectionAction(const SqlRow &row) override { calls << u"section "_s + label(row); }
+    void performGroupAction(const SqlRow &row) override { calls << u"group "_s + label(row); }
+    void performQuestionAction(const SqlRow &row) override { calls << u"question "_s + label(row); }
+    void performTriggerQuestionAction(const SqlRow &row) override { calls << u"trigger "_s + label(row); }
     QString sqlSectionsColumns() const override { return ScoringPasser::SCORING_SECTION_COLUMNS; }
     QString sqlChildSectionColumns() const override { return ScoringPasser::SCORING_CHILD_SECTION_COLUMNS; }
     QString sqlQuestionsColumns() const override { return ScoringPasser::SCORING_QUESTION_COLUMNS; }
@@ -38,7 +35,7 @@ protected:
 
 private:
     // "A-1-11-01" -> "11", "A-1-11-201-1" -> "201"
-    static QString label(const QVariantMap &row)
+    static QString label(const SqlRow &row)
     {
         const QStringList parts = row.value(u"SEQ"_s).toString().split(u'-');
         return parts.size() >= 5 ? parts.at(3) : parts.value(2);
@@ -109,8 +106,8 @@ void tst_AuditPasser::walksNothingWithoutSelectLists()
     struct Bare : AuditPasser {
         using AuditPasser::AuditPasser;
         int hooks = 0;
-        void performSectionAction(const QVariantMap &) override { ++hooks; }
-        void performQuestionAction(const QVariantMap &) override { ++hooks; }
+        void performSectionAction(const SqlRow &) override { ++hooks; }
+        void performQuestionAction(const SqlRow &) override { ++hooks; }
     } bare(db.db());
     bare.traverseAudit(QString(ScoringDatabase::AUDIT));
     QCOMPARE(bare.hooks, 0);

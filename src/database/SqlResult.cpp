@@ -1,0 +1,51 @@
+#include "database/SqlResult.h"
+
+namespace qtx {
+
+SqlResult::SqlResult(const QStringList &columns, const QList<bool> &dateColumns)
+    : m_data(new SqlRow::Data)
+{
+    m_data->columns = columns;
+    m_data->dateColumns = dateColumns;
+}
+
+SqlRow SqlResult::at(qsizetype row) const
+{
+    Q_ASSERT(row >= 0 && row < m_rows);
+    return SqlRow(QExplicitlySharedDataPointer<const SqlRow::Data>(m_data.data()), row);
+}
+
+QStringList SqlResult::columns() const
+{
+    return m_data ? m_data->columns : QStringList();
+}
+
+QList<QVariantMap> SqlResult::toMaps() const
+{
+    QList<QVariantMap> maps;
+    maps.reserve(m_rows);
+    for (const SqlRow &row : *this)
+        maps.append(row.toMap());
+    return maps;
+}
+
+void SqlResult::reserveRows(qsizetype rows)
+{
+    if (m_data)
+        m_data->values.reserve(rows * m_data->columns.size());
+}
+
+QVariant *SqlResult::appendRow()
+{
+    Q_ASSERT(m_data && m_data->ref.loadRelaxed() == 1);
+    const qsizetype width = m_data->columns.size();
+    QVariantList &values = m_data->values;
+    const qsizetype needed = values.size() + width;
+    if (values.capacity() < needed)
+        values.reserve(qMax(needed, values.capacity() * 2));
+    values.resize(needed);
+    ++m_rows;
+    return values.data() + values.size() - width;
+}
+
+} // namespace qtx

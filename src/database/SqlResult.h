@@ -1,0 +1,105 @@
+#pragma once
+
+#include "database/SqlRow.h"
+
+#include <QList>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <iterator>
+
+namespace qtx {
+
+// The rows of one read. Building one costs a single list of values for the
+// whole result, whatever its size, and freeing it as little; a caller walks it
+// like a list of rows and reads each row's columns by name.
+class SqlResult
+{
+public:
+    class const_iterator
+    {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = SqlRow;
+        using difference_type = qsizetype;
+        using pointer = void;
+        using reference = SqlRow;
+
+        const_iterator() = default;
+        const_iterator(const SqlResult *result, qsizetype row)
+            : m_result(result)
+            , m_row(row)
+        { }
+        [[nodiscard]] SqlRow operator*() const { return m_result->at(m_row); }
+        const_iterator &operator++()
+        {
+            ++m_row;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++m_row;
+            return before;
+        }
+        const_iterator &operator--()
+        {
+            --m_row;
+            return *this;
+        }
+        const_iterator &operator+=(difference_type n)
+        {
+            m_row += n;
+            return *this;
+        }
+        [[nodiscard]] const_iterator operator+(difference_type n) const { return {m_result, m_row + n}; }
+        [[nodiscard]] difference_type operator-(const const_iterator &other) const
+        {
+            return m_row - other.m_row;
+        }
+        [[nodiscard]] bool operator==(const const_iterator &other) const { return m_row == other.m_row; }
+        [[nodiscard]] bool operator!=(const const_iterator &other) const { return m_row != other.m_row; }
+
+    private:
+        const SqlResult *m_result = nullptr;
+        qsizetype m_row = 0;
+    };
+    using iterator = const_iterator;
+    using value_type = SqlRow;
+
+    SqlResult() = default;
+    // An empty result with these columns, for the engine to fill.
+    SqlResult(const QStringList &columns, const QList<bool> &dateColumns);
+
+    [[nodiscard]] qsizetype size() const { return m_rows; }
+    [[nodiscard]] qsizetype count() const { return m_rows; }
+    [[nodiscard]] bool isEmpty() const { return m_rows == 0; }
+    [[nodiscard]] SqlRow at(qsizetype row) const;
+    [[nodiscard]] SqlRow operator[](qsizetype row) const { return at(row); }
+    [[nodiscard]] SqlRow first() const { return at(0); }
+    [[nodiscard]] SqlRow constFirst() const { return at(0); }
+    [[nodiscard]] SqlRow last() const { return at(m_rows - 1); }
+    [[nodiscard]] QStringList columns() const;
+    void clear() { *this = SqlResult(); }
+
+    [[nodiscard]] const_iterator begin() const { return {this, 0}; }
+    [[nodiscard]] const_iterator end() const { return {this, m_rows}; }
+    [[nodiscard]] const_iterator cbegin() const { return begin(); }
+    [[nodiscard]] const_iterator cend() const { return end(); }
+
+    // For callers that keep or change rows as maps.
+    [[nodiscard]] QList<QVariantMap> toMaps() const;
+
+    // Filling, before the result is handed out. A row is added in full:
+    // one value per column, in column order.
+    void reserveRows(qsizetype rows);
+    // The slots of a new row, to be filled in column order.
+    [[nodiscard]] QVariant *appendRow();
+
+private:
+    QExplicitlySharedDataPointer<SqlRow::Data> m_data;
+    qsizetype m_rows = 0;
+};
+
+} // namespace qtx
