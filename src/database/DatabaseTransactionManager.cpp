@@ -93,9 +93,13 @@ void DatabaseTransactionManager::setProcessing(bool processing)
 void DatabaseTransactionManager::runNext()
 {
     // Up to PIPELINE_DEPTH transactions in the gate at a time: the worker
-    // goes from one to the next without waiting for the UI thread, yet another
-    // writer's transaction never waits behind more than that many of ours.
-    while (m_inFlight < PIPELINE_DEPTH && m_control && !m_control->isEmpty()) {
+    // goes from one to the next without waiting for the UI thread. Refilling
+    // one by one as each completes would feed the worker single transactions,
+    // each its own commit; refilling a group's room at once keeps groups full.
+    if (m_inFlight > REFILL_BELOW)
+        return;
+    std::vector<Transaction> batch;
+    while (m_inFlight + qsizetype(batch.size()) < PIPELINE_DEPTH && m_control && !m_control->isEmpty()) {
         Transaction transaction = m_control->takeFirst();
         if (!m_database) {
             const QString message = u"The database is not available"_s;
@@ -113,9 +117,12 @@ void DatabaseTransactionManager::runNext()
                 Qt::QueuedConnection);
             continue;
         }
-        ++m_inFlight;
-        m_database->writeGate()->submit(
-            std::move(transaction), this, [this](const WriteResult &result) { onTransactionDone(result); });
+        batch.push_back(std::move(transaction));
+    }
+    if (!batch.empty()) {
+        m_inFlight += int(batch.size());
+        m_database->writeGate()->submitAll(
+            std::move(batch), this, [this](const WriteResult &result) { onTransactionDone(result); });
     }
     if (m_inFlight == 0)
         finishRun();

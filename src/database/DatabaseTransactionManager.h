@@ -3,6 +3,7 @@
 #include "database/DatabaseTransactionManagerEvent.h"
 #include "database/Transaction.h"
 #include "database/TransactionList.h"
+#include "database/WriteGate.h"
 
 #include <QLatin1StringView>
 #include <QObject>
@@ -24,7 +25,12 @@ class DatabaseTransactionManager : public QObject
 
 public:
     static constexpr QLatin1StringView COMMIT_FAILED_MESSAGE{"An Error has occurred, please try again"};
-    static constexpr int PIPELINE_DEPTH = 16;
+    // Two shared commits' worth in the gate: one runs while the next waits
+    // whole, so a run of small transactions commits in full groups, and
+    // another writer's transaction waits behind at most two of our commits.
+    static constexpr int PIPELINE_DEPTH = 2 * WriteGate::MAX_GROUP_SIZE;
+    // More are handed over only once a whole group's room is free.
+    static constexpr int REFILL_BELOW = WriteGate::MAX_GROUP_SIZE;
 
     // Without a database every transaction ends in an error.
     explicit DatabaseTransactionManager(Database *database, bool supErrors = true, QObject *parent = nullptr);

@@ -15,8 +15,6 @@ using namespace Qt::StringLiterals;
 namespace {
 // The write connection waits this long for a reader that is still stepping.
 constexpr int WRITE_BUSY_TIMEOUT_MS = 10000;
-// At most this many queued transactions share one commit.
-constexpr int MAX_GROUP_SIZE = 64;
 } // namespace
 
 struct WriteGate::Job {
@@ -61,6 +59,27 @@ void WriteGate::enqueue(std::unique_ptr<Job> job, bool front)
         if (front)
             m_queue.push_front(std::move(job));
         else
+            m_queue.push_back(std::move(job));
+    }
+    m_wake.notify_all();
+}
+
+void WriteGate::submitAll(std::vector<Transaction> transactions, QObject *context, Callback done)
+{
+    std::vector<std::unique_ptr<Job>> jobs;
+    jobs.reserve(transactions.size());
+    for (Transaction &transaction : transactions) {
+        auto job = std::make_unique<Job>();
+        job->kind = Job::Kind::Transaction;
+        job->id = registerCallback(context, done);
+        job->transaction = std::move(transaction);
+        jobs.push_back(std::move(job));
+    }
+    // Queued under one lock: the worker, woken by the first, would otherwise
+    // take it alone and commit the rest in small groups as they trickle in.
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto &job : jobs)
             m_queue.push_back(std::move(job));
     }
     m_wake.notify_all();

@@ -52,6 +52,9 @@ public:
     using Callback = std::function<void(const WriteResult &)>;
     using Task = std::function<WriteResult(SqliteConnection &connection)>;
 
+    // At most this many queued transactions share one commit.
+    static constexpr int MAX_GROUP_SIZE = 64;
+
     explicit WriteGate(QObject *parent = nullptr);
     ~WriteGate() override;
 
@@ -59,6 +62,8 @@ public:
     // one fails, unless the failure ended the transaction in the engine), then
     // commit, or rollback when any failed.
     void submit(Transaction transaction, QObject *context, Callback done);
+    // Several transactions, queued together; done is called for each, in order.
+    void submitAll(std::vector<Transaction> transactions, QObject *context, Callback done);
     // One statement on its own.
     void submitStatement(SqlStatement statement, QObject *context, Callback done);
     // Any work on the write connection, in queue order.

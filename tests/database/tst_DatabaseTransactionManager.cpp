@@ -8,10 +8,12 @@
 #include "support/TestStorage.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QtEndian>
 
 using namespace Qt::StringLiterals;
 using namespace qtx;
@@ -43,6 +45,7 @@ private Q_SLOTS:
     void failedStatementRollsBackItsTransaction_data();
     void failedStatementRollsBackItsTransaction();
     void transactionsAddedTogetherShareOneRun();
+    void manyTransactionsCommitInFullGroups();
     void processOnIdleEmptyListEndsAtOnce();
     void processDuringRunChangesNothing();
     void replacingTheBoundListStartsRun();
@@ -166,6 +169,44 @@ void tst_DatabaseTransactionManager::transactionsAddedTogetherShareOneRun()
     QCOMPARE(processing.count(), 2);
     QCOMPARE(processing.at(0).first().toBool(), true);
     QCOMPARE(processing.at(1).first().toBool(), false);
+}
+
+// Commits the file has seen: rollback-journal mode counts each in the header.
+quint32 fileChangeCounter(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray header = file.read(28);
+    if (header.size() < 28)
+        return 0;
+    return qFromBigEndian<quint32>(header.constData() + 24);
+}
+
+// A sequencer hands over a pass's one-row transactions all at once: they must
+// share as few commits as the gate's groups allow, and a failing one is still
+// undone alone.
+void tst_DatabaseTransactionManager::manyTransactionsCommitInFullGroups()
+{
+    constexpr int count = 300;
+    constexpr int failing = 150;
+    QList<Transaction> transactions;
+    for (int i = 0; i < count; ++i)
+        transactions.append(insertsOf({i == failing ? 0 : i}));
+    TransactionList list;
+    DatabaseTransactionManager manager(m_db.get());
+    manager.setControl(&list);
+    QSignalSpy done(&manager, &DatabaseTransactionManager::processingDone);
+    const quint32 before = fileChangeCounter(m_db->liveFilePath());
+    list.setItems(transactions);
+    QVERIFY(done.wait());
+    QCOMPARE(done.count(), 1);
+    QVERIFY(eventAt(done).errorEncountered);
+    QCOMPARE(eventAt(done).errorMessage, u"UNIQUE constraint failed: t.v"_s);
+    QCOMPARE(rows(), qlonglong(count - 1));
+    const quint32 commits = fileChangeCounter(m_db->liveFilePath()) - before;
+    const int fullGroups = (count + WriteGate::MAX_GROUP_SIZE - 1) / WriteGate::MAX_GROUP_SIZE;
+    QVERIFY2(commits >= 1 && commits <= quint32(fullGroups + 1), qPrintable(QString::number(commits)));
 }
 
 void tst_DatabaseTransactionManager::processOnIdleEmptyListEndsAtOnce()
