@@ -8,6 +8,7 @@
 #include "ScoringFixture.h"
 #include "database/Database.h"
 #include "database/DatabaseTransactionManager.h"
+#include "database/ReadTransaction.h"
 #include "database/TransactionList.h"
 #include "platform/core/Clock.h"
 #include "scoring/AdditionalAuditGradePasser.h"
@@ -29,8 +30,10 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 #include <vector>
 
@@ -119,8 +122,9 @@ std::vector<std::unique_ptr<ScoringPasser>> gradingPasses(
     return passes;
 }
 
+// sharedReads: each pass's reads share one read transaction, as the sequencer runs them.
 QList<PassFigures> runPasses(Database &db, std::vector<std::unique_ptr<ScoringPasser>> passes,
-    const QString &audit, SqliteClock &sqlite)
+    const QString &audit, SqliteClock &sqlite, bool sharedReads)
 {
     QList<PassFigures> figures;
     for (auto &pass : passes) {
@@ -130,7 +134,13 @@ QList<PassFigures> runPasses(Database &db, std::vector<std::unique_ptr<ScoringPa
         sqlite.statements = 0;
         QElapsedTimer timer;
         timer.start();
-        const QList<Transaction> transactions = pass->performPass(audit);
+        QList<Transaction> transactions;
+        {
+            std::optional<ReadTransaction> reads;
+            if (sharedReads)
+                reads.emplace(db);
+            transactions = pass->performPass(audit);
+        }
         f.computeMs = double(timer.nsecsElapsed()) / 1e6;
         f.sqliteMs = double(sqlite.nanoseconds) / 1e6;
         f.reads = sqlite.statements;
@@ -139,6 +149,30 @@ QList<PassFigures> runPasses(Database &db, std::vector<std::unique_ptr<ScoringPa
         figures << f;
     }
     return figures;
+}
+
+double totalCompute(const QList<PassFigures> &figures)
+{
+    double total = 0;
+    for (const PassFigures &f : figures)
+        total += f.computeMs;
+    return total;
+}
+
+struct Spread {
+    double median, low, high;
+};
+
+Spread spread(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return {values[values.size() / 2], values.front(), values.back()};
+}
+
+void printSpread(const char *label, const QList<double> &values, const char *unit)
+{
+    const Spread s = spread(values);
+    std::printf("  %-58s %8.2f%s (range %.2f-%.2f)\n", label, s.median, unit, s.low, s.high);
 }
 
 void print(const char *title, const QList<PassFigures> &figures)
@@ -223,19 +257,35 @@ int main(int argc, char **argv)
 
         std::printf("\n=== %d sections x %d questions, question formula %s ===\n", sections, questions,
             perQuestion ? "\"[ANS] + 0\" (one evaluation per question)" : "\"[ANS]\" (one column update)");
+        // Each round runs both ways, so each ratio compares runs taken moments apart.
+        QList<double> oneByOne, shared, sharedRatios, sequencer, sequencerRatios, gradeRuns;
         for (int round = 1; round <= rounds; ++round) {
-            const auto scored = runPasses(*db, scoringPasses(*db, clock), audit, sqlite);
+            const double alone = totalCompute(runPasses(*db, scoringPasses(*db, clock), audit, sqlite, false))
+                + totalCompute(
+                    runPasses(*db, gradingPasses(*db, clock, templateSeq * 100 + 6), audit, sqlite, false));
+            const auto scored = runPasses(*db, scoringPasses(*db, clock), audit, sqlite, true);
             const auto graded
-                = runPasses(*db, gradingPasses(*db, clock, templateSeq * 100 + 6), audit, sqlite);
+                = runPasses(*db, gradingPasses(*db, clock, templateSeq * 100 + 6), audit, sqlite, true);
+            const double together = totalCompute(scored) + totalCompute(graded);
+            oneByOne << alone;
+            shared << together;
+            sharedRatios << together / alone;
+            const double scoreRun = sequencerRun(*db, clock, audit, false);
+            sequencer << scoreRun;
+            sequencerRatios << scoreRun / totalCompute(scored);
+            gradeRuns << sequencerRun(*db, clock, audit, true);
             if (round == rounds) {
-                print("scoring passes", scored);
-                print("grading passes", graded);
+                print("scoring passes (reads of a pass in one read transaction)", scored);
+                print("grading passes (reads of a pass in one read transaction)", graded);
             }
         }
-        const double scoreRun = sequencerRun(*db, clock, audit, false);
-        const double gradeRun = sequencerRun(*db, clock, audit, true);
-        std::printf("\n  sequencer wall time: scoring %.2f ms, grading %.2f ms (computing and committing)\n",
-            scoreRun, gradeRun);
+        std::printf("\n  %d rounds, medians:\n", rounds);
+        printSpread("scoring and grading compute, each read on its own:", oneByOne, " ms");
+        printSpread("scoring and grading compute, a pass's reads shared:", shared, " ms");
+        printSpread("ratio shared / on its own:", sharedRatios, "   ");
+        printSpread("sequencer wall time, scoring (computing and committing):", sequencer, " ms");
+        printSpread("ratio sequencer wall time / its compute:", sequencerRatios, "   ");
+        printSpread("sequencer wall time, grading:", gradeRuns, " ms");
         const auto rows = db->executeQuery(
             u"SELECT FINAL_SCORE, AUDIT_RESULT FROM nv_audit_perform WHERE AUDIT_NO = :a"_s, {u":a"_s},
             {audit});

@@ -258,6 +258,8 @@ SqlResult Database::executeQuery(
             u"Unbalanced parameters in query, parameter names length %1 and values length %2"_s
                 .arg(names.size())
                 .arg(values.size()));
+    if (m_sharedReads > 0)
+        keepSharedRead();
     SqlResult rows;
     QString error;
     if (!m_read.query(
@@ -268,6 +270,40 @@ SqlResult Database::executeQuery(
         return {};
     }
     return rows;
+}
+
+void Database::keepSharedRead()
+{
+    if (!m_read.isOpen())
+        return;
+    if (m_read.inTransaction()) {
+        if (m_sharedReadAge.elapsed() < SHARED_READ_LIMIT_MS)
+            return;
+        // A commit waiting for the lock gets its turn now, not when the run of reads ends.
+        endSharedRead();
+    }
+    QString error;
+    if (m_read.execute(u"BEGIN"_s, &error))
+        m_sharedReadAge.start();
+    else
+        log().warn(u"executeQuery: reads go on one by one: {0}"_s, error);
+}
+
+void Database::endSharedRead()
+{
+    if (m_read.isOpen() && m_read.inTransaction())
+        m_read.execute(u"COMMIT"_s);
+}
+
+void Database::beginSharedReads()
+{
+    ++m_sharedReads;
+}
+
+void Database::endSharedReads()
+{
+    if (--m_sharedReads == 0)
+        endSharedRead();
 }
 
 void Database::executeNonQuery(
@@ -610,6 +646,9 @@ QList<TableSchema> Database::loadSchema()
 
 bool Database::waitForWrites(int timeoutMs)
 {
+    // The writes waited for may need the lock a run of reads holds; the next
+    // read takes a new one.
+    endSharedRead();
     return m_gate->waitForIdle(timeoutMs);
 }
 

@@ -4,6 +4,7 @@
 #include "database/SqliteConnection.h"
 #include "database/Transaction.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -41,6 +42,9 @@ public:
     static constexpr int SWAP_RETRY_INTERVAL_MS = 10000;
     static constexpr int SWAP_MAX_RETRIES = 3;
     static constexpr int READ_BUSY_TIMEOUT_MS = 5000;
+    // Longest a run of reads keeps one read transaction (and a writer's
+    // commit waiting) before it lets go and takes a new one.
+    static constexpr int SHARED_READ_LIMIT_MS = 100;
 
     // Files live in StoragePaths::storageDirectory(), looked up at every open.
     explicit Database(QObject *parent = nullptr);
@@ -143,6 +147,12 @@ Q_SIGNALS:
     void error(const QString &message);
 
 private:
+    friend class ReadTransaction;
+    void beginSharedReads();
+    void endSharedReads();
+    void keepSharedRead();
+    void endSharedRead();
+
     void openConnection(std::function<void(bool ok, const QString &message)> opened);
     void queueUserTables();
     void attemptSwapCopy();
@@ -154,6 +164,8 @@ private:
 
     QString m_directory; // empty: the storage directory
     SqliteConnection m_read;
+    int m_sharedReads = 0; // open ReadTransaction scopes
+    QElapsedTimer m_sharedReadAge;
     WriteGate *m_gate = nullptr;
     TransactionList *m_transactions = nullptr;
     DatabaseTransactionManager *m_transactionManager = nullptr;

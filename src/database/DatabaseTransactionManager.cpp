@@ -54,6 +54,11 @@ void DatabaseTransactionManager::setControl(TransactionList *list)
         onListChanged(TransactionList::Change::Replaced);
 }
 
+void DatabaseTransactionManager::setCommitTogether(bool together)
+{
+    m_commitTogether = together;
+}
+
 void DatabaseTransactionManager::addTransaction(const Transaction &transaction)
 {
     m_control->append(transaction);
@@ -96,10 +101,11 @@ void DatabaseTransactionManager::runNext()
     // goes from one to the next without waiting for the UI thread. Refilling
     // one by one as each completes would feed the worker single transactions,
     // each its own commit; refilling a group's room at once keeps groups full.
-    if (m_inFlight > REFILL_BELOW)
+    if (m_inFlight > REFILL_BELOW && !m_commitTogether)
         return;
     std::vector<Transaction> batch;
-    while (m_inFlight + qsizetype(batch.size()) < PIPELINE_DEPTH && m_control && !m_control->isEmpty()) {
+    while ((m_commitTogether || m_inFlight + qsizetype(batch.size()) < PIPELINE_DEPTH) && m_control
+        && !m_control->isEmpty()) {
         Transaction transaction = m_control->takeFirst();
         if (!m_database) {
             const QString message = u"The database is not available"_s;
@@ -121,8 +127,9 @@ void DatabaseTransactionManager::runNext()
     }
     if (!batch.empty()) {
         m_inFlight += int(batch.size());
-        m_database->writeGate()->submitAll(
-            std::move(batch), this, [this](const WriteResult &result) { onTransactionDone(result); });
+        m_database->writeGate()->submitAll(std::move(batch), this,
+            [this](const WriteResult &result) { onTransactionDone(result); },
+            {.oneCommit = m_commitTogether});
     }
     if (m_inFlight == 0)
         finishRun();

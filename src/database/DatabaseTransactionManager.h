@@ -41,6 +41,11 @@ public:
     [[nodiscard]] TransactionList *control() const { return m_control; }
     void setControl(TransactionList *list);
 
+    // Whatever the list holds when it is handed to the gate goes as one batch
+    // sharing one commit, whatever its size: for a writer that hands over all
+    // of a step's transactions at once and waits for them before the next.
+    void setCommitTogether(bool together);
+
     // Appends to the observed list (and so starts a run when idle).
     void addTransaction(const Transaction &transaction);
 
@@ -68,6 +73,7 @@ private:
     bool m_supErrors = true;
     bool m_isProcessing = false;
     int m_inFlight = 0;
+    bool m_commitTogether = false;
     bool m_runError = false;
     bool m_commitFailed = false;
     QStringList m_runMessages;

@@ -21,6 +21,8 @@ struct WriteGate::Job {
     enum class Kind { Work, Transaction, Barrier };
     Kind kind = Kind::Work;
     quint64 id = 0;
+    // Transactions of one batch that asked for one commit share its number.
+    quint64 batch = 0;
     Task task;
     qtx::Transaction transaction;
 };
@@ -64,13 +66,16 @@ void WriteGate::enqueue(std::unique_ptr<Job> job, bool front)
     m_wake.notify_all();
 }
 
-void WriteGate::submitAll(std::vector<Transaction> transactions, QObject *context, Callback done)
+void WriteGate::submitAll(
+    std::vector<Transaction> transactions, QObject *context, Callback done, WriteBatchOptions options)
 {
     std::vector<std::unique_ptr<Job>> jobs;
     jobs.reserve(transactions.size());
+    const quint64 batch = options.oneCommit ? ++m_lastBatch : 0;
     for (Transaction &transaction : transactions) {
         auto job = std::make_unique<Job>();
         job->kind = Job::Kind::Transaction;
+        job->batch = batch;
         job->id = registerCallback(context, done);
         job->transaction = std::move(transaction);
         jobs.push_back(std::move(job));
@@ -246,10 +251,14 @@ void WriteGate::workerLoop()
             } else if (!m_held && !m_queue.empty()) {
                 job = std::move(m_queue.front());
                 m_queue.pop_front();
-                // Transactions queued back to back share one commit.
+                // Transactions queued back to back share one commit; a batch
+                // that asked for one commit stays whole past the limit.
                 while (job->kind == Job::Kind::Transaction && !m_queue.empty()
-                    && m_queue.front()->kind == Job::Kind::Transaction
-                    && int(group.size()) + 1 < MAX_GROUP_SIZE) {
+                    && m_queue.front()->kind == Job::Kind::Transaction) {
+                    const quint64 lastBatch = group.empty() ? job->batch : group.back()->batch;
+                    const bool sameBatch = lastBatch != 0 && m_queue.front()->batch == lastBatch;
+                    if (!sameBatch && int(group.size()) + 1 >= MAX_GROUP_SIZE)
+                        break;
                     group.push_back(std::move(m_queue.front()));
                     m_queue.pop_front();
                 }

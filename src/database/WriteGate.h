@@ -35,6 +35,13 @@ struct WriteResult {
     QVariant data;
 };
 
+// How WriteGate::submitAll queues a batch of transactions.
+struct WriteBatchOptions {
+    // All of them share one commit, whatever their number (each still in a
+    // savepoint of its own, so a failing one is undone alone).
+    bool oneCommit = false;
+};
+
 // The one FIFO through which every write reaches the database file. A worker
 // thread owns the write connection and takes whole jobs off the queue, so two
 // writers never interleave; each completion comes back on the UI thread, to a
@@ -63,7 +70,8 @@ public:
     // commit, or rollback when any failed.
     void submit(Transaction transaction, QObject *context, Callback done);
     // Several transactions, queued together; done is called for each, in order.
-    void submitAll(std::vector<Transaction> transactions, QObject *context, Callback done);
+    void submitAll(std::vector<Transaction> transactions, QObject *context, Callback done,
+        WriteBatchOptions options = {});
     // One statement on its own.
     void submitStatement(SqlStatement statement, QObject *context, Callback done);
     // Any work on the write connection, in queue order.
@@ -124,6 +132,7 @@ private:
     QThread *m_thread = nullptr;
     QHash<quint64, Pending> m_pending;
     quint64 m_nextId = 1;
+    quint64 m_lastBatch = 0;
     int m_outstanding = 0;
 };
 

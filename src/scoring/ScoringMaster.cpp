@@ -3,6 +3,7 @@
 #include "database/Database.h"
 #include "database/DatabaseError.h"
 #include "database/DatabaseTransactionManager.h"
+#include "database/ReadTransaction.h"
 #include "database/TransactionList.h"
 #include "database/WriteGate.h"
 #include "platform/log/Logger.h"
@@ -39,6 +40,10 @@ ScoringMaster::ScoringMaster(Database &db, const Clock &clock, QObject *parent)
     , m_transactions(new TransactionList(this))
     , m_transactionMaster(new DatabaseTransactionManager(&db, true, this))
 {
+    // A pass's writes are all known before they are committed, and the next
+    // pass waits for them: one commit each. Each transaction keeps a savepoint
+    // of its own, so a failing one is still undone alone.
+    m_transactionMaster->setCommitTogether(true);
     connect(m_transactionMaster, &DatabaseTransactionManager::processingDone, this,
         &ScoringMaster::onProcessingDone);
 }
@@ -86,6 +91,9 @@ void ScoringMaster::step()
         QList<Transaction> transactions;
         std::optional<QString> passFailure;
         try {
+            // A pass computes from one committed state; its reads share one
+            // read transaction rather than each taking the file's lock anew.
+            const ReadTransaction reads(m_db);
             transactions = passer.performPass(_auditNo);
         } catch (const ExpressionError &error) {
             passFailure = error.message();

@@ -3,6 +3,7 @@
 #include "database/DatabaseError.h"
 #include "database/DatabaseResponder.h"
 #include "database/DatabaseTransactionManager.h"
+#include "database/ReadTransaction.h"
 #include "database/SqliteConnection.h"
 #include "database/TransactionList.h"
 #include "database/WriteGate.h"
@@ -16,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QTimeZone>
 
 #include <thread>
@@ -101,6 +103,7 @@ private Q_SLOTS:
     void datesRoundTripAsJulianDays();
     void queryRefusesWritingStatements();
     void readWaitsForCommitInProgress();
+    void sharedReadsLetCommitsThrough();
     void schemaListsTablesAndColumns();
     void nonQueryReportsOutcome();
     void initializeUsersWritesRowOne_data();
@@ -365,6 +368,40 @@ void tst_Database::readWaitsForCommitInProgress()
     const bool opened = other.open(path, &error);
     openingCommit.join();
     QVERIFY2(opened, qPrintable(error));
+}
+
+// A run of reads in one read transaction holds the file's shared lock, which
+// a commit must wait for: it lets go when its owner waits for writes, and
+// after a short while on its own, so no write stalls or fails behind it.
+void tst_Database::sharedReadsLetCommitsThrough()
+{
+    QVERIFY(test::initDatabase(*m_db));
+    const QString insert = u"INSERT INTO dual (seq) VALUES ((SELECT max(seq) + 1 FROM dual))"_s;
+    const auto rowCount = [this] {
+        return m_db->executeQuery(u"SELECT count(*) AS n FROM dual"_s).first().value(u"n"_s).toLongLong();
+    };
+    DatabaseResponder responder;
+    QSignalSpy written(&responder, &DatabaseResponder::resultEvent);
+    QSignalSpy failed(&responder, &DatabaseResponder::errorEvent);
+    {
+        const ReadTransaction reads(*m_db);
+        const qlonglong before = rowCount();
+        QCOMPARE(rowCount(), before);
+
+        m_db->executeNonQuery(insert, {}, {}, &responder);
+        QVERIFY(m_db->waitForWrites());
+        QCOMPARE(written.count(), 1);
+        QCOMPARE(rowCount(), before + 1);
+
+        // The writer reaches its commit and waits for the lock while the
+        // reads go on without turning the event loop.
+        m_db->executeNonQuery(insert, {}, {}, &responder);
+        QThread::msleep(Database::SHARED_READ_LIMIT_MS + 100);
+        QCOMPARE(rowCount(), before + 2);
+    }
+    QVERIFY(m_db->waitForWrites());
+    QCOMPARE(written.count(), 2);
+    QCOMPARE(failed.count(), 0);
 }
 
 void tst_Database::schemaListsTablesAndColumns()

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void failedStatementRollsBackItsTransaction_data();
     void failedStatementRollsBackItsTransaction();
     void transactionsAddedTogetherShareOneRun();
+    void manyTransactionsCommitInFullGroups_data();
     void manyTransactionsCommitInFullGroups();
     void processOnIdleEmptyListEndsAtOnce();
     void processDuringRunChangesNothing();
@@ -183,11 +184,22 @@ quint32 fileChangeCounter(const QString &path)
     return qFromBigEndian<quint32>(header.constData() + 24);
 }
 
+void tst_DatabaseTransactionManager::manyTransactionsCommitInFullGroups_data()
+{
+    QTest::addColumn<bool>("together");
+    QTest::addColumn<int>("mostCommits");
+    constexpr int count = 300;
+    const int fullGroups = (count + WriteGate::MAX_GROUP_SIZE - 1) / WriteGate::MAX_GROUP_SIZE;
+    QTest::newRow("in full groups") << false << fullGroups + 1;
+    QTest::newRow("all in one commit") << true << 1;
+}
+
 // A sequencer hands over a pass's one-row transactions all at once: they must
-// share as few commits as the gate's groups allow, and a failing one is still
-// undone alone.
+// share as few commits as asked, and a failing one is still undone alone.
 void tst_DatabaseTransactionManager::manyTransactionsCommitInFullGroups()
 {
+    QFETCH(bool, together);
+    QFETCH(int, mostCommits);
     constexpr int count = 300;
     constexpr int failing = 150;
     QList<Transaction> transactions;
@@ -195,6 +207,7 @@ void tst_DatabaseTransactionManager::manyTransactionsCommitInFullGroups()
         transactions.append(insertsOf({i == failing ? 0 : i}));
     TransactionList list;
     DatabaseTransactionManager manager(m_db.get());
+    manager.setCommitTogether(together);
     manager.setControl(&list);
     QSignalSpy done(&manager, &DatabaseTransactionManager::processingDone);
     const quint32 before = fileChangeCounter(m_db->liveFilePath());
@@ -205,8 +218,7 @@ void tst_DatabaseTransactionManager::manyTransactionsCommitInFullGroups()
     QCOMPARE(eventAt(done).errorMessage, u"UNIQUE constraint failed: t.v"_s);
     QCOMPARE(rows(), qlonglong(count - 1));
     const quint32 commits = fileChangeCounter(m_db->liveFilePath()) - before;
-    const int fullGroups = (count + WriteGate::MAX_GROUP_SIZE - 1) / WriteGate::MAX_GROUP_SIZE;
-    QVERIFY2(commits >= 1 && commits <= quint32(fullGroups + 1), qPrintable(QString::number(commits)));
+    QVERIFY2(commits >= 1 && commits <= quint32(mostCommits), qPrintable(QString::number(commits)));
 }
 
 void tst_DatabaseTransactionManager::processOnIdleEmptyListEndsAtOnce()
