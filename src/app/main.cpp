@@ -87,9 +87,6 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(qtx::ApplicationIcon::icon());
 
     qtx::Log::installQtMessageRouting();
-    // Downloads resume when the network comes back; without a backend they
-    // only learn of it through their own stall timers.
-    QNetworkInformation::loadDefaultBackend();
 
     // The long-lived objects of the process; the application object only borrows them.
     qtx::DatabaseResponder responder;
@@ -117,6 +114,15 @@ int main(int argc, char *argv[])
             QTimer::singleShot(0, &zorvik, [shown] { QCoreApplication::exit(shown ? 0 : 1); });
         });
     }
+
+    // Downloads resume when the network comes back; without a backend they
+    // only learn of it through their own stall timers. No download starts
+    // before the first screen, and loading the backend (a plugin and its
+    // system service) would only delay that screen: it loads once it is shown.
+    QObject::connect(
+        &zorvik, &qtx::ZorvikMobileApp::startupFinished, &zorvik,
+        [&zorvik] { QTimer::singleShot(0, &zorvik, [] { QNetworkInformation::loadDefaultBackend(); }); },
+        Qt::SingleShotConnection);
 
     // A start-up that ended in its alert is a failure to whoever started us.
     bool startupFailed = false;
