@@ -267,6 +267,7 @@ int main(int argc, char *argv[])
     out << QStringLiteral("  %1 %2 ms").arg(u"integrity"_s, -12).arg(pragma, 9, 'f', 1) << Qt::endl;
     out << "backup / cp: " << QString::number(shares[1].ms / cp, 'f', 2)
         << "   swap / cp: " << QString::number(shares[6].ms / cp, 'f', 2)
+        << "   swap / cp + sync: " << QString::number(shares[6].ms / cpSync, 'f', 2)
         << "   check / PRAGMA integrity_check: " << QString::number(shares[4].ms / pragma, 'f', 2)
         << Qt::endl;
 

@@ -21,6 +21,12 @@
 #include <sqlite3.h>
 #include <system_error>
 
+#if defined(Q_OS_WIN)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace qtx {
 
 using namespace Qt::StringLiterals;
@@ -78,10 +84,27 @@ bool copyFile(const QString &source, const QString &target, QString *error)
     return false;
 }
 
-// Copies source beside the live file, checks the copy as asked, and renames
-// it over the live file, so the live file is never half written. No flush of
-// its own: the engine's flush at the next commit takes the whole file (the
-// same inode) to the disk, and a synchronisation restores the user row at once.
+// Takes a written file's bytes to the disk.
+bool flushToDisk(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) {
+        *error = u"cannot open %1 to flush it: %2"_s.arg(path, file.errorString());
+        return false;
+    }
+#if defined(Q_OS_WIN)
+    const bool flushed = ::_commit(file.handle()) == 0;
+#else
+    const bool flushed = ::fsync(file.handle()) == 0;
+#endif
+    if (!flushed)
+        *error = u"cannot flush %1 to the disk"_s.arg(path);
+    return flushed;
+}
+
+// Copies source beside the live file, checks the copy as asked, flushes it and
+// renames it over the live file, so the live file is never half written, not
+// even after a power cut: a rename can reach the disk before the data it names.
 ReplaceOutcome replaceLiveFile(const QString &source, const QString &live, CopyCheck check, QString *error)
 {
     const QString incoming = live + u".incoming"_s;
@@ -97,6 +120,10 @@ ReplaceOutcome replaceLiveFile(const QString &source, const QString &live, CopyC
     const QString journal = live + u"-journal"_s;
     if (QFile::exists(journal) && !QFile::remove(journal)) {
         *error = u"cannot remove the stale journal %1"_s.arg(journal);
+        QFile::remove(incoming);
+        return ReplaceOutcome::CopyFailed;
+    }
+    if (!flushToDisk(incoming, error)) {
         QFile::remove(incoming);
         return ReplaceOutcome::CopyFailed;
     }

@@ -88,8 +88,13 @@ bool PostSyncClient::writeUserRowInto(const QString &path, QString *error) const
     if (!connection.open(path, error))
         return false;
     const QDateTime now = QDateTime::currentDateTime();
-    const bool ok = connection.execute(u"BEGIN"_s, error)
-        && connection.execute(Database::usersTableSql(), error)
+    // The downloaded file is only the source of the swap's copy, which is
+    // flushed before it replaces the live file; a commit flushing this file
+    // would take all of the freshly written download to the disk once more.
+    // Should the process stop before the swap, the next synchronisation
+    // downloads anew.
+    const bool ok = connection.execute(u"PRAGMA synchronous = OFF"_s, error)
+        && connection.execute(u"BEGIN"_s, error) && connection.execute(Database::usersTableSql(), error)
         && connection.execute(
             SqlStatement(
                 u"INSERT OR REPLACE INTO users (id, username, pin, loggedindate, last_sync_date, locale, "
