@@ -35,17 +35,11 @@ void SqlResult::reserveRows(qsizetype rows)
         m_data->values.reserve(rows * m_data->columns.size());
 }
 
-QVariant *SqlResult::appendRow()
+QVariantList &SqlResult::beginRow()
 {
     Q_ASSERT(m_data && m_data->ref.loadRelaxed() == 1);
-    const qsizetype width = m_data->columns.size();
-    QVariantList &values = m_data->values;
-    const qsizetype needed = values.size() + width;
-    if (values.capacity() < needed)
-        values.reserve(qMax(needed, values.capacity() * 2));
-    values.resize(needed);
     ++m_rows;
-    return values.data() + values.size() - width;
+    return m_data->values;
 }
 
 } // namespace qtx

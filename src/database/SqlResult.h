@@ -94,8 +94,8 @@ public:
     // Filling, before the result is handed out. A row is added in full:
     // one value per column, in column order.
     void reserveRows(qsizetype rows);
-    // The slots of a new row, to be filled in column order.
-    [[nodiscard]] QVariant *appendRow();
+    // The list to append a new row's values to, one per column in column order.
+    [[nodiscard]] QVariantList &beginRow();
 
 private:
     QExplicitlySharedDataPointer<SqlRow::Data> m_data;

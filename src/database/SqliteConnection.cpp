@@ -28,24 +28,29 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
-// Dates stay as the engine holds them: the row converts them when read.
-QVariant columnValue(sqlite3_stmt *stmt, int column)
+// Dates stay as the engine holds them: the row converts them when read. Each
+// value is built in its place in the result's list, with no temporary to move.
+void appendColumnValue(QVariantList &values, sqlite3_stmt *stmt, int column)
 {
     switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(stmt, column)));
+        values.emplaceBack(qlonglong(sqlite3_column_int64(stmt, column)));
+        return;
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt, column));
+        values.emplaceBack(sqlite3_column_double(stmt, column));
+        return;
     case SQLITE_TEXT: {
         const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-        return QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
+        values.emplaceBack(QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)));
+        return;
     }
     case SQLITE_BLOB: {
         const auto *data = static_cast<const char *>(sqlite3_column_blob(stmt, column));
-        return QByteArray(data, sqlite3_column_bytes(stmt, column));
+        values.emplaceBack(QByteArray(data, sqlite3_column_bytes(stmt, column)));
+        return;
     }
     default:
-        return {};
+        values.emplaceBack();
     }
 }
 
@@ -304,9 +309,9 @@ bool SqliteConnection::query(const QString &sql, const QStringList &names, const
         if (rc == SQLITE_ROW) {
             if (!rows)
                 continue;
-            QVariant *slot = result.appendRow();
+            QVariantList &values = result.beginRow();
             for (int i = 0; i < columns; ++i)
-                slot[i] = columnValue(stmt, i);
+                appendColumnValue(values, stmt, i);
         } else if (rc == SQLITE_DONE) {
             break;
         } else {
