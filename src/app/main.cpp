@@ -118,10 +118,15 @@ int main(int argc, char *argv[])
     // Downloads resume when the network comes back; without a backend they
     // only learn of it through their own stall timers. No download starts
     // before the first screen, and loading the backend (a plugin and its
-    // system service) would only delay that screen: it loads once it is shown.
+    // system service) would only delay that screen: it loads in the turn of
+    // the event loop after the one that paints the screen.
     QObject::connect(
         &zorvik, &qtx::ZorvikMobileApp::startupFinished, &zorvik,
-        [&zorvik] { QTimer::singleShot(0, &zorvik, [] { QNetworkInformation::loadDefaultBackend(); }); },
+        [&zorvik] {
+            QTimer::singleShot(0, &zorvik, [&zorvik] {
+                QTimer::singleShot(0, &zorvik, [] { QNetworkInformation::loadDefaultBackend(); });
+            });
+        },
         Qt::SingleShotConnection);
 
     // A start-up that ended in its alert is a failure to whoever started us.
