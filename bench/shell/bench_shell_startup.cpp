@@ -26,7 +26,7 @@ int runBareWindow(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QWidget window;
-    window.resize(1024, 768);
+    window.resize(800, 600);
     window.show();
     QTimer::singleShot(0, &window, [] { QCoreApplication::exit(0); });
     return QApplication::exec();
@@ -99,7 +99,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QString self = QCoreApplication::applicationFilePath();
     const QString zorvik = QString::fromUtf8(QTX_APP_PATH);
-    const QStringList appArgs{u"--exit-when-started"_s, u"--size"_s, u"1024x768"_s};
+    // Both windows the same size, within the offscreen screen (800x800), which the application checks.
+    const QStringList appArgs{u"--exit-when-started"_s, u"--size"_s, u"800x600"_s};
 
     QTemporaryDir enrolled;
     if (!enrol(enrolled.path())) {
