@@ -15,11 +15,6 @@ SqlRow SqlResult::at(qsizetype row) const
     return SqlRow(QExplicitlySharedDataPointer<const SqlRow::Data>(m_data.data()), row);
 }
 
-QStringList SqlResult::columns() const
-{
-    return m_data ? m_data->columns : QStringList();
-}
-
 QList<QVariantMap> SqlResult::toMaps() const
 {
     QList<QVariantMap> maps;

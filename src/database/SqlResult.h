@@ -78,9 +78,6 @@ public:
     [[nodiscard]] SqlRow at(qsizetype row) const;
     [[nodiscard]] SqlRow operator[](qsizetype row) const { return at(row); }
     [[nodiscard]] SqlRow first() const { return at(0); }
-    [[nodiscard]] SqlRow constFirst() const { return at(0); }
-    [[nodiscard]] SqlRow last() const { return at(m_rows - 1); }
-    [[nodiscard]] QStringList columns() const;
     void clear() { *this = SqlResult(); }
 
     [[nodiscard]] const_iterator begin() const { return {this, 0}; }

@@ -37,13 +37,10 @@ public:
     [[nodiscard]] bool contains(const QString &column) const { return indexOf(column) >= 0; }
     // The distinct column names in sorted order, as a map keeps them.
     [[nodiscard]] QStringList keys() const;
-    [[nodiscard]] qsizetype size() const { return keys().size(); }
     [[nodiscard]] bool isEmpty() const { return !m_data || m_data->columns.isEmpty(); }
     // The value under the first name in sorted order, as a map's first().
     [[nodiscard]] QVariant first() const { return isEmpty() ? QVariant() : value(keys().constFirst()); }
     [[nodiscard]] QVariantMap toMap() const;
-
-    [[nodiscard]] bool operator==(const SqlRow &other) const { return toMap() == other.toMap(); }
 
 private:
     [[nodiscard]] qsizetype indexOf(const QString &column) const;

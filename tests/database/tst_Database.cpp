@@ -100,6 +100,7 @@ private Q_SLOTS:
     void queryBindsNothingWithoutValues();
     void queryKeysRowsByDeclaredNameOrAlias_data();
     void queryKeysRowsByDeclaredNameOrAlias();
+    void rowsReadAsMapsWouldAndOutliveTheirResult();
     void datesRoundTripAsJulianDays();
     void queryRefusesWritingStatements();
     void readWaitsForCommitInProgress();
@@ -293,6 +294,38 @@ void tst_Database::queryKeysRowsByDeclaredNameOrAlias()
     actual.sort();
     keys.sort();
     QCOMPARE(actual, keys);
+}
+
+// Rows share their result's names and values: read by name they must give
+// what a map filled column by column gave, and a row kept alone stays whole.
+void tst_Database::rowsReadAsMapsWouldAndOutliveTheirResult()
+{
+    QVERIFY(test::initDatabase(*m_db));
+    const QString sql = u"SELECT 2 AS b, 'first' AS a, 'second' AS a, NULL AS c UNION ALL "
+                        "SELECT 3, 'x', 'y', 4.5"_s;
+    SqlRow kept;
+    {
+        const auto rows = m_db->executeQuery(sql);
+        QCOMPARE(rows.size(), 2);
+        kept = rows.at(1);
+        QCOMPARE(
+            rows.first().toMap(), (QVariantMap{{u"a"_s, u"second"_s}, {u"b"_s, 2LL}, {u"c"_s, QVariant()}}));
+        QCOMPARE(rows.first().value(u"a"_s).toString(), u"second"_s);
+        QCOMPARE(rows.first().keys(), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+        QCOMPARE(rows.first().first().toString(), u"second"_s);
+        QVERIFY(rows.first().contains(u"c"_s));
+        QVERIFY(rows.first().value(u"c"_s).isNull());
+        QVERIFY(!rows.first().contains(u"A"_s));
+        QCOMPARE(rows.first().value(u"missing"_s, u"default"_s).toString(), u"default"_s);
+        QStringList walked;
+        for (const SqlRow &row : rows)
+            walked << row.value(u"a"_s).toString();
+        QCOMPARE(walked, (QStringList{u"second"_s, u"y"_s}));
+    }
+    QCOMPARE(kept.value(u"b"_s).toLongLong(), 3LL);
+    QCOMPARE(kept.value(u"c"_s).toDouble(), 4.5);
+    QVERIFY(SqlRow().isEmpty());
+    QVERIFY(SqlRow().value(u"a"_s).isNull());
 }
 
 void tst_Database::datesRoundTripAsJulianDays()
