@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QRectF>
+
+class QPainter;
+
+namespace qtx {
+
+// The frame the form text items draw around their text area: white, corners
+// curved by 9 × scale, a pixel-aligned line 1.2 × scale thick, red while the
+// item shows an error and grey otherwise.
+class FormFrame
+{
+public:
+    static constexpr unsigned int ERROR_COLOR = 0xF30129;
+    static constexpr unsigned int NORMAL_COLOR = 0xD5D5D5;
+
+    static void paint(QPainter &painter, const QRectF &area, double scale, bool error);
+    // The style "scaleFactor" the form items size themselves by; 1 where it is missing.
+    [[nodiscard]] static double styleScale();
+};
+
+} // namespace qtx

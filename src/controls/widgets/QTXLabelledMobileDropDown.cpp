@@ -1,0 +1,84 @@
+#include "controls/widgets/QTXLabelledMobileDropDown.h"
+
+#include "platform/events/EventTarget.h"
+#include "platform/ui/StyleRegistry.h"
+
+#include <QLabel>
+
+namespace qtx {
+
+using namespace Qt::StringLiterals;
+
+QTXLabelledMobileDropDown::QTXLabelledMobileDropDown(QWidget *parent)
+    : MobileDropDown(parent)
+    , m_caption(new QLabel(this))
+{
+    m_caption->setTextFormat(Qt::PlainText);
+    m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    StyleRegistry::instance().applyTextStyle(m_caption, u"text14Normal"_s);
+    QPalette p = m_caption->palette();
+    p.setColor(QPalette::WindowText, Qt::black);
+    m_caption->setPalette(p);
+    m_caption->lower();
+}
+
+void QTXLabelledMobileDropDown::setLblTxt(const QString &text)
+{
+    if (text == m_lblTxt)
+        return;
+    m_lblTxt = text;
+    m_lblTxtDirty = true;
+    EventTarget::announceChange(this, u"lblTxt"_s);
+    invalidateProperties();
+}
+
+void QTXLabelledMobileDropDown::setTable(const QString &table)
+{
+    if (table == m_table)
+        return;
+    m_table = table;
+    EventTarget::announceChange(this, u"table"_s);
+}
+
+void QTXLabelledMobileDropDown::setField(const QString &field)
+{
+    if (field == m_field)
+        return;
+    m_field = field;
+    EventTarget::announceChange(this, u"field"_s);
+}
+
+int QTXLabelledMobileDropDown::captionRoom() const
+{
+    return m_caption->sizeHint().height() + qRound(5 * scale());
+}
+
+QSize QTXLabelledMobileDropDown::sizeHint() const
+{
+    return {qRound(292 * scale()), captionRoom() + qRound(42 * scale())};
+}
+
+QRect QTXLabelledMobileDropDown::boxRect() const
+{
+    return rect().adjusted(0, captionRoom(), 0, 0);
+}
+
+void QTXLabelledMobileDropDown::commitProperties()
+{
+    MobileDropDown::commitProperties();
+    if (m_lblTxtDirty) {
+        m_lblTxtDirty = false;
+        m_caption->setText(m_lblTxt);
+        updateGeometry();
+        placeParts();
+        update();
+    }
+}
+
+void QTXLabelledMobileDropDown::resizeEvent(QResizeEvent *event)
+{
+    MobileDropDown::resizeEvent(event);
+    m_caption->setGeometry(0, 0, width(), m_caption->sizeHint().height());
+}
+
+} // namespace qtx

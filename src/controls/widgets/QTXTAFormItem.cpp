@@ -1,0 +1,189 @@
+#include "controls/widgets/QTXTAFormItem.h"
+
+#include "controls/widgets/FormErrorLine.h"
+#include "controls/widgets/FormFrame.h"
+#include "controls/widgets/QTXTextArea.h"
+#include "platform/events/EventTarget.h"
+#include "platform/events/ZorvikEvents.h"
+#include "platform/ui/StyleRegistry.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace qtx {
+
+using namespace Qt::StringLiterals;
+
+QTXTAFormItem::QTXTAFormItem(QWidget *parent)
+    : QWidget(parent)
+    , m_stack(new QVBoxLayout(this))
+    , m_errorLine(new FormErrorLine(this))
+    , m_textArea(new QTXTextArea(this))
+    , m_commit(this, [this] { commitProperties(); })
+{
+    m_scale = FormFrame::styleScale();
+    m_stack->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_stack->addWidget(m_errorLine);
+    m_stack->addWidget(m_textArea);
+    m_textArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_textArea->setFocusPolicy(Qt::StrongFocus);
+    applyScale();
+    connect(m_textArea, &QTXTextArea::userEdited, this, &QTXTAFormItem::userEdited);
+    connect(m_textArea, &QTXTextArea::focusEntered, this, &QTXTAFormItem::focusEntered);
+    connect(m_textArea, &QTXTextArea::focusLeft, this, &QTXTAFormItem::focusLeft);
+}
+
+void QTXTAFormItem::applyScale()
+{
+    const int gap = qRound(5 * m_scale);
+    m_stack->setSpacing(gap);
+    m_stack->setContentsMargins(0, gap, 0, gap);
+    m_textArea->setMinimumHeight(qRound(150 * m_scale));
+    m_textArea->setInsets(QMargins(qRound(15 * m_scale), 1, 1, 1));
+    m_textArea->keepInsideFrame(m_scale);
+    StyleRegistry::instance().applyTextStyle(m_textArea, u"text14Normal"_s);
+}
+
+void QTXTAFormItem::setText(const QString &text)
+{
+    m_text = text;
+    m_textDirty = true;
+    EventTarget::announceChange(this, u"text"_s);
+    m_commit.invalidate();
+}
+
+void QTXTAFormItem::setPrompt(const QString &prompt)
+{
+    if (prompt == m_prompt)
+        return;
+    m_prompt = prompt;
+    m_promptDirty = true;
+    EventTarget::announceChange(this, u"prompt"_s);
+    m_commit.invalidate();
+}
+
+void QTXTAFormItem::setRequired(bool required)
+{
+    if (required == m_required)
+        return;
+    m_required = required;
+    // Only the verdict changes now; an error line already shown stays until the next check.
+    if (!required)
+        m_valid = true;
+    m_promptDirty = true;
+    EventTarget::announceChange(this, u"required"_s);
+    m_commit.invalidate();
+}
+
+void QTXTAFormItem::setMaxChar(int maxChar)
+{
+    if (maxChar == m_maxChar)
+        return;
+    m_maxChar = maxChar;
+    EventTarget::announceChange(this, u"maxChar"_s);
+    m_commit.invalidate();
+}
+
+void QTXTAFormItem::setRestrict(const QString &restrict)
+{
+    if (restrict == m_restrict)
+        return;
+    m_restrict = restrict;
+    EventTarget::announceChange(this, u"restrict"_s);
+}
+
+void QTXTAFormItem::setTurnOnSpellCheck(bool on)
+{
+    if (on == m_turnOnSpellCheck)
+        return;
+    m_turnOnSpellCheck = on;
+    EventTarget::announceChange(this, u"turnOnSpellCheck"_s);
+    m_commit.invalidate();
+}
+
+void QTXTAFormItem::commitProperties()
+{
+    m_scale = FormFrame::styleScale();
+    applyScale();
+    if (m_maxChar > 0 && m_maxChar != m_textArea->maxChars())
+        m_textArea->setMaxChars(m_maxChar);
+    if (m_promptDirty) {
+        m_promptDirty = false;
+        m_textArea->setPlaceholderText(m_required ? m_prompt + u"*"_s : m_prompt);
+    }
+    if (m_textDirty) {
+        m_textDirty = false;
+        m_textArea->setTextByProgram(m_text);
+    }
+}
+
+bool QTXTAFormItem::isErrorShown() const
+{
+    return m_errorLine->isShown();
+}
+
+void QTXTAFormItem::showError(const QString &message)
+{
+    m_valid = false;
+    m_errorLine->showMessage(message);
+    update();
+}
+
+void QTXTAFormItem::hideError()
+{
+    m_valid = true;
+    m_errorLine->dismiss();
+    update();
+}
+
+void QTXTAFormItem::userEdited()
+{
+    m_text = m_textArea->text();
+    EventTarget::announceChange(this, u"text"_s);
+    if (m_required && m_text.isEmpty())
+        showError(EDIT_ERROR);
+    else
+        hideError();
+    Event change(INPUT_CHANGE, true, false);
+    EventTarget::dispatchEvent(this, change);
+}
+
+void QTXTAFormItem::focusEntered()
+{
+    m_textArea->moveCursor(QTextCursor::End);
+    ZorvikEvents raised(ZorvikEvents::KEYBOARD_RAISED);
+    EventTarget::dispatchEvent(this, raised);
+}
+
+void QTXTAFormItem::focusLeft()
+{
+    validate();
+}
+
+void QTXTAFormItem::validate()
+{
+    m_text = m_textArea->text();
+    EventTarget::announceChange(this, u"text"_s);
+    ZorvikEvents closed(ZorvikEvents::KEYBOARD_CLOSED);
+    EventTarget::dispatchEvent(this, closed);
+    if (m_required && m_text.isEmpty())
+        showError(REQUIRED_ERROR);
+    else
+        hideError();
+}
+
+void QTXTAFormItem::mousePressEvent(QMouseEvent *event)
+{
+    m_textArea->setFocus(Qt::MouseFocusReason);
+    event->accept();
+}
+
+void QTXTAFormItem::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    FormFrame::paint(painter, m_textArea->geometry(), m_scale, m_errorLine->isShown());
+}
+
+} // namespace qtx
