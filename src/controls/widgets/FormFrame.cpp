@@ -27,7 +27,8 @@ void FormFrame::paint(QPainter &painter, const QRectF &area, double scale, bool 
     painter.setBrush(QColor(0xFFFFFF));
     // Inset by half the line, so the whole line lies on the area and lands on whole pixels.
     const QRectF aligned = area.adjusted(line / 2, line / 2, -line / 2, -line / 2);
-    painter.drawRoundedRect(aligned, 9 * scale, 9 * scale);
+    // A corner ellipse 9 × scale wide, as the single-line inputs draw theirs.
+    painter.drawRoundedRect(aligned, 4.5 * scale, 4.5 * scale);
     painter.restore();
 }
 

@@ -7,7 +7,7 @@ class QPainter;
 namespace qtx {
 
 // The frame the form text items draw around their text area: white, corners
-// curved by 9 × scale, a pixel-aligned line 1.2 × scale thick, red while the
+// curved by an ellipse 9 × scale wide, a pixel-aligned line 1.2 × scale thick, red while the
 // item shows an error and grey otherwise.
 class FormFrame
 {

@@ -1,5 +1,6 @@
 #include "controls/widgets/QTXLabelledMobileDropDown.h"
 
+#include "controls/DropDownCriterion.h"
 #include "platform/events/EventTarget.h"
 #include "platform/ui/StyleRegistry.h"
 
@@ -61,6 +62,32 @@ QSize QTXLabelledMobileDropDown::sizeHint() const
 QRect QTXLabelledMobileDropDown::boxRect() const
 {
     return rect().adjusted(0, captionRoom(), 0, 0);
+}
+
+SearchCondition QTXLabelledMobileDropDown::condition() const
+{
+    if (isTrigger || selectedIndex() < 0 || m_table.isEmpty() || m_field.isEmpty())
+        return {};
+    const std::optional<QString> value = DropDownCriterion::valueText(selectedItem());
+    if (!value)
+        return {};
+    return SearchCondition::equals(m_table, m_field, *value);
+}
+
+QString QTXLabelledMobileDropDown::getSqlClause() const
+{
+    return condition().clause();
+}
+
+QList<SearchParameter> QTXLabelledMobileDropDown::getSearchParameters() const
+{
+    return condition().parameters();
+}
+
+void QTXLabelledMobileDropDown::clearSelection()
+{
+    setSelectedIndex(-1);
+    setSelectedItem(QVariant());
 }
 
 void QTXLabelledMobileDropDown::commitProperties()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/ISearchComponent.h"
+#include "controls/SearchCondition.h"
 #include "controls/widgets/MobileDropDown.h"
 
 class QLabel;
@@ -9,7 +11,10 @@ namespace qtx {
 // A touch drop-down with a plain black caption above its box. The caption
 // lies above the box, so the control keeps room for it at its top: the box
 // is the part below the caption (a widget cannot draw outside itself).
-class QTXLabelledMobileDropDown : public MobileDropDown
+//
+// It is also a list criterion of the search forms: the chosen record gives
+// table.field = :table_field, its value bound under that name.
+class QTXLabelledMobileDropDown : public MobileDropDown, public ISearchComponent
 {
     Q_OBJECT
 
@@ -33,12 +38,23 @@ public:
     [[nodiscard]] int captionRoom() const;
     [[nodiscard]] QSize sizeHint() const override;
 
+    QString getSqlClause() const override;
+    QList<SearchParameter> getSearchParameters() const override;
+    QVariant getCurrentValue() const override { return {}; }
+    std::optional<QString> getLinkedSelections() const override { return std::nullopt; }
+    void setDependantDataString(const QString &) override { }
+    // The prompt shows again and no condition is given until the user chooses anew.
+    void clearSelection() override;
+    QObject *searchEventSource() override { return this; }
+
 protected:
     [[nodiscard]] QRect boxRect() const override;
     void commitProperties() override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    [[nodiscard]] SearchCondition condition() const;
+
     QLabel *m_caption = nullptr;
     QString m_lblTxt;
     QString m_table;

@@ -123,7 +123,7 @@ void QTXReadOnlyTA::paintEvent(QPaintEvent *)
     // The frame reaches ten pixels past the label's top and left edges; what falls outside the item is cut.
     const QRectF frame
         = frameRect().intersected(QRectF(rect()).adjusted(0.6 * s, 0.6 * s, -0.6 * s, -0.6 * s));
-    painter.drawRoundedRect(frame, 9 * s, 9 * s);
+    painter.drawRoundedRect(frame, 4.5 * s, 4.5 * s); // a corner ellipse 9 × scale wide
 }
 
 } // namespace qtx

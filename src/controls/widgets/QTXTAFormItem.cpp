@@ -1,5 +1,6 @@
 #include "controls/widgets/QTXTAFormItem.h"
 
+#include "controls/SpellCheckUtil.h"
 #include "controls/widgets/FormErrorLine.h"
 #include "controls/widgets/FormFrame.h"
 #include "controls/widgets/QTXTextArea.h"
@@ -30,6 +31,7 @@ QTXTAFormItem::QTXTAFormItem(QWidget *parent)
     m_textArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_textArea->setFocusPolicy(Qt::StrongFocus);
     applyScale();
+    SpellCheckUtil::turnOnSpellCheck(m_textArea);
     connect(m_textArea, &QTXTextArea::userEdited, this, &QTXTAFormItem::userEdited);
     connect(m_textArea, &QTXTextArea::focusEntered, this, &QTXTAFormItem::focusEntered);
     connect(m_textArea, &QTXTextArea::focusLeft, this, &QTXTAFormItem::focusLeft);
@@ -109,6 +111,8 @@ void QTXTAFormItem::commitProperties()
     applyScale();
     if (m_maxChar > 0 && m_maxChar != m_textArea->maxChars())
         m_textArea->setMaxChars(m_maxChar);
+    if (m_turnOnSpellCheck)
+        SpellCheckUtil::turnOnSpellCheck(m_textArea);
     if (m_promptDirty) {
         m_promptDirty = false;
         m_textArea->setPlaceholderText(m_required ? m_prompt + u"*"_s : m_prompt);
