@@ -1,4 +1,5 @@
 #include "DropDownRecords.h"
+#include "controls/widgets/FormFrame.h"
 #include "controls/widgets/MaterialCheckBox.h"
 #include "controls/widgets/MobileCheckBox.h"
 #include "controls/widgets/MobileDropDown.h"
@@ -140,7 +141,8 @@ void tst_ChoiceAndTextGallery::renders()
     test::keepScreenshot(closed, u"choice-and-text-"_s + name);
     // The failed item's frame is red, the filled one's grey, both white inside.
     const QRect failedArea = page.failed->textArea()->geometry().translated(page.failed->pos());
-    const QRgb red = closed.pixel(failedArea.center().x(), failedArea.top());
+    const QRgb red
+        = closed.pixel(failedArea.center().x(), failedArea.top() - FormFrame::margin(density / 160.0));
     QVERIFY2(qRed(red) > 200 && qGreen(red) < 120, qPrintable(QString::number(red, 16)));
     QVERIFY(test::near(closed.pixel(failedArea.center()), qRgb(255, 255, 255)));
     // The checked mark is blue at its centre, left of the tick.

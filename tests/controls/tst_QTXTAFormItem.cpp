@@ -1,4 +1,5 @@
 #include "controls/widgets/FormErrorLine.h"
+#include "controls/widgets/FormFrame.h"
 #include "controls/widgets/QTXTAFormItem.h"
 #include "controls/widgets/QTXTextArea.h"
 #include "platform/events/EventTarget.h"
@@ -227,13 +228,15 @@ void tst_QTXTAFormItem::errorTurnsTheFrameRed()
     Form form;
     QCoreApplication::processEvents();
     const QRect area = form.item->textArea()->geometry();
-    const QPoint onLine(area.center().x(), area.top());
+    const int onTheLine = area.top() - FormFrame::margin(1); // the frame lies just outside the area
+    const QPoint onLine(area.center().x(), onTheLine);
     auto lineColour = [&] { return test::rendered(form.item).pixel(onLine); };
     QVERIFY(test::near(lineColour(), qRgb(0xD5, 0xD5, 0xD5), 40));
     form.item->showError(u"Error"_s);
     QCoreApplication::processEvents();
     const QRect shifted = form.item->textArea()->geometry(); // the error line pushes the area down
-    const QRgb red = test::rendered(form.item).pixel(shifted.center().x(), shifted.top());
+    const QRgb red
+        = test::rendered(form.item).pixel(shifted.center().x(), shifted.top() - FormFrame::margin(1));
     QVERIFY2(qRed(red) > 200 && qGreen(red) < 120, qPrintable(QString::number(red, 16)));
 }
 

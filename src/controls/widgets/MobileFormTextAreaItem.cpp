@@ -29,7 +29,7 @@ MobileFormTextAreaItem::MobileFormTextAreaItem(QWidget *parent)
 {
     m_scale = FormFrame::styleScale();
     const int gap = qRound(5 * m_scale);
-    m_stack->setContentsMargins(0, gap, 0, gap);
+    m_stack->setContentsMargins(FormFrame::margin(m_scale), gap, FormFrame::margin(m_scale), gap);
     m_stack->setSpacing(gap);
     m_stack->addWidget(m_lblError);
     m_stack->addWidget(m_areas, 1);

@@ -41,7 +41,7 @@ void QTXTAFormItem::applyScale()
 {
     const int gap = qRound(5 * m_scale);
     m_stack->setSpacing(gap);
-    m_stack->setContentsMargins(0, gap, 0, gap);
+    m_stack->setContentsMargins(FormFrame::margin(m_scale), gap, FormFrame::margin(m_scale), gap);
     m_textArea->setMinimumHeight(qRound(150 * m_scale));
     m_textArea->setInsets(QMargins(qRound(15 * m_scale), 1, 1, 1));
     m_textArea->keepInsideFrame(m_scale);

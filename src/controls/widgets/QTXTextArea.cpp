@@ -35,9 +35,8 @@ void QTXTextArea::setInsets(const QMargins &insets)
 
 void QTXTextArea::keepInsideFrame(double scale)
 {
-    const int line = qCeil(1.2 * scale);
     const int corner = qCeil(4 * scale);
-    setContentsMargins(line, corner, line, corner);
+    setContentsMargins(0, corner, 0, corner);
 }
 
 void QTXTextArea::setTextByProgram(const QString &text)

@@ -23,7 +23,7 @@ public:
 
     // Room between the frame its item draws and the text.
     void setInsets(const QMargins &insets);
-    // Keeps the scroll bar inside the frame's line and clear of its curved corners.
+    // Keeps the scroll bar clear of the frame's curved corners.
     void keepInsideFrame(double scale);
 
     void setTextByProgram(const QString &text);
