@@ -17,7 +17,8 @@ struct Row {
         page.resize(360, 120);
         box = new MobileCheckBox(&page);
         box->setGeometry(10, 10, 300, 60);
-        for (const QString &type : {MaterialCheckBox::CHECK_STATE_CHANGED, MobileCheckBox::SELECTION_CHANGE})
+        for (QLatin1StringView type :
+            {MaterialCheckBox::CHECK_STATE_CHANGED, MobileCheckBox::SELECTION_CHANGE})
             EventTarget::addEventListener(&page, type, &page, [this](Event &e) {
                 heard << e.type();
                 targets << e.target();

@@ -35,7 +35,7 @@ struct Screen {
         dropDown->setLabelField(u"label"_s);
         dropDown->setPrompt(u"Select"_s);
         dropDown->setGeometry(20, 40, 292, 42);
-        for (const QString &type :
+        for (QLatin1StringView type :
             {MobileDropDownEvent::OPEN_MOBILE_DROP_DOWN, MobileDropDownEvent::ITEM_CLICK,
                 MobileDropDownEvent::ITEM_SELECTED, MobileDropDownEvent::REMOVE_MOBILE_DROP_DOWN}) {
             EventTarget::listen<MobileDropDownEvent>(&page, type, &page, [this](MobileDropDownEvent &e) {

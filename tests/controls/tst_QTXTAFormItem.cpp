@@ -25,7 +25,7 @@ struct Form {
         item->setGeometry(10, 10, 340, 220);
         other = new QLineEdit(&page);
         other->setGeometry(10, 300, 200, 30);
-        for (const QString &type :
+        for (QLatin1StringView type :
             {QTXTAFormItem::INPUT_CHANGE, ZorvikEvents::KEYBOARD_RAISED, ZorvikEvents::KEYBOARD_CLOSED})
             EventTarget::addEventListener(&page, type, &page, [this](Event &e) { heard << e.type(); });
         page.show();

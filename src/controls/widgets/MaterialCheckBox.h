@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLatin1StringView>
 #include <QWidget>
 
 namespace qtx {
@@ -18,7 +19,7 @@ class MaterialCheckBox : public QWidget
     Q_OBJECT
 
 public:
-    static inline const QString CHECK_STATE_CHANGED = QStringLiteral("checkStateShanged");
+    static constexpr QLatin1StringView CHECK_STATE_CHANGED{"checkStateShanged"};
     static constexpr QRgb CHECKED_COLOR = 0x0087D9;
 
     explicit MaterialCheckBox(QWidget *parent = nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLatin1StringView>
 #include <QWidget>
 
 class QLabel;
@@ -16,7 +17,7 @@ class MobileCheckBox : public QWidget
     Q_OBJECT
 
 public:
-    static inline const QString SELECTION_CHANGE = QStringLiteral("selectionChange");
+    static constexpr QLatin1StringView SELECTION_CHANGE{"selectionChange"};
 
     explicit MobileCheckBox(QWidget *parent = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include "platform/events/Event.h"
 
+#include <QLatin1StringView>
 #include <QPointer>
 #include <QVariant>
 
@@ -15,10 +16,10 @@ class MobileMenu;
 class MobileDropDownEvent : public Event
 {
 public:
-    static inline const QString OPEN_MOBILE_DROP_DOWN = QStringLiteral("openMobileDropDown");
-    static inline const QString ITEM_CLICK = QStringLiteral("dropdownItemClick");
-    static inline const QString ITEM_SELECTED = QStringLiteral("item_selected");
-    static inline const QString REMOVE_MOBILE_DROP_DOWN = QStringLiteral("removeMobileDropDown");
+    static constexpr QLatin1StringView OPEN_MOBILE_DROP_DOWN{"openMobileDropDown"};
+    static constexpr QLatin1StringView ITEM_CLICK{"dropdownItemClick"};
+    static constexpr QLatin1StringView ITEM_SELECTED{"item_selected"};
+    static constexpr QLatin1StringView REMOVE_MOBILE_DROP_DOWN{"removeMobileDropDown"};
 
     explicit MobileDropDownEvent(const QString &type, int selectedIndex = -1, QVariant data = {},
         MobileMenu *mobileMenu = nullptr, bool bubbles = true, bool cancelable = false);

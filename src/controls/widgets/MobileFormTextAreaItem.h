@@ -3,6 +3,7 @@
 #include "controls/widgets/IMobileFormItem.h"
 #include "platform/ui/CommitScheduler.h"
 
+#include <QLatin1StringView>
 #include <QWidget>
 
 class QStackedLayout;
@@ -24,8 +25,8 @@ class MobileFormTextAreaItem : public QWidget, public IMobileFormItem
     Q_OBJECT
 
 public:
-    static inline const QString INPUT_CHANGE = QStringLiteral("inputChange");
-    static inline const QString EDIT_ERROR = QStringLiteral("Invalid");
+    static constexpr QLatin1StringView INPUT_CHANGE{"inputChange"};
+    static constexpr QLatin1StringView EDIT_ERROR{"Invalid"};
 
     explicit MobileFormTextAreaItem(QWidget *parent = nullptr);
 

@@ -20,7 +20,7 @@ class QTXLabelledMobileDropDown : public MobileDropDown, public ISearchComponent
 
 public:
     // The event type of the captioned list with its own tab; declared here and never sent by this class.
-    static inline const QString DD_SELECTION_CHANGE = QStringLiteral("dd_selection_change");
+    static constexpr QLatin1StringView DD_SELECTION_CHANGE{"dd_selection_change"};
 
     explicit QTXLabelledMobileDropDown(QWidget *parent = nullptr);
 

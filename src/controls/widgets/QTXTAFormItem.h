@@ -2,6 +2,7 @@
 
 #include "platform/ui/CommitScheduler.h"
 
+#include <QLatin1StringView>
 #include <QString>
 #include <QWidget>
 
@@ -24,9 +25,9 @@ class QTXTAFormItem : public QWidget
     Q_OBJECT
 
 public:
-    static inline const QString INPUT_CHANGE = QStringLiteral("inputChange");
-    static inline const QString REQUIRED_ERROR = QStringLiteral("Error");
-    static inline const QString EDIT_ERROR = QStringLiteral("Invalid");
+    static constexpr QLatin1StringView INPUT_CHANGE{"inputChange"};
+    static constexpr QLatin1StringView REQUIRED_ERROR{"Error"};
+    static constexpr QLatin1StringView EDIT_ERROR{"Invalid"};
 
     explicit QTXTAFormItem(QWidget *parent = nullptr);
 
