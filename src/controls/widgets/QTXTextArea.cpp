@@ -105,6 +105,8 @@ void QTXTextArea::insertFromMimeData(const QMimeData *source)
 void QTXTextArea::focusInEvent(QFocusEvent *event)
 {
     QPlainTextEdit::focusInEvent(event);
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
     Q_EMIT focusEntered();
 }
 

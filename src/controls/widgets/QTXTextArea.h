@@ -31,9 +31,10 @@ public:
 
 Q_SIGNALS:
     void userEdited();
+    // Neither is sent when the window loses or regains its activation, or a
+    // pop-up (the context menu) opens over the area and closes: the edit goes
+    // on, it neither ends nor starts again.
     void focusEntered();
-    // Not for a window that loses its activation or a pop-up (the context menu)
-    // opening over the area: the focus comes back to the area, the edit is not over.
     void focusLeft();
 
 protected:
