@@ -86,6 +86,7 @@ private Q_SLOTS:
     void validateAnnouncesKeyboardClosed();
     void programTextSendsNoInputChange();
     void errorTurnsTheFrameRed();
+    void tapAnywhereFocusesTheAreaWithTheCaretAtTheEnd();
 };
 
 void tst_QTXTAFormItem::requiredItemGoesThroughInvalidAndError()
@@ -238,6 +239,17 @@ void tst_QTXTAFormItem::errorTurnsTheFrameRed()
     const QRgb red
         = test::rendered(form.item).pixel(shifted.center().x(), shifted.top() - FormFrame::margin(1));
     QVERIFY2(qRed(red) > 200 && qGreen(red) < 120, qPrintable(QString::number(red, 16)));
+}
+
+void tst_QTXTAFormItem::tapAnywhereFocusesTheAreaWithTheCaretAtTheEnd()
+{
+    Form form;
+    form.item->setText(u"Kept text"_s);
+    form.item->validateNow();
+    QTest::mouseClick(form.item, Qt::LeftButton, {}, QPoint(form.item->width() / 2, 1)); // the top padding
+    QVERIFY(form.item->textArea()->hasFocus());
+    QCOMPARE(form.item->textArea()->textCursor().position(), u"Kept text"_s.size());
+    QCOMPARE(form.heard, QStringList{ZorvikEvents::KEYBOARD_RAISED});
 }
 
 QTEST_MAIN(tst_QTXTAFormItem)
