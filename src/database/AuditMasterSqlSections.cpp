@@ -136,14 +136,16 @@ const QString AuditMasterSql::GET_SECTIONS_FROM_SECTION = uR"(SELECT child.SEQ A
     WHERE par.SEQ = :parameter)"_s;
 
 const QString AuditMasterSql::GET_TRIGGER_QUESTIONS = uR"(SELECT trg.SEQ AS SEQ, trg.ANSWER AS ANSWER,
-        trg.SCORE AS SCORE, ttq.QUES_MAX_SCORE AS QUES_MAX_SCORE,
+        trg.SCORE AS SCORE, ttq.QUES_MAX_SCORE AS QUES_MAX_SCORE, trg.CA_FLG AS CA_FLG,
+        trg.CRITICAL_FLG AS CRITICAL_FLG, trg.AUSQ_ATTRIBUTE2 AS AUSQ_ATTRIBUTE2,
         (SELECT COUNT(*) FROM nv_atsqd_atsq_xref tx2
             WHERE tx2.ATSQ_SEQ = trg.ATSQ_SEQ AND tx2.QA_SEQ = trg.QA_SEQ) AS NUM_TRIGGERS
     FROM nv_audit_sec_questions src
     JOIN nv_atsqd_atsq_xref tx ON tx.ATSQ_SEQ = src.ATSQ_SEQ AND tx.QA_SEQ = src.QA_SEQ
     JOIN nv_audit_sec_questions trg ON trg.ATSQ_SEQ = tx.LINKED_ATSQ_SEQ AND trg.AUDIT_NO = src.AUDIT_NO
     JOIN nv_at_sec_questions ttq ON ttq.SEQ = trg.ATSQ_SEQ
-    WHERE src.SEQ = :parameter)"_s;
+    WHERE src.SEQ = :parameter
+    ORDER BY ttq.DSP_SEQ_NBR, trg.SEQ)"_s;
 
 const QString AuditMasterSql::GET_AUDIT_SCORE = uR"(SELECT SCORE, FINAL_SCORE, AUDIT_RESULT,
         MAX_AUDIT_SCORE / 100.0 AS MAX_AUDIT_SCORE, AUDIT_DEDUCTION

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace qtx {
+
+class Database;
+
+// Counts, for each top-level section of an audit, the questions it asks and
+// how many are answered, through its child sections and the trigger
+// questions that the current answers link, and carries the section's stored
+// scores beside the counts. It only reads.
+class QuestionCounter
+{
+public:
+    // Which rows of a section are its direct questions: those whose template
+    // question no trigger link targets, or those without a parent row.
+    enum class DirectQuestions { TemplateQuestions, RowsWithoutParent };
+
+    static constexpr auto SECTION_SEQ = "RootSeq";
+    static constexpr auto ROOT_SECTION = "RootSection";
+    static constexpr auto QUESTIONS_COMPLETED = "QuestionsCompleted";
+    static constexpr auto QUESTIONS_TOTAL = "QuestionsTotal";
+    static constexpr auto SECTION_POSSIBLE = "SectionPossible";
+    static constexpr auto SECTION_SCORE = "SectionScore";
+    static constexpr auto SECTION_DEDUCTION = "SectionDeduction";
+    static constexpr auto SECTION_GRADE = "SectionGrade";
+    static constexpr auto SECTION_FINAL_SCORE = "SectionFinalScore";
+    static constexpr auto SECTION_SCORE_APPLICABLE = "SectionScoreApplicable";
+    static constexpr auto AUDIT_FINAL_SCORE = "AuditFinalScore";
+    static constexpr auto AUDIT_NUMBER = "AuditNumber";
+    static constexpr auto SUMMARY_ROW = "SUMMARY_ROW";
+    static constexpr auto TOTALS = "Totals";
+
+    static const QString GET_QUESTIONS_FROM_SECTION;
+
+    explicit QuestionCounter(Database &db, DirectQuestions direct = DirectQuestions::TemplateQuestions);
+
+    // One row per top-level section (or per child section of `sectionSeq`),
+    // then the "Totals" row when asked for; nothing when no section is found.
+    [[nodiscard]] std::optional<QList<QVariantMap>> getQuestionMatrix(
+        const QString &auditNumber, const QString &sectionSeq = {}, bool withTotals = false);
+    // The same for the child sections of the given section; nothing without a key.
+    [[nodiscard]] std::optional<QList<QVariantMap>> getSectionMatrix(
+        const QString &auditNumber, const QString &sectionSeq, bool withTotals = false);
+    // The distinct category names of the audit's top-level sections.
+    [[nodiscard]] QList<QVariantMap> getCategoryMatrix(const QString &auditNumber, bool unused = false);
+
+    // The running counts of the last call.
+    int completed = 0;
+    int total = 0;
+    int grandCompleted = 0;
+    int grandTotal = 0;
+
+private:
+    [[nodiscard]] QList<QVariantMap> read(
+        const QString &sql, const QString &name, const QString &value) const;
+    void countSection(const QString &sectionSeq, QSet<QString> &path);
+    void countTriggered(const QString &questionSeq, QSet<QString> &path);
+    void countQuestion(const QVariantMap &row, QSet<QString> &path);
+    [[nodiscard]] QVariantMap sectionRow(const QVariantMap &section) const;
+    [[nodiscard]] QVariantMap totalsRow(const QString &auditNumber) const;
+
+    Database &m_db;
+    DirectQuestions m_direct;
+};
+
+} // namespace qtx

@@ -1,0 +1,56 @@
+#include "perform/Section.h"
+
+#include "platform/events/EventTarget.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qtx {
+
+namespace {
+
+void copyWhenPresent(const QVariantMap &row, const QString &column, QString &field)
+{
+    const QVariant value = row.value(column);
+    if (value.isNull() || !value.isValid())
+        return;
+    const QString text = value.toString();
+    if (!text.isEmpty())
+        field = text;
+}
+
+} // namespace
+
+Section::Section(QObject *parent)
+    : AuditElement(parent)
+{ }
+
+void Section::gatherSectionInfoFromElement(const QVariantMap &row)
+{
+    copyWhenPresent(row, u"SEQ"_s, seq);
+    copyWhenPresent(row, u"SEC_DSP_ID"_s, sectionNumber);
+    copyWhenPresent(row, u"SECTION_NAME"_s, name);
+    copyWhenPresent(row, u"NA_FLG"_s, naFlg);
+}
+
+QString Section::displayName() const
+{
+    return sectionNumber.isEmpty() ? name : sectionNumber + u": "_s + name;
+}
+
+void Section::setIsSelected(bool selected)
+{
+    if (m_isSelected == selected)
+        return;
+    m_isSelected = selected;
+    EventTarget::announceChange(this, u"isSelected"_s);
+}
+
+void Section::setDescSelected(bool selected)
+{
+    if (m_descSelected == selected)
+        return;
+    m_descSelected = selected;
+    EventTarget::announceChange(this, u"descSelected"_s);
+}
+
+} // namespace qtx
