@@ -23,10 +23,10 @@ public:
 
     // What the attachment pane hands over at "attachFile".
     struct FileAttachment {
-        QByteArray data;
-        QString fileName;
-        QString suffix;
-        QString comments;
+        QByteArray data = {};
+        QString fileName = {};
+        QString suffix = {};
+        QString comments = {};
     };
 
     static const QString DELETE_ATTACHMENT;

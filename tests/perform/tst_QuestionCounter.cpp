@@ -29,20 +29,6 @@ QString questionKey(const QString &audit, int section, int tq)
     return FixtureBuilder::questionKey(audit, section, tq);
 }
 
-// The sample audits instantiated, with the given statements run after.
-bool prepared(PerformDatabase &fixture, const QStringList &statements = {})
-{
-    if (!fixture.open())
-        return false;
-    PerformAuditPrepper prepper(fixture.db(), fixture.clock(), PerformDatabase::user());
-    Transaction transaction;
-    for (const QString &audit : {PerformDatabase::audit1(), PerformDatabase::audit2()})
-        transaction.statements.append(prepper.getPrepperTransaction(audit).statements);
-    for (const QString &sql : statements)
-        transaction.addStatement(sql);
-    return fixture.run(transaction);
-}
-
 // "completed/total" per row, in order.
 QStringList counts(const QList<QVariantMap> &rows)
 {
@@ -80,7 +66,8 @@ void tst_QuestionCounter::countsDescendIntoChildSectionsAndAddTotals()
 {
     PerformDatabase fixture;
     // Hygiene marked N/A still counts its questions.
-    QVERIFY2(prepared(fixture, {u"UPDATE nv_audit_sections SET NA_FLG = 'Y' WHERE ATS_SEQ = 12"_s}),
+    QVERIFY2(fixture.openPrepared({u"UPDATE nv_audit_sections SET NA_FLG = 'Y' WHERE ATS_SEQ = 12"_s},
+                 {PerformDatabase::audit1(), PerformDatabase::audit2()}),
         qPrintable(fixture.errorText()));
     QuestionCounter counter(fixture.db());
     const auto rows = counter.getQuestionMatrix(PerformDatabase::audit1(), {}, true);
@@ -120,7 +107,8 @@ void tst_QuestionCounter::triggeredQuestionsCountOnlyWhileLinked()
     QFETCH(QStringList, statements);
     QFETCH(QString, storage);
     PerformDatabase fixture;
-    QVERIFY2(prepared(fixture), qPrintable(fixture.errorText()));
+    QVERIFY2(fixture.openPrepared({}, {PerformDatabase::audit1(), PerformDatabase::audit2()}),
+        qPrintable(fixture.errorText()));
     const QString audit = PerformDatabase::audit1();
     PerformAuditPrepper prepper(fixture.db(), fixture.clock(), PerformDatabase::user());
     QVERIFY(fixture.run(prepper.getTrigggerQuestionTransaction(audit,
@@ -138,7 +126,8 @@ void tst_QuestionCounter::triggeredQuestionsCountOnlyWhileLinked()
 void tst_QuestionCounter::eachAuditCountsItsOwnTriggeredRows()
 {
     PerformDatabase fixture;
-    QVERIFY2(prepared(fixture, {cleanNo}), qPrintable(fixture.errorText()));
+    QVERIFY2(fixture.openPrepared({cleanNo}, {PerformDatabase::audit1(), PerformDatabase::audit2()}),
+        qPrintable(fixture.errorText()));
     PerformAuditPrepper prepper(fixture.db(), fixture.clock(), PerformDatabase::user());
     for (const QString &audit : {PerformDatabase::audit1(), PerformDatabase::audit2()})
         QVERIFY(fixture.run(prepper.getTrigggerQuestionTransaction(audit,
@@ -177,9 +166,10 @@ void tst_QuestionCounter::scoreCellsFollowTheApplicableFlag()
     PerformDatabase fixture;
     fixture.builder().execute(
         u"UPDATE nv_at_sections SET SCORE_APPLICABLE_FLG = :f WHERE SEQ = 12"_s, {{u"f"_s, applicable}});
-    QVERIFY2(prepared(fixture,
-                 {u"UPDATE nv_audit_sections SET MAX_SECTION_SCORE = %1, SCORE = 12, SEC_DEDUCTION = 2.5, "
-                  "SEC_RESULT = 'B', SEC_FINAL_SCORE = 11 WHERE ATS_SEQ = 12"_s.arg(maximum.toString())}),
+    QVERIFY2(fixture.openPrepared(
+                 {u"UPDATE nv_audit_sections SET MAX_SECTION_SCORE = %1, SCORE = 12, "
+                  "SEC_DEDUCTION = 2.5, SEC_RESULT = 'B', SEC_FINAL_SCORE = 11 WHERE ATS_SEQ = 12"_s.arg(
+                      maximum.toString())}),
         qPrintable(fixture.errorText()));
     const auto rows = QuestionCounter(fixture.db()).getQuestionMatrix(PerformDatabase::audit1());
     QVERIFY(rows);
@@ -203,10 +193,11 @@ void tst_QuestionCounter::totalsRowIsGatedOnTheAuditScore()
 {
     PerformDatabase fixture;
     QVERIFY2(
-        prepared(fixture,
+        fixture.openPrepared(
             {u"UPDATE nv_audit_perform SET SCORE = 0, MAX_AUDIT_SCORE = 10000, FINAL_SCORE = 875, "
              "AUDIT_RESULT = 'PASS', AUDIT_DEDUCTION = 1 WHERE AUDIT_NO = 'AUD-1'"_s,
-                u"UPDATE nv_audit_perform SET SCORE = 80, MAX_AUDIT_SCORE = 10000 WHERE AUDIT_NO = 'AUD-2'"_s}),
+                u"UPDATE nv_audit_perform SET SCORE = 80, MAX_AUDIT_SCORE = 10000 WHERE AUDIT_NO = 'AUD-2'"_s},
+            {PerformDatabase::audit1(), PerformDatabase::audit2()}),
         qPrintable(fixture.errorText()));
     QuestionCounter counter(fixture.db());
     const QVariantMap unscored = counter.getQuestionMatrix(PerformDatabase::audit1(), {}, true)->last();
@@ -237,7 +228,8 @@ void tst_QuestionCounter::questionUtilCountsEachQuestionOnce()
         {{u"RV_ABBREVIATION"_s, u"fr_CA"_s}});
     fixture.builder().insert(u"nv_questions_tl"_s,
         {{u"SEQ"_s, S::QUESTION_CLEAN}, {u"LOCALE"_s, u"fr_CA"_s}, {u"QUES_TEXT"_s, u"Propre ?"_s}});
-    QVERIFY2(prepared(fixture), qPrintable(fixture.errorText()));
+    QVERIFY2(fixture.openPrepared({}, {PerformDatabase::audit1(), PerformDatabase::audit2()}),
+        qPrintable(fixture.errorText()));
     const auto expected
         = QuestionCounter(fixture.db()).getQuestionMatrix(PerformDatabase::audit1(), {}, true);
     QuestionUtil util(fixture.db());

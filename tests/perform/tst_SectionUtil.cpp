@@ -15,17 +15,6 @@ namespace qtx::test {
 namespace {
 using S = FixtureBuilder::Sample;
 
-bool prepared(PerformDatabase &fixture, const QStringList &statements)
-{
-    if (!fixture.open())
-        return false;
-    PerformAuditPrepper prepper(fixture.db(), fixture.clock(), PerformDatabase::user());
-    Transaction transaction = prepper.getPrepperTransaction(PerformDatabase::audit1());
-    for (const QString &sql : statements)
-        transaction.addStatement(sql);
-    return fixture.run(transaction);
-}
-
 QString answerAll()
 {
     return u"UPDATE nv_audit_sec_questions SET ANSWER = 'x' WHERE AUDIT_NO = 'AUD-1'"_s;
@@ -95,7 +84,7 @@ void tst_SectionUtil::statusOfTheSampleSections()
     QFETCH(QStringList, statements);
     QFETCH(QStringList, kinds);
     PerformDatabase fixture;
-    QVERIFY2(prepared(fixture, statements), qPrintable(fixture.errorText()));
+    QVERIFY2(fixture.openPrepared(statements), qPrintable(fixture.errorText()));
     const QList<QVariantMap> rows
         = fixture.rows(AuditMasterSql::QUERY_INITIALIZE, {{u":parameter"_s, PerformDatabase::audit1()}});
     SectionUtil util(fixture.db());
@@ -123,8 +112,8 @@ void tst_SectionUtil::statusOfTheSampleSections()
 void tst_SectionUtil::withoutCountsOnlyNAIsColoured()
 {
     PerformDatabase fixture;
-    QVERIFY2(
-        prepared(fixture, {answerAll(), u"UPDATE nv_audit_sections SET NA_FLG = 'Y' WHERE ATS_SEQ = 12"_s}),
+    QVERIFY2(fixture.openPrepared(
+                 {answerAll(), u"UPDATE nv_audit_sections SET NA_FLG = 'Y' WHERE ATS_SEQ = 12"_s}),
         qPrintable(fixture.errorText()));
     const QList<QVariantMap> rows
         = fixture.rows(AuditMasterSql::QUERY_INITIALIZE, {{u":parameter"_s, PerformDatabase::audit1()}});
@@ -140,7 +129,7 @@ void tst_SectionUtil::countsArePairedBySectionKey()
     // Hygiene comes first in display order, but after Storage by key; Storage is shown as a table.
     fixture.builder().execute(u"UPDATE nv_at_sections SET DSP_SEQ_NBR = 0 WHERE SEQ = 12"_s);
     fixture.builder().execute(u"UPDATE nv_at_sections SET ATS_ATTRIBTE3 = 'TABLE' WHERE SEQ = 10"_s);
-    QVERIFY2(prepared(fixture, {}), qPrintable(fixture.errorText()));
+    QVERIFY2(fixture.openPrepared({}), qPrintable(fixture.errorText()));
     {
         // A second copy of Storage, as a repeat makes it.
         Transaction copy;

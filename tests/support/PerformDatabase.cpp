@@ -4,6 +4,7 @@
 #include "database/DatabaseFixture.h"
 #include "database/DatabaseTransactionManager.h"
 #include "database/SqlIdentifier.h"
+#include "perform/PerformAuditPrepper.h"
 
 #include <QSignalSpy>
 
@@ -47,6 +48,19 @@ bool PerformDatabase::open()
         return false;
     }
     return true;
+}
+
+bool PerformDatabase::openPrepared(const QStringList &statements, const QStringList &audits)
+{
+    if (!open())
+        return false;
+    PerformAuditPrepper prepper(*m_db, m_clock, user());
+    Transaction transaction;
+    for (const QString &audit : audits.isEmpty() ? QStringList{audit1()} : audits)
+        transaction.statements.append(prepper.getPrepperTransaction(audit).statements);
+    for (const QString &sql : statements)
+        transaction.addStatement(sql);
+    return run(transaction);
 }
 
 bool PerformDatabase::run(const Transaction &transaction)

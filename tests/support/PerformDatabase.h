@@ -32,6 +32,9 @@ public:
     [[nodiscard]] FixtureBuilder &builder() { return m_builder; }
     // Finishes the file and opens it; false (with the reason in errorText) on failure.
     [[nodiscard]] bool open();
+    // Opens, instantiates the given audits (the first when none is named) and
+    // runs the statements in the same transaction.
+    [[nodiscard]] bool openPrepared(const QStringList &statements = {}, const QStringList &audits = {});
     [[nodiscard]] QString errorText() const { return m_error; }
     [[nodiscard]] Database &db() const { return *m_db; }
     [[nodiscard]] ManualClock &clock() { return m_clock; }
