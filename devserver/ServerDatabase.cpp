@@ -172,19 +172,32 @@ bool ServerDatabase::applyDeletion(const QString &statement, QString *error)
         setError(error, u"unknown table"_s);
         return false;
     }
-    QString keyColumn;
+    // The condition names every key column of the table once, so one
+    // recorded deletion removes at most the one row it was recorded for.
+    QStringList conditions;
+    QVariantList values;
     for (const QString &key : table->keyColumns) {
-        if (key.compare(parts->keyColumn, Qt::CaseInsensitive) == 0)
-            keyColumn = key;
+        qsizetype found = -1;
+        for (qsizetype i = 0; i < parts->keyColumns.size(); ++i) {
+            if (key.compare(parts->keyColumns.at(i), Qt::CaseInsensitive) == 0)
+                found = i;
+        }
+        if (found < 0)
+            break;
+        conditions.append(u"%1 = :k%2"_s.arg(SqlIdentifier::quoted(key)).arg(values.size()));
+        values.append(parts->values.at(found));
     }
-    if (keyColumn.isEmpty() || table->keyColumns.size() != 1) {
+    if (table->keyColumns.isEmpty() || conditions.size() != table->keyColumns.size()
+        || parts->keyColumns.size() != table->keyColumns.size()) {
         setError(error, u"the condition is not on the table's key"_s);
         return false;
     }
-    return m_master.execute(
-        SqlStatement(u"DELETE FROM %1 WHERE %2 = :key"_s.arg(
-                         SqlIdentifier::quoted(table->name), SqlIdentifier::quoted(keyColumn)),
-            {u":key"_s}, {parts->value}),
+    QStringList names;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        names.append(u":k%1"_s.arg(i));
+    return m_master.execute(SqlStatement(u"DELETE FROM %1 WHERE %2"_s.arg(
+                                             SqlIdentifier::quoted(table->name), conditions.join(u" AND "_s)),
+                                names, values),
         error);
 }
 

@@ -44,7 +44,7 @@ INSERT INTO nv_at_sections (SEQ, AT_SEQ, SECTION_NAME, DSP_SEQ_NBR, SEC_DSP_ID, 
     (1002, 100, 'Storage area', 2, '2', 'Y', 'N', 'Y', 'Category', 'Operations'),
     (1003, 100, 'Cold storage', 1, '2.1', 'N', 'Y', 'Y', 'Category', 'Operations'),
     (1004, 100, 'Personal hygiene', 3, '3', 'N', 'Y', 'Y', 'Category', 'People'),
-    (2001, 200, 'Kitchen surfaces', 1, '1', 'N', 'N', 'Y', NULL, NULL),
+    (2001, 200, 'Kitchen surfaces', 1, '1', 'Y', 'N', 'Y', NULL, NULL),
     (2002, 200, 'Waste handling', 2, '2', 'N', 'Y', 'Y', NULL, NULL);
 INSERT INTO nv_at_sec_xref (PARENT_ATS_SEQ, CHILD_ATS_SEQ) VALUES (1002, 1003);
 INSERT INTO nv_at_sections_tl (SEQ, LOCALE, SECTION_NAME) VALUES
@@ -61,7 +61,8 @@ INSERT INTO nv_questions (SEQ, QUES_TEXT, QUES_CATG, ANSWER_TYPE, SAME_FLG, BU_C
     (5004, 'Temperature of the walk-in cooler (°C)', 'OPS', 'NUMERIC', 'N', 'FOOD'),
     (5005, 'Do staff wash their hands before handling food?', 'PEOPLE', 'RADIO', 'Y', 'FOOD'),
     (5006, 'Describe the condition of the preparation surfaces.', 'SAN', 'NARRATIVE', 'N', 'SAN'),
-    (5007, 'Are waste bins lidded and emptied daily?', 'SAN', 'RADIO', 'N', 'SAN');
+    (5007, 'Are waste bins lidded and emptied daily?', 'SAN', 'RADIO', 'N', 'SAN'),
+    (5008, 'What was done about the waste left out?', 'SAN', 'NARRATIVE', 'N', 'SAN');
 INSERT INTO nv_questions_tl (SEQ, LOCALE, QUES_TEXT) VALUES
     (5001, 'es_ES', '¿Se comprueba la temperatura de las entregas al llegar?'),
     (5002, 'es_ES', '¿Por qué no se comprobó la entrega?'),
@@ -102,9 +103,10 @@ INSERT INTO nv_at_sec_questions (SEQ, ATS_SEQ, QUES_SEQ, DSP_SEQ_NBR, QUES_DSP_I
     (10004, 1003, 5004, 1, '2.1.1', 'FS-103', NULL, 'Read the display and the probe.', 'N', 5,
         'Group', 'Cold chain', 'HIGH'),
     (10005, 1004, 5005, 1, '3.1', 'FS-104', NULL, NULL, 'N', 10, 'Group', 'Hand washing', 'HIGH'),
-    (20001, 2001, 5006, 1, '1.1', NULL, NULL, NULL, 'N', 0, NULL, NULL, 'LOW'),
-    (20002, 2002, 5007, 1, '2.1', NULL, NULL, NULL, 'N', 5, NULL, NULL, 'MEDIUM'),
-    (20003, 2002, 5005, 2, '2.2', 'FS-104', NULL, NULL, 'N', 5, NULL, NULL, 'HIGH');
+    (20001, 2001, 5006, 1, '1.1', NULL, NULL, NULL, 'N', 0, 'Group', 'Surfaces', 'LOW'),
+    (20002, 2002, 5007, 1, '2.1', NULL, NULL, NULL, 'N', 5, 'Group', 'Bins', 'MEDIUM'),
+    (20003, 2002, 5005, 2, '2.2', 'FS-104', NULL, NULL, 'N', 5, 'Group', 'Hand washing', 'HIGH'),
+    (20004, 2002, 5008, 3, '2.1.1', NULL, NULL, NULL, 'N', 0, 'Group', 'Bins', 'LOW');
 
 INSERT INTO nv_at_sec_ques_dtls (ATSQ_SEQ, QA_SEQ, ANS_SCORE, CA_APPLICABLE_FLG, CRITICAL_ANS_FLG,
         ATSQD_ATTRIBUTE1, EXCL_QUES_FRM_CALC_FLG, DEFAULT_ANS_FLG) VALUES
@@ -122,7 +124,8 @@ INSERT INTO nv_at_sec_ques_dtls (ATSQ_SEQ, QA_SEQ, ANS_SCORE, CA_APPLICABLE_FLG,
     (20003, 7022, 0, 'Y', 'N', 'MINOR', 'N', 'N');
 
 INSERT INTO nv_atsqd_atsq_xref (SEQ, AT_SEQ, ATSQ_SEQ, QA_SEQ, LINKED_ATSQ_SEQ) VALUES
-    (1, 100, 10001, 7002, 10002);
+    (1, 100, 10001, 7002, 10002),
+    (2, 200, 20002, 7032, 20004);
 
 INSERT INTO nv_policies (POLICY_NO, POLICY_NAME, POLICY_TEXT) VALUES
     ('FS-101', 'Receiving temperatures', 'Chilled deliveries must arrive at 5 °C or below; frozen at -18 °C or below.'),
@@ -252,6 +255,9 @@ INSERT INTO nv_audit_sec_questions (SEQ, AUDIT_NO, AUS_SEQ, ATSQ_SEQ, QUES_SEQ, 
         julianday('now', '-2 days'), 'jdoe'),
     ('A1001-1004-10005-1', 'A1001', 'A1001-1004-01', 10005, 5005, NULL, NULL, NULL, 1000, 'HIGH',
         julianday('now', '-2 days'), 'jdoe');
+-- A predefined note chosen for the receiving question on the other device.
+INSERT INTO nv_audit_qdtl_adnl_note (AUSQ_SEQ, PN_BU_CODE, PN_CODE, ADDL_NOTES, CREATE_DATE, CREATE_USER) VALUES
+    ('A1001-1001-10001-1', 'FOOD', 'NO_PROBE', 'Borrowed one from the kitchen.', julianday('now', '-2 days'), 'jdoe');
 
 -- ==== section: reports in the database file ====
 

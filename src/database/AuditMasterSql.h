@@ -35,6 +35,7 @@
     X(QUERY_PREDEFINED_NOTES)                                                                                \
     X(INSERT_PREDEFINED_NOTE)                                                                                \
     X(DELETE_PREDEFINED_NOTE)                                                                                \
+    X(RECORD_DELETE_PREDEFINED_NOTE)                                                                         \
     X(GET_FACILITY_FROM_QUESTION)                                                                            \
     X(INSERT_ATTACHMENT)                                                                                     \
     X(GET_ATTACHMENT)                                                                                        \
@@ -84,6 +85,7 @@
     X(UPDATE_FACILITY_HOURS)                                                                                 \
     X(UPDATE_FACILITY_DIRECTIONS)                                                                            \
     X(DELETE_EXISTING_ATTACHMENTS)                                                                           \
+    X(RECORD_DELETE_EXISTING_ATTACHMENTS)                                                                    \
     X(INSERT_ENTRY)                                                                                          \
     X(UPDATE_ENTRY)
 

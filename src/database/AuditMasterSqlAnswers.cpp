@@ -1,5 +1,6 @@
 #include "database/AuditMasterSql.h"
 #include "database/AuditSqlFragments.h"
+#include "database/UserDeleteRecord.h"
 
 using namespace Qt::StringLiterals;
 
@@ -82,6 +83,12 @@ const QString AuditMasterSql::INSERT_PREDEFINED_NOTE = uR"(INSERT OR REPLACE INT
 
 const QString AuditMasterSql::DELETE_PREDEFINED_NOTE = uR"(DELETE FROM nv_audit_qdtl_adnl_note
     WHERE AUSQ_SEQ = :sqID AND PN_BU_CODE = :bu AND PN_CODE = :code)"_s;
+
+// Put before DELETE_PREDEFINED_NOTE in its transaction, with the same
+// parameters and UserDeleteRecord's, so the server repeats the removal.
+const QString AuditMasterSql::RECORD_DELETE_PREDEFINED_NOTE = UserDeleteRecord::recordSql(
+    u"nv_audit_qdtl_adnl_note"_s, {u"AUSQ_SEQ"_s, u"PN_BU_CODE"_s, u"PN_CODE"_s},
+    u"row.AUSQ_SEQ = :sqID AND row.PN_BU_CODE = :bu AND row.PN_CODE = :code"_s);
 
 const QString AuditMasterSql::GET_FACILITY_FROM_QUESTION = uR"(SELECT nva.FACILITY_CODE AS FACILITY_CODE,
         nva.AUDIT_NO AS AUDIT_NO

@@ -1,4 +1,5 @@
 #include "database/AuditMasterSql.h"
+#include "database/UserDeleteRecord.h"
 
 using namespace Qt::StringLiterals;
 
@@ -79,6 +80,11 @@ const QString AuditMasterSql::UPDATE_FACILITY_DIRECTIONS = facilityText(u"DIRECT
 
 const QString AuditMasterSql::DELETE_EXISTING_ATTACHMENTS = uR"(DELETE FROM nv_attachments
     WHERE ATTACHMENT_TYPE = 'SIGNATURE' AND OBJECT_TYPE = 'AUDIT' AND OBJECT_REF = :auditNo)"_s;
+
+// Put before DELETE_EXISTING_ATTACHMENTS, likewise.
+const QString AuditMasterSql::RECORD_DELETE_EXISTING_ATTACHMENTS
+    = UserDeleteRecord::recordSql(u"nv_attachments"_s, {u"ID"_s},
+        u"row.ATTACHMENT_TYPE = 'SIGNATURE' AND row.OBJECT_TYPE = 'AUDIT' AND row.OBJECT_REF = :auditNo"_s);
 
 const QString AuditMasterSql::INSERT_ENTRY = uR"(INSERT INTO nv_contact_address (SEQ, CUSPX_SEQ, ADDRESS_TYPE,
         PRIMARY_FLG, CORP_CONTACT_FLG, SALUTATION_TYPE, FIRST_NAME, MIDDLE_INITIAL, LAST_NAME, PRIM_PH, ALT_PH1,

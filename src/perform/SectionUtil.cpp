@@ -113,9 +113,6 @@ const QString SectionUtil::GET_QUESTIONS_FROM_SECTION = uR"(SELECT q.SEQ AS SEQ,
             WHERE lx.LINKED_ATSQ_SEQ = q.ATSQ_SEQ AND lx.AT_SEQ = ats.AT_SEQ)
     ORDER BY tq.DSP_SEQ_NBR, q.SEQ)"_s;
 
-// The catalogue's trigger read carries the flags the walk looks at.
-const QString SectionUtil::QUERY_TRIGGER_QUESTIONS = AuditMasterSql::GET_TRIGGER_QUESTIONS;
-
 const QString SectionUtil::GET_CHILD_SECTIONS = uR"(SELECT child.SEQ AS SEQ
     FROM nv_audit_sections par
     JOIN nv_at_sec_xref sx ON sx.PARENT_ATS_SEQ = par.ATS_SEQ
@@ -248,8 +245,8 @@ bool SectionUtil::triggeredComplete(const QString &questionSeq, int depth)
 {
     if (depth >= MAX_DEPTH)
         return true;
-    const QList<QVariantMap> children
-        = m_db.executeQuery(QUERY_TRIGGER_QUESTIONS, {AuditMasterSql::PARAMETER}, {questionSeq});
+    const QList<QVariantMap> children = m_db.executeQuery(
+        AuditMasterSql::GET_TRIGGER_QUESTIONS, {AuditMasterSql::PARAMETER}, {questionSeq});
     for (const QVariantMap &child : children) {
         if (!hasAnswer(child))
             return false;

@@ -35,8 +35,9 @@ public:
     static constexpr Colors NORMAL_COLORS{0x176215, 0x287C26};
 
     static const QString GET_QUESTIONS_FROM_SECTION;
-    static const QString QUERY_TRIGGER_QUESTIONS;
     static const QString GET_CHILD_SECTIONS;
+    // The triggered children of a question are read with the catalogue's
+    // GET_TRIGGER_QUESTIONS, which carries the flags the walk looks at.
 
     explicit SectionUtil(Database &db);
 

@@ -136,6 +136,7 @@ const QHash<QString, QString> &expectedStatements()
         {u"QUERY_PREDEFINED_NOTES"_s, u"R parameter"_s},
         {u"INSERT_PREDEFINED_NOTE"_s, u"W sqID bu code addnotes date user"_s},
         {u"DELETE_PREDEFINED_NOTE"_s, u"W sqID bu code"_s},
+        {u"RECORD_DELETE_PREDEFINED_NOTE"_s, u"W record_user record_date sqID bu code"_s},
         {u"GET_FACILITY_FROM_QUESTION"_s, u"R param"_s},
         {u"INSERT_ATTACHMENT"_s,
             u"W seq fac_code audit_no attach_type file_name description payload size_in_kb mode question_seq today user"_s},
@@ -178,6 +179,7 @@ const QHash<QString, QString> &expectedStatements()
         {u"UPDATE_FACILITY_HOURS"_s, u"W hours user now code"_s},
         {u"UPDATE_FACILITY_DIRECTIONS"_s, u"W directions user now code"_s},
         {u"DELETE_EXISTING_ATTACHMENTS"_s, u"W auditNo"_s},
+        {u"RECORD_DELETE_EXISTING_ATTACHMENTS"_s, u"W record_user record_date auditNo"_s},
         {u"INSERT_ENTRY"_s,
             u"W seq cuspx_seq salutation_type first_name last_name prim_ph alt_ph1 alt_ph2 fax email_address "
             "address_line1 address_line2 address_line3 city postal_code comments job_title "

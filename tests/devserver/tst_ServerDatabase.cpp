@@ -48,6 +48,11 @@ private Q_SLOTS:
         QTest::newRow("not the key") << u"DELETE FROM nv_visits WHERE KQ_JOB_NO = 'J-5001'"_s << false;
         QTest::newRow("part of a composite key")
             << u"DELETE FROM nv_at_sec_ques_dtls WHERE ATSQ_SEQ = '10001'"_s << false;
+        QTest::newRow("one key column twice")
+            << u"DELETE FROM nv_at_sec_ques_dtls WHERE ATSQ_SEQ = '10001' AND ATSQ_SEQ = '7001'"_s << false;
+        QTest::newRow("a composite key and more")
+            << u"DELETE FROM nv_at_sec_ques_dtls WHERE ATSQ_SEQ = '10001' AND QA_SEQ = '7001' AND ANS_SCORE = '10'"_s
+            << false;
         QTest::newRow("unknown table") << u"DELETE FROM no_table WHERE SEQ = '1'"_s << false;
         QTest::newRow("every row") << u"DELETE FROM nv_visits"_s << false;
         QTest::newRow("always true") << u"DELETE FROM nv_visits WHERE VISIT_NO = 'x' OR 1 = 1"_s << false;
@@ -73,6 +78,13 @@ private Q_SLOTS:
         const ServerDatabase::ApplyResult result = m_db.applyUpload({statement}, {});
         QCOMPARE(result.deletions, 1);
         QCOMPARE(value(u"SELECT COUNT(*) FROM nv_contact_address"_s).toInt(), 2);
+
+        // A table keyed by several columns: the whole key, in any order.
+        const QString note = DeleteStatementText::format(u"nv_audit_qdtl_adnl_note"_s,
+            {u"PN_CODE"_s, u"AUSQ_SEQ"_s, u"PN_BU_CODE"_s},
+            {u"NO_PROBE"_s, u"A1001-1001-10001-1"_s, u"FOOD"_s});
+        QCOMPARE(m_db.applyUpload({note}, {}).deletions, 1);
+        QCOMPARE(value(u"SELECT COUNT(*) FROM nv_audit_qdtl_adnl_note"_s).toInt(), 0);
     }
 
     void uploadedRowsByColumnName()

@@ -77,6 +77,22 @@ private Q_SLOTS:
         QTest::newRow("empty value") << u"t"_s << u"k"_s << QString();
     }
 
+    void deleteTextOfACompositeKey()
+    {
+        const QString text = DeleteStatementText::format(u"nv_audit_qdtl_adnl_note"_s,
+            {u"AUSQ_SEQ"_s, u"PN_BU_CODE"_s, u"PN_CODE"_s}, {u"A-1-10-200-1"_s, u"BU1"_s, u"it's"_s});
+        QCOMPARE(text,
+            u"DELETE FROM nv_audit_qdtl_adnl_note WHERE AUSQ_SEQ = 'A-1-10-200-1' AND PN_BU_CODE = 'BU1' "
+            "AND PN_CODE = 'it''s'"_s);
+        const auto parts = DeleteStatementText::parse(text);
+        QVERIFY(parts);
+        QCOMPARE(parts->keyColumns, QStringList({u"AUSQ_SEQ"_s, u"PN_BU_CODE"_s, u"PN_CODE"_s}));
+        QCOMPARE(parts->values, QStringList({u"A-1-10-200-1"_s, u"BU1"_s, u"it's"_s}));
+        QVERIFY(DeleteStatementText::format(u"t"_s, {u"a"_s, u"b"_s}, {u"1"_s}).isEmpty());
+        QVERIFY(!DeleteStatementText::parse(u"DELETE FROM t WHERE a = '1' AND"_s));
+        QVERIFY(!DeleteStatementText::parse(u"DELETE FROM t WHERE a = '1' OR b = '2'"_s));
+    }
+
     void deleteTextRoundTrip()
     {
         QFETCH(QString, table);
@@ -86,8 +102,8 @@ private Q_SLOTS:
         const auto parts = DeleteStatementText::parse(text);
         QVERIFY(parts);
         QCOMPARE(parts->table, table);
-        QCOMPARE(parts->keyColumn, key);
-        QCOMPARE(parts->value, value);
+        QCOMPARE(parts->keyColumns, QStringList{key});
+        QCOMPARE(parts->values, QStringList{value});
     }
 
     void deleteTextRefusesOtherShapes_data()

@@ -1,4 +1,6 @@
 #include "SyncTestEnvironment.h"
+#include "database/AuditMasterSql.h"
+#include "database/UserDeleteRecord.h"
 #include "devserver/DownloadHost.h"
 #include "platform/amf/AmfObject.h"
 #include "platform/i18n/ResourceManager.h"
@@ -179,6 +181,36 @@ private Q_SLOTS:
         QCOMPARE(inFile.size(), 1);
         QCOMPARE(inFile.first().value(u"username"_s).toString(), u"jdoe"_s);
         QCOMPARE(inFile.first().value(u"pin"_s).toString(), QString(SyncTestEnvironment::PIN_HASH));
+    }
+
+    void removedPredefinedNoteStaysRemoved()
+    {
+        SyncTestEnvironment env;
+        QString error;
+        QVERIFY2(env.start(&error), qPrintable(error));
+        enrol(env);
+        const QDateTime lastSync = env.value(u"SELECT last_sync_date FROM users"_s).toDateTime();
+        const QString count
+            = u"SELECT COUNT(*) FROM nv_audit_qdtl_adnl_note WHERE AUSQ_SEQ = 'A1001-1001-10001-1'"_s;
+        QCOMPARE(env.value(count).toInt(), 1);
+
+        // The auditor unticks the note: the removal and its record, as the checklist writes them.
+        const QStringList names{u":sqID"_s, u":bu"_s, u":code"_s, QString::fromLatin1(UserDeleteRecord::USER),
+            QString::fromLatin1(UserDeleteRecord::DATE)};
+        const QVariantList values{
+            u"A1001-1001-10001-1"_s, u"FOOD"_s, u"NO_PROBE"_s, u"jdoe"_s, QDateTime::currentDateTime()};
+        QVERIFY(env.write(AuditMasterSql::RECORD_DELETE_PREDEFINED_NOTE, names, values));
+        QVERIFY(env.write(AuditMasterSql::DELETE_PREDEFINED_NOTE, names.mid(0, 3), values.mid(0, 3)));
+        QCOMPARE(env.value(count).toInt(), 0);
+
+        SyncTestEnvironment::Recorder recorder;
+        auto suite = makeSuite(env, QString::fromLatin1(SyncTestEnvironment::USER), recorder);
+        suite->synchronize(lastSync);
+        QVERIFY(recorder.waitForFinal());
+        QVERIFY2(recorder.completed(), qPrintable(recorder.last()->data.toString()));
+        QVERIFY(env.services->data().lastRequestErrors().isEmpty());
+        // The database the server built after the upload no longer brings it back.
+        QCOMPARE(env.value(count).toInt(), 0);
     }
 
     void updateSyncWithNothingToSend()

@@ -40,12 +40,62 @@ QString takeIdentifier(const QString &text, qsizetype &pos)
 
 QString DeleteStatementText::format(const QString &table, const QString &keyColumn, const QString &value)
 {
-    if (!SqlIdentifier::isPlain(table) || !SqlIdentifier::isPlain(keyColumn))
-        return {};
-    QString quoted = value;
-    quoted.replace(u"'"_s, u"''"_s);
-    return u"DELETE FROM %1 WHERE %2 = '%3'"_s.arg(table, keyColumn, quoted);
+    return format(table, QStringList{keyColumn}, QStringList{value});
 }
+
+QString DeleteStatementText::format(
+    const QString &table, const QStringList &keyColumns, const QStringList &values)
+{
+    if (!SqlIdentifier::isPlain(table) || keyColumns.isEmpty() || keyColumns.size() != values.size())
+        return {};
+    QString text = u"DELETE FROM %1 WHERE "_s.arg(table);
+    for (qsizetype i = 0; i < keyColumns.size(); ++i) {
+        if (!SqlIdentifier::isPlain(keyColumns.at(i)))
+            return {};
+        QString quoted = values.at(i);
+        quoted.replace(u"'"_s, u"''"_s);
+        if (i > 0)
+            text += u" AND "_s;
+        text += u"%1 = '%2'"_s.arg(keyColumns.at(i), quoted);
+    }
+    return text;
+}
+
+namespace {
+
+// One "<column> = '<value>'" at `pos`.
+bool takeCondition(const QString &text, qsizetype &pos, QString &column, QString &value)
+{
+    column = takeIdentifier(text, pos);
+    if (column.isEmpty())
+        return false;
+    takeBlanks(text, pos);
+    if (pos >= text.size() || text.at(pos) != u'=')
+        return false;
+    ++pos;
+    takeBlanks(text, pos);
+    if (pos >= text.size() || text.at(pos) != u'\'')
+        return false;
+    ++pos;
+    value.clear();
+    for (;;) {
+        if (pos >= text.size())
+            return false; // the literal never closes
+        const QChar c = text.at(pos++);
+        if (c != u'\'') {
+            value.append(c);
+            continue;
+        }
+        if (pos < text.size() && text.at(pos) == u'\'') {
+            value.append(u'\'');
+            ++pos;
+            continue;
+        }
+        return true;
+    }
+}
+
+} // namespace
 
 std::optional<DeleteStatementText::Parts> DeleteStatementText::parse(const QString &statement)
 {
@@ -61,36 +111,21 @@ std::optional<DeleteStatementText::Parts> DeleteStatementText::parse(const QStri
         return std::nullopt;
     if (!takeKeyword(text, pos, "WHERE"_L1) || !takeBlanks(text, pos))
         return std::nullopt;
-    parts.keyColumn = takeIdentifier(text, pos);
-    if (parts.keyColumn.isEmpty())
-        return std::nullopt;
-    takeBlanks(text, pos);
-    if (pos >= text.size() || text.at(pos) != u'=')
-        return std::nullopt;
-    ++pos;
-    takeBlanks(text, pos);
-    if (pos >= text.size() || text.at(pos) != u'\'')
-        return std::nullopt;
-    ++pos;
-    QString value;
     for (;;) {
-        if (pos >= text.size())
-            return std::nullopt; // the literal never closes
-        const QChar c = text.at(pos++);
-        if (c != u'\'') {
-            value.append(c);
+        QString column;
+        QString value;
+        if (!takeCondition(text, pos, column, value))
+            return std::nullopt;
+        parts.keyColumns.append(column);
+        parts.values.append(value);
+        // Only "AND" and a further condition, or an optional statement end,
+        // may follow: OR, a second statement or a comment is not the recorded form.
+        const qsizetype before = pos;
+        if (takeBlanks(text, pos) && takeKeyword(text, pos, "AND"_L1) && takeBlanks(text, pos))
             continue;
-        }
-        if (pos < text.size() && text.at(pos) == u'\'') {
-            value.append(u'\'');
-            ++pos;
-            continue;
-        }
+        pos = before;
         break;
     }
-    parts.value = value;
-    // Only an optional statement end may follow: a second condition, a
-    // second statement or a comment is not the recorded form.
     takeBlanks(text, pos);
     if (pos < text.size() && text.at(pos) == u';')
         ++pos;
