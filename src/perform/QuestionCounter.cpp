@@ -2,6 +2,7 @@
 
 #include "database/AuditMasterSql.h"
 #include "database/Database.h"
+#include "database/DatabaseError.h"
 
 using namespace Qt::StringLiterals;
 
@@ -39,7 +40,12 @@ QuestionCounter::QuestionCounter(Database &db, DirectQuestions direct)
 
 QList<QVariantMap> QuestionCounter::read(const QString &sql, const QString &name, const QString &value) const
 {
-    return m_db.executeQuery(sql, {name}, {value});
+    try {
+        return m_db.executeQuery(sql, {name}, {value}, false);
+    } catch (const DatabaseError &) {
+        m_readFailed = true;
+        return {};
+    }
 }
 
 std::optional<QList<QVariantMap>> QuestionCounter::getQuestionMatrix(
@@ -57,9 +63,13 @@ std::optional<QList<QVariantMap>> QuestionCounter::getQuestionMatrix(
     for (const QVariantMap &section : sections) {
         completed = 0;
         total = 0;
+        m_readFailed = false;
         QSet<QString> path;
         countSection(section.value(u"SEQ"_s).toString(), path);
-        rows.append(sectionRow(section));
+        QVariantMap row = sectionRow(section);
+        if (m_readFailed)
+            row.insert(key(READ_FAILED), true);
+        rows.append(row);
         grandCompleted += completed;
         grandTotal += total;
     }

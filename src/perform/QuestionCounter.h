@@ -36,6 +36,9 @@ public:
     static constexpr auto AUDIT_NUMBER = "AuditNumber";
     static constexpr auto SUMMARY_ROW = "SUMMARY_ROW";
     static constexpr auto TOTALS = "Totals";
+    // Set (true) on a section row whose counting met a failed read: its
+    // counts may be short, so it never counts as complete.
+    static constexpr auto READ_FAILED = "ReadFailed";
 
     static const QString GET_QUESTIONS_FROM_SECTION;
 
@@ -68,6 +71,7 @@ private:
 
     Database &m_db;
     DirectQuestions m_direct;
+    mutable bool m_readFailed = false;
 };
 
 } // namespace qtx

@@ -3,6 +3,7 @@
 #include "database/AuditKeys.h"
 #include "database/AuditMasterSql.h"
 #include "database/Database.h"
+#include "database/DatabaseError.h"
 #include "perform/QuestionCounter.h"
 #include "perform/Section.h"
 #include "platform/core/AuditConstants.h"
@@ -55,6 +56,8 @@ bool isComplete(const Section &section)
     if (section.sectionInfo.isEmpty())
         return false;
     const QVariantMap &counts = section.sectionInfo.first();
+    if (counts.value(counterKey(QuestionCounter::READ_FAILED)).toBool())
+        return false;
     const QVariant total = counts.value(counterKey(QuestionCounter::QUESTIONS_TOTAL));
     const QVariant done = counts.value(counterKey(QuestionCounter::QUESTIONS_COMPLETED));
     if (total.isNull() || done.isNull() || total.toInt() == 0 || done.toInt() == 0)
@@ -167,6 +170,18 @@ QList<QVariantMap> SectionUtil::getQuestionsFromSection(const QString &sectionSe
     return m_db.executeQuery(GET_QUESTIONS_FROM_SECTION, {AuditMasterSql::PARAMETER}, {sectionSeq});
 }
 
+QList<QVariantMap> SectionUtil::readQuestions(const QString &sectionSeq)
+{
+    // A section whose questions cannot be read is not taken as answered.
+    try {
+        return m_db.executeQuery(
+            GET_QUESTIONS_FROM_SECTION, {AuditMasterSql::PARAMETER}, {sectionSeq}, false);
+    } catch (const DatabaseError &) {
+        m_unanswered = true;
+        return {};
+    }
+}
+
 QList<QVariantMap> SectionUtil::getChildSections(const Section &section) const
 {
     return m_db.executeQuery(GET_CHILD_SECTIONS, {AuditMasterSql::PARAMETER}, {section.seq});
@@ -174,7 +189,7 @@ QList<QVariantMap> SectionUtil::getChildSections(const Section &section) const
 
 QString SectionUtil::checkColoring(Section &section, bool countNA)
 {
-    section.questions = getQuestionsFromSection(section.seq);
+    section.questions = readQuestions(section.seq);
     const bool complete = isComplete(section);
     walkQuestions(section.questions, countNA);
     walkChildSections(section.seq, section.auditNumber, 0);
@@ -231,7 +246,7 @@ void SectionUtil::walkChildSections(const QString &sectionSeq, const QString &au
     parent.auditNumber = auditNumber;
     for (const QVariantMap &child : getChildSections(parent)) {
         const QString childSeq = child.value(u"SEQ"_s).toString();
-        walkQuestions(getQuestionsFromSection(childSeq), false);
+        walkQuestions(readQuestions(childSeq), false);
         walkChildSections(childSeq, auditNumber, depth + 1);
     }
 }

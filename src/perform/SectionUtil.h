@@ -70,6 +70,7 @@ public:
     [[nodiscard]] bool unansweredFound() const { return m_unanswered; }
 
 private:
+    [[nodiscard]] QList<QVariantMap> readQuestions(const QString &sectionSeq);
     void walkQuestions(const QList<QVariantMap> &questions, bool countNA);
     void walkChildSections(const QString &sectionSeq, const QString &auditNumber, int depth);
     [[nodiscard]] bool triggeredComplete(const QString &questionSeq, int depth);

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void completionStatementOnlyWhenTheStoredFlagIsStale();
     void completionFollowsOnlyLinkedTriggerChildren();
     void completionTransactionAlwaysWritesTheFlag();
+    void failedCompletionReadNeverReportsComplete();
     void triggerTransactionSwapsChildrenAndRecordsDeletions();
     void triggerChildGoesIntoTheParentsOwnSectionCopy();
     void failedTriggerStatementLeavesNothingBehind();
@@ -340,6 +341,20 @@ void tst_PerformAuditPrepper::completionTransactionAlwaysWritesTheFlag()
     QCOMPARE(perform.value(u"COMPLETED_FLG"_s).toString(), u"Y"_s);
     QCOMPARE(perform.value(u"MODIFY_USER"_s).toString(), PerformDatabase::user().left(30));
     QCOMPARE(perform.value(u"MODIFY_DATE"_s).toDateTime(), fixture.clock().now());
+}
+
+void tst_PerformAuditPrepper::failedCompletionReadNeverReportsComplete()
+{
+    PerformDatabase fixture;
+    QVERIFY2(fixture.open(), qPrintable(fixture.errorText()));
+    Transaction drop;
+    drop.addStatement(u"DROP TABLE nv_atsqd_atsq_xref"_s);
+    QVERIFY(fixture.run(drop));
+    CQCProcessor processor(fixture.db());
+    // An audit without question rows is complete, but the read that would say so fails.
+    QVERIFY(!processor.checkAuditCompleted(PerformDatabase::audit2()));
+    PerformAuditPrepper prepper(fixture.db(), fixture.clock(), PerformDatabase::user());
+    QVERIFY(prepper.getCompletionTransaction(PerformDatabase::audit2()).isEmpty());
 }
 
 void tst_PerformAuditPrepper::triggerTransactionSwapsChildrenAndRecordsDeletions()

@@ -42,6 +42,7 @@ private Q_SLOTS:
     void statusOfTheSampleSections_data();
     void statusOfTheSampleSections();
     void withoutCountsOnlyNAIsColoured();
+    void failedReadsNeverColourASectionComplete();
     void countsArePairedBySectionKey();
     void questionColors_data();
     void questionColors();
@@ -121,6 +122,24 @@ void tst_SectionUtil::withoutCountsOnlyNAIsColoured()
     QCOMPARE(colors(*sections.at(0)), u"ffffff/ffffff"_s);
     QVERIFY(sections.at(0)->sectionInfo.isEmpty());
     QCOMPARE(colors(*sections.at(1)), u"80b4ef/60a1eb"_s);
+}
+
+void tst_SectionUtil::failedReadsNeverColourASectionComplete()
+{
+    PerformDatabase fixture;
+    QVERIFY2(fixture.openPrepared({answerAll()}), qPrintable(fixture.errorText()));
+    const QList<QVariantMap> rows
+        = fixture.rows(AuditMasterSql::QUERY_INITIALIZE, {{u":parameter"_s, PerformDatabase::audit1()}});
+    // Every count and question read needs the trigger links.
+    Transaction drop;
+    drop.addStatement(u"DROP TABLE nv_atsqd_atsq_xref"_s);
+    QVERIFY(fixture.run(drop));
+    const auto sections
+        = SectionUtil(fixture.db())
+              .processAuditElements(rows, PerformDatabase::audit1(), true, false, {}, false, true);
+    QCOMPARE(int(sections.size()), 2);
+    for (const auto &section : sections)
+        QCOMPARE(colors(*section), u"ffffff/ffffff"_s);
 }
 
 void tst_SectionUtil::countsArePairedBySectionKey()
