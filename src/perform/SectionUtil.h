@@ -42,7 +42,11 @@ public:
     explicit SectionUtil(Database &db);
 
     // The sections of the given top-level rows, in order, filled, counted
-    // (with `withCounts`) and coloured; the caller owns them.
+    // (with `withCounts`) and coloured; the caller owns them. Each takes the
+    // counts row of its own key; a row folded from several copies of a
+    // "TABLE" section takes the sum of their counts and the lowest key's
+    // score cells. `makeSections`, `addChildSections`, `parentSectionSeq` and
+    // `flag` are the callers' historical arguments and change nothing.
     [[nodiscard]] std::vector<std::unique_ptr<Section>> processAuditElements(const QList<QVariantMap> &rows,
         const QString &auditNumber, bool makeSections = true, bool addChildSections = false,
         const QString &parentSectionSeq = {}, bool flag = false, bool withCounts = false);
