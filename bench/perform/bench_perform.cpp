@@ -149,7 +149,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int sections = argc > 1 ? std::atoi(argv[1]) : 40;
     const int perSection = argc > 2 ? std::atoi(argv[2]) : 50;
-    const int rounds = argc > 3 ? std::atoi(argv[3]) : 7;
+    const int rounds = argc > 3 ? std::atoi(argv[3]) : 15;
 
     QTemporaryDir dir;
     const QString live = dir.filePath(QString::fromLatin1(Database::LIVE_FILE));
