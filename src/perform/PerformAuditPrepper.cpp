@@ -61,11 +61,12 @@ QString sectionInsert(const QString &name, const QString &attempted)
 
 // The columns a new question row takes from its template question and the
 // template's default answer, shared by instantiation and trigger insertion.
-// Without a default the question starts unanswered and not N/A.
+// Without a default the question starts unanswered and not N/A. %3 is the
+// copy number its key ends in.
 const QString questionColumns = uR"((SEQ, AUDIT_NO, AUS_SEQ, ATSQ_SEQ, QUES_SEQ, QA_SEQ, ANSWER,
         CA_FLG, SCORE, MAX_QUESTION_SCORE, AUSQ_ATTRIBUTE1, CREATE_USER, MODIFY_USER, CREATE_DATE, MODIFY_DATE,
         GROUP_LABEL, GROUP_NAME, CRITICAL_FLG, INFORMATION_NOTE, QUES_IMPORTANCE_LEVEL%1)
-    SELECT aus.AUDIT_NO || '-' || aus.ATS_SEQ || '-' || tq.SEQ || '-1', aus.AUDIT_NO, aus.SEQ, tq.SEQ,
+    SELECT aus.AUDIT_NO || '-' || aus.ATS_SEQ || '-' || tq.SEQ || '-' || %3, aus.AUDIT_NO, aus.SEQ, tq.SEQ,
         tq.QUES_SEQ, dtl.QA_SEQ, qa.ANSWER, IFNULL(dtl.CA_APPLICABLE_FLG, 'N'), IFNULL(dtl.ANS_SCORE, 0.0),
         CASE WHEN dtl.EXCL_QUES_FRM_CALC_FLG = 'Y' THEN IFNULL(tq.QUES_MAX_SCORE, 0) * 100 ELSE 0 END,
         IFNULL(dtl.EXCL_QUES_FRM_CALC_FLG, 'N'), :user, :user, :now, :now, tq.GROUP_LABEL, tq.QUESTION_GROUP,
@@ -85,6 +86,14 @@ const QString unlinkedChildren = uR"(SELECT uq.SEQ FROM nv_audit_sec_questions u
             AND uq.ATSQ_SEQ IN (SELECT ax.LINKED_ATSQ_SEQ FROM nv_atsqd_atsq_xref ax WHERE ax.ATSQ_SEQ = :atsq_seq)
             AND uq.ATSQ_SEQ NOT IN (SELECT cx.LINKED_ATSQ_SEQ FROM nv_atsqd_atsq_xref cx
                 WHERE cx.ATSQ_SEQ = :atsq_seq AND cx.QA_SEQ = :qa_seq))"_s;
+
+// A question of a section copy takes the copy's number, as a repeat makes it
+// ("AUD-10-02" holds "AUD-10-<question>-2"), so preparing an audit again after
+// its template gained a question gives every copy its own row.
+const QString sectionCopyNumber
+    = uR"(CASE WHEN substr(aus.SEQ, 1, length(aus.AUDIT_NO || '-' || aus.ATS_SEQ || '-'))
+            = aus.AUDIT_NO || '-' || aus.ATS_SEQ || '-'
+        THEN CAST(substr(aus.SEQ, length(aus.AUDIT_NO || '-' || aus.ATS_SEQ || '-') + 1) AS INTEGER) ELSE 1 END)"_s;
 
 const QString questionAttachment = u"OBJECT_TYPE = 'AUDIT' AND NVAT_ATTRIBUTE2 = 'QUESTION'"_s;
 
@@ -109,8 +118,8 @@ const QString PerformAuditPrepper::NV_AUDIT_SECTIONS = sectionInsert(uR"(IFNULL(
         || CASE WHEN ats.REPEATED_FLG = 'Y' THEN '-01' ELSE '' END)"_s,
     u"N"_s);
 
-const QString PerformAuditPrepper::NV_AUDIT_SEC_QUESTIONS
-    = u"INSERT OR IGNORE INTO nv_audit_sec_questions "_s + questionColumns.arg(QString(), QString()) + uR"(
+const QString PerformAuditPrepper::NV_AUDIT_SEC_QUESTIONS = u"INSERT OR IGNORE INTO nv_audit_sec_questions "_s
+    + questionColumns.arg(QString(), QString(), sectionCopyNumber) + uR"(
         AND NOT EXISTS (SELECT 1 FROM nv_atsqd_atsq_xref tx
             WHERE tx.LINKED_ATSQ_SEQ = tq.SEQ AND tx.AT_SEQ = ap.AT_SEQ))"_s;
 
@@ -140,7 +149,7 @@ const QString PerformAuditPrepper::UPDATE_SET_COMPLETED = uR"(UPDATE nv_audit_pe
 // own copy of it; otherwise the lowest key of the copies is offered first.
 const QString PerformAuditPrepper::NV_AUDIT_SEC_QUESTIONS_TRIGGERS
     = u"INSERT OR IGNORE INTO nv_audit_sec_questions "_s
-    + questionColumns.arg(u", PARENT_AUSQ_SEQ"_s, u", :parent_seq"_s) + uR"(
+    + questionColumns.arg(u", PARENT_AUSQ_SEQ"_s, u", :parent_seq"_s, u"'1'"_s) + uR"(
         AND tq.SEQ IN (SELECT lx.LINKED_ATSQ_SEQ FROM nv_atsqd_atsq_xref lx
             WHERE lx.ATSQ_SEQ = :atsq_seq AND lx.QA_SEQ = :qa_seq)
     ORDER BY CASE WHEN aus.SEQ = (SELECT pq.AUS_SEQ FROM nv_audit_sec_questions pq WHERE pq.SEQ = :parent_seq)

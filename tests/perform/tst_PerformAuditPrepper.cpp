@@ -2,6 +2,7 @@
 #include "database/Database.h"
 #include "perform/CQCProcessor.h"
 #include "perform/PerformAuditPrepper.h"
+#include "perform/SectionRepeatUtil.h"
 
 #include <QTest>
 
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void instantiatesSectionsAndQuestionsFromTheTemplate();
     void statementCountDoesNotGrowWithTheTemplate();
     void preparingAgainKeepsAnswersAndAddsWhatIsMissing();
+    void preparingAgainFillsEveryCopyOfASection();
     void templateChoiceFollowsTheValidityWindow_data();
     void templateChoiceFollowsTheValidityWindow();
     void attemptedAuditGetsNoTemplate();
@@ -181,6 +183,40 @@ void tst_PerformAuditPrepper::preparingAgainKeepsAnswersAndAddsWhatIsMissing()
         u"No"_s);
     QCOMPARE(fixture.keys(u"nv_audit_sec_questions"_s, audit).size(), 4);
     QCOMPARE(fixture.keys(u"nv_audit_sections"_s, audit).size(), 3);
+}
+
+void tst_PerformAuditPrepper::preparingAgainFillsEveryCopyOfASection()
+{
+    PerformDatabase fixture;
+    QVERIFY2(fixture.open(), qPrintable(fixture.errorText()));
+    const QString audit = PerformDatabase::audit1();
+    PerformAuditPrepper prepper(fixture.db(), fixture.clock(), PerformDatabase::user());
+    QVERIFY(prepareFirstAudit(fixture, prepper));
+    // A repeated copy of Storage, then the template gains a question in it.
+    SectionRepeatUtil repeat(fixture.db(), PerformDatabase::user());
+    QVERIFY(fixture.run(repeat.repeatTransaction(key(audit, S::SECTION_STORAGE), audit)));
+    Transaction gained;
+    gained.addStatement(
+        u"INSERT INTO nv_at_sec_questions (SEQ, ATS_SEQ, QUES_SEQ, DSP_SEQ_NBR) VALUES (299, :s, :q, 9)"_s,
+        QVariantMap{{u":s"_s, S::SECTION_STORAGE}, {u":q"_s, S::QUESTION_HANDS}});
+    QVERIFY(fixture.run(gained));
+
+    QVERIFY(fixture.run(prepper.getPrepperTransaction(audit)));
+    QCOMPARE(fixture
+                 .value(u"SELECT AUS_SEQ FROM nv_audit_sec_questions WHERE SEQ = :s"_s,
+                     {{u":s"_s, qkey(audit, S::SECTION_STORAGE, 299)}})
+                 .toString(),
+        key(audit, S::SECTION_STORAGE));
+    QCOMPARE(fixture
+                 .value(u"SELECT AUS_SEQ FROM nv_audit_sec_questions WHERE SEQ = :s"_s,
+                     {{u":s"_s, qkey(audit, S::SECTION_STORAGE, 299, 2)}})
+                 .toString(),
+        key(audit, S::SECTION_STORAGE, 2));
+    QCOMPARE(fixture
+                 .value(u"SELECT COUNT(*) FROM nv_audit_sec_questions WHERE AUS_SEQ = :s"_s,
+                     {{u":s"_s, key(audit, S::SECTION_STORAGE, 2)}})
+                 .toInt(),
+        2);
 }
 
 void tst_PerformAuditPrepper::templateChoiceFollowsTheValidityWindow_data()
