@@ -10,11 +10,11 @@ namespace {
 
 // "SEQ<parent" rows; after the key "!" marks a non-conforming row, "~" one
 // flagged "y", "*" a row with filled triggers.
-QList<QVariantMap> rowsOf(const QStringList &specs)
+QList<QVariantMap> rowsOf(const QStringList &lines)
 {
     QList<QVariantMap> rows;
-    for (const QString &spec : specs) {
-        QString seq = spec.section(u'<', 0, 0);
+    for (const QString &line : lines) {
+        QString seq = line.section(u'<', 0, 0);
         QVariantMap row;
         if (seq.endsWith(u'*')) {
             seq.chop(1);
@@ -25,7 +25,7 @@ QList<QVariantMap> rowsOf(const QStringList &specs)
             seq.chop(1);
         }
         row.insert(u"SEQ"_s, seq);
-        row.insert(u"PARENT_AUSQ_SEQ"_s, spec.contains(u'<') ? spec.section(u'<', 1) : QString());
+        row.insert(u"PARENT_AUSQ_SEQ"_s, line.contains(u'<') ? line.section(u'<', 1) : QString());
         rows.append(row);
     }
     return rows;
