@@ -1,0 +1,110 @@
+#include "database/Database.h"
+#include "database/DatabaseFixture.h"
+#include "database/DatabaseTransactionManager.h"
+#include "devserver/DemoData.h"
+#include "devserver/ServerDatabase.h"
+#include "perform/PerformAuditPrepper.h"
+#include "perform/QuestionCounter.h"
+#include "platform/core/Clock.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace qtx::test {
+
+// The stand-in server's demo visit, as an auditor's device receives it,
+// prepared for performing: both audits of the first visit.
+class tst_DemoVisit : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_server;
+    QTemporaryDir m_device;
+    std::unique_ptr<Database> m_db;
+
+    bool run(const Transaction &transaction)
+    {
+        DatabaseTransactionManager queue(m_db.get());
+        QSignalSpy done(&queue, &DatabaseTransactionManager::processingDone);
+        queue.addTransaction(transaction);
+        return done.wait(10000)
+            && !done.first().first().value<DatabaseTransactionManagerEvent>().errorEncountered;
+    }
+
+    QStringList column(const QString &sql, const QString &audit)
+    {
+        QStringList values;
+        for (const QVariantMap &row : m_db->executeQuery(sql, {u":a"_s}, {audit}))
+            values.append(row.first().toString());
+        return values;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        ServerDatabase server;
+        QString error;
+        QVERIFY2(server.create(m_server.path(), DemoData::builtInFolder(), &error), qPrintable(error));
+        QVERIFY2(server.buildUserFile(m_device.filePath(QString::fromLatin1(Database::LIVE_FILE)), &error),
+            qPrintable(error));
+        m_db = std::make_unique<Database>(m_device.path());
+        QVERIFY(initDatabase(*m_db));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_db)
+            m_db->waitForWrites();
+    }
+
+    void bothAuditsOfTheFirstVisitArePrepared()
+    {
+        const ManualClock clock(QDateTime::currentDateTimeUtc());
+        PerformAuditPrepper prepper(*m_db, clock, u"jdoe"_s);
+        for (const QString &audit : {u"A1001"_s, u"A1002"_s})
+            QVERIFY(run(prepper.getPrepperTransaction(audit)));
+
+        // The food safety audit keeps the work started on another device and
+        // gets what was missing; the trigger target stays out until triggered.
+        QCOMPARE(column(u"SELECT SEQ FROM nv_audit_sections WHERE AUDIT_NO = :a ORDER BY SEQ"_s, u"A1001"_s),
+            QStringList({u"A1001-1001-01"_s, u"A1001-1002-01"_s, u"A1001-1003-01"_s, u"A1001-1004-01"_s}));
+        QCOMPARE(
+            column(
+                u"SELECT ANSWER FROM nv_audit_sec_questions WHERE SEQ = 'A1001-1001-10001-1' AND AUDIT_NO = :a"_s,
+                u"A1001"_s),
+            QStringList{u"Yes"_s});
+        QVERIFY(!column(u"SELECT SEQ FROM nv_audit_sec_questions WHERE AUDIT_NO = :a"_s, u"A1001"_s)
+                     .contains(u"A1001-1001-10002-1"_s));
+
+        // The sanitation audit: a repeatable section, question groups, no trigger target yet.
+        QCOMPARE(column(u"SELECT SECTION_NAME FROM nv_audit_sections WHERE AUDIT_NO = :a ORDER BY SEQ"_s,
+                     u"A1002"_s),
+            QStringList({u"Kitchen surfaces-01"_s, u"Waste handling"_s}));
+        QCOMPARE(column(u"SELECT SEQ || ' ' || GROUP_NAME FROM nv_audit_sec_questions WHERE AUDIT_NO = :a "
+                        "ORDER BY SEQ"_s,
+                     u"A1002"_s),
+            QStringList({u"A1002-2001-20001-1 Surfaces"_s, u"A1002-2002-20002-1 Bins"_s,
+                u"A1002-2002-20003-1 Hand washing"_s}));
+
+        // Its bins question answered non-conforming brings in the follow-up question.
+        QVERIFY(
+            run(prepper.getTrigggerQuestionTransaction(u"A1002"_s, u"A1002-2002-20002-1"_s, 20002, 7032)));
+        QCOMPARE(
+            column(u"SELECT PARENT_AUSQ_SEQ FROM nv_audit_sec_questions WHERE SEQ = 'A1002-2002-20004-1' "
+                   "AND AUDIT_NO = :a"_s,
+                u"A1002"_s),
+            QStringList{u"A1002-2002-20002-1"_s});
+        const auto rows = QuestionCounter(*m_db).getQuestionMatrix(u"A1002"_s, {}, true);
+        QVERIFY(rows);
+        QCOMPARE(rows->last().value(QString::fromLatin1(QuestionCounter::QUESTIONS_TOTAL)).toInt(), 3);
+    }
+};
+
+} // namespace qtx::test
+
+QTEST_GUILESS_MAIN(qtx::test::tst_DemoVisit)
+#include "tst_DemoVisit.moc"
