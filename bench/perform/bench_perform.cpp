@@ -169,7 +169,7 @@ int main(int argc, char **argv)
     sqlite3_busy_timeout(rawDb, 5000);
 
     ManualClock clock(start());
-    PerformAuditPrepper prepper(db, clock, QString::fromLatin1(USER));
+    PerformAuditPrepper prepper(db, clock, QString(USER));
     std::vector<double> ours;
     std::vector<double> plain;
     // Alternated round by round, so both see the same machine state.
@@ -197,7 +197,7 @@ int main(int argc, char **argv)
         "  ratio:                                        %8.2fx\n", plainMs > 0 ? oursMs / plainMs : 0.0);
 
     std::vector<double> repeats;
-    SectionRepeatUtil repeat(db, QString::fromLatin1(USER));
+    SectionRepeatUtil repeat(db, QString(USER));
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();

@@ -18,8 +18,8 @@ class UserDeleteRecord
 public:
     UserDeleteRecord() = delete;
 
-    static constexpr auto USER = ":record_user";
-    static constexpr auto DATE = ":record_date";
+    static constexpr QLatin1StringView USER{":record_user"};
+    static constexpr QLatin1StringView DATE{":record_date"};
 
     // The statement recording every row of `table` (aliased `row` in
     // `condition`) that `condition` selects. Its own parameters are USER and

@@ -46,7 +46,7 @@ QString AttachmentRows::photoName(const QString &annotatedName) const
 {
     if (!annotatedName.isEmpty())
         return annotatedName;
-    return QString::fromLatin1(PHOTO_PREFIX) + QString::number(m_clock.now().toMSecsSinceEpoch());
+    return QString(PHOTO_PREFIX) + QString::number(m_clock.now().toMSecsSinceEpoch());
 }
 
 SqlStatement AttachmentRows::insert(const QString &questionSeq, const QString &type, const QString &name,
@@ -95,8 +95,8 @@ Transaction AttachmentRows::deleteTransaction(const QString &attachmentId) const
     const QString user = m_userName.left(PerformAuditPrepper::USER_COLUMN_LENGTH);
     Transaction transaction;
     transaction.addStatement(RECORD_DELETE_ATTACHMENT,
-        QVariantMap{{u":id"_s, attachmentId}, {QString::fromLatin1(UserDeleteRecord::USER), user},
-            {QString::fromLatin1(UserDeleteRecord::DATE), m_clock.now()}});
+        QVariantMap{{u":id"_s, attachmentId}, {QString(UserDeleteRecord::USER), user},
+            {QString(UserDeleteRecord::DATE), m_clock.now()}});
     transaction.addStatement(DELETE_ATTACHMENT, QVariantMap{{u":id"_s, attachmentId}});
     return transaction;
 }

@@ -17,7 +17,7 @@ class AttachmentRows
 public:
     static constexpr qint64 MAX_FILE_BYTES = 200 * 1024;
     static constexpr int MAX_NAME_LENGTH = 63;
-    static constexpr auto PHOTO_PREFIX = "zorvikcap_";
+    static constexpr QLatin1StringView PHOTO_PREFIX{"zorvikcap_"};
 
     enum class FileCheck { Ok, TooLarge, NameTooLong };
 

@@ -229,8 +229,8 @@ SqlStatement PerformAuditPrepper::statement(
     if (sql.contains(u":user"_s))
         result.bind(u":user"_s, m_user);
     if (sql.contains(QLatin1StringView(UserDeleteRecord::USER))) {
-        result.bind(QString::fromLatin1(UserDeleteRecord::USER), m_user);
-        result.bind(QString::fromLatin1(UserDeleteRecord::DATE), now);
+        result.bind(QString(UserDeleteRecord::USER), m_user);
+        result.bind(QString(UserDeleteRecord::DATE), now);
     }
     for (auto it = extra.cbegin(); it != extra.cend(); ++it)
         result.bind(it.key(), it.value());

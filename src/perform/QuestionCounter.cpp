@@ -10,9 +10,9 @@ namespace qtx {
 
 namespace {
 
-QString key(const char *name)
+QString key(QLatin1StringView name)
 {
-    return QString::fromLatin1(name);
+    return QString(name);
 }
 
 bool isAbove(const QVariant &value, double limit)
@@ -180,7 +180,7 @@ QVariantMap QuestionCounter::sectionRow(const QVariantMap &section) const
         row.insert(key(SECTION_GRADE), section.value(u"SEC_RESULT"_s));
         row.insert(key(SECTION_FINAL_SCORE), section.value(u"SEC_FINAL_SCORE"_s));
     } else {
-        for (const char *cell :
+        for (QLatin1StringView cell :
             {SECTION_POSSIBLE, SECTION_SCORE, SECTION_DEDUCTION, SECTION_GRADE, SECTION_FINAL_SCORE})
             row.insert(key(cell), u""_s);
     }

@@ -22,23 +22,23 @@ public:
     // question no trigger link targets, or those without a parent row.
     enum class DirectQuestions { TemplateQuestions, RowsWithoutParent };
 
-    static constexpr auto SECTION_SEQ = "RootSeq";
-    static constexpr auto ROOT_SECTION = "RootSection";
-    static constexpr auto QUESTIONS_COMPLETED = "QuestionsCompleted";
-    static constexpr auto QUESTIONS_TOTAL = "QuestionsTotal";
-    static constexpr auto SECTION_POSSIBLE = "SectionPossible";
-    static constexpr auto SECTION_SCORE = "SectionScore";
-    static constexpr auto SECTION_DEDUCTION = "SectionDeduction";
-    static constexpr auto SECTION_GRADE = "SectionGrade";
-    static constexpr auto SECTION_FINAL_SCORE = "SectionFinalScore";
-    static constexpr auto SECTION_SCORE_APPLICABLE = "SectionScoreApplicable";
-    static constexpr auto AUDIT_FINAL_SCORE = "AuditFinalScore";
-    static constexpr auto AUDIT_NUMBER = "AuditNumber";
-    static constexpr auto SUMMARY_ROW = "SUMMARY_ROW";
-    static constexpr auto TOTALS = "Totals";
+    static constexpr QLatin1StringView SECTION_SEQ{"RootSeq"};
+    static constexpr QLatin1StringView ROOT_SECTION{"RootSection"};
+    static constexpr QLatin1StringView QUESTIONS_COMPLETED{"QuestionsCompleted"};
+    static constexpr QLatin1StringView QUESTIONS_TOTAL{"QuestionsTotal"};
+    static constexpr QLatin1StringView SECTION_POSSIBLE{"SectionPossible"};
+    static constexpr QLatin1StringView SECTION_SCORE{"SectionScore"};
+    static constexpr QLatin1StringView SECTION_DEDUCTION{"SectionDeduction"};
+    static constexpr QLatin1StringView SECTION_GRADE{"SectionGrade"};
+    static constexpr QLatin1StringView SECTION_FINAL_SCORE{"SectionFinalScore"};
+    static constexpr QLatin1StringView SECTION_SCORE_APPLICABLE{"SectionScoreApplicable"};
+    static constexpr QLatin1StringView AUDIT_FINAL_SCORE{"AuditFinalScore"};
+    static constexpr QLatin1StringView AUDIT_NUMBER{"AuditNumber"};
+    static constexpr QLatin1StringView SUMMARY_ROW{"SUMMARY_ROW"};
+    static constexpr QLatin1StringView TOTALS{"Totals"};
     // Set (true) on a section row whose counting met a failed read: its
     // counts may be short, so it never counts as complete.
-    static constexpr auto READ_FAILED = "ReadFailed";
+    static constexpr QLatin1StringView READ_FAILED{"ReadFailed"};
 
     static const QString GET_QUESTIONS_FROM_SECTION;
 

@@ -13,7 +13,7 @@ QString parentOf(const QVariantMap &row)
 
 int levelBelow(const QVariantMap &row)
 {
-    const int level = row.value(QString::fromLatin1(QuestionRows::NEST_LEVEL)).toInt();
+    const int level = row.value(QString(QuestionRows::NEST_LEVEL)).toInt();
     return level > 0 ? level + 1 : 1;
 }
 
@@ -41,7 +41,7 @@ void QuestionRows::hideUntriggeredChildren(QList<QVariantMap> &rows)
 
 void QuestionRows::nest(QList<QVariantMap> &rows)
 {
-    const QString level = QString::fromLatin1(NEST_LEVEL);
+    const QString level = QString(NEST_LEVEL);
     QString anchor;
     for (QVariantMap &row : rows) {
         const QString parent = parentOf(row);
@@ -73,7 +73,7 @@ void QuestionRows::spliceIn(
 {
     if (triggerRows.isEmpty() || positions.current < 0 || positions.current >= rows.size())
         return;
-    const QString level = QString::fromLatin1(NEST_LEVEL);
+    const QString level = QString(NEST_LEVEL);
     const int depth = levelBelow(rows.at(positions.current));
     int below = positions.current;
     if (positions.panel != positions.current && positions.panel >= 0 && positions.panel < rows.size()) {

@@ -14,7 +14,7 @@ class QuestionRows
 public:
     QuestionRows() = delete;
 
-    static constexpr auto NEST_LEVEL = "NEST_LEVEL";
+    static constexpr QLatin1StringView NEST_LEVEL{"NEST_LEVEL"};
 
     // The list's position and the detail panel's, as the splices move them.
     struct Positions {

@@ -18,11 +18,11 @@ QuestionSave::QuestionSave(Database &db, const Clock &clock, TextLookup text)
     , m_text(std::move(text))
 { }
 
-QString QuestionSave::refusal(const char *key, const QVariantMap &row) const
+QString QuestionSave::refusal(QLatin1StringView key, const QVariantMap &row) const
 {
-    const QString name = QString::fromLatin1(key);
+    const QString name = QString(key);
     QString message = m_text ? m_text(name) : name;
-    const QString placeholder = QString::fromLatin1(DISPLAY_NUMBER);
+    const QString placeholder = QString(DISPLAY_NUMBER);
     const qsizetype at = message.indexOf(placeholder);
     if (at >= 0)
         message.replace(at, placeholder.size(), row.value(u"QUES_DSP_ID"_s).toString());

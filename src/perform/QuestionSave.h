@@ -22,9 +22,9 @@ public:
     // Resolves a user text by its key (the profile's wording).
     using TextLookup = std::function<QString(const QString &key)>;
 
-    static constexpr auto NO_NOTES_KEY = "AuditPerformSaveErrorCANoNotes";
-    static constexpr auto NO_NOTES_ONLY_KEY = "AuditPerformSaveErrorCANoNotesOnly";
-    static constexpr auto DISPLAY_NUMBER = "%DISPLAY_NUMBER%";
+    static constexpr QLatin1StringView NO_NOTES_KEY{"AuditPerformSaveErrorCANoNotes"};
+    static constexpr QLatin1StringView NO_NOTES_ONLY_KEY{"AuditPerformSaveErrorCANoNotesOnly"};
+    static constexpr QLatin1StringView DISPLAY_NUMBER{"%DISPLAY_NUMBER%"};
     static const QString GET_SAVED_PREDEFINED_NOTES;
 
     QuestionSave(Database &db, const Clock &clock, TextLookup text);
@@ -44,7 +44,7 @@ public:
         const QVariantMap &row, const QList<QVariantMap> &relatedAudits, QString *message = nullptr) const;
 
 private:
-    [[nodiscard]] QString refusal(const char *key, const QVariantMap &row) const;
+    [[nodiscard]] QString refusal(QLatin1StringView key, const QVariantMap &row) const;
 
     Database &m_db;
     const Clock &m_clock;

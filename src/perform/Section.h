@@ -16,8 +16,8 @@ class Section : public AuditElement
 
 public:
     static constexpr quint32 WHITE = 0xFFFFFF;
-    static constexpr auto IS_SELECTED_CHANGE = "isSelectedChange";
-    static constexpr auto DESC_SELECTED_CHANGE = "descSelectedChange";
+    static constexpr QLatin1StringView IS_SELECTED_CHANGE{"isSelectedChange"};
+    static constexpr QLatin1StringView DESC_SELECTED_CHANGE{"descSelectedChange"};
 
     explicit Section(QObject *parent = nullptr);
 

@@ -44,9 +44,9 @@ QList<quint32> pair(SectionUtil::Colors colors)
     return {colors.top, colors.bottom};
 }
 
-QString counterKey(const char *name)
+QString counterKey(QLatin1StringView name)
 {
-    return QString::fromLatin1(name);
+    return QString(name);
 }
 
 // A section is complete only by its counts: both present, not 0, and no

@@ -100,7 +100,7 @@ private Q_SLOTS:
             QStringList{u"A1002-2002-20002-1"_s});
         const auto rows = QuestionCounter(*m_db).getQuestionMatrix(u"A1002"_s, {}, true);
         QVERIFY(rows);
-        QCOMPARE(rows->last().value(QString::fromLatin1(QuestionCounter::QUESTIONS_TOTAL)).toInt(), 3);
+        QCOMPARE(rows->last().value(QString(QuestionCounter::QUESTIONS_TOTAL)).toInt(), 3);
     }
 };
 

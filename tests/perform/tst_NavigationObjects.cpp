@@ -72,9 +72,9 @@ void tst_NavigationObjects::selectionAnnouncesOnlyRealChanges()
 {
     Section section;
     QStringList heard;
-    for (const char *type : {Section::IS_SELECTED_CHANGE, Section::DESC_SELECTED_CHANGE})
-        EventTarget::addEventListener(&section, QString::fromLatin1(type), this,
-            [&heard](Event &event) { heard.append(event.type()); });
+    for (QLatin1StringView type : {Section::IS_SELECTED_CHANGE, Section::DESC_SELECTED_CHANGE})
+        EventTarget::addEventListener(
+            &section, QString(type), this, [&heard](Event &event) { heard.append(event.type()); });
     section.setIsSelected(true);
     section.setIsSelected(true);
     section.setDescSelected(true);

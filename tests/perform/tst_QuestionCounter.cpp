@@ -14,9 +14,9 @@ namespace {
 using S = FixtureBuilder::Sample;
 using C = QuestionCounter;
 
-QString k(const char *name)
+QString k(QLatin1StringView name)
 {
-    return QString::fromLatin1(name);
+    return QString(name);
 }
 
 QString sectionKey(const QString &audit, int section)
@@ -176,12 +176,12 @@ void tst_QuestionCounter::scoreCellsFollowTheApplicableFlag()
     const QVariantMap hygiene = rows->at(1);
     QCOMPARE(hygiene.value(k(C::SECTION_SCORE_APPLICABLE)), applicable);
     int i = 0;
-    for (const char *cell : {C::SECTION_POSSIBLE, C::SECTION_SCORE, C::SECTION_DEDUCTION, C::SECTION_GRADE,
-             C::SECTION_FINAL_SCORE}) {
+    for (QLatin1StringView cell : {C::SECTION_POSSIBLE, C::SECTION_SCORE, C::SECTION_DEDUCTION,
+             C::SECTION_GRADE, C::SECTION_FINAL_SCORE}) {
         const QVariant actual = hygiene.value(k(cell));
         const QVariant expected = cells.at(i++);
         if (expected.isNull())
-            QVERIFY2(actual.isNull(), cell);
+            QVERIFY2(actual.isNull(), cell.data());
         else if (expected.typeId() == QMetaType::Double)
             QCOMPARE(actual.toDouble(), expected.toDouble());
         else

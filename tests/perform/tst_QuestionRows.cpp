@@ -36,7 +36,7 @@ QString describe(const QList<QVariantMap> &rows)
 {
     QStringList parts;
     for (const QVariantMap &row : rows) {
-        const QString level = QString::fromLatin1(QuestionRows::NEST_LEVEL);
+        const QString level = QString(QuestionRows::NEST_LEVEL);
         parts.append(row.value(u"SEQ"_s).toString() + u":"_s
             + (row.contains(level) ? row.value(level).toString() : u"-"_s));
     }

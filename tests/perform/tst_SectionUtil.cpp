@@ -169,8 +169,8 @@ void tst_SectionUtil::countsArePairedBySectionKey()
     const auto sections
         = SectionUtil(fixture.db())
               .processAuditElements(rows, PerformDatabase::audit1(), true, false, {}, false, true);
-    const QString total = QString::fromLatin1(QuestionCounter::QUESTIONS_TOTAL);
-    const QString done = QString::fromLatin1(QuestionCounter::QUESTIONS_COMPLETED);
+    const QString total = QString(QuestionCounter::QUESTIONS_TOTAL);
+    const QString done = QString(QuestionCounter::QUESTIONS_COMPLETED);
     QCOMPARE(sections.at(0)->name, u"Hygiene"_s);
     QCOMPARE(sections.at(0)->sectionInfo.first().value(total).toInt(), 2);
     // The folded table takes the sum of its two copies: 1 of 2 each.

@@ -24,7 +24,7 @@ class PerformDatabase
 {
 public:
     using S = FixtureBuilder::Sample;
-    static constexpr auto USER = "auditor.with.a.rather.long.user.name";
+    static constexpr QLatin1StringView USER{"auditor.with.a.rather.long.user.name"};
 
     PerformDatabase();
     ~PerformDatabase();
@@ -51,7 +51,7 @@ public:
 
     [[nodiscard]] static QString audit1() { return QString::fromLatin1(S::AUDIT_1); }
     [[nodiscard]] static QString audit2() { return QString::fromLatin1(S::AUDIT_2); }
-    [[nodiscard]] static QString user() { return QString::fromLatin1(USER); }
+    [[nodiscard]] static QString user() { return QString(USER); }
     [[nodiscard]] static QDateTime scheduledStart();
 
 private:

@@ -195,8 +195,8 @@ private Q_SLOTS:
         QCOMPARE(env.value(count).toInt(), 1);
 
         // The auditor unticks the note: the removal and its record, as the checklist writes them.
-        const QStringList names{u":sqID"_s, u":bu"_s, u":code"_s, QString::fromLatin1(UserDeleteRecord::USER),
-            QString::fromLatin1(UserDeleteRecord::DATE)};
+        const QStringList names{u":sqID"_s, u":bu"_s, u":code"_s, QString(UserDeleteRecord::USER),
+            QString(UserDeleteRecord::DATE)};
         const QVariantList values{
             u"A1001-1001-10001-1"_s, u"FOOD"_s, u"NO_PROBE"_s, u"jdoe"_s, QDateTime::currentDateTime()};
         QVERIFY(env.write(AuditMasterSql::RECORD_DELETE_PREDEFINED_NOTE, names, values));
@@ -204,7 +204,7 @@ private Q_SLOTS:
         QCOMPARE(env.value(count).toInt(), 0);
 
         SyncTestEnvironment::Recorder recorder;
-        auto suite = makeSuite(env, QString::fromLatin1(SyncTestEnvironment::USER), recorder);
+        auto suite = makeSuite(env, QString(SyncTestEnvironment::USER), recorder);
         suite->synchronize(lastSync);
         QVERIFY(recorder.waitForFinal());
         QVERIFY2(recorder.completed(), qPrintable(recorder.last()->data.toString()));
