@@ -28,11 +28,6 @@ QDateTime day(int d, int hour = 0)
     return QDateTime(QDate(2026, 3, d), QTime(hour, 0), Qt::UTC);
 }
 
-// Instantiates the first audit on the opened fixture.
-bool prepareFirstAudit(PerformDatabase &fixture, PerformAuditPrepper &prepper)
-{
-    return fixture.run(prepper.getPrepperTransaction(PerformDatabase::audit1()));
-}
 } // namespace
 
 class tst_PerformAuditPrepper : public QObject
@@ -164,10 +159,9 @@ void tst_PerformAuditPrepper::statementCountDoesNotGrowWithTheTemplate()
 void tst_PerformAuditPrepper::preparingAgainKeepsAnswersAndAddsWhatIsMissing()
 {
     PerformDatabase fixture;
-    QVERIFY2(fixture.open(), qPrintable(fixture.errorText()));
+    QVERIFY2(fixture.openPrepared(), qPrintable(fixture.errorText()));
     const QString audit = PerformDatabase::audit1();
     PerformAuditPrepper prepper(fixture.db(), fixture.clock(), PerformDatabase::user());
-    QVERIFY(prepareFirstAudit(fixture, prepper));
     const QString hands = qkey(audit, S::SECTION_HYGIENE, S::TQ_HYGIENE_HANDS);
     const QString temperature = qkey(audit, S::SECTION_COLD, S::TQ_COLD_TEMPERATURE);
     Transaction edit;
@@ -188,10 +182,9 @@ void tst_PerformAuditPrepper::preparingAgainKeepsAnswersAndAddsWhatIsMissing()
 void tst_PerformAuditPrepper::preparingAgainFillsEveryCopyOfASection()
 {
     PerformDatabase fixture;
-    QVERIFY2(fixture.open(), qPrintable(fixture.errorText()));
+    QVERIFY2(fixture.openPrepared(), qPrintable(fixture.errorText()));
     const QString audit = PerformDatabase::audit1();
     PerformAuditPrepper prepper(fixture.db(), fixture.clock(), PerformDatabase::user());
-    QVERIFY(prepareFirstAudit(fixture, prepper));
     // A repeated copy of Storage, then the template gains a question in it.
     SectionRepeatUtil repeat(fixture.db(), PerformDatabase::user());
     QVERIFY(fixture.run(repeat.repeatTransaction(key(audit, S::SECTION_STORAGE), audit)));
@@ -320,10 +313,9 @@ void tst_PerformAuditPrepper::completionStatementOnlyWhenTheStoredFlagIsStale()
 void tst_PerformAuditPrepper::completionFollowsOnlyLinkedTriggerChildren()
 {
     PerformDatabase fixture;
-    QVERIFY2(fixture.open(), qPrintable(fixture.errorText()));
+    QVERIFY2(fixture.openPrepared(), qPrintable(fixture.errorText()));
     const QString audit = PerformDatabase::audit1();
     PerformAuditPrepper prepper(fixture.db(), fixture.clock(), PerformDatabase::user());
-    QVERIFY(prepareFirstAudit(fixture, prepper));
     const QString clean = qkey(audit, S::SECTION_STORAGE, S::TQ_STORAGE_CLEAN);
     Transaction answers;
     answers.addStatement(u"UPDATE nv_audit_sec_questions SET ANSWER = 'x' WHERE AUDIT_NO = :a"_s,
@@ -402,10 +394,9 @@ void tst_PerformAuditPrepper::triggerTransactionSwapsChildrenAndRecordsDeletions
     fixture.builder().addTemplateQuestion(205, S::SECTION_STORAGE, S::QUESTION_HANDS, 3);
     fixture.builder().addAnswerDetail(205, S::OPTION_HANDS_YES, {{u"DEFAULT_ANS_FLG"_s, u"Y"_s}});
     fixture.builder().addTriggerLink(301, S::TEMPLATE, S::TQ_STORAGE_CLEAN, 5009, 205);
-    QVERIFY2(fixture.open(), qPrintable(fixture.errorText()));
+    QVERIFY2(fixture.openPrepared(), qPrintable(fixture.errorText()));
     const QString audit = PerformDatabase::audit1();
     PerformAuditPrepper prepper(fixture.db(), fixture.clock(), PerformDatabase::user());
-    QVERIFY(prepareFirstAudit(fixture, prepper));
     const QString clean = qkey(audit, S::SECTION_STORAGE, S::TQ_STORAGE_CLEAN);
     const QString pest = qkey(audit, S::SECTION_STORAGE, S::TQ_STORAGE_PEST);
     const QString hands = qkey(audit, S::SECTION_STORAGE, 205);
@@ -464,10 +455,9 @@ void tst_PerformAuditPrepper::triggerTransactionSwapsChildrenAndRecordsDeletions
 void tst_PerformAuditPrepper::triggerChildGoesIntoTheParentsOwnSectionCopy()
 {
     PerformDatabase fixture;
-    QVERIFY2(fixture.open(), qPrintable(fixture.errorText()));
+    QVERIFY2(fixture.openPrepared(), qPrintable(fixture.errorText()));
     const QString audit = PerformDatabase::audit1();
     PerformAuditPrepper prepper(fixture.db(), fixture.clock(), PerformDatabase::user());
-    QVERIFY(prepareFirstAudit(fixture, prepper));
     // A second copy of Storage, with its own CLEAN question.
     Transaction copy;
     copy.addStatement(
@@ -495,10 +485,9 @@ void tst_PerformAuditPrepper::failedTriggerStatementLeavesNothingBehind()
     // The attachment deletion fails, after the child insert has run in the same transaction.
     fixture.builder().execute(u"CREATE TRIGGER refuse_delete BEFORE DELETE ON nv_attachments "
                               "BEGIN SELECT RAISE(ABORT, 'attachments are locked'); END"_s);
-    QVERIFY2(fixture.open(), qPrintable(fixture.errorText()));
+    QVERIFY2(fixture.openPrepared(), qPrintable(fixture.errorText()));
     const QString audit = PerformDatabase::audit1();
     PerformAuditPrepper prepper(fixture.db(), fixture.clock(), PerformDatabase::user());
-    QVERIFY(prepareFirstAudit(fixture, prepper));
     const QString clean = qkey(audit, S::SECTION_STORAGE, S::TQ_STORAGE_CLEAN);
     QVERIFY(fixture.run(
         prepper.getTrigggerQuestionTransaction(audit, clean, S::TQ_STORAGE_CLEAN, S::OPTION_CLEAN_NO)));
@@ -525,10 +514,9 @@ void tst_PerformAuditPrepper::failedTriggerStatementLeavesNothingBehind()
 void tst_PerformAuditPrepper::attemptRemovesPerformedRowsAndKeepsAuditAttachments()
 {
     PerformDatabase fixture;
-    QVERIFY2(fixture.open(), qPrintable(fixture.errorText()));
+    QVERIFY2(fixture.openPrepared(), qPrintable(fixture.errorText()));
     const QString audit = PerformDatabase::audit1();
     PerformAuditPrepper prepper(fixture.db(), fixture.clock(), PerformDatabase::user());
-    QVERIFY(prepareFirstAudit(fixture, prepper));
     const QString clean = qkey(audit, S::SECTION_STORAGE, S::TQ_STORAGE_CLEAN);
     Transaction evidence;
     evidence.addStatement(
@@ -574,10 +562,9 @@ void tst_PerformAuditPrepper::attemptedTypeInstantiatesItsTemplateWithParents()
     fixture.builder().addSection(51, 500, u"Details"_s, 2);
     fixture.builder().nestSection(50, 51);
     fixture.builder().addTemplateQuestion(550, 51, S::QUESTION_PEST, 1);
-    QVERIFY2(fixture.open(), qPrintable(fixture.errorText()));
+    QVERIFY2(fixture.openPrepared(), qPrintable(fixture.errorText()));
     const QString audit = PerformDatabase::audit1();
     PerformAuditPrepper prepper(fixture.db(), fixture.clock(), PerformDatabase::user());
-    QVERIFY(prepareFirstAudit(fixture, prepper));
     QVERIFY(fixture.run(prepper.getAuditAttemptedTransaction(audit, u"No access"_s)));
     QVERIFY(fixture.run(prepper.getAuditSpecialTemplateTransactions(audit)));
 
