@@ -32,7 +32,7 @@ using namespace qtx;
 namespace {
 
 constexpr int TEMPLATE = 1;
-constexpr auto USER = "bench.user";
+constexpr QLatin1StringView USER{"bench.user"};
 
 QDateTime start()
 {

@@ -55,7 +55,8 @@ SqlStatement AttachmentRows::insert(const QString &questionSeq, const QString &t
     // A question without its audit's row still gets its attachment, with no
     // facility and no audit reference.
     const QList<QVariantMap> owner
-        = m_db.executeQuery(AuditMasterSql::GET_FACILITY_FROM_QUESTION, {u":param"_s}, {questionSeq});
+        = m_db.executeQuery(AuditMasterSql::GET_FACILITY_FROM_QUESTION, {u":param"_s}, {questionSeq})
+              .toMaps();
     const QVariantMap audit = owner.isEmpty() ? QVariantMap() : owner.first();
     SqlStatement statement(AuditMasterSql::INSERT_ATTACHMENT);
     statement.bind(u":seq"_s, AuditKeys::attachmentKey(m_userName, m_clock));

@@ -32,7 +32,7 @@ namespace {
 std::optional<int> countOf(Database &db, const QString &sql, const QString &auditNumber)
 {
     try {
-        const QList<QVariantMap> rows = db.executeQuery(sql, {u":audit_no"_s}, {auditNumber}, false);
+        const QList<QVariantMap> rows = db.executeQuery(sql, {u":audit_no"_s}, {auditNumber}, false).toMaps();
         if (rows.isEmpty())
             return std::nullopt;
         return rows.first().first().toInt();

@@ -250,7 +250,8 @@ Transaction PerformAuditPrepper::getPrepperTransaction(const QString &auditNumbe
     const CQCProcessor processor(m_db);
     if (!processor.questionsExist(auditNumber))
         return transaction;
-    const QList<QVariantMap> stored = m_db.executeQuery(GET_COMPLETED, {u":audit_no"_s}, {auditNumber});
+    const QList<QVariantMap> stored
+        = m_db.executeQuery(GET_COMPLETED, {u":audit_no"_s}, {auditNumber}).toMaps();
     if (stored.isEmpty())
         return transaction;
     const std::optional<bool> completed = processor.completionState(auditNumber);

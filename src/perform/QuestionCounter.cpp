@@ -41,7 +41,7 @@ QuestionCounter::QuestionCounter(Database &db, DirectQuestions direct)
 QList<QVariantMap> QuestionCounter::read(const QString &sql, const QString &name, const QString &value) const
 {
     try {
-        return m_db.executeQuery(sql, {name}, {value}, false);
+        return m_db.executeQuery(sql, {name}, {value}, false).toMaps();
     } catch (const DatabaseError &) {
         m_readFailed = true;
         return {};
@@ -100,7 +100,8 @@ QList<QVariantMap> QuestionCounter::getCategoryMatrix(const QString &auditNumber
         WHERE aus.AUDIT_NO = :param AND aus.CATG_NAME IS NOT NULL AND aus.CATG_NAME <> ''
             AND NOT EXISTS (SELECT 1 FROM nv_at_sec_xref sx WHERE sx.CHILD_ATS_SEQ = aus.ATS_SEQ)
         ORDER BY ats.DSP_SEQ_NBR, aus.SEQ)"_s,
-        {u":param"_s}, {auditNumber});
+                                                  {u":param"_s}, {auditNumber})
+                                              .toMaps();
     QList<QVariantMap> rows;
     QSet<QString> seen;
     for (const QVariantMap &category : categories) {

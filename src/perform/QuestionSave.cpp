@@ -32,8 +32,9 @@ QString QuestionSave::refusal(QLatin1StringView key, const QVariantMap &row) con
 void QuestionSave::validate(const QVariantMap &row) const
 {
     const QString seq = row.value(u"SEQ"_s).toString();
-    const QList<QVariantMap> details = m_db.executeQuery(
-        AuditMasterSql::GET_QUESTION_DETAILS, {u":qa_seq"_s, u":seq"_s}, {row.value(u"QA_SEQ"_s), seq});
+    const QList<QVariantMap> details = m_db.executeQuery(AuditMasterSql::GET_QUESTION_DETAILS,
+                                               {u":qa_seq"_s, u":seq"_s}, {row.value(u"QA_SEQ"_s), seq})
+                                           .toMaps();
     if (!details.isEmpty() && details.first().value(u"FILLED_TRIGGERS"_s).toInt() > 0)
         return;
     if (row.value(u"CA_FLG"_s).toString() != u"Y"_s || !row.value(u"NOTES"_s).toString().isEmpty())

@@ -18,7 +18,8 @@ SectionRepeatUtil::SectionRepeatUtil(Database &db, const QString &userName)
 int SectionRepeatUtil::copyNumberOf(const QString &sectionSeq) const
 {
     const QList<QVariantMap> rows = m_db.executeQuery(AuditMasterSql::GET_OTHER_SECTIONS_FROM_TEMPLATE,
-        {u":audit_no"_s, u":param"_s}, {m_auditNumber, sectionSeq});
+                                            {u":audit_no"_s, u":param"_s}, {m_auditNumber, sectionSeq})
+                                        .toMaps();
     if (rows.isEmpty())
         return 2;
     QStringList keys;
@@ -33,7 +34,7 @@ Transaction SectionRepeatUtil::repeatTransaction(
 {
     m_auditNumber = auditNumber;
     const QList<QVariantMap> parent
-        = m_db.executeQuery(AuditMasterSql::GET_PARENT_SECTION, {u":seq"_s}, {sectionSeq});
+        = m_db.executeQuery(AuditMasterSql::GET_PARENT_SECTION, {u":seq"_s}, {sectionSeq}).toMaps();
     Transaction transaction;
     copySection(transaction, sectionSeq,
         parent.isEmpty() ? QVariant() : parent.first().value(u"PARENT_AUS_SEQ"_s), 0);
@@ -66,7 +67,7 @@ void SectionRepeatUtil::copySection(
         {{u":suffix"_s, AuditKeys::plainCopyNumber(copy)}, {u":full_suffix"_s, padded},
             {u":create_user"_s, m_user}, {u":modify_user"_s, m_user}, {u":section_id"_s, sectionSeq}});
     const QString copyKey = AuditKeys::siblingSectionKey(sectionSeq, copy);
-    for (const QVariantMap &nested :
+    for (const auto &nested :
         m_db.executeQuery(AuditMasterSql::GET_NESTED_SECTIONS, {u":seq"_s}, {sectionSeq}))
         copySection(transaction, nested.value(u"SEQ"_s).toString(), copyKey, depth + 1);
 }

@@ -167,15 +167,15 @@ std::unique_ptr<Section> SectionUtil::fetchSectionDetails(
 
 QList<QVariantMap> SectionUtil::getQuestionsFromSection(const QString &sectionSeq) const
 {
-    return m_db.executeQuery(GET_QUESTIONS_FROM_SECTION, {AuditMasterSql::PARAMETER}, {sectionSeq});
+    return m_db.executeQuery(GET_QUESTIONS_FROM_SECTION, {AuditMasterSql::PARAMETER}, {sectionSeq}).toMaps();
 }
 
 QList<QVariantMap> SectionUtil::readQuestions(const QString &sectionSeq)
 {
     // A section whose questions cannot be read is not taken as answered.
     try {
-        return m_db.executeQuery(
-            GET_QUESTIONS_FROM_SECTION, {AuditMasterSql::PARAMETER}, {sectionSeq}, false);
+        return m_db.executeQuery(GET_QUESTIONS_FROM_SECTION, {AuditMasterSql::PARAMETER}, {sectionSeq}, false)
+            .toMaps();
     } catch (const DatabaseError &) {
         m_unanswered = true;
         return {};
@@ -184,7 +184,7 @@ QList<QVariantMap> SectionUtil::readQuestions(const QString &sectionSeq)
 
 QList<QVariantMap> SectionUtil::getChildSections(const Section &section) const
 {
-    return m_db.executeQuery(GET_CHILD_SECTIONS, {AuditMasterSql::PARAMETER}, {section.seq});
+    return m_db.executeQuery(GET_CHILD_SECTIONS, {AuditMasterSql::PARAMETER}, {section.seq}).toMaps();
 }
 
 QString SectionUtil::checkColoring(Section &section, bool countNA)
@@ -260,8 +260,9 @@ bool SectionUtil::triggeredComplete(const QString &questionSeq, int depth)
 {
     if (depth >= MAX_DEPTH)
         return true;
-    const QList<QVariantMap> children = m_db.executeQuery(
-        AuditMasterSql::GET_TRIGGER_QUESTIONS, {AuditMasterSql::PARAMETER}, {questionSeq});
+    const QList<QVariantMap> children
+        = m_db.executeQuery(AuditMasterSql::GET_TRIGGER_QUESTIONS, {AuditMasterSql::PARAMETER}, {questionSeq})
+              .toMaps();
     for (const QVariantMap &child : children) {
         if (!hasAnswer(child))
             return false;

@@ -38,7 +38,7 @@ private:
     QStringList column(const QString &sql, const QString &audit)
     {
         QStringList values;
-        for (const QVariantMap &row : m_db->executeQuery(sql, {u":a"_s}, {audit}))
+        for (const auto &row : m_db->executeQuery(sql, {u":a"_s}, {audit}))
             values.append(row.first().toString());
         return values;
     }

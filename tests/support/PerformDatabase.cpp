@@ -85,7 +85,7 @@ QList<QVariantMap> PerformDatabase::rows(const QString &sql, const QVariantMap &
         names.append(it.key());
         values.append(it.value());
     }
-    return m_db->executeQuery(sql, names, values);
+    return m_db->executeQuery(sql, names, values).toMaps();
 }
 
 QVariant PerformDatabase::value(const QString &sql, const QVariantMap &parameters) const
