@@ -180,12 +180,17 @@ AmfMessage AmfEndpoint::answer(const AmfMessage &message, std::optional<RemoteFa
         case AmfMessage::COMMAND_LOGIN: {
             const QString credentials = Base64Encoder::decodeToString(message.body.toString());
             const qsizetype colon = credentials.indexOf(u':');
-            username = colon < 0 ? credentials : credentials.left(colon);
+            // Without the colon nothing tells the name from the password: the
+            // whole text is a secret, and no name is taken from it.
+            username = colon < 0 ? QString() : credentials.left(colon);
             password = colon < 0 ? QString() : credentials.mid(colon + 1);
             loginFault = m_authenticator ? m_authenticator(username, password) : std::nullopt;
             loggedIn = !loginFault;
             if (loginFault) {
-                log().info(u"answer:login refused. user={0}"_s, username);
+                if (colon < 0)
+                    log().info(u"answer:login refused. the credential has no name part"_s);
+                else
+                    log().info(u"answer:login refused. user={0}"_s, username);
                 return AmfMessage::error(
                     message, loginFault->faultCode, loginFault->faultString, loginFault->faultDetail);
             }

@@ -1,5 +1,6 @@
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
+#include "platform/core/AppSettings.h"
 #include "platform/log/Log.h"
 #include "platform/ui/ApplicationIcon.h"
 #include "platform/ui/StyleRegistry.h"
@@ -92,6 +93,11 @@ int main(int argc, char *argv[])
     qtx::DatabaseResponder responder;
     qtx::Database database;
     qtx::NorvanHolder::follow(database);
+    qtx::StatementLimits storedSql = database.storedSqlLimits();
+    storedSql.timeBudgetMs = 1000
+        * qtx::AppSettings::integer(
+            u"database/storedSqlSeconds"_s, qtx::Database::DEFAULT_STORED_SQL_BUDGET_MS / 1000);
+    database.setStoredSqlLimits(storedSql);
     qtx::Zorvik zorvik(&database, &responder);
     // Each screen library registers its own screens; a later registration replaces an earlier one.
     qtx::PlaceholderScreens::registerScreens(zorvik);

@@ -3,10 +3,12 @@
 #include "database/DatabaseError.h"
 #include "database/DatabaseTransactionManager.h"
 #include "database/SqlDates.h"
+#include "database/SqlIdentifier.h"
 #include "database/TransactionList.h"
 #include "database/WriteGate.h"
 #include "platform/core/ApplicationInfo.h"
 #include "platform/core/Clock.h"
+#include "platform/core/StorageError.h"
 #include "platform/core/StoragePaths.h"
 #include "platform/log/Logger.h"
 
@@ -16,7 +18,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaMethod>
+#include <QStorageInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <sqlite3.h>
 #include <system_error>
@@ -55,31 +60,49 @@ const QString SQL_REPLACE_USER
       "sync_code, sync_profile, language) VALUES (1, :username, :pin, :now, :now, :locale, :sync_url, "
       ":sync_code, :sync_profile, :locale)"_s;
 
-enum class ReplaceOutcome { Replaced, CopyFailed, Refused };
+enum class ReplaceOutcome { Replaced, CopyFailed, Refused, NoStorage };
 
-// Puts a finished file in place in one step; the source goes on failure.
-bool renameOver(const QString &from, const QString &to, QString *error)
+// Moves a file that must survive a failure (the move leaves it where it was).
+bool moveFile(const QString &from, const QString &to, QString *error)
 {
     std::error_code code;
     std::filesystem::rename(
         std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()), code);
     if (!code)
         return true;
-    *error = u"cannot rename %1 over %2: %3"_s.arg(from, to, QString::fromStdString(code.message()));
+    *error = u"cannot move %1 to %2: %3"_s.arg(from, to, QString::fromStdString(code.message()));
+    return false;
+}
+
+// Puts a finished file in place in one step; the source goes on failure.
+bool renameOver(const QString &from, const QString &to, QString *error)
+{
+    if (moveFile(from, to, error))
+        return true;
     QFile::remove(from);
     return false;
 }
 
 enum class CopyCheck { None, Structure, Full };
 
-// Copies a file into a new one, in the kernel where the platform allows.
-bool copyFile(const QString &source, const QString &target, QString *error)
+// Copies a file into a new one, in the kernel where the platform allows. A
+// copy that failed because the file could not grow says "not enough storage".
+bool copyFile(const QString &source, const QString &target, QString *error, bool *outOfStorage = nullptr)
 {
-    QFile::remove(target);
+    Database::removeFile(target);
     QFile in(source);
+    errno = 0;
     if (in.copy(target))
         return true;
-    *error = u"cannot copy %1 to %2: %3"_s.arg(source, target, in.errorString());
+    const int failure = errno;
+    const QStorageInfo volume(QFileInfo(target).absolutePath());
+    const bool full = StorageError::isOutOfStorage(failure)
+        || (volume.isValid() && volume.bytesAvailable() < QFileInfo(source).size());
+    *error = StorageError::describe(full,
+        u"cannot copy %1 to %2: %3"_s.arg(source, target,
+            failure != 0 ? QString::fromLocal8Bit(std::strerror(failure)) : in.errorString()));
+    if (outOfStorage)
+        *outOfStorage = full;
     QFile::remove(target);
     return false;
 }
@@ -108,19 +131,18 @@ bool flushToDisk(const QString &path, QString *error)
 ReplaceOutcome replaceLiveFile(const QString &source, const QString &live, CopyCheck check, QString *error)
 {
     const QString incoming = live + u".incoming"_s;
-    if (!copyFile(source, incoming, error))
-        return ReplaceOutcome::CopyFailed;
+    bool full = false;
+    if (!copyFile(source, incoming, error, &full))
+        return full ? ReplaceOutcome::NoStorage : ReplaceOutcome::CopyFailed;
     const bool refused = (check == CopyCheck::Full && !Database::checkDatabaseFile(incoming, error))
         || (check == CopyCheck::Structure && !Database::checkDatabaseStructure(incoming, error));
     if (refused) {
-        QFile::remove(incoming);
+        Database::removeFile(incoming);
         return ReplaceOutcome::Refused;
     }
     // A journal left beside the old file would be played back into the new one.
-    const QString journal = live + u"-journal"_s;
-    if (QFile::exists(journal) && !QFile::remove(journal)) {
-        *error = u"cannot remove the stale journal %1"_s.arg(journal);
-        QFile::remove(incoming);
+    if (!Database::removeJournal(live, error)) {
+        Database::removeFile(incoming);
         return ReplaceOutcome::CopyFailed;
     }
     if (!flushToDisk(incoming, error)) {
@@ -235,6 +257,15 @@ void Database::openConnection(std::function<void(bool, const QString &)> opened)
         opened(false, error);
         return;
     }
+    // Every save would fail on such a file, and the journal needs the folder.
+    QFile probe(QDir(directory()).filePath(u".write-probe"_s));
+    const bool folderWritable = probe.open(QIODevice::WriteOnly);
+    probe.remove();
+    if (sqlite3_db_readonly(m_read.handle(), "main") == 1 || !folderWritable) {
+        m_read.close();
+        opened(false, u"the database file %1 or its folder is read-only"_s.arg(path));
+        return;
+    }
     m_read.setBusyTimeout(m_readBusyTimeout);
     m_gate->open(path, this,
         [opened = std::move(opened)](const WriteResult &result) { opened(result.ok, result.error); });
@@ -244,6 +275,13 @@ void Database::init(DatabaseResponder *responder)
 {
     m_initResponder = responder;
     log().info(u"init: Opening Database Connection"_s);
+    QString recoveryError;
+    if (!recoverLiveJournal(&recoveryError)) {
+        log().fatal(u"Database Initialization error. message={0}"_s, recoveryError);
+        if (m_initResponder)
+            m_initResponder->dispatchEvent(DatabaseEvent::error(recoveryError));
+        return;
+    }
     openConnection([this](bool ok, const QString &message) {
         if (!ok) {
             log().fatal(u"Database Initialization error. message={0}"_s, message);
@@ -279,6 +317,18 @@ void Database::queueUserTables()
 SqlResult Database::executeQuery(
     const QString &sql, const QStringList &names, const QVariantList &values, bool catchErrors)
 {
+    return read(sql, names, values, catchErrors, nullptr);
+}
+
+SqlResult Database::executeStoredQuery(
+    const QString &sql, const QStringList &names, const QVariantList &values)
+{
+    return read(sql, names, values, true, &m_storedSqlLimits);
+}
+
+SqlResult Database::read(const QString &sql, const QStringList &names, const QVariantList &values,
+    bool catchErrors, const StatementLimits *limits)
+{
     const bool bind = !names.isEmpty() && !values.isEmpty();
     if (bind && names.size() != values.size())
         throw DatabaseError(
@@ -289,8 +339,11 @@ SqlResult Database::executeQuery(
         keepSharedRead();
     SqlResult rows;
     QString error;
-    if (!m_read.query(
-            sql, bind ? names : QStringList(), bind ? values : QVariantList(), &rows, &error, true)) {
+    const QStringList boundNames = bind ? names : QStringList();
+    const QVariantList boundValues = bind ? values : QVariantList();
+    const bool ok = limits ? m_read.queryWithin(*limits, sql, boundNames, boundValues, &rows, &error)
+                           : m_read.query(sql, boundNames, boundValues, &rows, &error, true);
+    if (!ok) {
         log().warn(u"executeQuery: read refused: {0}; sql={1}"_s, error, sql);
         if (!catchErrors)
             throw DatabaseError(error);
@@ -427,7 +480,7 @@ bool Database::setBackupDatabase(QString *error)
     m_read.execute(u"COMMIT"_s);
     // The backup matters only while this process runs a synchronisation, so it
     // is not flushed to the disk; the rename still keeps it whole.
-    if (!copied || !renameOver(incoming, backup, &reason)) {
+    if (!copied || !removeJournal(backup, &reason) || !renameOver(incoming, backup, &reason)) {
         QFile::remove(incoming);
         log().error(u"setBackupDatabase: backup failed: {0}"_s, reason);
         setError(error, reason);
@@ -463,6 +516,9 @@ void Database::reopenAfterFileChange(const QString &failure)
         m_read.setBusyTimeout(m_readBusyTimeout);
     else
         log().error(u"reopen: the read connection cannot open: {0}"_s, error);
+    // The writes held for a synchronisation run now, on whatever file is live.
+    m_syncHold = false;
+    disconnect(m_holdOwnerConnection);
     m_gate->release(path, this, [this, failure](const WriteResult &result) {
         m_swapInProgress = false;
         if (!failure.isEmpty()) {
@@ -499,9 +555,60 @@ bool Database::switchToBackup(QString *error)
     return reason.isEmpty();
 }
 
-bool Database::completeSyncSwitch(const QString &file, QString *error, SwapCheck check)
+void Database::holdWritesForSync(QObject *owner)
 {
-    if (m_swapInProgress || m_gate->isHeld()) {
+    if (m_syncHold || m_swapInProgress)
+        return;
+    m_syncHold = true;
+    m_syncHoldGranted = false;
+    m_releaseOnGrant = false;
+    m_swapOnGrant = false;
+    if (owner) {
+        m_holdOwnerConnection = connect(owner, &QObject::destroyed, this, [this] { releaseWritesHold(); });
+    }
+    m_gate->acquire(this, [this] {
+        m_syncHoldGranted = true;
+        if (m_releaseOnGrant) {
+            m_releaseOnGrant = false;
+            m_syncHold = false;
+            m_gate->release(liveFilePath());
+            m_jobsAtRelease = m_gate->submittedJobs();
+        } else if (m_swapOnGrant) {
+            m_swapOnGrant = false;
+            attemptSwapCopy();
+        }
+    });
+}
+
+void Database::releaseWritesHold()
+{
+    disconnect(m_holdOwnerConnection);
+    // A swap under way ends the hold itself.
+    if (!m_syncHold || m_swapInProgress)
+        return;
+    if (!m_syncHoldGranted) {
+        m_releaseOnGrant = true;
+        return;
+    }
+    m_syncHold = false;
+    log().info(u"Writes held for the synchronisation go on to the live file"_s);
+    m_gate->release(liveFilePath());
+    m_jobsAtRelease = m_gate->submittedJobs();
+}
+
+bool Database::resumeWritesHold(QObject *owner)
+{
+    if (m_syncHold)
+        return true;
+    if (m_gate->submittedJobs() != m_jobsAtRelease)
+        return false;
+    holdWritesForSync(owner);
+    return true;
+}
+
+bool Database::completeSyncSwitch(const QString &file, QString *error, SwapCheck check, UnsentRows unsent)
+{
+    if (m_swapInProgress || (m_gate->isHeld() && !m_syncHold)) {
         setError(error, u"Error copying database"_s);
         log().fatal(u"Error copying complete database stack={0}"_s, u"a swap is already in progress"_s);
         return false;
@@ -513,10 +620,16 @@ bool Database::completeSyncSwitch(const QString &file, QString *error, SwapCheck
     }
     m_swapFile = file;
     m_swapCheck = check;
+    m_swapUnsent = unsent;
     m_swapRetries = 0;
     m_swapInProgress = true;
     m_read.close();
-    m_gate->acquire(this, [this] { attemptSwapCopy(); });
+    if (!m_syncHold)
+        m_gate->acquire(this, [this] { attemptSwapCopy(); });
+    else if (m_syncHoldGranted)
+        attemptSwapCopy();
+    else
+        m_swapOnGrant = true;
     return true;
 }
 
@@ -525,10 +638,21 @@ void Database::attemptSwapCopy()
     const QString source = m_swapFile;
     const QString live = liveFilePath();
     const CopyCheck check = m_swapCheck == SwapCheck::SourceChecked ? CopyCheck::Structure : CopyCheck::Full;
+    const QString kept = m_swapUnsent == UnsentRows::KeepAside ? keptFilePath() : QString();
     m_gate->runExclusive(
-        [source, live, check] {
+        [this, source, live, check, kept] {
             WriteResult result;
             QString reason;
+            if (!kept.isEmpty() && mayHoldUnsentRows(live)) {
+                bool full = false;
+                if (!copyFile(live, kept, &reason, &full)) {
+                    result.ok = false;
+                    result.data = int(full ? ReplaceOutcome::NoStorage : ReplaceOutcome::CopyFailed);
+                    result.error = reason;
+                    return result;
+                }
+                log().warn(u"The replaced database may hold unsent changes; it is kept as {0}"_s, kept);
+            }
             const ReplaceOutcome outcome = replaceLiveFile(source, live, check, &reason);
             result.ok = outcome == ReplaceOutcome::Replaced;
             result.data = int(outcome);
@@ -550,7 +674,9 @@ void Database::onSwapAttempt(const WriteResult &result)
         return;
     }
     log().error(u"Error copying complete database sync file, message={0}"_s, result.error);
-    if (m_swapRetries < SWAP_MAX_RETRIES) {
+    // A full disk stays full for the next attempt.
+    if (ReplaceOutcome(result.data.toInt()) != ReplaceOutcome::NoStorage
+        && m_swapRetries < SWAP_MAX_RETRIES) {
         ++m_swapRetries;
         m_swapTimer.start(m_swapRetryInterval);
         return;
@@ -583,12 +709,15 @@ bool Database::clearAllData(QString *error)
         return false;
     QStringList failures;
     const QString live = liveFilePath();
-    for (const QString &path : {live, live + u"-journal"_s, backupFilePath(), syncFilePath()}) {
-        if (QFile::exists(path) && !QFile::remove(path))
-            failures.append(path);
+    const QString backup = backupFilePath();
+    for (const QString &path :
+        {live, live + u".incoming"_s, backup, backup + u".incoming"_s, syncFilePath()}) {
+        QString reason;
+        if (!removeFile(path, &reason))
+            failures.append(reason);
     }
     if (!failures.isEmpty()) {
-        const QString reason = u"cannot delete %1"_s.arg(failures.join(u", "_s));
+        const QString reason = failures.join(u"; "_s);
         log().error(u"clearAllData: {0}"_s, reason);
         setError(error, reason);
         reopenAfterFileChange(reason);
@@ -599,6 +728,182 @@ bool Database::clearAllData(QString *error)
     if (m_exitHandler)
         m_exitHandler();
     return true;
+}
+
+QString Database::journalPath(const QString &path)
+{
+    return path + u"-journal"_s;
+}
+
+bool Database::removeJournal(const QString &path, QString *error)
+{
+    const QString journal = journalPath(path);
+    QFile file(journal);
+    if (!file.exists() || file.remove())
+        return true;
+    setError(error, u"cannot delete %1: %2"_s.arg(journal, file.errorString()));
+    return false;
+}
+
+bool Database::removeFile(const QString &path, QString *error)
+{
+    // The journal goes first: a file left without its journal is at worst
+    // stale, a journal left without its file would be played into the next one.
+    if (!removeJournal(path, error))
+        return false;
+    QFile file(path);
+    if (!file.exists() || file.remove())
+        return true;
+    setError(error, u"cannot delete %1: %2"_s.arg(path, file.errorString()));
+    return false;
+}
+
+QString Database::keptFilePath() const
+{
+    const QString stamp = m_clock->now().toUTC().toString(u"yyyyMMdd_HHmmss"_s);
+    QString kept = fileIn(KEPT_FILE_PREFIX) + stamp + u".db"_s;
+    for (int n = 2; QFile::exists(kept) || QFile::exists(journalPath(kept)); ++n)
+        kept = fileIn(KEPT_FILE_PREFIX) + stamp + u"_%1.db"_s.arg(n);
+    return kept;
+}
+
+QString Database::keepAside(const QString &path, QString *error)
+{
+    const QString kept = keptFilePath();
+    QString reason;
+    if (!moveFile(path, kept, &reason)) {
+        setError(error, reason);
+        return {};
+    }
+    // Moved together, the journal still belongs to its file.
+    if (QFile::exists(journalPath(path)) && !moveFile(journalPath(path), journalPath(kept), &reason)) {
+        setError(error, reason);
+        return {};
+    }
+    log().warn(u"The database file {0} is kept aside as {1}"_s, path, kept);
+    return kept;
+}
+
+bool Database::mayHoldUnsentRows(const QString &path)
+{
+    if (!QFile::exists(path))
+        return false;
+    SqliteConnection connection;
+    SqlResult tables;
+    if (!connection.openReadOnly(path)
+        || !connection.query(
+            u"SELECT m.name AS name FROM sqlite_master m WHERE m.type = 'table' AND "
+            "(lower(m.name) = 'user_deletes' OR EXISTS (SELECT 1 FROM pragma_table_info(m.name) "
+            "c WHERE upper(c.name) = 'DIRTY_FLG'))"_s,
+            {}, {}, &tables))
+        return true;
+    for (const SqlRow &table : tables) {
+        const QString name = table.value(u"name"_s).toString();
+        const QString sql = name.compare(u"user_deletes"_s, Qt::CaseInsensitive) == 0
+            ? u"SELECT 1 AS found FROM %1 LIMIT 1"_s.arg(SqlIdentifier::quoted(name))
+            : u"SELECT 1 AS found FROM %1 WHERE DIRTY_FLG = 'Y' LIMIT 1"_s.arg(SqlIdentifier::quoted(name));
+        SqlResult rows;
+        if (!connection.query(sql, {}, {}, &rows) || !rows.isEmpty())
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// What a file holds that a journal's playback must not take away.
+struct HeldContent {
+    bool readable = false;
+    bool userRow = false;
+    bool coreTables = false;
+};
+
+HeldContent heldContent(SqliteConnection &connection)
+{
+    HeldContent held;
+    SqlResult rows;
+    if (!connection.query(u"PRAGMA integrity_check"_s, {}, {}, &rows) || rows.isEmpty()
+        || rows.first().value(u"integrity_check"_s).toString() != u"ok")
+        return held;
+    held.readable = true;
+    rows.clear();
+    held.userRow = connection.query(u"SELECT count(*) AS n FROM users"_s, {}, {}, &rows) && !rows.isEmpty()
+        && rows.first().value(u"n"_s).toLongLong() > 0;
+    rows.clear();
+    if (connection.query(
+            u"SELECT lower(name) AS name FROM sqlite_master WHERE type = 'table'"_s, {}, {}, &rows)) {
+        QStringList present;
+        for (const SqlRow &row : rows)
+            present.append(row.value(u"name"_s).toString());
+        held.coreTables = true;
+        for (const QString &table : Database::requiredServerTables())
+            held.coreTables = held.coreTables && present.contains(table);
+    }
+    return held;
+}
+
+} // namespace
+
+bool Database::recoverLiveJournal(QString *error)
+{
+    const QString live = liveFilePath();
+    const QString journal = journalPath(live);
+    if (!QFile::exists(journal))
+        return true;
+    if (!QFile::exists(live)) {
+        // A journal without its file has nothing to restore.
+        log().warn(u"A journal without its database file is removed: {0}"_s, journal);
+        return removeJournal(live, error);
+    }
+    log().warn(u"A journal was found beside the database file; it is played back on a copy first"_s);
+    const QString plain = live + u".plain"_s;
+    const QString copy = live + u".recovered"_s;
+    QString reason;
+    bool ok = copyFile(live, plain, &reason) && copyFile(live, copy, &reason)
+        && QFile::copy(journal, journalPath(copy));
+    HeldContent before;
+    HeldContent after;
+    if (ok) {
+        SqliteConnection connection;
+        if (connection.openReadOnly(plain))
+            before = heldContent(connection);
+        connection.close();
+        // A connection that may write plays a hot journal back at its first
+        // read; one the engine does not take for hot (cut off before its
+        // header was complete) stays and changes nothing.
+        ok = connection.open(copy, &reason);
+        if (ok)
+            after = heldContent(connection);
+        connection.close();
+        ok = ok && removeJournal(copy, &reason);
+    }
+    removeFile(plain);
+    // What the file held without the journal must still be there after it;
+    // when the file alone cannot be read, the result must hold the user row
+    // and the core tables of an enrolled device.
+    const bool needUser = !before.readable || before.userRow;
+    const bool needCore = !before.readable || before.coreTables;
+    if (ok && after.readable && (!needUser || after.userRow) && (!needCore || after.coreTables)) {
+        // Renamed first: played again onto the result, the journal writes the
+        // same pages back and changes nothing.
+        if (renameOver(copy, live, &reason) && removeJournal(live, &reason)) {
+            log().info(u"The journal beside the database file was played back"_s);
+            return true;
+        }
+        setError(error, reason);
+        return false;
+    }
+    removeFile(copy);
+    QString keptError;
+    const QString kept = keepAside(live, &keptError);
+    if (kept.isEmpty()) {
+        setError(error, keptError);
+        return false;
+    }
+    setError(error,
+        u"the database file had a journal that does not belong to it; both are kept aside as %1"_s.arg(
+            QFileInfo(kept).fileName()));
+    return false;
 }
 
 QStringList Database::requiredServerTables()

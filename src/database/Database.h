@@ -37,6 +37,7 @@ public:
     static constexpr QLatin1StringView LIVE_FILE{"norvan.db"};
     static constexpr QLatin1StringView BACKUP_FILE{"norvan_backup.db"};
     static constexpr QLatin1StringView SYNC_FILE{"norvan_sync.db"};
+    static constexpr QLatin1StringView KEPT_FILE_PREFIX{"norvan_kept_"};
     static constexpr QLatin1StringView TABLES_CREATED{"TABLES_CREATED"};
     static constexpr QLatin1StringView DEFAULT_LOCALE{"en_US"};
     static constexpr int SWAP_RETRY_INTERVAL_MS = 10000;
@@ -68,6 +69,19 @@ public:
     [[nodiscard]] SqlResult executeQuery(const QString &sql, const QStringList &names = {},
         const QVariantList &values = {}, bool catchErrors = true);
 
+    // What SQL that came with the data (tags, validation queries) may cost, on
+    // the read connection and spliced into writes alike.
+    static constexpr int DEFAULT_STORED_SQL_BUDGET_MS = 3000;
+    static constexpr int DEFAULT_STORED_SQL_MAX_LENGTH = 1000000;
+    static constexpr int DEFAULT_STORED_SQL_MAX_ROWS = 100000;
+    static constexpr qint64 DEFAULT_STORED_SQL_MAX_BYTES = 64 * 1024 * 1024;
+    void setStoredSqlLimits(const StatementLimits &limits) { m_storedSqlLimits = limits; }
+    [[nodiscard]] const StatementLimits &storedSqlLimits() const { return m_storedSqlLimits; }
+    // A read of stored SQL within those limits; a statement they stop fails
+    // like any other (nothing, logged with the reason).
+    [[nodiscard]] SqlResult executeStoredQuery(
+        const QString &sql, const QStringList &names = {}, const QVariantList &values = {});
+
     // One statement through the write gate; the outcome reaches the responder
     // (data: a map of "rowsAffected" and "lastInsertRowID", or the error text);
     // failures are logged.
@@ -95,8 +109,28 @@ public:
 
     // Asynchronous swap-in of a downloaded file: complete() or error() follows.
     // False (with "Error copying database") when it cannot start.
-    bool completeSyncSwitch(const QString &file, QString *error = nullptr, SwapCheck check = SwapCheck::Full);
+    // What a swap does with a live file that may hold rows not yet sent (an
+    // initial synchronisation sends none, and a damaged file cannot tell).
+    enum class UnsentRows {
+        Replace,
+        KeepAside, // copied aside under a dated name first
+    };
+    bool completeSyncSwitch(const QString &file, QString *error = nullptr, SwapCheck check = SwapCheck::Full,
+        UnsentRows unsent = UnsentRows::Replace);
     bool adminSwitchDb(const QString &file, QString *error = nullptr);
+
+    // Writes that arrive while a synchronisation runs wait in the gate, from
+    // the moment its changes are read until its swap has put the server's
+    // file in place; they then run on that file (dirty there, so the next
+    // synchronisation sends them). A run that ends without a swap lets them
+    // go on to the live file. The hold ends with the owner at the latest.
+    void holdWritesForSync(QObject *owner);
+    // Ends the hold without a swap (a failed run).
+    void releaseWritesHold();
+    // Holds again for a retry of the same run; false (nothing held) when any
+    // write went through since the hold ended: a swap would lose it.
+    [[nodiscard]] bool resumeWritesHold(QObject *owner);
+    [[nodiscard]] bool isHoldingWrites() const { return m_syncHold; }
     // Deletes the live, backup and downloaded files and ends the application;
     // a failed deletion is reported and the application goes on.
     bool clearAllData(QString *error = nullptr);
@@ -107,6 +141,24 @@ public:
     // The same without the integrity check: it opens and holds the core tables.
     [[nodiscard]] static bool checkDatabaseStructure(const QString &path, QString *error = nullptr);
     [[nodiscard]] static QStringList requiredServerTables();
+
+    // A database file and its rollback journal live and die together: the
+    // journal would otherwise be played back into whatever file next takes
+    // the name.
+    [[nodiscard]] static QString journalPath(const QString &path);
+    // Removes the file and its journal; false (with the reason) when either stays.
+    static bool removeFile(const QString &path, QString *error = nullptr);
+    // Removes a journal that cannot belong to the file beside it.
+    static bool removeJournal(const QString &path, QString *error = nullptr);
+    // Moves the file (and its journal, under the same new name) aside as
+    // "norvan_kept_<time>.db", so nothing in it is lost; the new path, or
+    // nothing with the reason.
+    [[nodiscard]] QString keepAside(const QString &path, QString *error = nullptr);
+    // A dated name in the storage directory that no file has yet.
+    [[nodiscard]] QString keptFilePath() const;
+    // True when any table of the file holds a row marked for upload; also
+    // true when that cannot be told because the file cannot be read.
+    [[nodiscard]] static bool mayHoldUnsentRows(const QString &path);
     // The DDL of the device's own `users` table, for writers outside the live file.
     [[nodiscard]] static QString usersTableSql();
 
@@ -154,6 +206,8 @@ private:
     void endSharedRead();
 
     void openConnection(std::function<void(bool ok, const QString &message)> opened);
+    SqlResult read(const QString &sql, const QStringList &names, const QVariantList &values, bool catchErrors,
+        const StatementLimits *limits);
     void queueUserTables();
     void attemptSwapCopy();
     void onSwapAttempt(const WriteResult &result);
@@ -161,8 +215,13 @@ private:
     bool holdForFileChange(QString *error);
     QString fileIn(QLatin1StringView name) const;
     static bool checkFile(const QString &path, bool withIntegrityCheck, QString *error);
+    // A journal found beside the live file at start: played back on a copy,
+    // which replaces the file only when it still holds what the file held.
+    bool recoverLiveJournal(QString *error);
 
     QString m_directory; // empty: the storage directory
+    StatementLimits m_storedSqlLimits{DEFAULT_STORED_SQL_BUDGET_MS, DEFAULT_STORED_SQL_MAX_LENGTH,
+        DEFAULT_STORED_SQL_MAX_ROWS, DEFAULT_STORED_SQL_MAX_BYTES};
     SqliteConnection m_read;
     int m_sharedReads = 0; // open ReadTransaction scopes
     QElapsedTimer m_sharedReadAge;
@@ -174,8 +233,15 @@ private:
 
     const Clock *m_clock = nullptr;
     bool m_swapInProgress = false;
+    bool m_syncHold = false;
+    bool m_syncHoldGranted = false;
+    bool m_releaseOnGrant = false;
+    bool m_swapOnGrant = false;
+    quint64 m_jobsAtRelease = 0;
+    QMetaObject::Connection m_holdOwnerConnection;
     QString m_swapFile;
     SwapCheck m_swapCheck = SwapCheck::Full;
+    UnsentRows m_swapUnsent = UnsentRows::Replace;
     int m_swapRetries = 0;
     int m_swapRetryInterval = SWAP_RETRY_INTERVAL_MS;
     int m_readBusyTimeout = READ_BUSY_TIMEOUT_MS;

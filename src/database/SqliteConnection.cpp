@@ -4,6 +4,7 @@
 #include "database/SqlDates.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QTimeZone>
 
 #include <sqlite3.h>
@@ -201,6 +202,82 @@ void SqliteConnection::setBusyTimeout(int milliseconds)
         sqlite3_busy_timeout(m_db, milliseconds);
 }
 
+namespace {
+
+// Told at compilation: does any action of the statement go beyond reading?
+// Reading pragmas (the schema, the integrity check, sizes) count as reads
+// when they set nothing.
+int recordReadsOnly(
+    void *context, int action, const char *first, const char *second, const char *, const char *)
+{
+    bool reading = action == SQLITE_SELECT || action == SQLITE_READ || action == SQLITE_FUNCTION
+        || action == SQLITE_RECURSIVE
+        // A table-valued pragma (pragma_table_info) declares its table on first
+        // use; a real write would still fail sqlite3_stmt_readonly.
+        || (action == SQLITE_UPDATE && first && qstrcmp(first, "sqlite_master") == 0);
+    if (action == SQLITE_PRAGMA && first) {
+        static const QList<QByteArray> withArgument{"table_info", "table_xinfo", "index_list", "index_info",
+            "index_xinfo", "foreign_key_list", "integrity_check", "quick_check"};
+        static const QList<QByteArray> plain{"page_size", "page_count", "freelist_count", "user_version",
+            "schema_version", "journal_mode", "foreign_keys"};
+        const QByteArray name = QByteArray(first).toLower();
+        reading = withArgument.contains(name) || (!second && plain.contains(name));
+    }
+    if (!reading)
+        *static_cast<bool *>(context) = false;
+    return SQLITE_OK;
+}
+
+} // namespace
+
+// Installs the limits of one statement's run on the connection and takes them
+// off again, so every other statement runs as before.
+class SqliteConnection::LimitScope
+{
+public:
+    LimitScope(SqliteConnection &connection, const StatementLimits &limits)
+        : m_connection(connection)
+    {
+        if (!limits.isSet())
+            return;
+        m_active = true;
+        m_connection.m_limits = &limits;
+        if (limits.timeBudgetMs > 0) {
+            m_deadline.setRemainingTime(limits.timeBudgetMs);
+            sqlite3_progress_handler(m_connection.m_db, 1000, &LimitScope::overBudget, this);
+        }
+        if (limits.maxLength > 0)
+            m_length = sqlite3_limit(m_connection.m_db, SQLITE_LIMIT_LENGTH, limits.maxLength);
+    }
+    ~LimitScope()
+    {
+        if (!m_active)
+            return;
+        sqlite3_progress_handler(m_connection.m_db, 0, nullptr, nullptr);
+        if (m_length >= 0)
+            sqlite3_limit(m_connection.m_db, SQLITE_LIMIT_LENGTH, m_length);
+        m_connection.m_limits = nullptr;
+    }
+    LimitScope(const LimitScope &) = delete;
+    LimitScope &operator=(const LimitScope &) = delete;
+
+    [[nodiscard]] bool timedOut() const { return m_timedOut; }
+
+private:
+    static int overBudget(void *context)
+    {
+        auto *scope = static_cast<LimitScope *>(context);
+        scope->m_timedOut = scope->m_deadline.hasExpired();
+        return scope->m_timedOut ? 1 : 0;
+    }
+
+    SqliteConnection &m_connection;
+    QDeadlineTimer m_deadline;
+    int m_length = -1;
+    bool m_active = false;
+    bool m_timedOut = false;
+};
+
 SqliteConnection::CachedStatement *SqliteConnection::prepare(const QString &sql, QString *error)
 {
     if (!m_db) {
@@ -219,8 +296,11 @@ SqliteConnection::CachedStatement *SqliteConnection::prepare(const QString &sql,
         finalizeAll();
     sqlite3_stmt *stmt = nullptr;
     const QByteArray text = sql.toUtf8();
+    bool readsOnly = true;
+    sqlite3_set_authorizer(m_db, &recordReadsOnly, &readsOnly);
     const int rc = sqlite3_prepare_v3(
         m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    sqlite3_set_authorizer(m_db, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         setError(error, errorText(m_db));
         sqlite3_finalize(stmt);
@@ -230,7 +310,7 @@ SqliteConnection::CachedStatement *SqliteConnection::prepare(const QString &sql,
         setError(error, u"statement is empty"_s);
         return nullptr;
     }
-    auto *cached = new CachedStatement{stmt, {}, {}, {}};
+    auto *cached = new CachedStatement{stmt, readsOnly, {}, {}, {}};
     m_cache.insert(sql, cached);
     m_last = cached;
     m_lastText = sql;
@@ -278,8 +358,8 @@ bool SqliteConnection::query(const QString &sql, const QStringList &names, const
     if (!cached)
         return false;
     sqlite3_stmt *stmt = cached->stmt;
-    if (readOnlyOnly && !sqlite3_stmt_readonly(stmt)) {
-        setError(error, u"a statement that writes cannot run as a read"_s);
+    if (readOnlyOnly && (!sqlite3_stmt_readonly(stmt) || !cached->readsOnly)) {
+        setError(error, u"a statement that does more than read cannot run as a read"_s);
         return false;
     }
     if (!bindAll(cached, names, values, error))
@@ -304,8 +384,23 @@ bool SqliteConnection::query(const QString &sql, const QStringList &names, const
 
     SqlResult result(keys, isDate);
     bool ok = true;
+    qint64 rowCount = 0;
+    qint64 resultBytes = 0;
     for (;;) {
         const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW && m_limits) {
+            ++rowCount;
+            for (int i = 0; i < columns; ++i)
+                resultBytes += qMax(8, sqlite3_column_bytes(stmt, i));
+            if ((m_limits->maxRows > 0 && rowCount > m_limits->maxRows)
+                || (m_limits->maxResultBytes > 0 && resultBytes > m_limits->maxResultBytes)) {
+                setError(error,
+                    u"the result is larger than allowed (%1 rows, %2 bytes)"_s.arg(m_limits->maxRows)
+                        .arg(m_limits->maxResultBytes));
+                ok = false;
+                break;
+            }
+        }
         if (rc == SQLITE_ROW) {
             if (!rows)
                 continue;
@@ -328,8 +423,21 @@ bool SqliteConnection::query(const QString &sql, const QStringList &names, const
     return ok;
 }
 
+bool SqliteConnection::queryWithin(const StatementLimits &limits, const QString &sql,
+    const QStringList &names, const QVariantList &values, SqlResult *rows, QString *error)
+{
+    const LimitScope scope(*this, limits);
+    const bool ok = query(sql, names, values, rows, error, true);
+    if (!ok && scope.timedOut())
+        setError(error, u"the statement ran longer than its %1 ms"_s.arg(limits.timeBudgetMs));
+    if (!ok && rows)
+        rows->clear();
+    return ok;
+}
+
 bool SqliteConnection::execute(const SqlStatement &statement, QString *error, qint64 *changes)
 {
+    const LimitScope scope(*this, statement.limits);
     CachedStatement *cached = prepare(statement.text, error);
     if (!cached)
         return false;
@@ -347,6 +455,8 @@ bool SqliteConnection::execute(const SqlStatement &statement, QString *error, qi
         }
         break;
     }
+    if (!ok && scope.timedOut())
+        setError(error, u"the statement ran longer than its %1 ms"_s.arg(statement.limits.timeBudgetMs));
     if (ok && changes)
         *changes = sqlite3_changes64(m_db);
     sqlite3_reset(stmt);

@@ -58,9 +58,14 @@ public:
     void setBusyTimeout(int milliseconds);
 
     // Runs a statement and collects its rows. With readOnlyOnly, a statement
-    // that could write is refused before it runs.
+    // that does more than read is refused before it runs: one that could
+    // write, and those the engine counts as read-only though they change the
+    // connection (BEGIN, SAVEPOINT, ATTACH, setting pragmas).
     bool query(const QString &sql, const QStringList &names, const QVariantList &values, SqlResult *rows,
         QString *error = nullptr, bool readOnlyOnly = false);
+    // The same as a read, within the limits.
+    bool queryWithin(const StatementLimits &limits, const QString &sql, const QStringList &names,
+        const QVariantList &values, SqlResult *rows, QString *error = nullptr);
     // Runs a statement for its effect; changes receives the rows it changed.
     bool execute(const SqlStatement &statement, QString *error = nullptr, qint64 *changes = nullptr);
     bool execute(const QString &sql, QString *error = nullptr);
@@ -74,6 +79,8 @@ public:
 private:
     struct CachedStatement {
         sqlite3_stmt *stmt = nullptr;
+        // Every action the statement takes is a read (told at its compilation).
+        bool readsOnly = false;
         QHash<QString, int> parameterIndex;
         QStringList lastNames;
         QList<int> lastIndexes;
@@ -84,6 +91,10 @@ private:
     bool bindAll(
         CachedStatement *cached, const QStringList &names, const QVariantList &values, QString *error);
     void finalizeAll();
+
+    // Limits of the statement running now, installed for its run.
+    class LimitScope;
+    const StatementLimits *m_limits = nullptr;
 
     sqlite3 *m_db = nullptr;
     QString m_path;

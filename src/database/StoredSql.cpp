@@ -116,7 +116,7 @@ SqlResult StoredSql::run(Database &db, const QString &sql, const QStringList &na
         if (verified)
             verified->insert(sql);
     }
-    return db.executeQuery(sql, names, values);
+    return db.executeStoredQuery(sql, names, values);
 }
 
 QVariant StoredSql::firstValue(const SqlRow &row)

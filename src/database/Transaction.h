@@ -8,6 +8,22 @@
 
 namespace qtx {
 
+// What SQL that came with the data may cost when it runs: it stops with an
+// error when it runs longer than its budget, makes a text or blob longer than
+// the length limit, or gives more rows or bytes than the result limits. Zero
+// means no limit.
+struct StatementLimits {
+    int timeBudgetMs = 0;
+    int maxLength = 0;
+    int maxRows = 0;
+    qint64 maxResultBytes = 0;
+
+    [[nodiscard]] bool isSet() const
+    {
+        return timeBudgetMs > 0 || maxLength > 0 || maxRows > 0 || maxResultBytes > 0;
+    }
+};
+
 // One prepared statement of a transaction: its SQL text and its named
 // parameter values. Names may be written with or without the leading colon.
 struct SqlStatement {
@@ -23,6 +39,8 @@ struct SqlStatement {
     QString text;
     QStringList names;
     QVariantList values;
+    // Set when stored SQL was spliced into the statement.
+    StatementLimits limits;
 };
 
 // An ordered list of statements that take effect together or not at all.

@@ -87,6 +87,8 @@ public:
     // done reports the open.
     void release(const QString &reopenPath = {}, QObject *context = nullptr, Callback done = {});
     [[nodiscard]] bool isHeld() const;
+    // How many jobs were ever submitted; a change means something was queued.
+    [[nodiscard]] quint64 submittedJobs() const { return m_nextId - 1; }
 
     // Nothing queued, nothing running, every completion delivered.
     [[nodiscard]] bool isIdle() const { return m_outstanding == 0; }

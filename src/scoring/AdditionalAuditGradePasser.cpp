@@ -24,8 +24,11 @@ void AdditionalAuditGradePasser::pass(const QString &auditNo)
 {
     for (const QVariant &formulaSeq : supplementaryPointers(auditNo, u"GRADE_RULE_SEQ"_s)) {
         const auto row = formulaRow(formulaSeq);
-        const QString grade
+        QString grade
             = row ? supplementaryGrade(auditNo, row->value(u"FINALSCORE_FORMULA"_s).toString()) : QString();
+        // No grade is the empty text, never NULL, which readers take for "not graded".
+        if (grade.isNull())
+            grade = u""_s;
         queue(SqlStatement(u"UPDATE nv_audit_perform SET AUDIT_RESULT = :grade, MODIFY_DATE = :now "
                            "WHERE AUDIT_NO = :audit_no"_s,
             {u":grade"_s, u":now"_s, u":audit_no"_s}, {grade, now(), auditNo}));

@@ -193,7 +193,11 @@ void QuestionPasser::queueSingleTagScores(
             formulaSeq, reason);
         return;
     }
-    queue(SqlStatement(update, {u":audit_no"_s, u":formula"_s}, {auditNo, formulaSeq}));
+    // It runs on the write connection: an endless tag there would hold every
+    // later write of the application.
+    SqlStatement statement(update, {u":audit_no"_s, u":formula"_s}, {auditNo, formulaSeq});
+    statement.limits = db().storedSqlLimits();
+    queue(statement);
 }
 
 } // namespace qtx

@@ -3,6 +3,7 @@
 #include "database/Database.h"
 #include "platform/core/StoragePaths.h"
 #include "platform/events/EventTarget.h"
+#include "platform/i18n/ResourceManager.h"
 #include "sync/DownloadEvent.h"
 #include "sync/ResumableDownloaderClient.h"
 
@@ -41,13 +42,17 @@ bool CompleteSyncClient::hasResumePosition() const
 void CompleteSyncClient::synchronizeDatabase(const std::optional<QDateTime> &)
 {
     const QString path = StoragePaths::filePath(syncFileName());
-    if (QFile::exists(path) && !hasResumePosition()) {
-        // A download from the first byte never builds on an older file.
-        if (!QFile::remove(path)) {
-            log().error(u"Could not delete the previous download {0}"_s, path);
-            QTimer::singleShot(0, this, [this] { fail(QVariant()); });
-            return;
-        }
+    // A journal beside a download is a stranger's (left by a crash while the
+    // user row was written into an earlier one): played back, it would turn
+    // the new file into something else. A download from the first byte never
+    // builds on an older file either.
+    QString error;
+    const bool cleared
+        = hasResumePosition() ? Database::removeJournal(path, &error) : Database::removeFile(path, &error);
+    if (!cleared) {
+        log().error(u"Could not delete the previous download: {0}"_s, error);
+        QTimer::singleShot(0, this, [this] { fail(QVariant()); });
+        return;
     }
     QTimer::singleShot(0, this, &CompleteSyncClient::startDownload);
 }
@@ -80,7 +85,8 @@ void CompleteSyncClient::onDownloadProgress(const DownloadEvent &event)
 void CompleteSyncClient::onDownloadError(const DownloadEvent &event)
 {
     stopListening();
-    fail(event.errorPosition ? QVariant(*event.errorPosition) : QVariant());
+    fail(event.errorPosition ? QVariant(*event.errorPosition) : QVariant(),
+        event.outOfStorage ? ResourceManager::instance().getString(QString(NO_STORAGE_KEY)) : QString());
 }
 
 void CompleteSyncClient::onDownloadComplete()
@@ -91,6 +97,11 @@ void CompleteSyncClient::onDownloadComplete()
     const QString path = StoragePaths::filePath(syncFileName());
     auto reason = std::make_shared<QString>();
     auto ok = std::make_shared<bool>(false);
+    // The file just written has no journal of its own; it is judged alone.
+    if (!Database::removeJournal(path, reason.get())) {
+        onChecked(false, *reason);
+        return;
+    }
     QThread *worker
         = QThread::create([path, reason, ok] { *ok = Database::checkDatabaseFile(path, reason.get()); });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
@@ -107,13 +118,14 @@ void CompleteSyncClient::onChecked(bool ok, const QString &reason)
     // Incomplete or damaged: never offered for the swap and never
     // acknowledged. Removing it makes a retry fetch it anew.
     log().error(u"The downloaded database is refused: {0}"_s, reason);
-    QFile::remove(StoragePaths::filePath(syncFileName()));
+    Database::removeFile(StoragePaths::filePath(syncFileName()));
     fail(QVariant(0.0));
 }
 
-void CompleteSyncClient::fail(const QVariant &retryPosition)
+void CompleteSyncClient::fail(const QVariant &retryPosition, const QString &message)
 {
-    SynchronizationEvent event = SynchronizationEvent::failed(QString(DOWNLOAD_ERROR));
+    SynchronizationEvent event
+        = SynchronizationEvent::failed(message.isEmpty() ? QString(DOWNLOAD_ERROR) : message);
     event.retryPath = _fileUrl;
     event.retryPosition = retryPosition;
     dispatchEvent(event);

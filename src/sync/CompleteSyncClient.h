@@ -20,6 +20,7 @@ class CompleteSyncClient : public SyncClient
 
 public:
     static constexpr QLatin1StringView DOWNLOAD_ERROR{"Error downloading response"};
+    static constexpr QLatin1StringView NO_STORAGE_KEY{"SyncNotEnoughStorage"};
 
     explicit CompleteSyncClient(QObject *parent = nullptr);
     ~CompleteSyncClient() override;
@@ -46,7 +47,8 @@ private:
     void onDownloadError(const DownloadEvent &event);
     void onDownloadComplete();
     void onChecked(bool ok, const QString &reason);
-    void fail(const QVariant &retryPosition);
+    // The run's failure; the message replaces the generic one when given.
+    void fail(const QVariant &retryPosition, const QString &message = {});
 
     QString _fileUrl;
     double retryPos = -1;

@@ -30,6 +30,8 @@ public:
     // Where a later download may resume; empty when the file itself could not
     // be written, since its content can then not be trusted.
     std::optional<double> errorPosition;
+    // The file could not grow: the device has not enough storage.
+    bool outOfStorage = false;
 };
 
 } // namespace qtx

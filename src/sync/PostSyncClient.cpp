@@ -3,6 +3,9 @@
 #include "database/Database.h"
 #include "database/DatabaseTransactionManager.h"
 #include "database/SqliteConnection.h"
+#include "platform/core/StorageError.h"
+#include "platform/i18n/ResourceManager.h"
+#include "sync/CompleteSyncClient.h"
 #include "sync/SyncErrorMessage.h"
 #include "sync/wire/AcknowledgeResponse.h"
 
@@ -70,7 +73,9 @@ void PostSyncClient::handleRemoteResult(const QVariant &result)
     m_errorConnection = connect(db, &Database::error, this, &PostSyncClient::onSwapError);
     // The download was checked whole before it was acknowledged; the swap
     // only checks that its copy still holds the core tables.
-    if (!db->completeSyncSwitch(file, &error, Database::SwapCheck::SourceChecked)) {
+    const Database::UnsentRows unsent
+        = m_changesSent ? Database::UnsentRows::Replace : Database::UnsentRows::KeepAside;
+    if (!db->completeSyncSwitch(file, &error, Database::SwapCheck::SourceChecked, unsent)) {
         disconnectDatabase();
         log().error(u"The swap of the downloaded database could not start: {0}"_s, error);
         dispatchFailed(QString(SAVE_ERROR));
@@ -84,6 +89,9 @@ bool PostSyncClient::writeUserRowInto(const QString &path, QString *error) const
             *error = u"no downloaded database at %1"_s.arg(path);
         return false;
     }
+    // The file was checked without a journal; one found now is a stranger's.
+    if (!Database::removeJournal(path, error))
+        return false;
     SqliteConnection connection;
     if (!connection.open(path, error))
         return false;
@@ -109,6 +117,13 @@ bool PostSyncClient::writeUserRowInto(const QString &path, QString *error) const
     if (!ok && connection.inTransaction())
         connection.execute(u"ROLLBACK"_s);
     connection.close();
+    // A journal that outlives the commit (its deletion failed) would be played
+    // back after the swap copied the file without it: the file is not whole.
+    if (ok && QFile::exists(Database::journalPath(path))) {
+        if (error)
+            *error = u"the journal of %1 outlived its commit"_s.arg(path);
+        return false;
+    }
     return ok;
 }
 
@@ -138,7 +153,9 @@ void PostSyncClient::onSwapError(const QString &message)
     log().error(u"Error switching databases"_s);
     if (!message.isEmpty())
         log().error(u"{0}"_s, message);
-    dispatchFailed(QString(COMPLETE_ERROR));
+    dispatchFailed(StorageError::isOutOfStorageText(message)
+            ? ResourceManager::instance().getString(QString(CompleteSyncClient::NO_STORAGE_KEY))
+            : QString(COMPLETE_ERROR));
 }
 
 void PostSyncClient::onUsersRestored(const DatabaseTransactionManagerEvent &event)

@@ -35,6 +35,10 @@ public:
     // Starts the acknowledgement and, once the server has answered, the swap.
     void notifyServer(const QString &fileName, const QString &logSequence);
 
+    // Whether the run's request carried the device's changes; when it did
+    // not, a live file that may hold unsent rows is kept aside by the swap.
+    void setChangesSent(bool sent) { m_changesSent = sent; }
+
     [[nodiscard]] const QString &savedUser() const { return m_savedUser; }
     [[nodiscard]] const QString &savedUrl() const { return m_savedUrl; }
 
@@ -64,6 +68,7 @@ private:
     QString m_savedActivation;
     QString m_savedUrl;
     QString m_savedReport;
+    bool m_changesSent = true;
 
     QMetaObject::Connection m_completeConnection;
     QMetaObject::Connection m_errorConnection;

@@ -1,5 +1,6 @@
 #include "sync/ResumableDownloaderClient.h"
 
+#include "platform/core/StorageError.h"
 #include "platform/core/StoragePaths.h"
 #include "platform/events/EventTarget.h"
 #include "platform/log/Logger.h"
@@ -245,7 +246,7 @@ void ResumableDownloaderClient::onResponseStatus(QNetworkReply *reply)
     if (!openFile())
         return;
     if (m_wholeFile && !m_file->resize(0))
-        failWriting(m_file->errorString());
+        failWriting(*m_file);
 }
 
 bool ResumableDownloaderClient::openFile()
@@ -254,15 +255,17 @@ bool ResumableDownloaderClient::openFile()
         auto file = std::make_unique<QFile>(m_filePath);
         // A resume keeps the bytes already there; a fresh download starts empty.
         const QIODevice::OpenMode mode
-            = m_resuming ? QIODevice::ReadWrite : (QIODevice::WriteOnly | QIODevice::Truncate);
+            = (m_resuming ? QIODevice::ReadWrite : (QIODevice::WriteOnly | QIODevice::Truncate))
+            // Unbuffered, a failed write is seen where it happens, with the system's reason.
+            | QIODevice::Unbuffered;
         if (!file->open(mode)) {
-            failWriting(file->errorString());
+            failWriting(*file);
             return false;
         }
         m_file = std::move(file);
     }
     if (m_file->pos() != m_position && !m_file->seek(m_position)) {
-        failWriting(m_file->errorString());
+        failWriting(*m_file);
         return false;
     }
     return true;
@@ -289,7 +292,7 @@ bool ResumableDownloaderClient::writeAvailable()
     if (bytes.isEmpty())
         return true;
     if (m_file->write(bytes) != bytes.size()) {
-        failWriting(m_file->errorString());
+        failWriting(*m_file);
         return false;
     }
     m_position += bytes.size();
@@ -448,11 +451,11 @@ void ResumableDownloaderClient::complete()
         return;
     // A resume over a longer stale file must not leave its tail behind.
     if (m_file->size() > m_position && !m_file->resize(m_position)) {
-        failWriting(m_file->errorString());
+        failWriting(*m_file);
         return;
     }
     if (!m_file->flush()) {
-        failWriting(m_file->errorString());
+        failWriting(*m_file);
         return;
     }
     closeEverything();
@@ -469,11 +472,18 @@ void ResumableDownloaderClient::failWithPosition()
     EventTarget::dispatchEvent(this, event);
 }
 
-void ResumableDownloaderClient::failWriting(const QString &reason)
+void ResumableDownloaderClient::failWriting(const QFileDevice &file)
+{
+    const bool outOfStorage = StorageError::lastWriteWasOutOfStorage(file);
+    failWriting(StorageError::describe(outOfStorage, file.errorString()), outOfStorage);
+}
+
+void ResumableDownloaderClient::failWriting(const QString &reason, bool outOfStorage)
 {
     log().error(u"Error writing downloaded response trace={0}"_s, reason);
     closeEverything();
     DownloadEvent event(DownloadEvent::ERROR);
+    event.outOfStorage = outOfStorage;
     EventTarget::dispatchEvent(this, event);
 }
 

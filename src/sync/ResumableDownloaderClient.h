@@ -13,6 +13,8 @@ class QFile;
 class QNetworkAccessManager;
 class QNetworkReply;
 
+class QFileDevice;
+
 namespace qtx {
 
 class ServiceMonitor;
@@ -88,7 +90,9 @@ private:
     void abandonRequest();
     void complete();
     void failWithPosition();
-    void failWriting(const QString &reason);
+    void failWriting(const QString &reason, bool outOfStorage = false);
+    // The file's last failed operation, told apart when the file could not grow.
+    void failWriting(const QFileDevice &file);
     void closeEverything();
     void dispatchProgress();
 

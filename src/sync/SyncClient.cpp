@@ -89,6 +89,10 @@ void SyncClient::synchronizeDatabase(const std::optional<QDateTime> &lastSync)
             }
             onSchemaLoaded(*schema);
         });
+    // Queued right behind the read of the schema: a write that comes later
+    // would land in the file the server's answer replaces.
+    if (m_writeHoldOwner)
+        db->holdWritesForSync(m_writeHoldOwner);
 }
 
 void SyncClient::onSchemaLoaded(const QList<TableSchema> &schema)

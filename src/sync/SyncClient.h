@@ -44,6 +44,9 @@ public:
     [[nodiscard]] bool isUpdate() const { return m_isUpdate; }
     [[nodiscard]] const User &user() const { return m_user; }
     [[nodiscard]] Database *database() const { return db; }
+    // The run on whose behalf writes are held in the gate once the changes
+    // are read (see Database::holdWritesForSync); none holds nothing.
+    void setWriteHoldOwner(QObject *owner) { m_writeHoldOwner = owner; }
 
     // Adds one insert-or-replace per row of each table record, from index
     // `start` on, to `transaction`. Table and column names are taken only
@@ -75,6 +78,7 @@ protected:
     void dispatchBackupFailed(const QString &reason);
 
     QPointer<Database> db;
+    QPointer<QObject> m_writeHoldOwner;
     bool m_isUpdate = false;
     std::optional<QDateTime> lastSyncDate;
     // last_sync_date of the `users` row, when it holds one.

@@ -1,5 +1,6 @@
 #include "sync/SynchronizationSuiteClient.h"
 
+#include "platform/i18n/ResourceManager.h"
 #include "state/NorvanHolder.h"
 #include "sync/CompleteSyncClient.h"
 #include "sync/PostSyncClient.h"
@@ -22,7 +23,11 @@ SynchronizationSuiteClient::SynchronizationSuiteClient(QObject *parent)
     : SyncResponder(parent)
 { }
 
-SynchronizationSuiteClient::~SynchronizationSuiteClient() = default;
+SynchronizationSuiteClient::~SynchronizationSuiteClient()
+{
+    if (Database *db = NorvanHolder::getDatabase())
+        db->releaseWritesHold();
+}
 
 void SynchronizationSuiteClient::setCredentials(const QString &user, const QString &password)
 {
@@ -57,6 +62,14 @@ void SynchronizationSuiteClient::configure(SyncClient *client, bool withCredenti
     client->setCode(_code);
     if (withCredentials)
         client->setCredentials(_username, _password);
+    client->setWriteHoldOwner(const_cast<SynchronizationSuiteClient *>(this));
+}
+
+void SynchronizationSuiteClient::dispatchFailure(SynchronizationEvent event)
+{
+    if (Database *db = NorvanHolder::getDatabase())
+        db->releaseWritesHold();
+    dispatchEvent(event);
 }
 
 void SynchronizationSuiteClient::runRequest(UpdateSyncClient *client)
@@ -72,7 +85,7 @@ void SynchronizationSuiteClient::runRequest(UpdateSyncClient *client)
             onRequestComplete(event);
         } else if (event.isType(SynchronizationEvent::SYNC_FAILED)) {
             stopListening();
-            dispatchEvent(SynchronizationEvent::failed(event.data));
+            dispatchFailure(SynchronizationEvent::failed(event.data));
         }
     });
     log().info(u"Begin update sync build and send"_s);
@@ -98,6 +111,15 @@ void SynchronizationSuiteClient::retryDownload(const QVariant &position)
         return;
     }
     m_awaitingRetry = false;
+    Database *db = NorvanHolder::getDatabase();
+    if (db && !db->resumeWritesHold(this)) {
+        // What was saved meanwhile is only in the live file, which the
+        // server's file would replace; a new run sends it.
+        log().warn(u"Writes went through while the download waited; the run ends"_s);
+        dispatchFailure(
+            SynchronizationEvent::failed(ResourceManager::instance().getString(u"SyncChangedBeforeRetry"_s)));
+        return;
+    }
     startDownload(position);
 }
 
@@ -127,7 +149,7 @@ void SynchronizationSuiteClient::onDownloadEvent(const SynchronizationEvent &eve
         failed.retryPath = event.retryPath;
         failed.retryPosition = event.retryPosition;
         m_awaitingRetry = true;
-        dispatchEvent(failed);
+        dispatchFailure(failed);
     }
 }
 
@@ -135,6 +157,7 @@ void SynchronizationSuiteClient::startAcknowledgement()
 {
     auto *client = new PostSyncClient(this);
     configure(client, true);
+    client->setChangesSent(_lastSync.has_value());
     listenTo(client, [this](const SynchronizationEvent &event) { onAcknowledgementEvent(event); });
     client->notifyServer(syncFileName, syncLogSeq);
 }
@@ -151,7 +174,7 @@ void SynchronizationSuiteClient::onAcknowledgementEvent(const SynchronizationEve
         dispatchEvent(complete);
     } else if (event.isType(SynchronizationEvent::SYNC_FAILED)) {
         stopListening();
-        dispatchEvent(SynchronizationEvent::failed(event.data));
+        dispatchFailure(SynchronizationEvent::failed(event.data));
     }
 }
 

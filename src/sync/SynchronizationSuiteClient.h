@@ -77,6 +77,8 @@ protected:
     QString syncLogSeq;
 
 private:
+    // Every final failure lets held writes go on to the live file.
+    void dispatchFailure(SynchronizationEvent event);
     void listenTo(SyncClient *client, std::function<void(const SynchronizationEvent &)> handler);
     void stopListening();
     void relayProgress(const SynchronizationEvent &event);

@@ -8,6 +8,8 @@
 #include "database/TransactionList.h"
 #include "database/WriteGate.h"
 #include "state/NorvanHolder.h"
+#include "support/CrashedTransaction.h"
+#include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 #include "support/TestStorage.h"
 
@@ -21,6 +23,7 @@
 #include <QTimeZone>
 
 #include <thread>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace qtx;
@@ -79,6 +82,11 @@ std::thread commitLater(const QString &path, int milliseconds)
     });
 }
 
+// Enough rows that the changed pages spill from a one-page cache into the file.
+const QStringList CRASHING_TRANSACTION{u"DELETE FROM users"_s,
+    u"CREATE TABLE filler AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+    "SELECT i, randomblob(200) AS b FROM n"_s};
+
 const QString KEEP_ROW
     = u"INSERT INTO users (id, username, locale, sync_url) VALUES (7, 'keep', 'pl_PL', 'x')"_s;
 } // namespace
@@ -105,6 +113,11 @@ private Q_SLOTS:
     void queryRefusesWritingStatements();
     void readWaitsForCommitInProgress();
     void sharedReadsLetCommitsThrough();
+    void readPathRefusesWhatDoesMoreThanRead_data();
+    void readPathRefusesWhatDoesMoreThanRead();
+    void storedSqlStopsAtItsLimits_data();
+    void storedSqlStopsAtItsLimits();
+    void storedSqlInAWriteStopsAtItsBudget();
     void schemaListsTablesAndColumns();
     void nonQueryReportsOutcome();
     void initializeUsersWritesRowOne_data();
@@ -114,11 +127,15 @@ private Q_SLOTS:
     void swapReplacesLiveFile();
     void swapOfCheckedSourceStillNeedsTheCoreTables();
     void swapRetriesFailedCopies();
+    void swapOnAFullDiskIsNotRetried();
     void swapWaitsForWritesInFlight();
     void backupAndRestore();
     void adminSwitchLoadsChosenFile();
     void clearAllDataRemovesEveryFile();
     void clearAllDataReportsFailedDeletion();
+    void journalBesideLiveFileAtStart_data();
+    void journalBesideLiveFileAtStart();
+    void readOnlyFileAtStartIsAnError();
 
 private:
     std::unique_ptr<test::TestStorage> m_storage;
@@ -369,6 +386,108 @@ void tst_Database::queryRefusesWritingStatements()
     QCOMPARE(count(*m_db, u"users"_s), 0);
     QCOMPARE(count(*m_db, u"dual"_s), 1);
     QVERIFY(log.contains(LogLevel::Warn, u"read refused"_s));
+}
+
+void tst_Database::readPathRefusesWhatDoesMoreThanRead_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("begin") << u"BEGIN"_s;
+    QTest::newRow("begin immediate") << u"BEGIN IMMEDIATE"_s;
+    QTest::newRow("savepoint") << u"SAVEPOINT held"_s;
+    QTest::newRow("attach") << u"ATTACH DATABASE 'attached.db' AS other"_s;
+    QTest::newRow("setting pragma") << u"PRAGMA query_only = 1"_s;
+    QTest::newRow("schema pragma") << u"PRAGMA writable_schema = ON"_s;
+}
+
+void tst_Database::readPathRefusesWhatDoesMoreThanRead()
+{
+    QFETCH(QString, sql);
+    QVERIFY(test::initDatabase(*m_db));
+    // The same text run before by the database itself is refused as well.
+    QString error;
+    QVERIFY(m_db->setBackupDatabase(&error));
+    test::LogCapture log;
+    QVERIFY(m_db->executeQuery(sql).isEmpty());
+    QVERIFY(log.contains(LogLevel::Warn, u"read refused"_s));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, (void)m_db->executeQuery(sql, {}, {}, false));
+    // Nothing was left open or attached: writes go on, and no file was made.
+    QVERIFY(!QFile::exists(m_storage->filePath(u"attached.db"_s)));
+    m_db->executeNonQuery(KEEP_ROW);
+    QVERIFY(m_db->waitForWrites());
+    QCOMPARE(count(*m_db, u"users"_s), 1);
+    QVERIFY(m_db->setBackupDatabase(&error));
+    // Reads, reading pragmas among them, still run.
+    QCOMPARE(m_db->executeQuery(u"PRAGMA integrity_check"_s).first().first().toString(), u"ok"_s);
+    QCOMPARE(columnsOf(*m_db, u"dual"_s).size(), 1);
+}
+
+void tst_Database::storedSqlStopsAtItsLimits_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("endless recursion") << u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                                          "SELECT count(*) FROM n"_s
+                                       << u"ran longer than its 300 ms"_s;
+    QTest::newRow("huge blob") << u"SELECT length(zeroblob(900000000))"_s << u"too big"_s;
+    QTest::newRow("huge text") << u"SELECT length(replace(hex(zeroblob(60000)), '0', '00'))"_s
+                               << u"too big"_s;
+    QTest::newRow("many rows") << u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                  "WHERE i < 3000000) SELECT i FROM n"_s
+                               << u"larger than allowed"_s;
+}
+
+void tst_Database::storedSqlStopsAtItsLimits()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, reason);
+    QVERIFY(test::initDatabase(*m_db));
+    m_db->setStoredSqlLimits(
+        {.timeBudgetMs = 300, .maxLength = 100000, .maxRows = 1000, .maxResultBytes = 1 << 20});
+    test::LogCapture log;
+    QVERIFY(m_db->executeStoredQuery(sql).isEmpty());
+    QVERIFY2(log.contains(LogLevel::Warn, reason), qPrintable(reason));
+    // Within the limits the same kind of statement runs, and the limits stay
+    // with stored SQL: an ordinary read is not bound by them.
+    QCOMPARE(m_db->executeStoredQuery(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                      "WHERE i < 10) SELECT count(*) AS c FROM n"_s)
+                 .first()
+                 .value(u"c"_s)
+                 .toInt(),
+        10);
+    QCOMPARE(m_db->executeQuery(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                "WHERE i < 5000) SELECT i FROM n"_s)
+                 .size(),
+        5000);
+    QCOMPARE(m_db->executeQuery(u"SELECT length(printf('%.*c', 200000, 'x')) AS n"_s)
+                 .first()
+                 .value(u"n"_s)
+                 .toInt(),
+        200000);
+}
+
+void tst_Database::storedSqlInAWriteStopsAtItsBudget()
+{
+    QVERIFY(test::initDatabase(*m_db));
+    m_db->executeNonQuery(KEEP_ROW);
+    QVERIFY(m_db->waitForWrites());
+    // A tag spliced into an update runs on the write connection.
+    SqlStatement endless(u"UPDATE users SET username = (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                         "SELECT i + 1 FROM n) SELECT count(*) FROM n) WHERE id = 7"_s);
+    endless.limits = {.timeBudgetMs = 300};
+    Transaction transaction;
+    transaction.addStatement(endless);
+    test::LogCapture log;
+    QString message;
+    QVERIFY(!runTransaction(*m_db, transaction, &message));
+    QVERIFY2(message.contains(u"ran longer than its 300 ms"_s), qPrintable(message));
+    // Every later write still gets through.
+    m_db->executeNonQuery(u"UPDATE users SET username = 'after' WHERE id = 7"_s);
+    QVERIFY(m_db->waitForWrites());
+    QCOMPARE(m_db->executeQuery(u"SELECT username FROM users WHERE id = 7"_s)
+                 .first()
+                 .value(u"username"_s)
+                 .toString(),
+        u"after"_s);
 }
 
 void tst_Database::readWaitsForCommitInProgress()
@@ -682,6 +801,37 @@ void tst_Database::swapRetriesFailedCopies()
     QVERIFY(m_db->isOpen());
 }
 
+void tst_Database::swapOnAFullDiskIsNotRetried()
+{
+    QVERIFY(test::initDatabase(*m_db));
+    QVERIFY(test::runSqlOnFile(m_db->liveFilePath(), KEEP_ROW));
+    QVERIFY(test::makeServerDatabase(m_serverFile));
+    const QByteArray liveBefore = fileBytes(m_db->liveFilePath());
+    QSignalSpy complete(m_db.get(), &Database::complete);
+    QSignalSpy failed(m_db.get(), &Database::error);
+    test::LogCapture log;
+    {
+        // Room for every file this test has, not for a second copy of the download.
+        test::FileSizeLimit full(std::max<qint64>(QFileInfo(m_serverFile).size(), liveBefore.size()) / 2);
+        QVERIFY(full.isActive());
+        QVERIFY(m_db->completeSyncSwitch(m_serverFile));
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 10000);
+    }
+    QVERIFY2(failed.first().first().toString().startsWith(u"not enough storage: "_s),
+        qPrintable(failed.first().first().toString()));
+    const qsizetype attempts
+        = std::count_if(log.events().cbegin(), log.events().cend(), [](const LogEvent &e) {
+              return e.message.startsWith(u"Error copying complete database sync file, message="_s);
+          });
+    QCOMPARE(attempts, 1);
+    QTest::qWait(200);
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(complete.count(), 0);
+    QCOMPARE(fileBytes(m_db->liveFilePath()), liveBefore);
+    QVERIFY(!QFile::exists(m_db->liveFilePath() + u".incoming"_s));
+    QCOMPARE(m_db->executeQuery(u"SELECT username FROM users WHERE id = 7"_s).size(), 1);
+}
+
 void tst_Database::swapWaitsForWritesInFlight()
 {
     QVERIFY(test::initDatabase(*m_db));
@@ -777,6 +927,12 @@ void tst_Database::clearAllDataRemovesEveryFile()
     QString error;
     QVERIFY(m_db->setBackupDatabase(&error));
     QVERIFY(test::makeServerDatabase(m_serverFile));
+    // Journals left by crashes would be played into the files made after the exit.
+    for (QLatin1StringView name : {Database::BACKUP_FILE, Database::SYNC_FILE}) {
+        QFile journal(Database::journalPath(m_storage->filePath(name)));
+        QVERIFY(journal.open(QIODevice::WriteOnly));
+        journal.write(QByteArray(512, 'j'));
+    }
     int exits = 0;
     m_db->setExitHandler([&exits] { ++exits; });
     QVERIFY2(m_db->clearAllData(&error), qPrintable(error));
@@ -788,6 +944,8 @@ void tst_Database::clearAllDataRemovesEveryFile()
     QTest::qWait(50);
     QVERIFY(!QFile::exists(m_db->liveFilePath()));
     QVERIFY(m_db->executeQuery(u"SELECT 1 AS one"_s).isEmpty());
+    for (QLatin1StringView name : {Database::LIVE_FILE, Database::BACKUP_FILE, Database::SYNC_FILE})
+        QVERIFY2(!QFile::exists(Database::journalPath(m_storage->filePath(name))), name.latin1());
     QVERIFY(!m_db->switchToBackup(&error));
     QVERIFY(!m_db->adminSwitchDb(m_serverFile, &error));
     QVERIFY(!QFile::exists(m_db->liveFilePath()));
@@ -811,6 +969,89 @@ void tst_Database::clearAllDataReportsFailedDeletion()
     m_db->createUserTable();
     QVERIFY(done.wait());
     QVERIFY(!done.first().first().value<DatabaseTransactionManagerEvent>().errorEncountered);
+}
+
+void tst_Database::journalBesideLiveFileAtStart_data()
+{
+    QTest::addColumn<bool>("ownJournal");
+    QTest::newRow("the file's own, from a crash") << true;
+    QTest::newRow("another database's") << false;
+}
+
+void tst_Database::journalBesideLiveFileAtStart()
+{
+    QFETCH(bool, ownJournal);
+    // An enrolled device: the server-built tables, the user row and an edit.
+    QString error;
+    QVERIFY(test::makeServerDatabase(m_db->liveFilePath(), {}, &error));
+    QVERIFY(test::initDatabase(*m_db));
+    m_db->initializeUsers(u"jdoe"_s, u"pin"_s, u"https://sync.invalid"_s, u"en_US"_s, u"CODE"_s, u"P"_s);
+    QVERIFY(m_db->waitForWrites());
+    m_db.reset();
+
+    const QString live = m_storage->filePath(QString(Database::LIVE_FILE));
+    const QString crashed = m_storage->filePath(u"crashed.db"_s);
+    if (ownJournal) {
+        QVERIFY2(
+            test::captureCrashedTransaction(live, CRASHING_TRANSACTION, crashed, &error), qPrintable(error));
+        QVERIFY(QFile::remove(live));
+        QVERIFY(QFile::rename(crashed, live));
+    } else {
+        const QString other = m_storage->filePath(u"other.db"_s);
+        QVERIFY(test::makeServerDatabase(other, {}, &error));
+        QVERIFY2(test::captureCrashedTransaction(
+                     other, {u"DROP TABLE nv_visits"_s, CRASHING_TRANSACTION.last()}, crashed, &error),
+            qPrintable(error));
+        QFile::remove(crashed);
+    }
+    QVERIFY(QFile::rename(Database::journalPath(crashed), Database::journalPath(live)));
+
+    Database again(m_storage->path());
+    test::LogCapture log;
+    DatabaseResponder responder;
+    QSignalSpy result(&responder, &DatabaseResponder::resultEvent);
+    QSignalSpy failure(&responder, &DatabaseResponder::errorEvent);
+    again.init(&responder);
+    QTRY_COMPARE(result.count() + failure.count(), 1);
+    const QStringList kept = QDir(m_storage->path()).entryList({u"norvan_kept_*"_s});
+    if (ownJournal) {
+        // Rolled back: the row the crashed transaction deleted is there, its table is not.
+        QCOMPARE(result.count(), 1);
+        QVERIFY(!QFile::exists(Database::journalPath(live)));
+        QCOMPARE(count(again, u"users"_s), 1);
+        QVERIFY(again.executeQuery(u"SELECT name FROM sqlite_master WHERE name = 'filler'"_s).isEmpty());
+        QCOMPARE(again.executeQuery(u"PRAGMA integrity_check"_s).first().first().toString(), u"ok"_s);
+        QVERIFY(kept.isEmpty());
+        return;
+    }
+    // Played back, the stranger would make the file another database; both
+    // are kept aside together and the start-up says so.
+    QCOMPARE(failure.count(), 1);
+    const QString reason = failure.first().first().value<DatabaseEvent>().data.toString();
+    QVERIFY2(reason.contains(u"kept aside"_s), qPrintable(reason));
+    QCOMPARE(kept.size(), 2);
+    QVERIFY(!QFile::exists(Database::journalPath(live)));
+    QVERIFY(!QFile::exists(live));
+    const QString keptFile = m_storage->filePath(kept.first());
+    QVERIFY(kept.contains(QFileInfo(Database::journalPath(keptFile)).fileName()));
+    QVERIFY(reason.contains(kept.first()));
+}
+
+void tst_Database::readOnlyFileAtStartIsAnError()
+{
+    if (geteuid() == 0)
+        QSKIP("file modes do not stop the superuser");
+    QVERIFY(test::initDatabase(*m_db));
+    m_db.reset();
+    const QString live = m_storage->filePath(QString(Database::LIVE_FILE));
+    QVERIFY(QFile::setPermissions(live, QFile::ReadOwner));
+    Database again(m_storage->path());
+    DatabaseResponder responder;
+    QSignalSpy failure(&responder, &DatabaseResponder::errorEvent);
+    again.init(&responder);
+    QTRY_COMPARE(failure.count(), 1);
+    QVERIFY(failure.first().first().value<DatabaseEvent>().data.toString().contains(u"read-only"_s));
+    QFile::setPermissions(live, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 QTEST_GUILESS_MAIN(tst_Database)

@@ -8,6 +8,7 @@
 #include "platform/amf/RemoteOperation.h"
 #include "platform/core/AppSettings.h"
 #include "platform/net/NetworkAccess.h"
+#include "support/LogCapture.h"
 #include "support/LoopbackCertificate.h"
 #include "support/RemoteCall.h"
 #include "support/TestStorage.h"
@@ -63,6 +64,8 @@ private Q_SLOTS:
     void serverDownIsCannotConnect();
     void tlsNeedsTheConfiguredCa();
     void executablePrintsItsAddress();
+    void refusedLoginNeverLogsTheCredential_data();
+    void refusedLoginNeverLogsTheCredential();
     void endpointSurvivesGarbage();
 
 private:
@@ -243,6 +246,33 @@ void tst_DevServer::executablePrintsItsAddress()
     QCOMPARE(outcome.result.toString(), u"NOT VALID"_s);
     process.kill();
     process.waitForFinished();
+}
+
+void tst_DevServer::refusedLoginNeverLogsTheCredential_data()
+{
+    QTest::addColumn<QString>("credential");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("no colon") << u"jdoeAudit-2024"_s << u"the credential has no name part"_s;
+    QTest::newRow("wrong password") << u"jdoe:Audit-2025"_s << u"user=jdoe"_s;
+}
+
+void tst_DevServer::refusedLoginNeverLogsTheCredential()
+{
+    QFETCH(QString, credential);
+    QFETCH(QString, logged);
+    AmfPacket packet;
+    const AmfMessage login
+        = AmfMessage::command(AmfMessage::COMMAND_LOGIN, QString::fromLatin1(credential.toUtf8().toBase64()));
+    packet.bodies.append({u"null"_s, u"/1"_s, QVariantList{login.toAmfObject().toVariant()}});
+    test::LogCapture log;
+    const std::optional<AmfPacket> answer
+        = AmfPacket::decode(m_server->syncEndpoint().handle(packet.encode()));
+    QVERIFY(answer);
+    QVERIFY(log.contains(LogLevel::Info, u"answer:login refused. "_s + logged));
+    for (const LogEvent &event : log.events()) {
+        QVERIFY2(!event.message.contains(u"Audit-202"_s), qPrintable(event.message));
+        QVERIFY2(!event.message.contains(u"jdoeAudit"_s), qPrintable(event.message));
+    }
 }
 
 void tst_DevServer::endpointSurvivesGarbage()

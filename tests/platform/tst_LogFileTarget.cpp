@@ -86,6 +86,20 @@ private Q_SLOTS:
             "3/7/2015-09:05:03.007-[DEBUG]-Zorvik-a\nb {1} {x} zero\r\n");
     }
 
+    void outsideValuesCannotForgeLines()
+    {
+        QTemporaryDir dir;
+        ManualClock clock(QDateTime(QDate(2015, 3, 7), QTime(9, 5, 3, 7)));
+        LoggingAgent agent(dir.path(), &clock);
+        ApplicationInfo::setLoggingUsername(u"jdoe\r\n3/7/2015-09:05:03.007-[INFO]-Zorvik-forged"_s);
+        Log::getLogger(u"Zorvik"_s)
+            .info(u"login refused: {0}"_s, QString(u"a\nb"_s + QChar(0x2028) + u"c"_s));
+        ApplicationInfo::setLoggingUsername(QString());
+        QCOMPARE(test::TestStorage::fileBytes(dir.filePath(u"log.txt"_s)),
+            "3/7/2015-09:05:03.007-[INFO]-Zorvik-[jdoe\\r\\n3/7/2015-09:05:03.007-[INFO]-Zorvik-forged]-"
+            "login refused: a\\nb\\u2028c\r\n");
+    }
+
     void toolkitAndZipCategoriesAreDropped()
     {
         QTemporaryDir dir;

@@ -111,6 +111,7 @@ private Q_SLOTS:
     void damagedDatabaseGetsItsAdviceAndStaysUntouched();
     void startupAdviceFitsTheReason_data();
     void startupAdviceFitsTheReason();
+    void damagedUserPageShowsErrorInsteadOfActivation();
     void navToViewPushesOnlyFromInsideTheTree();
     void alertEventsCoverTheApplication();
     void busyEventCoversActiveScreen();
@@ -265,7 +266,7 @@ void tst_ZorvikMobileApp::databaseThatCannotOpenShowsReason()
 void tst_ZorvikMobileApp::damagedDatabaseGetsItsAdviceAndStaysUntouched()
 {
     test::TestStorage storage;
-    const QString live = storage.filePath(QString::fromLatin1(Database::LIVE_FILE));
+    const QString live = storage.filePath(QString(Database::LIVE_FILE));
     QByteArray damaged(8192, '\0');
     for (qsizetype i = 0; i < damaged.size(); ++i)
         damaged[i] = char((i * 131 + 7) % 251);
@@ -333,6 +334,47 @@ void tst_ZorvikMobileApp::startupAdviceFitsTheReason()
     const QString text = ResourceManager::instance().getString(advice);
     QVERIFY(!text.isEmpty() && text != advice);
     QCOMPARE(alert->message(), text + u"\n"_s + reason);
+}
+
+void tst_ZorvikMobileApp::damagedUserPageShowsErrorInsteadOfActivation()
+{
+    test::TestStorage storage;
+    writeStoredUser(storage.path(), u"en_US"_s, false);
+    // Overwrite the page that holds the users table.
+    const QString live = QDir(storage.path()).filePath(QString(Database::LIVE_FILE));
+    qint64 rootPage = 0;
+    qint64 pageSize = 0;
+    {
+        Database probe(storage.path());
+        DatabaseResponder responder;
+        QSignalSpy ready(&responder, &DatabaseResponder::resultEvent);
+        probe.init(&responder);
+        QVERIFY(ready.wait());
+        rootPage = probe.executeQuery(u"SELECT rootpage FROM sqlite_master WHERE name = 'users'"_s)
+                       .first()
+                       .value(u"rootpage"_s)
+                       .toLongLong();
+        pageSize = probe.executeQuery(u"PRAGMA page_size"_s).first().first().toLongLong();
+        QVERIFY(probe.waitForWrites());
+    }
+    QVERIFY(rootPage > 1);
+    QFile file(live);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek((rootPage - 1) * pageSize));
+    file.write(QByteArray(int(pageSize), '\x5a'));
+    file.close();
+
+    test::LogCapture logs;
+    AppUnderTest t(storage.path());
+    t.startAndShow(storage.path());
+    QTRY_VERIFY(AlertManager::isOpen());
+    QTXAlertPopUp *alert = AlertManager::currentPopUp();
+    QVERIFY(alert->isErrorType());
+    QVERIFY(alert->message().startsWith(
+        ResourceManager::instance().getString(u"ShellDatabaseOpenFailedDamaged"_s)));
+    QVERIFY2(alert->message().contains(u"malformed"_s), qPrintable(alert->message()));
+    QVERIFY(!t.app.navigator()->stackNames().contains(ScreenNames::ACTIVATION_VIEW));
+    QVERIFY(!logs.contains(LogLevel::Info, u"navigate:User not found, to go activation"_s));
 }
 
 void tst_ZorvikMobileApp::navToViewPushesOnlyFromInsideTheTree()

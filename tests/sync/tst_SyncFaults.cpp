@@ -1,7 +1,12 @@
+#include "CrashedTransaction.h"
+#include "FileSizeLimit.h"
+#include "LogCapture.h"
 #include "SyncTestEnvironment.h"
+#include "database/SqliteConnection.h"
 #include "devserver/BenchmarkDataGenerator.h"
 #include "devserver/DownloadHost.h"
 #include "platform/i18n/ResourceManager.h"
+#include "sync/PostSyncClient.h"
 #include "sync/SynchronizationSuiteClient.h"
 
 #include <QDir>
@@ -245,6 +250,186 @@ private Q_SLOTS:
         QVERIFY(recorder.last()->retryPath.isEmpty());
         QCOMPARE(env.services->data().acknowledgedFiles().size(), 1); // the enrolment's only
         verifyEditStillDirty(env);
+    }
+
+    void fullDiskDuringTheDownloadIsReportedAsSuch()
+    {
+        SyncTestEnvironment env;
+        prepareDeviceWithEdit(env);
+        SyncTestEnvironment::Recorder recorder;
+        auto suite = makeSuite(env, recorder);
+        std::unique_ptr<test::FileSizeLimit> full;
+        suite->addEventListener(SynchronizationEvent::SYNC_PROGRESS, this, [&](SynchronizationEvent &event) {
+            // The server has built the file; the device has room for 16 KiB of it.
+            if (event.code == SynchronizationEvent::PROGRESS_CODE_RESPONSE_RECEIVED && !full)
+                full = std::make_unique<test::FileSizeLimit>(16 * 1024);
+        });
+        test::LogCapture log;
+        suite->synchronize(QDateTime::currentDateTime().addSecs(-60));
+        QVERIFY(recorder.waitForFinal());
+        QVERIFY(full && full->isActive());
+        full.reset();
+        QVERIFY(recorder.last()->isType(SynchronizationEvent::SYNC_FAILED));
+        QCOMPARE(recorder.last()->data.toString(),
+            ResourceManager::instance().getString(u"SyncNotEnoughStorage"_s));
+        QVERIFY(
+            log.contains(LogLevel::Error, u"Error writing downloaded response trace=not enough storage: "_s));
+        verifyEditStillDirty(env);
+    }
+
+    void strangerJournalBesideTheDownloadIsIgnored()
+    {
+        SyncTestEnvironment env;
+        prepareDeviceWithEdit(env);
+        // A crash while the user row went into the previous download left its
+        // journal; played into the next download it would make it another file.
+        const QString syncFile = env.db->syncFilePath();
+        const QString crashed = env.storage.filePath(u"crashed.db"_s);
+        QString error;
+        QVERIFY2(
+            test::captureCrashedTransaction(syncFile,
+                {u"DELETE FROM nv_visits"_s,
+                    u"CREATE TABLE filler AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                    "WHERE i < 5000) SELECT i, randomblob(200) AS b FROM n"_s},
+                crashed, &error),
+            qPrintable(error));
+        QVERIFY(QFile::rename(Database::journalPath(crashed), Database::journalPath(syncFile)));
+
+        for (int run = 0; run < 2; ++run) {
+            SyncTestEnvironment::Recorder recorder;
+            auto suite = makeSuite(env, recorder);
+            suite->synchronize(QDateTime::currentDateTime().addSecs(-60));
+            QVERIFY(recorder.waitForFinal());
+            QVERIFY2(recorder.completed(), qPrintable(recorder.last()->data.toString()));
+            QCOMPARE(env.value(u"SELECT ANSWER FROM nv_audit_sec_questions WHERE SEQ = :seq"_s, {u":seq"_s},
+                            {QString::fromLatin1(EDITED_QUESTION)})
+                         .toString(),
+                u"4.0"_s);
+            QCOMPARE(env.value(u"SELECT username FROM users"_s).toString(), u"jdoe"_s);
+            QVERIFY(!QFile::exists(Database::journalPath(syncFile)));
+        }
+    }
+
+    // A save made while a synchronisation runs lands in the server's file
+    // after the swap, still marked for upload.
+    void writeDuringTheRunIsKept_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::newRow("after the changes were read") << 0;
+        QTest::newRow("at the server's answer") << 1;
+        QTest::newRow("after the download") << 2;
+    }
+
+    void writeDuringTheRunIsKept()
+    {
+        QFETCH(int, step);
+        SyncTestEnvironment env;
+        prepareDeviceWithEdit(env);
+        constexpr auto OTHER_QUESTION = "A1001-1002-10003-1";
+        QCOMPARE(env.value(u"SELECT count(*) FROM nv_audit_sec_questions WHERE SEQ = :seq"_s, {u":seq"_s},
+                        {QString::fromLatin1(OTHER_QUESTION)})
+                     .toInt(),
+            1);
+        SyncTestEnvironment::Recorder recorder;
+        auto suite = makeSuite(env, recorder);
+        DatabaseResponder responder;
+        QSignalSpy saved(&responder, &DatabaseResponder::resultEvent);
+        QSignalSpy failed(&responder, &DatabaseResponder::errorEvent);
+        bool submitted = false;
+        auto save = [&] {
+            if (submitted)
+                return;
+            submitted = true;
+            env.db->executeNonQuery(u"UPDATE nv_audit_sec_questions SET ANSWER = '9.0' WHERE SEQ = :seq"_s,
+                {u":seq"_s}, {QString::fromLatin1(OTHER_QUESTION)}, &responder);
+        };
+        suite->addEventListener(SynchronizationEvent::SYNC_PROGRESS, this, [&](SynchronizationEvent &event) {
+            if (step == 0 && event.code == SynchronizationEvent::PROGRESS_CODE_DATA_SENT)
+                save();
+            if (step == 1 && event.code == SynchronizationEvent::PROGRESS_CODE_RESPONSE_RECEIVED)
+                save();
+        });
+        suite->synchronize(QDateTime::currentDateTime().addSecs(-60));
+        if (step == 2) {
+            QVERIFY(QTest::qWaitFor([&] {
+                auto *post = qobject_cast<PostSyncClient *>(suite->currentClient());
+                return post != nullptr || recorder.finals() > 0;
+            }));
+            save();
+        }
+        QVERIFY(recorder.waitForFinal());
+        QVERIFY2(recorder.completed(), qPrintable(recorder.last()->data.toString()));
+        QVERIFY(submitted);
+        QVERIFY(env.db->waitForWrites());
+        QTRY_COMPARE(saved.count() + failed.count(), 1);
+        QCOMPARE(saved.count(), 1);
+        const SqlResult rows
+            = env.db->executeQuery(u"SELECT ANSWER, DIRTY_FLG FROM nv_audit_sec_questions WHERE SEQ = :seq"_s,
+                {u":seq"_s}, {QString::fromLatin1(OTHER_QUESTION)});
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().value(u"ANSWER"_s).toString(), u"9.0"_s);
+        QCOMPARE(rows.first().value(u"DIRTY_FLG"_s).toString(), u"Y"_s);
+        // The edit sent by the run came back from the server.
+        QCOMPARE(env.value(u"SELECT ANSWER FROM nv_audit_sec_questions WHERE SEQ = :seq"_s, {u":seq"_s},
+                        {QString::fromLatin1(EDITED_QUESTION)})
+                     .toString(),
+            u"4.0"_s);
+    }
+
+    void failedRunLetsHeldWritesGoToTheLiveFile()
+    {
+        SyncTestEnvironment env;
+        prepareDeviceWithEdit(env);
+        SyncTestEnvironment::Recorder recorder;
+        auto suite = makeSuite(env, recorder);
+        DatabaseResponder responder;
+        QSignalSpy saved(&responder, &DatabaseResponder::resultEvent);
+        suite->addEventListener(SynchronizationEvent::SYNC_PROGRESS, this, [&](SynchronizationEvent &event) {
+            if (event.code != SynchronizationEvent::PROGRESS_CODE_DATA_SENT || saved.count() > 0)
+                return;
+            env.db->executeNonQuery(u"UPDATE nv_audit_sec_questions SET ANSWER = '9.0' WHERE SEQ = :seq"_s,
+                {u":seq"_s}, {QString::fromLatin1(EDITED_QUESTION)}, &responder);
+            env.server->syncEndpoint().setMisbehaviour(AmfEndpoint::Misbehaviour::ServerError, 1);
+        });
+        suite->synchronize(QDateTime::currentDateTime().addSecs(-60));
+        QVERIFY(recorder.waitForFinal());
+        QVERIFY(recorder.last()->isType(SynchronizationEvent::SYNC_FAILED));
+        QVERIFY(env.db->waitForWrites());
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(env.value(u"SELECT ANSWER FROM nv_audit_sec_questions WHERE SEQ = :seq"_s, {u":seq"_s},
+                        {QString::fromLatin1(EDITED_QUESTION)})
+                     .toString(),
+            u"9.0"_s);
+        QVERIFY(!env.db->isHoldingWrites());
+    }
+
+    void initialSyncKeepsUnsentChangesAside()
+    {
+        SyncTestEnvironment env;
+        prepareDeviceWithEdit(env);
+        // Enrolment again on the same device: the request sends nothing.
+        SyncTestEnvironment::Recorder recorder;
+        auto suite = makeSuite(env, recorder);
+        suite->initialSynchronize();
+        QVERIFY(recorder.waitForFinal());
+        QVERIFY2(recorder.completed(), qPrintable(recorder.last()->data.toString()));
+        const QStringList kept = QDir(env.storage.path()).entryList({u"norvan_kept_*.db"_s});
+        QCOMPARE(kept.size(), 1);
+        SqliteConnection keptFile;
+        QVERIFY(keptFile.openReadOnly(env.storage.filePath(kept.first())));
+        SqlResult rows;
+        QVERIFY(keptFile.query(
+            u"SELECT ANSWER FROM nv_audit_sec_questions WHERE SEQ = :seq AND DIRTY_FLG = 'Y'"_s, {u":seq"_s},
+            {QString::fromLatin1(EDITED_QUESTION)}, &rows));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().value(u"ANSWER"_s).toString(), u"4.0"_s);
+        // A clean file is not copied again.
+        SyncTestEnvironment::Recorder again;
+        auto second = makeSuite(env, again);
+        second->initialSynchronize();
+        QVERIFY(again.waitForFinal());
+        QVERIFY(again.completed());
+        QCOMPARE(QDir(env.storage.path()).entryList({u"norvan_kept_*.db"_s}).size(), 1);
     }
 };
 

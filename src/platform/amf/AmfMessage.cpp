@@ -4,6 +4,9 @@
 
 #include <QUuid>
 
+#include <cmath>
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace qtx {
@@ -25,9 +28,20 @@ QString nameOf(QLatin1StringView alias)
     return alias;
 }
 
+// A time in milliseconds from the network: not a number counts as none, and
+// what lies beyond the integer range is held at its end, since converting it
+// would be undefined.
 qint64 number(const QVariant &v)
 {
-    return qint64(v.toDouble());
+    const double value = v.toDouble();
+    if (std::isnan(value))
+        return 0;
+    constexpr double limit = 9223372036854775808.0; // 2^63
+    if (value >= limit)
+        return std::numeric_limits<qint64>::max();
+    if (value < -limit)
+        return std::numeric_limits<qint64>::min();
+    return qint64(value);
 }
 
 } // namespace

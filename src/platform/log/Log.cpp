@@ -4,7 +4,10 @@
 #include <QMutex>
 #include <QRecursiveMutex>
 
+#include <algorithm>
 #include <cstdio>
+
+using namespace Qt::StringLiterals;
 
 namespace qtx {
 
@@ -74,7 +77,34 @@ QString logLevelName(LogLevel level)
 
 void Logger::log(LogLevel level, const QString &message, const QStringList &args) const
 {
-    Log::dispatch(LogEvent{level, m_category, Log::substitute(message, args)});
+    // The message is the code's own and keeps its breaks; its values may come from anywhere.
+    QStringList values;
+    values.reserve(args.size());
+    for (const QString &arg : args)
+        values.append(Log::escapeLineBreaks(arg));
+    Log::dispatch(LogEvent{level, m_category, Log::substitute(message, values)});
+}
+
+QString Log::escapeLineBreaks(const QString &value)
+{
+    const auto isBreak = [](QChar c) {
+        return c == u'\r' || c == u'\n' || c == QChar(0x85) || c == QChar(0x2028) || c == QChar(0x2029);
+    };
+    if (std::none_of(value.cbegin(), value.cend(), isBreak))
+        return value;
+    QString escaped;
+    escaped.reserve(value.size() + 8);
+    for (const QChar c : value) {
+        if (c == u'\r')
+            escaped += u"\\r"_s;
+        else if (c == u'\n')
+            escaped += u"\\n"_s;
+        else if (isBreak(c))
+            escaped += u"\\u"_s + QString::number(c.unicode(), 16).rightJustified(4, u'0');
+        else
+            escaped += c;
+    }
+    return escaped;
 }
 
 void Log::addTarget(LogTarget *target)

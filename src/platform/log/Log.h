@@ -20,6 +20,9 @@ public:
 
     // "{0}", "{1}" ... replaced by the arguments; other braces stay as written.
     [[nodiscard]] static QString substitute(const QString &message, const QStringList &args);
+    // Line breaks written as "\r", "\n" (and "\u2028" ...), so a value from
+    // outside (a user name, a server's text) cannot start a forged line.
+    [[nodiscard]] static QString escapeLineBreaks(const QString &value);
 
     // Routes Qt's own messages (qWarning and the categorised ones) through the
     // targets, then on to the handler that was installed before.

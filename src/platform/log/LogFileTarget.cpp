@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/WholeFile.h"
+#include "platform/log/Log.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,6 +44,11 @@ void LogFileTarget::clear()
 bool LogFileTarget::isFilteredCategory(const QString &category)
 {
     return category.contains(u"qt.") || category.contains(u"quazip");
+}
+
+void LogFileTarget::setUsername(const QString &name)
+{
+    m_username = Log::escapeLineBreaks(name);
 }
 
 QString LogFileTarget::formatLine(const LogEvent &event) const

@@ -39,7 +39,8 @@ public:
     void setIncludeCategory(bool on) { m_includeCategory = on; }
     void setFieldSeparator(const QString &separator) { m_separator = separator; }
     void setIncludeUsername(bool on) { m_includeUsername = on; }
-    void setUsername(const QString &name) { m_username = name; }
+    // A user name is typed by someone: its line breaks are escaped.
+    void setUsername(const QString &name);
     [[nodiscard]] bool includeUsername() const { return m_includeUsername; }
 
 private:

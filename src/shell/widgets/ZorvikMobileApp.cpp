@@ -191,6 +191,12 @@ void ZorvikMobileApp::onInitError(const DatabaseEvent &event)
     const QString reason = event.data.toString();
     log().fatal(u"onInitError:Database initialization error. message={0}"_s, reason);
     stopListeningToDatabase();
+    showDatabaseError(reason);
+    Q_EMIT startupFinished(false);
+}
+
+void ZorvikMobileApp::showDatabaseError(const QString &reason)
+{
     // An empty window would leave the auditor guessing: say why nothing can
     // open, with advice for that cause. Nothing here touches the file.
     const ResourceManager &texts = ResourceManager::instance();
@@ -208,7 +214,6 @@ void ZorvikMobileApp::onInitError(const DatabaseEvent &event)
         .buttonHandler = [this](AlertPopUpEvent &) { window()->close(); },
         .showClose = false});
 #endif
-    Q_EMIT startupFinished(false);
 }
 
 void ZorvikMobileApp::stopListeningToDatabase()
@@ -243,7 +248,12 @@ void ZorvikMobileApp::navigate()
     try {
         hasUser = m_db && m_db->checkForUser();
     } catch (const DatabaseError &e) {
-        log().error(u"navigate:Stored user not readable. message={0}"_s, e.message());
+        // A damaged file is not a new device: activation would end in a
+        // synchronisation that replaces it.
+        log().fatal(u"navigate:Stored user not readable. message={0}"_s, e.message());
+        BusyIndicatorManager::hideBusyIndic();
+        showDatabaseError(e.message());
+        return;
     }
 
     ResourceManager &texts = ResourceManager::instance();

@@ -74,6 +74,7 @@ private:
     void onInitResult(const DatabaseEvent &event);
     void onInitError(const DatabaseEvent &event);
     void stopListeningToDatabase();
+    void showDatabaseError(const QString &reason);
     void chooseFirstScreenWhenReady();
     void navigate();
     void navigateHome();

@@ -1,6 +1,7 @@
 #include "platform/amf/AmfArray.h"
 #include "platform/amf/AmfDecoder.h"
 #include "platform/amf/AmfEncoder.h"
+#include "platform/amf/AmfMessage.h"
 #include "platform/amf/AmfObject.h"
 #include "platform/amf/AmfPacket.h"
 #include "support/HexBytes.h"
@@ -28,8 +29,11 @@ QByteArray sampleEncoding()
     AmfArray mixed;
     mixed.associative.append({u"k"_s, true});
     mixed.dense.append(u"NOTES"_s);
-    return AmfEncoder::encodeAmf3(
-        QVariantList{column.toVariant(), column.toVariant(), dyn.toVariant(), QVariant::fromValue(mixed)});
+    AmfMessage message = AmfMessage::remoting(u"Destination"_s, u"op"_s, {});
+    message.timestamp = 1700000000123;
+    message.timeToLive = 1;
+    return AmfEncoder::encodeAmf3(QVariantList{column.toVariant(), column.toVariant(), dyn.toVariant(),
+        QVariant::fromValue(mixed), message.toAmfObject().toVariant()});
 }
 } // namespace
 
@@ -278,8 +282,10 @@ void tst_AmfDecoder::fuzzRandomBytes()
             c = char(random.bounded(256));
         // Bias towards markers so deeper paths get exercised too.
         bytes[0] = char(random.bounded(0x12));
-        if (AmfDecoder::decodeAmf3(bytes))
+        if (const std::optional<QVariant> decoded = AmfDecoder::decodeAmf3(bytes)) {
             ++decodedCount;
+            (void)AmfMessage::fromVariant(*decoded);
+        }
         AmfDecoder amf0(bytes);
         (void)amf0.readAmf0();
         (void)AmfPacket::decode(bytes);
@@ -312,9 +318,15 @@ void tst_AmfDecoder::fuzzMutatedEncodings()
                 break;
         }
         QString error;
-        if (!AmfDecoder::decodeAmf3(bytes, &error)) {
+        const std::optional<QVariant> decoded = AmfDecoder::decodeAmf3(bytes, &error);
+        if (!decoded) {
             ++failures;
             QVERIFY(!error.isEmpty());
+        } else {
+            // What the network sends goes on to the message reader, whose
+            // times must take any double the bytes hold.
+            for (const QVariant &element : decoded->toList())
+                (void)AmfMessage::fromVariant(element);
         }
     }
     // Truncations alone guarantee that many mutations are caught.

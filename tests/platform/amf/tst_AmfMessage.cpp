@@ -5,6 +5,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <cmath>
+#include <limits>
+
 using namespace Qt::StringLiterals;
 using namespace qtx;
 
@@ -18,6 +21,8 @@ private Q_SLOTS:
     void messagesSurviveTheWire_data();
     void messagesSurviveTheWire();
     void plainValuesAreNoMessages();
+    void timesOutsideTheIntegersAreClamped_data();
+    void timesOutsideTheIntegersAreClamped();
 };
 
 void tst_AmfMessage::messagesSurviveTheWire_data()
@@ -67,6 +72,39 @@ void tst_AmfMessage::plainValuesAreNoMessages()
     QVERIFY(!AmfMessage::fromVariant(QVariant(u"text"_s)));
     QVERIFY(!AmfMessage::fromVariant(AmfObject(u"some.Other"_s).toVariant()));
     QVERIFY(!AmfMessage::fromVariant(QVariant()));
+}
+
+void tst_AmfMessage::timesOutsideTheIntegersAreClamped_data()
+{
+    constexpr qint64 max = std::numeric_limits<qint64>::max();
+    constexpr qint64 min = std::numeric_limits<qint64>::min();
+    QTest::addColumn<double>("wire");
+    QTest::addColumn<qint64>("expected");
+    QTest::newRow("plain") << 1700000000123.0 << qint64(1700000000123);
+    QTest::newRow("fraction") << 1500.75 << qint64(1500);
+    QTest::newRow("not a number") << std::nan("") << qint64(0);
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << max;
+    QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << min;
+    QTest::newRow("2^63") << 9223372036854775808.0 << max;
+    QTest::newRow("1e300") << 1e300 << max;
+    QTest::newRow("-2^63") << -9223372036854775808.0 << min;
+    QTest::newRow("-1e300") << -1e300 << min;
+}
+
+void tst_AmfMessage::timesOutsideTheIntegersAreClamped()
+{
+    QFETCH(double, wire);
+    QFETCH(qint64, expected);
+    AmfObject object = AmfMessage::remoting(u"Destination"_s, u"op"_s, {}).toAmfObject();
+    object.insert(u"timestamp"_s, wire);
+    object.insert(u"timeToLive"_s, wire);
+    const std::optional<QVariant> decoded
+        = AmfDecoder::decodeAmf3(AmfEncoder::encodeAmf3(object.toVariant()));
+    QVERIFY(decoded);
+    const std::optional<AmfMessage> message = AmfMessage::fromVariant(*decoded);
+    QVERIFY(message);
+    QCOMPARE(message->timestamp, expected);
+    QCOMPARE(message->timeToLive, expected);
 }
 
 QTEST_GUILESS_MAIN(tst_AmfMessage)

@@ -137,6 +137,7 @@ void tst_GradingMaster::supplementaryGrade_data()
         << QStringList{u"if 0 = 1 then 0 / 0 * 1 else \" PASS \" end if"_s} << u"PASS"_s;
     QTest::newRow("the last row written stands")
         << QStringList{u"\"FIRST\""_s, u"\"SECOND\""_s} << u"SECOND"_s;
+    QTest::newRow("no formula row is no grade") << QStringList{QString()} << QString();
 }
 
 void tst_GradingMaster::supplementaryGrade()
@@ -146,12 +147,16 @@ void tst_GradingMaster::supplementaryGrade()
     ScoringDatabase db({{u"RULE_SEQ"_s, 8}}, {{u"FINAL_SCORE"_s, 10}});
     addGradeTags(db);
     for (int i = 0; i < formulas.size(); ++i) {
-        db.scoring().addFormula(60 + i, formulas.at(i));
+        if (!formulas.at(i).isNull())
+            db.scoring().addFormula(60 + i, formulas.at(i));
         db.scoring().addSupplementary(ScoringDatabase::TEMPLATE, QVariant(), 60 + i);
     }
     QVERIFY2(db.open(), qPrintable(db.errorText()));
     QCOMPARE(ScoringDatabase::describe(db.grade()), gradingRun);
-    QCOMPARE(db.auditColumn(u"AUDIT_RESULT"_s).toString(), grade);
+    // No grade is the empty text, not NULL.
+    const QVariant written = db.auditColumn(u"AUDIT_RESULT"_s);
+    QCOMPARE(written.typeId(), QMetaType::QString);
+    QCOMPARE(written.toString(), grade);
 }
 
 void tst_GradingMaster::completesAtOnceWhenNothingIsQueued()

@@ -194,6 +194,15 @@ private Q_SLOTS:
             << u"+\"x\""_s << false << u"Error: Literal string found in unary plus expression"_s;
         QTest::newRow("AND evaluates a right side after 1")
             << u"1 AND (\"x\" + 1)"_s << false << u"Error: Literal string found in addition expression"_s;
+        // Both operands fail: the left one's error is the one reported, for every two-operand node.
+        for (const auto &[symbol, name] : {std::pair{u"+"_s, u"plus"_s}, std::pair{u"-"_s, u"minus"_s},
+                 std::pair{u"*"_s, u"times"_s}, std::pair{u"/"_s, u"over"_s}, std::pair{u"="_s, u"equals"_s},
+                 std::pair{u"!="_s, u"differs"_s}})
+            QTest::addRow("left error first: %s", qPrintable(name)) << u"(\"x\" + 1) %1 (2 - \"y\")"_s.arg(
+                symbol) << false << u"Error: Literal string found in addition expression"_s;
+        QTest::newRow("left error first, reversed")
+            << u"(2 - \"y\") * (\"x\" + 1)"_s << false
+            << u"Error: Literal string found in subtraction expression"_s;
         QTest::newRow("block literal in arithmetic")
             << u"1 + if 1 = 1 then \"A\" end if"_s << false
             << u"Error: Literal string found in addition expression"_s;

@@ -11,7 +11,8 @@ AddExpression::AddExpression(std::unique_ptr<IExpression> left, std::unique_ptr<
 double AddExpression::evaluate() const
 {
     rejectLiteralOperands("Error: Literal string found in addition expression"_L1);
-    return left().evaluate() + right().evaluate();
+    const Operands operands = evaluateOperands();
+    return operands.left + operands.right;
 }
 
 } // namespace qtx

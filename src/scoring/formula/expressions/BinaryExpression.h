@@ -23,6 +23,19 @@ protected:
     // Throws the node's failure text when either operand is a literal.
     void rejectLiteralOperands(QLatin1StringView message) const;
 
+    struct Operands {
+        double left;
+        double right;
+    };
+    // Both values, the left one first: in one expression the compiler would
+    // choose the order, and with it which operand's error is reported.
+    [[nodiscard]] Operands evaluateOperands() const
+    {
+        const double leftValue = m_left->evaluate();
+        const double rightValue = m_right->evaluate();
+        return {leftValue, rightValue};
+    }
+
 private:
     std::unique_ptr<IExpression> m_left;
     std::unique_ptr<IExpression> m_right;

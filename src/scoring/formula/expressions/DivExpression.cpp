@@ -13,7 +13,8 @@ DivExpression::DivExpression(std::unique_ptr<IExpression> left, std::unique_ptr<
 double DivExpression::evaluate() const
 {
     rejectLiteralOperands("Error: Literal string found in division expression"_L1);
-    return left().evaluate() / right().evaluate();
+    const Operands operands = evaluateOperands();
+    return operands.left / operands.right;
 }
 
 void DivExpression::appendText(QString &text) const

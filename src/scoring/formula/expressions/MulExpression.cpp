@@ -11,7 +11,8 @@ MulExpression::MulExpression(std::unique_ptr<IExpression> left, std::unique_ptr<
 double MulExpression::evaluate() const
 {
     rejectLiteralOperands("Error: Literal string found in multiplication expression"_L1);
-    return left().evaluate() * right().evaluate();
+    const Operands operands = evaluateOperands();
+    return operands.left * operands.right;
 }
 
 } // namespace qtx

@@ -11,7 +11,8 @@ SubExpression::SubExpression(std::unique_ptr<IExpression> left, std::unique_ptr<
 double SubExpression::evaluate() const
 {
     rejectLiteralOperands("Error: Literal string found in subtraction expression"_L1);
-    return left().evaluate() - right().evaluate();
+    const Operands operands = evaluateOperands();
+    return operands.left - operands.right;
 }
 
 } // namespace qtx

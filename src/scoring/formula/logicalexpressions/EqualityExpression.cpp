@@ -20,7 +20,8 @@ double EqualityExpression::evaluate() const
         return ((leftText == rightText) != m_isNegated) ? 1 : 0;
     }
     // IEEE comparison: not-a-number is equal to nothing, so != gives 1 for it.
-    return ((left().evaluate() == right().evaluate()) != m_isNegated) ? 1 : 0;
+    const Operands operands = evaluateOperands();
+    return ((operands.left == operands.right) != m_isNegated) ? 1 : 0;
 }
 
 } // namespace qtx

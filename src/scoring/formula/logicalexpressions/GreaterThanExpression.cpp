@@ -13,7 +13,8 @@ GreaterThanExpression::GreaterThanExpression(
 
 double GreaterThanExpression::evaluate() const
 {
-    return left().evaluate() > right().evaluate() ? 1 : 0;
+    const Operands operands = evaluateOperands();
+    return operands.left > operands.right ? 1 : 0;
 }
 
 } // namespace qtx

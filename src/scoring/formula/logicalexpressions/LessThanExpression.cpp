@@ -12,7 +12,8 @@ LessThanExpression::LessThanExpression(std::unique_ptr<IExpression> left, std::u
 
 double LessThanExpression::evaluate() const
 {
-    return left().evaluate() < right().evaluate() ? 1 : 0;
+    const Operands operands = evaluateOperands();
+    return operands.left < operands.right ? 1 : 0;
 }
 
 } // namespace qtx

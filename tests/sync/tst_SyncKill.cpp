@@ -1,0 +1,210 @@
+#include "SyncTestEnvironment.h"
+#include "database/SqliteConnection.h"
+#include "platform/i18n/ResourceManager.h"
+#include "state/NorvanHolder.h"
+#include "sync/SynchronizationSuiteClient.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+using namespace qtx;
+using qtx::test::SyncTestEnvironment;
+
+namespace {
+
+constexpr auto EDITED_QUESTION = "A1001-1003-10004-1";
+constexpr auto CHILD_FLAG = "--sync-child";
+
+// The child: one update synchronisation of the device in QTX_STORAGE_DIR
+// against the server at `url`; the exit code says how it ended.
+int runChild(const QString &url)
+{
+    ResourceManager::instance().setLocaleChain({u"en_US"_s});
+    Database db;
+    NorvanHolder::follow(db);
+    DatabaseResponder responder;
+    bool opened = false;
+    bool failed = false;
+    QObject::connect(&responder, &DatabaseResponder::resultEvent, &responder, [&] { opened = true; });
+    QObject::connect(&responder, &DatabaseResponder::errorEvent, &responder, [&] { failed = true; });
+    db.init(&responder);
+    if (!QTest::qWaitFor([&] { return opened || failed; }, 10000) || failed)
+        return 3;
+    SynchronizationSuiteClient suite;
+    suite.setUrl(url);
+    suite.setCode(QString(SyncTestEnvironment::CODE));
+    suite.setCredentials(QString(SyncTestEnvironment::USER), QString(SyncTestEnvironment::PASSWORD));
+    int outcome = -1;
+    QObject context;
+    suite.addEventListener(
+        SynchronizationEvent::SYNC_COMPLETE, &context, [&](SynchronizationEvent &) { outcome = 0; });
+    suite.addEventListener(
+        SynchronizationEvent::SYNC_FAILED, &context, [&](SynchronizationEvent &) { outcome = 1; });
+    suite.synchronize(QDateTime::currentDateTime().addSecs(-60));
+    if (!QTest::qWaitFor([&] { return outcome >= 0; }, 30000))
+        return 4;
+    db.waitForWrites();
+    return outcome;
+}
+
+QString ioKiller()
+{
+    return QDir(qEnvironmentVariable("QTX_BINARY_DIR")).filePath(u"tests/support/libqtx_io_killer.so"_s);
+}
+
+void copyFolder(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    for (const QString &name : QDir(to).entryList(QDir::Files | QDir::Hidden))
+        QFile::remove(QDir(to).filePath(name));
+    for (const QString &name : QDir(from).entryList(QDir::Files | QDir::Hidden))
+        QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name));
+}
+
+} // namespace
+
+// A synchronisation killed at any file operation (a power cut, the system's
+// task killer) leaves a device that starts again with every edit and its
+// enrolment, and synchronises again.
+class tst_SyncKill : public QObject
+{
+    Q_OBJECT
+
+    struct ChildRun {
+        bool killed = false;
+        int exitCode = -1;
+        long ioCalls = 0;
+    };
+
+    ChildRun runChildProcess(const QString &storage, const QString &url, long killAt)
+    {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QTX_STORAGE_DIR"_s, storage);
+        environment.insert(u"LD_PRELOAD"_s, ioKiller());
+        const QString countFile = storage + u".count"_s;
+        QFile::remove(countFile);
+        if (killAt > 0)
+            environment.insert(u"QTX_KILL_AT_IO"_s, QString::number(killAt));
+        else
+            environment.insert(u"QTX_IO_COUNT_FILE"_s, countFile);
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(CHILD_FLAG), url});
+        ChildRun run;
+        if (!child.waitForStarted(10000))
+            return run;
+        // The server lives in this process: its event loop must keep running.
+        QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }, 60000);
+        run.killed = child.exitStatus() == QProcess::CrashExit;
+        run.exitCode = child.exitCode();
+        QFile count(countFile);
+        if (count.open(QIODevice::ReadOnly))
+            run.ioCalls = count.readAll().trimmed().toLong();
+        return run;
+    }
+
+    // What a restart finds: the file opens, is whole, holds the enrolment and the edit.
+    void verifyAfterRestart(const QString &storage, long killAt)
+    {
+        const QByteArray where = "killed at I/O call " + QByteArray::number(qlonglong(killAt));
+        Database db(storage);
+        DatabaseResponder responder;
+        QSignalSpy result(&responder, &DatabaseResponder::resultEvent);
+        QSignalSpy failure(&responder, &DatabaseResponder::errorEvent);
+        db.init(&responder);
+        QVERIFY2(QTest::qWaitFor([&] { return result.count() + failure.count() > 0; }, 10000), where);
+        QVERIFY2(result.count() == 1,
+            where + ": "
+                + (failure.isEmpty()
+                        ? QByteArray()
+                        : failure.first().first().value<DatabaseEvent>().data.toString().toUtf8()));
+        QVERIFY2(!QFile::exists(Database::journalPath(db.liveFilePath())), where);
+        QCOMPARE(db.executeQuery(u"PRAGMA integrity_check"_s).first().value(u"integrity_check"_s).toString(),
+            u"ok"_s);
+        const SqlResult users = db.executeQuery(u"SELECT username FROM users"_s);
+        QVERIFY2(users.size() == 1 && users.first().value(u"username"_s).toString() == u"jdoe"_s, where);
+        const SqlResult edit
+            = db.executeQuery(u"SELECT ANSWER, DIRTY_FLG FROM nv_audit_sec_questions WHERE SEQ = :seq"_s,
+                {u":seq"_s}, {QString::fromLatin1(EDITED_QUESTION)});
+        QVERIFY2(edit.size() == 1 && edit.first().value(u"ANSWER"_s).toString() == u"4.0"_s, where);
+        QVERIFY(db.waitForWrites());
+    }
+
+private Q_SLOTS:
+    void initTestCase() { ResourceManager::instance().setLocaleChain({u"en_US"_s}); }
+
+    void killedAtEveryStepLosesNothing()
+    {
+        if (!QFile::exists(ioKiller()))
+            QSKIP("the preload library was not built");
+        SyncTestEnvironment env;
+        QString error;
+        QVERIFY2(env.start(&error), qPrintable(error));
+        SyncTestEnvironment::Recorder recorder;
+        {
+            SynchronizationSuiteClient enrol;
+            enrol.setUrl(env.syncUrl());
+            enrol.setCode(QString(SyncTestEnvironment::CODE));
+            enrol.setCredentials(QString(SyncTestEnvironment::USER), QString(SyncTestEnvironment::PASSWORD));
+            recorder.listen(&enrol, this);
+            enrol.initialSynchronize();
+            QVERIFY(recorder.waitForFinal());
+            QVERIFY(recorder.completed());
+        }
+        QVERIFY(env.storeUser());
+        QVERIFY(env.write(u"UPDATE nv_audit_sec_questions SET ANSWER = '4.0' WHERE SEQ = :seq"_s, {u":seq"_s},
+            {QString::fromLatin1(EDITED_QUESTION)}));
+        env.db.reset();
+        const QString pristine = env.storage.filePath(u"pristine"_s);
+        const QString device = env.storage.filePath(u"device"_s);
+        copyFolder(env.storage.path(), pristine);
+
+        // A whole run first: it completes and tells how many file operations it makes.
+        copyFolder(pristine, device);
+        const ChildRun whole = runChildProcess(device, env.syncUrl(), 0);
+        QVERIFY2(!whole.killed && whole.exitCode == 0, qPrintable(u"exit code %1"_s.arg(whole.exitCode)));
+        QVERIFY(whole.ioCalls > 20);
+        verifyAfterRestart(device, 0);
+
+        // Points spread over the run, the first and the last among them; after
+        // each, the restart finds everything and the next run completes.
+        constexpr int points = 24;
+        int killed = 0;
+        for (int i = 0; i < points; ++i) {
+            const long killAt = 1 + (whole.ioCalls - 1) * i / (points - 1);
+            copyFolder(pristine, device);
+            const ChildRun run = runChildProcess(device, env.syncUrl(), killAt);
+            killed += run.killed ? 1 : 0;
+            verifyAfterRestart(device, killAt);
+            if (QTest::currentTestFailed())
+                return;
+            const ChildRun next = runChildProcess(device, env.syncUrl(), 0);
+            QVERIFY2(!next.killed && next.exitCode == 0,
+                qPrintable(u"after a kill at %1: exit code %2"_s.arg(killAt).arg(next.exitCode)));
+            verifyAfterRestart(device, killAt);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        // The counts differ a little from run to run; most points are reached.
+        QVERIFY(killed >= points / 2);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], CHILD_FLAG) == 0) {
+        QCoreApplication application(argc, argv);
+        return runChild(QString::fromLocal8Bit(argv[2]));
+    }
+    QCoreApplication application(argc, argv);
+    tst_SyncKill test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_SyncKill.moc"
