@@ -263,7 +263,10 @@ void Database::openConnection(std::function<void(bool, const QString &)> opened)
     probe.remove();
     if (sqlite3_db_readonly(m_read.handle(), "main") == 1 || !folderWritable) {
         m_read.close();
-        opened(false, u"the database file %1 or its folder is read-only"_s.arg(path));
+        // In the engine's own words as well, so the start-up advice fits the cause.
+        opened(false,
+            u"%1: the database file %2 or its folder is read-only"_s.arg(
+                QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)), path));
         return;
     }
     m_read.setBusyTimeout(m_readBusyTimeout);
