@@ -17,6 +17,7 @@
 #include "shell/widgets/QTXPopOverView.h"
 #include "shell/widgets/QtxActionBar.h"
 #include "shell/widgets/QtxViewNavigator.h"
+#include "support/RenderChecks.h"
 #include "support/WidgetTestSupport.h"
 
 #include <QLabel>
@@ -35,69 +36,6 @@ public:
     explicit TitledView(const QString &name) { setTitle(name); }
 };
 
-// Every visible label whose text needs more room than it was given, with what it needed.
-QStringList clippedLabels(QWidget *root)
-{
-    QStringList found;
-    const QList<QLabel *> labels = root->findChildren<QLabel *>();
-    for (QLabel *label : labels) {
-        if (!label->isVisibleTo(root) || label->text().isEmpty() || label->width() <= 0)
-            continue;
-        // A label inside a scrolling area may be taller than the area shows.
-        const bool scrolled = qobject_cast<QScrollArea *>(label->parentWidget()) != nullptr
-            || (label->parentWidget() && qobject_cast<QScrollArea *>(label->parentWidget()->parentWidget()));
-        const QMargins m = label->contentsMargins();
-        const int room = label->width() - m.left() - m.right();
-        const QFontMetrics fm = label->fontMetrics();
-        bool clipped = false;
-        if (label->wordWrap()) {
-            clipped = !scrolled && label->heightForWidth(label->width()) > label->height();
-        } else {
-            const QStringList lines = label->text().split(u'\n');
-            int widest = 0;
-            for (const QString &line : lines)
-                widest = qMax(widest, fm.horizontalAdvance(line));
-            clipped = widest > room || (!scrolled && fm.height() > label->height() - m.top() - m.bottom());
-        }
-        if (clipped)
-            found.append(u"%1 \"%2\" %3x%4"_s.arg(label->objectName(), label->text().left(30))
-                             .arg(label->width())
-                             .arg(label->height()));
-    }
-    return found;
-}
-
-// Icons drawn from a pixmap of another size are blurred by the scaling.
-QStringList scaledIcons(QWidget *root)
-{
-    QStringList found;
-    const QList<QTXIconBtn *> buttons = root->findChildren<QTXIconBtn *>();
-    for (QTXIconBtn *button : buttons) {
-        if (!button->isVisibleTo(root) || !button->hasIconPart())
-            continue;
-        const QString icon = StyleRegistry::instance().text(button->styleName(), u"iconUp"_s);
-        const QSize drawn = button->iconRect().size();
-        const QSize native = EmbeddedIcons::pixmap(icon).deviceIndependentSize().toSize();
-        if (drawn != native)
-            found.append(u"%1 drawn %2x%3, made %4x%5"_s.arg(button->styleName())
-                             .arg(drawn.width())
-                             .arg(drawn.height())
-                             .arg(native.width())
-                             .arg(native.height()));
-    }
-    return found;
-}
-// A device of the density class with a screen of the logical size; its size in pixels.
-QSize useDensity(const QSize &logical, int density)
-{
-    const double scale = density / 160.0;
-    const QSize size = (QSizeF(logical) * scale).toSize();
-    StyleRegistry::instance().setDensityClass(density);
-    AuditConstants::setAppScaleFactor(scale);
-    AuditConstants::setAppWidth(size.width());
-    AuditConstants::setAppHeight(size.height());
-    return size;
-}
 } // namespace
 
 class tst_ShellScreens : public QObject
@@ -135,13 +73,13 @@ void tst_ShellScreens::screensFitTheirTexts()
     QFETCH(QSize, logical);
     QFETCH(int, density);
     const double scale = density / 160.0;
-    const QSize size = useDensity(logical, density);
+    const QSize size = test::useDensity(logical, density);
     const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
     QStringList problems;
     auto check = [&](QWidget *root, const QString &what) {
         QCoreApplication::processEvents();
         test::keepScreenshot(test::rendered(root), what + u'-' + tag);
-        for (const QString &p : clippedLabels(root) + scaledIcons(root))
+        for (const QString &p : test::clippedLabels(root) + test::scaledIcons(root))
             problems.append(what + u": "_s + p);
     };
 
@@ -231,7 +169,7 @@ void tst_ShellScreens::longAlertKeepsItsButtonsInTheBox()
 {
     QFETCH(QSize, logical);
     QFETCH(int, density);
-    const QSize size = useDensity(logical, density);
+    const QSize size = test::useDensity(logical, density);
     QTXMobileView screen;
     screen.resize(size);
     screen.show();
@@ -300,7 +238,7 @@ void tst_ShellScreens::unstyledTextUsesTheApplicationFace()
     QCOMPARE(label->font().family(), EmbeddedFonts::bundledFamily());
     QCOMPARE(label->font().pixelSize(),
         qRound(StyleRegistry::instance().number(StyleRegistry::GLOBAL, u"fontSize"_s, 14)));
-    QVERIFY(clippedLabels(&screen).isEmpty());
+    QVERIFY(test::clippedLabels(&screen).isEmpty());
 }
 
 QTEST_MAIN(tst_ShellScreens)

@@ -12,6 +12,7 @@
 #include "platform/ui/StyleRegistry.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 
@@ -283,8 +284,55 @@ void QTXActionBar::relayout()
     }
     if (!m_alignRight && !flexible)
         m_layout->addStretch(1);
+    fitGap();
     m_layout->activate();
     updateGeometry();
+}
+
+namespace {
+// The label's widest word on a line of its own: the least a label button of the bar needs.
+int twoLineWidth(QTXIconBtn *button)
+{
+    button->validateNow();
+    QLabel *label = button->labelPart();
+    if (!label)
+        return 0;
+    int widest = 0;
+    for (const QString &word : label->text().split(u' ', Qt::SkipEmptyParts))
+        widest = qMax(widest, label->fontMetrics().horizontalAdvance(word));
+    return widest + 2 * button->space();
+}
+} // namespace
+
+void QTXActionBar::fitGap()
+{
+    // The design's gap where the row fits; on a narrow phone the gap gives way first, and the
+    // layout then shrinks the elements towards their least widths (label buttons break their
+    // labels into two lines), so no element leaves the bar.
+    int preferred = 0;
+    int count = 0;
+    for (QWidget *w : elements()) {
+        if (!designVisible(w) || !designInLayout(w))
+            continue;
+        ++count;
+        if (w == m_breadCrumbStrip || w == m_toggleSpacer)
+            continue;
+        if (auto *label = qobject_cast<QTXIconBtn *>(w); label && label->labelPart() && !label->hasIconPart())
+            label->setMinimumWidth(qMin(label->sizeHint().width(), twoLineWidth(label)));
+        preferred += w->sizeHint().expandedTo(w->minimumSize()).width();
+    }
+    const int room = width() - 2 * m_padding;
+    int gap = m_gap;
+    if (count > 1 && width() > 0 && preferred + (count - 1) * m_gap > room)
+        gap = qBound(0, (room - preferred) / (count - 1), m_gap);
+    if (gap != m_layout->spacing())
+        m_layout->setSpacing(gap);
+}
+
+void QTXActionBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitGap();
 }
 
 // --- element factories -----------------------------------------------------
@@ -428,7 +476,8 @@ void QTXActionBar::commitProperties()
             strip->setWidgetResizable(true);
             strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            strip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            // Flexible space: as wide as the row leaves, down to nothing.
+            strip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
             strip->viewport()->setAutoFillBackground(false);
             auto *group = new QWidget;
             group->setAutoFillBackground(false);
@@ -438,6 +487,8 @@ void QTXActionBar::commitProperties()
             m_breadCrumb = new QTXBreadCrumb(group);
             row->addWidget(m_breadCrumb);
             strip->setWidget(group);
+            // The bar's grey shows through the strip.
+            group->setAutoFillBackground(false);
             strip->hide();
             m_breadCrumbStrip = strip;
         }

@@ -134,6 +134,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void commitProperties();
@@ -154,6 +155,7 @@ private:
     void take(QWidget *w);
     void forget(QPointer<QWidget> &w);
     void relayout();
+    void fitGap();
     static void setStates(QWidget *w, bool enabled, bool visible, bool includeInLayout);
 
     QString m_styleName;

@@ -27,8 +27,14 @@ QTXActionButton::QTXActionButton(QWidget *parent)
     setMinimumHeight(qRound(45 * AuditConstants::APP_SCALE_FACTOR()));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    // May be narrowed down to its widest word, where a row has no more room.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setTextFormat(Qt::PlainText);
+    // A button squeezed on a phone breaks its label into lines rather than cutting it.
+    m_label->setWordWrap(true);
+    // The label would take the button's text role, which the style colours black.
+    m_label->setForegroundRole(QPalette::WindowText);
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     applyLabelColour();
     // Every press and release redraws, so the pressed look follows the finger.
@@ -119,12 +125,20 @@ QSize QTXActionButton::sizeHint() const
 
 QSize QTXActionButton::minimumSizeHint() const
 {
-    return sizeHint();
+    // The widest word on a line of its own.
+    const double s = StyleRegistry::instance().number(m_styleName, u"scaleFactor"_s, 1);
+    const QFontMetrics fm = m_label->fontMetrics();
+    int widest = 0;
+    for (const QString &word : text().split(u' ', Qt::SkipEmptyParts))
+        widest = qMax(widest, fm.horizontalAdvance(word));
+    return {widest + qRound(2 * 8 * s), minimumHeight()};
 }
 
 void QTXActionButton::resizeEvent(QResizeEvent *)
 {
-    m_label->setGeometry(rect());
+    const double s = StyleRegistry::instance().number(m_styleName, u"scaleFactor"_s, 1);
+    const int inset = qRound(4 * s);
+    m_label->setGeometry(rect().adjusted(inset, 0, -inset, 0));
 }
 
 void QTXActionButton::changeEvent(QEvent *event)

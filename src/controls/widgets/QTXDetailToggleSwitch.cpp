@@ -25,8 +25,10 @@ QTXDetailToggleSwitch::QTXDetailToggleSwitch(QWidget *parent)
     styles.applyTextStyle(
         m_switchLabel, styles.text(u"QTXDetailToggleSwitch"_s, u"lblStyleName"_s, u"text14Bold"_s));
     row->addWidget(m_switchLabel, 0, Qt::AlignVCenter);
-    // The group between the text and the switch.
+    // The group between the text and the switch: at least a gap, and whatever room is left.
     row->addSpacing(qRound(10 * s));
+    row->addStretch(1);
+    m_ts->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addWidget(m_ts, 0, Qt::AlignVCenter);
     // The detail-view skin's two sides.
     m_ts->setSelectedText(u"Yes"_s);

@@ -253,10 +253,15 @@ QSize QTXIconBtn::sizeHint() const
 void QTXIconBtn::place()
 {
     const QSize icon = iconSize();
-    const QSize label = labelSize();
+    QSize label = labelSize();
     const int s = m_space;
     const int w = width();
     const int h = height();
+    // A button given less width than its one-line label breaks the label into its two lines.
+    if (m_label && !label.isEmpty() && icon.isEmpty() && label.width() > w - 2 * s && w > 2 * s) {
+        label.setWidth(w - 2 * s);
+        label.setHeight(qMin(m_label->heightForWidth(label.width()), m_label->maximumHeight()));
+    }
     const auto centreX = [w](int itemWidth) { return (w - itemWidth) / 2; };
     const auto centreY = [h](int itemHeight) { return (h - itemHeight) / 2; };
     QRect labelRect;

@@ -1,0 +1,339 @@
+#include "controls/widgets/LabelledLabel.h"
+#include "controls/widgets/QTXActionBar.h"
+#include "controls/widgets/QTXActionButton.h"
+#include "controls/widgets/QTXBreadCrumb.h"
+#include "controls/widgets/QTXBreadCrumbItem.h"
+#include "controls/widgets/QTXColouredGroup.h"
+#include "controls/widgets/QTXDetailToggleSwitch.h"
+#include "controls/widgets/QTXFlowAlertsContainer.h"
+#include "controls/widgets/QTXFormTiLabelled.h"
+#include "controls/widgets/QTXHomeActionItemLayout.h"
+#include "controls/widgets/QTXIconBtn.h"
+#include "controls/widgets/QTXLinkButton.h"
+#include "controls/widgets/QTXStageTextInput.h"
+#include "platform/core/ZorvikUtils.h"
+#include "support/RenderChecks.h"
+#include "support/WidgetTestSupport.h"
+
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using namespace qtx;
+
+namespace {
+// One family of controls as a screen would show them. build() fills the page
+// (phone or tablet, at the density in force); check() looks at a few pixels
+// of the rendering and returns what is wrong, or nothing.
+struct Family {
+    QString name;
+    std::function<void(QWidget *page, QVBoxLayout *column)> build;
+    std::function<QStringList(QWidget *page, const QImage &image)> check;
+};
+
+double scale()
+{
+    return StyleRegistry::instance().scaleFactor();
+}
+
+QPoint inside(QWidget *page, QWidget *w, QPoint at)
+{
+    return w->mapTo(page, at);
+}
+
+QStringList expectColour(
+    QWidget *page, const QImage &image, QWidget *w, QPoint at, QRgb colour, const QString &what)
+{
+    const QRgb seen = image.pixel(inside(page, w, at));
+    if (test::near(seen, colour, 8))
+        return {};
+    return {u"%1: #%2 instead of #%3"_s.arg(
+        what, QString::number(seen & 0xFFFFFF, 16), QString::number(colour & 0xFFFFFF, 16))};
+}
+
+QTXActionBar *bar(QVBoxLayout *column, const std::function<void(QTXActionBar &)> &setup)
+{
+    auto *b = new QTXActionBar;
+    setup(*b);
+    b->setFixedHeight(qRound(60 * scale()));
+    column->addWidget(b);
+    return b;
+}
+
+// The table the gallery renders; each family of controls adds its row here.
+QList<Family> families()
+{
+    QList<Family> all;
+    all.append({u"actionbar"_s,
+        [](QWidget *, QVBoxLayout *column) {
+            auto *questions = bar(column, [](QTXActionBar &b) {
+                b.setIncludePullMenu(true);
+                b.setIsSearchIncluded(true);
+                b.setIncludeBreadcrumb(true);
+                b.setIncludeNABtn(true);
+                b.setIncludeRepeatBtn(true);
+                b.setIncludeDocBtn(true);
+                b.setIncludeSaveBtn(true);
+                b.setObjectName(u"questions"_s);
+            });
+            // The strip exists from the bar's first commit.
+            questions->validateNow();
+            questions->_breadCrumbComp()->setItems({{u"Audit"_s}, {u"Storage"_s}});
+            bar(column, [](QTXActionBar &b) { b.setIsAuditDetailBar(true); });
+            bar(column, [](QTXActionBar &b) { b.setIsSignSubmit(true); });
+            auto *visit = bar(column, [](QTXActionBar &b) { b.setIsVisitViewBar(true); });
+            visit->validateNow();
+            visit->visitJAStatus(true, true, true);
+            visit->visitLVStatus(true, true, true);
+            visit->visitSVStatus(false, true, true);
+            bar(column, [](QTXActionBar &b) { b.setIsSearchView(true); });
+            bar(column, [](QTXActionBar &b) { b.setIncludeAddContactBtn(true); });
+            auto *empty = new QTXActionBar;
+            empty->setObjectName(u"empty"_s);
+            column->addWidget(empty);
+        },
+        [](QWidget *page, const QImage &image) {
+            auto *empty = page->findChild<QTXActionBar *>(u"empty"_s);
+            auto *questions = page->findChild<QTXActionBar *>(u"questions"_s);
+            QStringList problems = expectColour(page, image, empty, {2, 2}, 0xB1B2B1, u"empty bar"_s);
+            if (empty->height() != qRound(20 * scale()))
+                problems << u"empty bar %1 high"_s.arg(empty->height());
+            // Every element of the question bar fits inside the bar.
+            for (QWidget *w : questions->visibleElements())
+                if (!questions->rect().contains(w->geometry()))
+                    problems << u"%1 outside the bar"_s.arg(w->objectName());
+            return problems;
+        }});
+    all.append({u"buttons"_s,
+        [](QWidget *, QVBoxLayout *column) {
+            auto *row = new QHBoxLayout;
+            auto *perform = new QTXActionButton(u"Perform"_s);
+            perform->setObjectName(u"enabled"_s);
+            auto *disabled = new QTXActionButton(u"Submit"_s);
+            disabled->setObjectName(u"disabled"_s);
+            disabled->setEnabled(false);
+            row->addWidget(perform);
+            row->addWidget(disabled);
+            row->addStretch();
+            column->addLayout(row);
+            auto *forgot = new QTXLinkButton;
+            forgot->setIconType(QString(QTXLinkButton::ARROW_ICON_NEXT));
+            forgot->setLabel(u"Forgot PIN?"_s);
+            forgot->setTxtAlign(QString(QTXLinkButton::TXT_ALIGN_RIGHT));
+            forgot->setMinimumHeight(qRound(40 * scale()));
+            column->addWidget(forgot);
+            auto *other = new QTXLinkButton;
+            other->setIconType(QString(QTXLinkButton::ARROW_ICON_NEXT));
+            other->setLabel(u"Not JSMITH"_s);
+            other->setMinimumHeight(qRound(40 * scale()));
+            column->addWidget(other);
+        },
+        [](QWidget *page, const QImage &image) {
+            auto *enabled = page->findChild<QWidget *>(u"enabled"_s);
+            auto *disabled = page->findChild<QWidget *>(u"disabled"_s);
+            return expectColour(
+                       page, image, enabled, {4, enabled->height() - 4}, 0x3A9CCD, u"action button"_s)
+                + expectColour(
+                    page, image, disabled, {4, disabled->height() - 4}, 0xCCCCCC, u"disabled button"_s);
+        }});
+    all.append({u"breadcrumb"_s,
+        [](QWidget *, QVBoxLayout *column) {
+            auto *crumbs = new QTXBreadCrumb;
+            crumbs->setObjectName(u"crumbs"_s);
+            crumbs->setItems({{u"Audit 17"_s}, {u"Food Safety"_s}, {u"Cold Storage"_s}});
+            column->addWidget(crumbs);
+            auto *toggle = new QTXDetailToggleSwitch;
+            toggle->setSwitchLbl(u"View Detail Questions"_s);
+            column->addWidget(toggle);
+            auto *on = new QTXDetailToggleSwitch;
+            on->setSwitchLbl(u"View Detail Questions"_s);
+            on->setSelected(true);
+            column->addWidget(on);
+        },
+        [](QWidget *page, const QImage &image) {
+            auto *crumbs = page->findChild<QTXBreadCrumb *>(u"crumbs"_s);
+            QStringList problems;
+            if (crumbs->crumbs().size() != 3)
+                return QStringList{u"%1 crumbs"_s.arg(crumbs->crumbs().size())};
+            QWidget *first = crumbs->crumbs().first();
+            problems
+                += expectColour(page, image, first, {2, first->height() / 2}, 0x578DB2, u"first crumb"_s);
+            return problems;
+        }});
+    all.append({u"fields"_s,
+        [](QWidget *, QVBoxLayout *column) {
+            auto *user = new QTXFormTiLabelled;
+            user->setObjectName(u"user"_s);
+            user->setLblTxt(u"Username"_s);
+            user->setPrompt(u"User name"_s);
+            user->setRequired(true);
+            column->addWidget(user);
+            auto *password = new QTXFormTiLabelled;
+            password->setLblTxt(u"Password"_s);
+            password->setIsPassword(true);
+            password->setText(u"secret"_s);
+            column->addWidget(password);
+            auto *pin = new QTXFormTiLabelled;
+            pin->setLblTxt(u"PIN"_s);
+            pin->setPrompt(u"Four digits"_s);
+            pin->setIsNumType(true);
+            pin->setMaxChar(4);
+            column->addWidget(pin);
+            auto *locked = new QTXFormTiLabelled;
+            locked->setLblTxt(u"Activation code"_s);
+            locked->setText(u"ZX-4471-Q"_s);
+            locked->setEditable(false);
+            column->addWidget(locked);
+        },
+        [](QWidget *page, const QImage &image) {
+            auto *user = page->findChild<QTXFormTiLabelled *>(u"user"_s);
+            user->validate();
+            user->validateNow();
+            const QImage after = test::rendered(page);
+            QStringList problems;
+            if (user->errorLabel()->text() != u"Error"_s || !user->errorLabel()->isVisible())
+                problems << u"required field shows no Error"_s;
+            QTXStageTextInput *input = user->nativeInput();
+            problems += expectColour(page, after, input, {0, input->height() / 2}, 0xF30129, u"red frame"_s);
+            problems += expectColour(page, image, input,
+                {input->width() / 2, input->height() - 3 * int(scale())}, 0xFFFFFF, u"field fill"_s);
+            return problems;
+        }});
+    all.append({u"flow"_s,
+        [](QWidget *, QVBoxLayout *column) {
+            // The home screen's tiles are white on its dark ground.
+            auto *tiles = new QTXColouredGroup;
+            tiles->setBgColor(0x1F2A36);
+            tiles->setObjectName(u"tiles"_s);
+            auto *flow = new QTXHomeActionItemLayout(tiles);
+            flow->setScaleFactor(scale());
+            flow->setPaddingContainer(10);
+            for (const auto &[style, text] : QList<std::pair<QString, QString>>{
+                     {u"syncBtn"_s, u"Synchronize"_s}, {u"searchBtn"_s, u"Search"_s},
+                     {u"calendarBtn"_s, u"Calendar"_s}, {u"settingsBtn"_s, u"Settings"_s}}) {
+                auto *tile = new QTXIconBtn;
+                tile->setStyleName(style);
+                tile->setShowIcon(true);
+                tile->setShowLabel(true);
+                tile->setLabelText(text);
+                tile->setIconDirection(u"up"_s);
+                tile->setFixedSize(qRound(150 * scale()), qRound(110 * scale()));
+                flow->addWidget(tile);
+            }
+            column->addWidget(tiles);
+            auto *pairs = new QTXFlowAlertsContainer;
+            pairs->setScaleFactor(scale());
+            pairs->setPaddingAlert(4);
+            for (const auto &[caption, value] : QList<std::pair<QString, QString>>{
+                     {u"Visit:"_s, u"V-20931"_s}, {u"Facility:"_s, u"North Dock Warehouse 4"_s},
+                     {u"Due:"_s, u"4 May 2026"_s}, {u"Auditor:"_s, u"J. Smith"_s}}) {
+                auto *pair = new LabelledLabel;
+                pair->setStyleName(u"alertDetailLabelledLabel"_s);
+                pair->setLblTxt(caption);
+                pair->setFieldTxt(value);
+                pair->validateNow();
+                pairs->addPair(pair);
+            }
+            column->addWidget(pairs);
+        },
+        [](QWidget *page, const QImage &) {
+            auto *tiles = page->findChild<QWidget *>(u"tiles"_s);
+            auto *flow = static_cast<QTXHomeActionItemLayout *>(tiles->layout());
+            QStringList problems;
+            // Tiles never overlap and never leave the container's width.
+            QList<QRect> seen;
+            for (int i = 0; i < flow->count(); ++i) {
+                const QRect r = flow->itemAt(i)->widget()->geometry();
+                for (const QRect &other : std::as_const(seen))
+                    if (r.intersects(other))
+                        problems << u"tiles overlap"_s;
+                if (r.right() >= tiles->width())
+                    problems << u"tile beyond the width"_s;
+                seen.append(r);
+            }
+            if (tiles->height() < flow->totalHeight() - 1)
+                problems
+                    << u"tiles' container %1 high for %2"_s.arg(tiles->height()).arg(flow->totalHeight());
+            return problems;
+        }});
+    return all;
+}
+} // namespace
+
+class tst_ControlGallery : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        test::useApplicationStyles(160);
+        // What the runtime of a Linux desktop reports.
+        AuditConstants::setDeviceType(ZorvikUtils::DEVICE_IOS);
+    }
+    void init() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
+    void cleanup()
+    {
+        StyleRegistry::instance().setDensityClass(160);
+        AuditConstants::setAppScaleFactor(1);
+    }
+
+    void familiesFitTheirScreens_data();
+    void familiesFitTheirScreens();
+};
+
+void tst_ControlGallery::familiesFitTheirScreens_data()
+{
+    QTest::addColumn<int>("family");
+    QTest::addColumn<QSize>("logical");
+    QTest::addColumn<int>("density");
+    const QList<Family> all = families();
+    for (int f = 0; f < all.size(); ++f)
+        for (int density : {160, 240, 320}) {
+            QTest::addRow("%s-phone-%d", qPrintable(all.at(f).name), density)
+                << f << QSize(360, 640) << density;
+            QTest::addRow("%s-tablet-%d", qPrintable(all.at(f).name), density)
+                << f << QSize(1024, 768) << density;
+        }
+}
+
+void tst_ControlGallery::familiesFitTheirScreens()
+{
+    QFETCH(int, family);
+    QFETCH(QSize, logical);
+    QFETCH(int, density);
+    const QSize size = test::useDensity(logical, density);
+    const Family f = families().at(family);
+    QWidget window;
+    auto *page = new QWidget(&window);
+    page->setAutoFillBackground(true);
+    QPalette p = page->palette();
+    p.setColor(QPalette::Window, QColor(0xF4F5F7));
+    page->setPalette(p);
+    auto *column = new QVBoxLayout(page);
+    const int margin = qRound(10 * scale());
+    column->setContentsMargins(margin, margin, margin, margin);
+    column->setSpacing(margin);
+    f.build(page, column);
+    column->addStretch();
+    page->resize(size);
+    window.resize(size);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QImage image = test::rendered(page);
+    test::keepScreenshot(
+        image, u"gallery-%1-%2x%3@%4"_s.arg(f.name).arg(logical.width()).arg(logical.height()).arg(density));
+    QStringList problems = test::clippedLabels(page) + test::scaledIcons(page) + f.check(page, image);
+    // The checks may have changed a state (a field left empty); that look is kept too.
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
+    test::keepScreenshot(test::rendered(page), u"gallery-%1-checked-%2"_s.arg(f.name, tag));
+    problems += test::clippedLabels(page);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
+}
+
+QTEST_MAIN(tst_ControlGallery)
+#include "tst_ControlGallery.moc"
