@@ -12,7 +12,7 @@ namespace qtx {
 class SearchComponentEvent : public Event
 {
 public:
-    static inline const QString VALUE_SET = QStringLiteral("searchValueSet");
+    static constexpr QLatin1StringView VALUE_SET{"searchValueSet"};
 
     explicit SearchComponentEvent(const QString &type, QString newVal = {}, QVariant data = {})
         : Event(type, false, false)

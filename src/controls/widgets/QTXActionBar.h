@@ -27,30 +27,30 @@ class QTXActionBar : public QWidget
     Q_OBJECT
 
 public:
-    static inline const QString SAVE_DATA = QStringLiteral("saveData");
-    static inline const QString SEARCH_DATA = QStringLiteral("searchData");
-    static inline const QString PERFORM_AUDIT = QStringLiteral("performAudit");
-    static inline const QString PERFORM_NOW_AUDIT = QStringLiteral("performNowAudit");
-    static inline const QString SCHEDULE_VISIT = QStringLiteral("scheduleVisit");
-    static inline const QString LOCK_VISIT = QStringLiteral("lockVisit");
-    static inline const QString REVIEW_AUDIT = QStringLiteral("reviewAudit");
-    static inline const QString SHOW_RELATED_DOCS = QStringLiteral("showRelatedDocs");
-    static inline const QString MARK_AS_NA = QStringLiteral("markAsNA");
-    static inline const QString REPEAT_SECTION_CLICK = QStringLiteral("repeatSectionClick");
-    static inline const QString PERFORM_SEARCH_VIEW = QStringLiteral("performSearchView");
-    static inline const QString PERFORM_CLEAR_SEARCH = QStringLiteral("performClearSearch");
-    static inline const QString SHOW_JOB_ATTACHMENT = QStringLiteral("showJobAttachment");
-    static inline const QString SNS_SAVE = QStringLiteral("snsSave");
-    static inline const QString SNS_SUBMIT = QStringLiteral("snsSubmit");
-    static inline const QString ADD_CONTACT = QStringLiteral("addContact");
-    static inline const QString SHOW_QUESTION_DETAIL = QStringLiteral("showQuestionDetail");
-    static inline const QString HIDE_QUESTION_DETAIL = QStringLiteral("hideQuestionDetail");
+    static constexpr QLatin1StringView SAVE_DATA{"saveData"};
+    static constexpr QLatin1StringView SEARCH_DATA{"searchData"};
+    static constexpr QLatin1StringView PERFORM_AUDIT{"performAudit"};
+    static constexpr QLatin1StringView PERFORM_NOW_AUDIT{"performNowAudit"};
+    static constexpr QLatin1StringView SCHEDULE_VISIT{"scheduleVisit"};
+    static constexpr QLatin1StringView LOCK_VISIT{"lockVisit"};
+    static constexpr QLatin1StringView REVIEW_AUDIT{"reviewAudit"};
+    static constexpr QLatin1StringView SHOW_RELATED_DOCS{"showRelatedDocs"};
+    static constexpr QLatin1StringView MARK_AS_NA{"markAsNA"};
+    static constexpr QLatin1StringView REPEAT_SECTION_CLICK{"repeatSectionClick"};
+    static constexpr QLatin1StringView PERFORM_SEARCH_VIEW{"performSearchView"};
+    static constexpr QLatin1StringView PERFORM_CLEAR_SEARCH{"performClearSearch"};
+    static constexpr QLatin1StringView SHOW_JOB_ATTACHMENT{"showJobAttachment"};
+    static constexpr QLatin1StringView SNS_SAVE{"snsSave"};
+    static constexpr QLatin1StringView SNS_SUBMIT{"snsSubmit"};
+    static constexpr QLatin1StringView ADD_CONTACT{"addContact"};
+    static constexpr QLatin1StringView SHOW_QUESTION_DETAIL{"showQuestionDetail"};
+    static constexpr QLatin1StringView HIDE_QUESTION_DETAIL{"hideQuestionDetail"};
 
     // The screens the dormant home mode asks for.
-    static inline const QString SYNCHRONIZE_VIEW = QStringLiteral("QTXSynchronizeView");
-    static inline const QString HOME_SEARCH_VIEW = QStringLiteral("QTXHomeSearchView");
-    static inline const QString CALENDAR_VIEW = QStringLiteral("QTXCalendarView");
-    static inline const QString SETTING_VIEW = QStringLiteral("QTXSettingView");
+    static constexpr QLatin1StringView SYNCHRONIZE_VIEW{"QTXSynchronizeView"};
+    static constexpr QLatin1StringView HOME_SEARCH_VIEW{"QTXHomeSearchView"};
+    static constexpr QLatin1StringView CALENDAR_VIEW{"QTXCalendarView"};
+    static constexpr QLatin1StringView SETTING_VIEW{"QTXSettingView"};
 
     explicit QTXActionBar(QWidget *parent = nullptr);
     ~QTXActionBar() override;

@@ -17,7 +17,7 @@ class QTXBreadCrumbItem : public QWidget
     Q_OBJECT
 
 public:
-    static inline const QString ITEM_CLICK = QStringLiteral("itemClick");
+    static constexpr QLatin1StringView ITEM_CLICK{"itemClick"};
 
     explicit QTXBreadCrumbItem(QWidget *parent = nullptr);
 

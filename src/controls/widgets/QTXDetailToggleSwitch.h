@@ -17,7 +17,7 @@ class QTXDetailToggleSwitch : public QWidget
     Q_OBJECT
 
 public:
-    static inline const QString SELECTION_CHANGE = QStringLiteral("selectionChange");
+    static constexpr QLatin1StringView SELECTION_CHANGE{"selectionChange"};
 
     explicit QTXDetailToggleSwitch(QWidget *parent = nullptr);
 

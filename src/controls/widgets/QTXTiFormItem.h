@@ -27,7 +27,7 @@ class QTXTiFormItem : public QWidget
     Q_OBJECT
 
 public:
-    static inline const QString INPUT_CHANGE = QStringLiteral("inputChange");
+    static constexpr QLatin1StringView INPUT_CHANGE{"inputChange"};
 
     explicit QTXTiFormItem(QWidget *parent = nullptr);
     ~QTXTiFormItem() override;
