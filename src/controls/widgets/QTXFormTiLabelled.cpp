@@ -68,7 +68,7 @@ void QTXFormTiLabelled::createChildren()
     m_caption->setTextFormat(Qt::PlainText);
     // Black, in the field's own text style, so a screen's style name reaches the caption.
     const StyleRegistry &styles = StyleRegistry::instance();
-    styles.applyTextStyle(m_caption, styles.text(styleName(), u"lblStyleName"_s, styleName()));
+    m_caption->setFont(styles.font(styles.text(styleName(), u"lblStyleName"_s, styleName())));
     QPalette p = m_caption->palette();
     p.setColor(QPalette::WindowText, Qt::black);
     m_caption->setPalette(p);

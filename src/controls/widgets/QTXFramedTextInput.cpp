@@ -19,12 +19,18 @@ QTXFramedTextInput::QTXFramedTextInput(QWidget *parent)
 {
     setFrame(false);
     setAttribute(Qt::WA_MacShowFocusRect, false);
+    setTextColour(palette().color(QPalette::Text));
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setTextMargins(qRound(15 * m_scale), 0, qRound(4 * m_scale), 0);
+}
+
+void QTXFramedTextInput::setTextColour(const QColor &colour)
+{
     // The frame is drawn under the text; the toolkit's own base would hide it.
     QPalette p = palette();
     p.setColor(QPalette::Base, Qt::transparent);
+    p.setColor(QPalette::Text, colour);
     setPalette(p);
-    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    setTextMargins(qRound(15 * m_scale), 0, qRound(4 * m_scale), 0);
 }
 
 void QTXFramedTextInput::setShowBorder(bool show)

@@ -19,6 +19,8 @@ public:
 
     explicit QTXFramedTextInput(QWidget *parent = nullptr);
 
+    // The colour of the typed text, over the transparent base the frame needs.
+    void setTextColour(const QColor &colour);
     [[nodiscard]] bool showBorder() const { return m_showBorder; }
     void setShowBorder(bool show);
     [[nodiscard]] const QString &prompt() const { return m_prompt; }

@@ -178,6 +178,16 @@ QTXNormalTextInput *QTXTiFormItem::ordinaryInput()
 QLabel *QTXTiFormItem::errorLabel()
 {
     createChildren();
+    if (!m_errorLabel) {
+        // Made at its first use: most fields of a long form never show one.
+        m_errorLabel = new QLabel(this);
+        m_errorLabel->setTextFormat(Qt::PlainText);
+        StyleRegistry::instance().applyTextStyle(m_errorLabel, u"text12HelveticaNormalRed"_s);
+        m_errorLabel->hide();
+        // The first child: the inputs lie in front of it.
+        m_errorLabel->lower();
+        placeChildren();
+    }
     return m_errorLabel;
 }
 
@@ -189,8 +199,10 @@ bool QTXTiFormItem::isErrorShown() const
 void QTXTiFormItem::setUpInput(QTXFramedTextInput *input)
 {
     input->setMinimumHeight(qRound(40 * AuditConstants::APP_SCALE_FACTOR()));
-    StyleRegistry::instance().applyTextStyle(
-        input, StyleRegistry::instance().text(m_styleName, u"inputStyleName"_s, u"text16HelveticaNormal"_s));
+    const StyleRegistry &styles = StyleRegistry::instance();
+    const QString textStyle = styles.text(m_styleName, u"inputStyleName"_s, u"text16HelveticaNormal"_s);
+    input->setFont(styles.font(textStyle));
+    input->setTextColour(styles.textColor(textStyle));
     input->setEchoMode(m_isPassword ? QLineEdit::Password : QLineEdit::Normal);
     SpellCheckUtil::turnOnSpellCheck(input);
     connect(input, &QLineEdit::textEdited, this, [this, input] { onEdited(input); });
@@ -200,11 +212,6 @@ void QTXTiFormItem::createChildren()
 {
     if (m_native)
         return;
-    m_errorLabel = new QLabel(this);
-    m_errorLabel->setTextFormat(Qt::PlainText);
-    StyleRegistry::instance().applyTextStyle(m_errorLabel, u"text12HelveticaNormalRed"_s);
-    m_errorLabel->hide();
-
     m_native = new QTXStageTextInput(this);
     setUpInput(m_native);
     // The soft keyboard's kind is chosen once, when the input is made.
@@ -252,7 +259,7 @@ void QTXTiFormItem::commitProperties()
     };
     if (!isAndroid()) {
         m_native->show();
-        if (!m_isErrorLblIncluded)
+        if (!m_isErrorLblIncluded && m_errorLabel)
             m_errorLabel->hide();
         applyMasking();
         m_restrictDirty = false;
@@ -272,7 +279,7 @@ void QTXTiFormItem::commitProperties()
             writeText(m_native);
             writeText(m_ordinary);
         }
-        if (!m_isErrorLblIncluded)
+        if (!m_isErrorLblIncluded && m_errorLabel)
             m_errorLabel->hide();
         applyMasking();
         m_restrictDirty = false;
@@ -315,10 +322,12 @@ void QTXTiFormItem::applyVerdict(bool valid, bool border, const QString &error)
 {
     m_valid = valid;
     if (valid || error.isEmpty()) {
-        m_errorLabel->hide();
-        m_errorLabel->clear();
+        if (m_errorLabel) {
+            m_errorLabel->hide();
+            m_errorLabel->clear();
+        }
     } else if (m_isErrorLblIncluded) {
-        m_errorLabel->setText(error);
+        errorLabel()->setText(error);
         m_errorLabel->show();
     }
     setShowBorder(border);
@@ -385,7 +394,7 @@ void QTXTiFormItem::showError(const QString &message)
     createChildren();
     m_valid = false;
     if (m_isErrorLblIncluded) {
-        m_errorLabel->setText(message);
+        errorLabel()->setText(message);
         m_errorLabel->show();
     }
     setShowBorder(true);
@@ -434,7 +443,8 @@ void QTXTiFormItem::placeChildren()
     m_native->setGeometry(inputRect);
     if (m_ordinary)
         m_ordinary->setGeometry(inputRect);
-    m_errorLabel->setGeometry(0, top, width(), m_errorLabel->sizeHint().height());
+    if (m_errorLabel)
+        m_errorLabel->setGeometry(0, top, width(), m_errorLabel->sizeHint().height());
 }
 
 void QTXTiFormItem::showEvent(QShowEvent *)
