@@ -1,6 +1,7 @@
 #include "controls/widgets/LabelledLabel.h"
 #include "controls/widgets/QTXActionBar.h"
 #include "controls/widgets/QTXActionButton.h"
+#include "controls/widgets/QTXBGLabel.h"
 #include "controls/widgets/QTXBreadCrumb.h"
 #include "controls/widgets/QTXBreadCrumbItem.h"
 #include "controls/widgets/QTXColouredGroup.h"
@@ -11,6 +12,7 @@
 #include "controls/widgets/QTXIconBtn.h"
 #include "controls/widgets/QTXLinkButton.h"
 #include "controls/widgets/QTXStageTextInput.h"
+#include "controls/widgets/VerticalStyleableTextField.h"
 #include "platform/core/ZorvikUtils.h"
 #include "support/RenderChecks.h"
 #include "support/WidgetTestSupport.h"
@@ -257,6 +259,37 @@ QList<Family> families()
                 problems
                     << u"tiles' container %1 high for %2"_s.arg(tiles->height()).arg(flow->totalHeight());
             return problems;
+        }});
+    all.append({u"captions"_s,
+        [](QWidget *, QVBoxLayout *column) {
+            // The blue tab the captioned form controls put above themselves.
+            auto *tab = new VerticalStyleableTextField;
+            tab->setObjectName(u"tab"_s);
+            tab->setLblTxt(u"Notes"_s);
+            tab->setBgColor(0x3A9CCD);
+            tab->setLblColor(0xFFFFFF);
+            tab->setIsRightCurved(true);
+            tab->setIsLeftBottomCurved(false);
+            tab->validateNow();
+            column->addWidget(tab);
+            auto *box = new QTXBGLabel;
+            box->setLblTxt(u"Read-only remarks"_s);
+            box->setBgColor(0x3A9CCD);
+            box->setIsRightCurved(true);
+            box->setIsLeftBottomCurved(false);
+            box->validateNow();
+            column->addWidget(box);
+            auto *header = new LabelledLabel;
+            header->setStyleName(u"white16LabelledLbl"_s);
+            header->setShowBG(true);
+            header->setLblTxt(u"Username:  "_s);
+            header->setFieldTxt(u"JSMITH"_s);
+            column->addWidget(header);
+        },
+        [](QWidget *page, const QImage &image) {
+            auto *tab = page->findChild<VerticalStyleableTextField *>(u"tab"_s);
+            return expectColour(
+                page, image, tab, {qRound(8 * scale()), tab->height() - 2}, 0x3A9CCD, u"caption tab"_s);
         }});
     return all;
 }

@@ -2,11 +2,14 @@
 #include "LogCapture.h"
 #include "TestStorage.h"
 #include "controls/widgets/QTXColouredVGroup.h"
+#include "controls/widgets/QTXFormTiLabelled.h"
+#include "controls/widgets/QTXStageTextInput.h"
 #include "controls/widgets/QTXStyleableButton.h"
 #include "database/Database.h"
 #include "database/DatabaseEvent.h"
 #include "database/DatabaseResponder.h"
 #include "platform/core/AuditConstants.h"
+#include "platform/core/ZorvikUtils.h"
 #include "platform/events/EventTarget.h"
 #include "platform/events/QTXNavigationVO.h"
 #include "platform/events/ZorvikEvents.h"
@@ -116,6 +119,7 @@ private Q_SLOTS:
     void alertEventsCoverTheApplication();
     void busyEventCoversActiveScreen();
     void keyboardCoverIsSingleAndStaysUntilTapped();
+    void tapOnTheCoverClosesAFieldsKeyboard();
     void hardwareKeysAreSwallowed();
     void orientationFollowsShape_data();
     void orientationFollowsShape();
@@ -447,6 +451,32 @@ void tst_ZorvikMobileApp::busyEventCoversActiveScreen()
     BusyIndicatorEvent hide(BusyIndicatorEvent::HIDE_BUSY_INDICATOR);
     EventTarget::dispatchEvent(screen, hide);
     QVERIFY(!BusyIndicatorManager::isVisibleOnScreen());
+}
+
+void tst_ZorvikMobileApp::tapOnTheCoverClosesAFieldsKeyboard()
+{
+    test::TestStorage storage;
+    AppUnderTest t(storage.path());
+    t.startAndShow(storage.path());
+    QTRY_VERIFY(t.app.isFirstScreenChosen());
+    QApplication::setActiveWindow(&t.app);
+    auto *field = new QTXFormTiLabelled(t.app.navigator()->activeView());
+    field->setDeviceType(ZorvikUtils::DEVICE_IOS);
+    field->setLblTxt(u"Password"_s);
+    field->setRequired(true);
+    field->setGeometry(10, 100, 300, 90);
+    field->show();
+    QCoreApplication::processEvents();
+    // The user taps into the field: the application lays its cover for the soft keyboard.
+    QTest::mouseClick(field->nativeInput(), Qt::LeftButton);
+    QTRY_VERIFY(field->nativeInput()->hasFocus());
+    QTXKeyCover *cover = t.app.keyCover();
+    QVERIFY(cover);
+    // A tap on the cover closes the keyboard: the field loses the focus and checks itself.
+    QTest::mouseClick(cover, Qt::LeftButton);
+    QVERIFY(!t.app.keyCover());
+    QVERIFY(!field->nativeInput()->hasFocus());
+    QCOMPARE(field->errorLabel()->text(), u"Error"_s);
 }
 
 void tst_ZorvikMobileApp::keyboardCoverIsSingleAndStaysUntilTapped()

@@ -1,0 +1,222 @@
+#include "controls/widgets/QTXCaptionBox.h"
+
+#include "platform/events/EventTarget.h"
+#include "platform/ui/StyleRegistry.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace qtx {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// A rectangle whose four corners each take their own radius.
+QPainterPath cornerPath(const QRectF &r, double tl, double tr, double br, double bl)
+{
+    QPainterPath p;
+    p.moveTo(r.left() + tl, r.top());
+    p.lineTo(r.right() - tr, r.top());
+    if (tr > 0)
+        p.arcTo(r.right() - 2 * tr, r.top(), 2 * tr, 2 * tr, 90, -90);
+    p.lineTo(r.right(), r.bottom() - br);
+    if (br > 0)
+        p.arcTo(r.right() - 2 * br, r.bottom() - 2 * br, 2 * br, 2 * br, 0, -90);
+    p.lineTo(r.left() + bl, r.bottom());
+    if (bl > 0)
+        p.arcTo(r.left(), r.bottom() - 2 * bl, 2 * bl, 2 * bl, 270, -90);
+    p.lineTo(r.left(), r.top() + tl);
+    if (tl > 0)
+        p.arcTo(r.left(), r.top(), 2 * tl, 2 * tl, 180, -90);
+    p.closeSubpath();
+    return p;
+}
+} // namespace
+
+QTXCaptionBox::QTXCaptionBox(QRgb lblColor, double scale, QWidget *parent)
+    : QWidget(parent)
+    , m_lblColor(lblColor)
+    , m_scale(scale)
+    , m_text(new QLabel(this))
+    , m_commit(this, [this] { commitProperties(); })
+{
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_text->setMinimumHeight(qRound(10 * m_scale));
+}
+
+void QTXCaptionBox::setLblTxt(const QString &text)
+{
+    if (text == m_lblTxt)
+        return;
+    m_lblTxt = text;
+    m_lblTxtDirty = true;
+    EventTarget::announceChange(this, u"lblTxt"_s);
+    m_commit.invalidate();
+}
+
+void QTXCaptionBox::boxChanged()
+{
+    m_boxDirty = true;
+    m_commit.invalidate();
+}
+
+void QTXCaptionBox::setBgColor(QRgb colour)
+{
+    if (colour == m_bgColor)
+        return;
+    m_bgColor = colour;
+    EventTarget::announceChange(this, u"bgColor"_s);
+    boxChanged();
+}
+
+void QTXCaptionBox::setLblColor(QRgb colour)
+{
+    if (colour == m_lblColor)
+        return;
+    m_lblColor = colour;
+    m_lblColorDirty = true;
+    EventTarget::announceChange(this, u"lblColor"_s);
+    m_commit.invalidate();
+}
+
+void QTXCaptionBox::setTfStyleName(const QString &style)
+{
+    if (style.isEmpty() || style == m_tfStyleName)
+        return;
+    m_tfStyleName = style;
+    m_styleDirty = true;
+    EventTarget::announceChange(this, u"tfStyleName"_s);
+    m_commit.invalidate();
+}
+
+void QTXCaptionBox::setCornerRadius(int radius)
+{
+    if (radius == m_cornerRadius)
+        return;
+    m_cornerRadius = radius;
+    EventTarget::announceChange(this, u"cornerRadius"_s);
+    boxChanged();
+}
+
+void QTXCaptionBox::setIsLeftCurved(bool curved)
+{
+    if (curved == m_leftCurved)
+        return;
+    m_leftCurved = curved;
+    EventTarget::announceChange(this, u"isLeftCurved"_s);
+    boxChanged();
+}
+
+void QTXCaptionBox::setIsRightCurved(bool curved)
+{
+    if (curved == m_rightCurved)
+        return;
+    m_rightCurved = curved;
+    EventTarget::announceChange(this, u"isRightCurved"_s);
+    boxChanged();
+}
+
+void QTXCaptionBox::setIsLeftBottomCurved(bool curved)
+{
+    if (curved == m_leftBottomCurved)
+        return;
+    m_leftBottomCurved = curved;
+    EventTarget::announceChange(this, u"isLeftBottomCurved"_s);
+    boxChanged();
+}
+
+void QTXCaptionBox::setIsRightBottomCurved(bool curved)
+{
+    if (curved == m_rightBottomCurved)
+        return;
+    m_rightBottomCurved = curved;
+    EventTarget::announceChange(this, u"isRightBottomCurved"_s);
+    boxChanged();
+}
+
+void QTXCaptionBox::setIsDisabled(bool disabled)
+{
+    if (disabled == m_disabled)
+        return;
+    m_disabled = disabled;
+    EventTarget::announceChange(this, u"isDisabled"_s);
+    update();
+}
+
+void QTXCaptionBox::applyTextStyle(const QString &style)
+{
+    m_text->setFont(StyleRegistry::instance().font(style));
+    QPalette p = m_text->palette();
+    p.setColor(QPalette::WindowText, StyleRegistry::instance().textColor(style));
+    m_text->setPalette(p);
+}
+
+QSize QTXCaptionBox::textSize() const
+{
+    const QSize s = m_text->sizeHint();
+    const int turned = ((textRotation() % 180) + 180) % 180;
+    return turned == 90 ? s.transposed() : s;
+}
+
+void QTXCaptionBox::validateNow()
+{
+    m_commit.validateNow();
+}
+
+void QTXCaptionBox::commitProperties()
+{
+    if (std::exchange(m_lblTxtDirty, false))
+        m_text->setText(m_lblTxt);
+    if (std::exchange(m_styleDirty, false))
+        applyTextStyle(m_tfStyleName);
+    if (std::exchange(m_lblColorDirty, false)) {
+        QPalette p = m_text->palette();
+        p.setColor(QPalette::WindowText, QColor::fromRgb(m_lblColor));
+        m_text->setPalette(p);
+    }
+    placeText();
+    updateGeometry();
+    drawBox();
+    update();
+}
+
+void QTXCaptionBox::placeText()
+{
+    const QSize size = textSize();
+    m_text->setGeometry(qRound(10 * m_scale), qRound(5 * m_scale), size.width(), size.height());
+}
+
+void QTXCaptionBox::drawBox()
+{
+    const QSize text = textSize();
+    if (!m_boxDirty || m_text->text().isEmpty() || text.width() <= 0 || text.height() <= 0)
+        return;
+    m_boxDirty = false;
+    const double s = m_scale;
+    m_drawnBox = QRectF(4 * s, 0, text.width() + 20 * s + 2, sizeHint().height() + 20 * s);
+    const double r = m_cornerRadius;
+    m_radii = QRectF(
+        m_leftCurved ? r : 0, m_rightCurved ? r : 0, m_rightBottomCurved ? r : 0, m_leftBottomCurved ? r : 0);
+}
+
+QSize QTXCaptionBox::sizeHint() const
+{
+    const QSize text = textSize();
+    const int h = text.height() + qRound(20 * m_scale);
+    return {text.width() + qRound(20 * m_scale) + 6, h};
+}
+
+void QTXCaptionBox::paintEvent(QPaintEvent *)
+{
+    if (m_drawnBox.isEmpty())
+        return;
+    m_drawnColour = QColor::fromRgb(m_disabled ? 0xFFFFFF : m_bgColor);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(cornerPath(m_drawnBox, m_radii.left(), m_radii.top(), m_radii.width(), m_radii.height()),
+        m_drawnColour);
+}
+
+} // namespace qtx
