@@ -1,0 +1,154 @@
+#include "controls/widgets/QTXDateSpinner.h"
+
+#include "controls/widgets/QTXSpinnerListContainerSkin.h"
+#include "platform/events/EventTarget.h"
+#include "platform/ui/SpinnerWheel.h"
+
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QVBoxLayout>
+
+namespace qtx {
+
+using namespace Qt::StringLiterals;
+
+QTXDateSpinner::QTXDateSpinner(DisplayMode mode, QWidget *parent, const Clock &clock)
+    : QWidget(parent)
+    , m_mode(mode)
+    , m_clock(clock)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_container = new QTXSpinnerListContainerSkin(this);
+    column->addWidget(m_container);
+
+    if (m_mode != DisplayMode::Time)
+        m_dayList = addWheel(false);
+    if (m_mode != DisplayMode::Date) {
+        m_hourList = addWheel(true);
+        QStringList hours;
+        for (int h = 1; h <= 12; ++h)
+            hours.append(QString::number(h));
+        m_hourList->setItems(hours);
+        m_minuteList = addWheel(true);
+        fillMinutes();
+        m_meridianList = addWheel(false);
+        const QLocale locale;
+        m_meridianList->setItems({locale.amText(), locale.pmText()});
+    }
+    m_container->setSelectionHeight(m_container->findChild<SpinnerWheel *>()->rowHeight());
+
+    m_date = m_clock.now();
+    m_date.setTime(QTime(m_date.time().hour(), m_date.time().minute()));
+    showDate();
+
+    // Creation is complete once the constructor's caller has placed the
+    // spinner; the announcement then travels up through its new parents.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            Event done{QString(RENDER_DONE), true};
+            EventTarget::dispatchEvent(this, done);
+        },
+        Qt::QueuedConnection);
+}
+
+SpinnerWheel *QTXDateSpinner::addWheel(bool wrapping)
+{
+    auto *wheel = new SpinnerWheel(m_container);
+    wheel->setWrapping(wrapping);
+    wheel->setTextAlignment(Qt::AlignCenter);
+    m_container->lists()->addWidget(wheel, wheel == m_dayList ? 2 : 1);
+    connect(wheel, &SpinnerWheel::turned, this, [this] {
+        readWheels();
+        Q_EMIT changed();
+    });
+    return wheel;
+}
+
+void QTXDateSpinner::setSelectedDate(const QDateTime &date)
+{
+    if (!date.isValid())
+        return;
+    m_date = date;
+    showDate();
+}
+
+void QTXDateSpinner::setMinuteStepSize(int step)
+{
+    m_minuteStep = std::clamp(step, 1, 30);
+    if (m_minuteList) {
+        fillMinutes();
+        showDate();
+    }
+}
+
+void QTXDateSpinner::fillDays()
+{
+    m_firstDay = m_date.date().addDays(-DAY_REACH);
+    const QLocale locale;
+    QStringList days;
+    for (int i = 0; i <= 2 * DAY_REACH; ++i)
+        days.append(locale.toString(m_firstDay.addDays(i), u"ddd MMM d"_s));
+    m_dayList->setItems(days);
+}
+
+void QTXDateSpinner::fillMinutes()
+{
+    QStringList minutes;
+    for (int m = 0; m < 60; m += m_minuteStep)
+        minutes.append(QString::number(m).rightJustified(2, u'0'));
+    m_minuteList->setItems(minutes);
+}
+
+void QTXDateSpinner::showDate()
+{
+    if (m_dayList) {
+        const qint64 offset = m_firstDay.isValid() ? m_firstDay.daysTo(m_date.date()) : -1;
+        if (offset < 0 || offset > 2 * DAY_REACH)
+            fillDays();
+        m_dayList->setSelectedIndex(int(m_firstDay.daysTo(m_date.date())));
+    }
+    if (m_hourList) {
+        const int hour = m_date.time().hour();
+        m_hourList->setSelectedIndex((hour + 11) % 12);
+        m_minuteList->setSelectedIndex(m_date.time().minute() / m_minuteStep);
+        m_meridianList->setSelectedIndex(hour >= 12 ? 1 : 0);
+    }
+}
+
+void QTXDateSpinner::readWheels()
+{
+    QDate day = m_date.date();
+    QTime time = m_date.time();
+    if (m_dayList)
+        day = m_firstDay.addDays(m_dayList->selectedIndex());
+    if (m_hourList) {
+        const int hour
+            = (m_hourList->selectedIndex() + 1) % 12 + (m_meridianList->selectedIndex() == 1 ? 12 : 0);
+        time = QTime(hour, m_minuteList->selectedIndex() * m_minuteStep);
+    }
+    QDateTime next = m_date;
+    next.setDate(day);
+    next.setTime(time);
+    m_date = next;
+    // A day near the end of the wheel gets new days around it.
+    if (m_dayList) {
+        const qint64 offset = m_firstDay.daysTo(m_date.date());
+        if (offset < 7 || offset > 2 * DAY_REACH - 7) {
+            m_firstDay = QDate();
+            showDate();
+        }
+    }
+}
+
+void QTXDateSpinner::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_mode == DisplayMode::Time) {
+        for (SpinnerWheel *wheel : {m_hourList, m_minuteList, m_meridianList})
+            wheel->setMinimumWidth((width() - 2) / 3);
+    }
+}
+
+} // namespace qtx
