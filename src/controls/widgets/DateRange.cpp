@@ -150,8 +150,10 @@ void DateRange::onPickerDateSet(const DatePickerEvent &event)
 
 void DateRange::onFocusChanged(QWidget *old, QWidget *now)
 {
+    // Focus also moves while a window closes and its widgets go away: the end
+    // is built on the next turn of the loop, and only if the range still exists.
     if (isWithin(m_low, old) && !isWithin(m_low, now))
-        applyDuration();
+        QMetaObject::invokeMethod(this, &DateRange::applyDuration, Qt::QueuedConnection);
 }
 
 void DateRange::applyDuration()
