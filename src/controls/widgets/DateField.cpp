@@ -1,6 +1,7 @@
 #include "controls/widgets/DateField.h"
 
 #include "controls/widgets/MobilePopUpAnchor.h"
+#include "controls/widgets/PickerLook.h"
 #include "platform/ui/EmbeddedIcons.h"
 
 #include <QCalendarWidget>
@@ -20,6 +21,7 @@ DateField::DateField(QWidget *parent, const Clock &clock)
     : QWidget(parent)
     , m_clock(clock)
 {
+    setFont(PickerLook::font());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -32,7 +34,12 @@ DateField::DateField(QWidget *parent, const Clock &clock)
     m_text->installEventFilter(this);
     row->addWidget(m_text, 1);
     m_button = new QToolButton(this);
+    // The calendar icon is drawn white, for the caption blue behind it.
     m_button->setIcon(QIcon(EmbeddedIcons::pixmap(u"calendar"_s)));
+    m_button->setIconSize(QSize(PickerLook::scaled(18), PickerLook::scaled(18)));
+    m_button->setStyleSheet(
+        u"QToolButton { background: #3A9CCD; border: none; border-radius: %1px; padding: %1px; }"
+        " QToolButton:disabled { background: #A9CFE3; }"_s.arg(PickerLook::scaled(3)));
     m_button->setAccessibleName(u"calendar"_s);
     connect(m_button, &QToolButton::clicked, this, &DateField::openCalendar);
     row->addWidget(m_button);
@@ -94,6 +101,9 @@ bool DateField::isCalendarOpen() const
 void DateField::buildCalendar()
 {
     m_calendar = new QCalendarWidget;
+    m_calendar->setFont(PickerLook::font());
+    m_calendar->setObjectName(u"dateFieldCalendar"_s);
+    m_calendar->setStyleSheet(u"#dateFieldCalendar { border: 1px solid #8C8C8C; }"_s);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setFirstDayOfWeek(Qt::Sunday);
     m_anchor->setPopUp(m_calendar);

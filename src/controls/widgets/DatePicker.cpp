@@ -2,6 +2,7 @@
 
 #include "controls/DatePickerEvent.h"
 #include "controls/widgets/DateField.h"
+#include "controls/widgets/PickerLook.h"
 #include "controls/widgets/TimePicker.h"
 #include "platform/events/EventTarget.h"
 #include "platform/log/Logger.h"
@@ -32,7 +33,9 @@ DatePicker::DatePicker(QWidget *parent, const Clock &clock)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(int(8 * StyleRegistry::instance().scaleFactor()));
+    setFont(PickerLook::font());
     m_caption = new QLabel(this);
+    StyleRegistry::instance().applyTextStyle(m_caption, QString(PickerLook::TEXT_STYLE));
     m_caption->hide();
     row->addWidget(m_caption);
     m_dateChooser = new DateField(this, m_clock);

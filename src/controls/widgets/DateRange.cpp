@@ -10,6 +10,7 @@
 #include "platform/ui/StyleRegistry.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace qtx {
@@ -146,6 +147,17 @@ void DateRange::onPickerDateSet(const DatePickerEvent &event)
     m_high->dateChooser()->setSelectableRange(
         DateRangeRecord{startDay, m_validRange ? m_validRange->rangeEnd : QDate()});
     applyDuration();
+}
+
+void DateRange::showEvent(QShowEvent *event)
+{
+    // The two captions take the width of the wider, so the fields line up.
+    QLabel *low = m_low->lblDisplay();
+    QLabel *high = m_high->lblDisplay();
+    const int width = std::max(low->sizeHint().width(), high->sizeHint().width());
+    low->setMinimumWidth(width);
+    high->setMinimumWidth(width);
+    QWidget::showEvent(event);
 }
 
 void DateRange::onFocusChanged(QWidget *old, QWidget *now)

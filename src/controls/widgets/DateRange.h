@@ -53,6 +53,9 @@ public:
 
     void applyDuration();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void onPickerDateSet(const DatePickerEvent &event);
     void onFocusChanged(QWidget *old, QWidget *now);

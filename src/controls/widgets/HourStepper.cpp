@@ -1,6 +1,6 @@
 #include "controls/widgets/HourStepper.h"
 
-#include "controls/widgets/StepperLook.h"
+#include "controls/widgets/PickerLook.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -10,7 +10,7 @@ namespace qtx {
 HourStepper::HourStepper(QWidget *parent)
     : QWidget(parent)
 {
-    const StepperLook::Parts parts = StepperLook::build(this);
+    const PickerLook::Parts parts = PickerLook::buildStepper(this);
     m_up = parts.up;
     m_text = parts.text;
     m_down = parts.down;

@@ -2,7 +2,7 @@
 
 #include "controls/DatePickerEvent.h"
 #include "controls/widgets/HourStepper.h"
-#include "controls/widgets/StepperLook.h"
+#include "controls/widgets/PickerLook.h"
 #include "platform/ui/StageListener.h"
 
 #include <QLabel>
@@ -13,7 +13,7 @@ namespace qtx {
 MinuteStepper::MinuteStepper(QWidget *parent)
     : QWidget(parent)
 {
-    const StepperLook::Parts parts = StepperLook::build(this);
+    const PickerLook::Parts parts = PickerLook::buildStepper(this);
     m_up = parts.up;
     m_text = parts.text;
     m_down = parts.down;

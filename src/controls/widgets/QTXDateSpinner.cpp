@@ -1,9 +1,11 @@
 #include "controls/widgets/QTXDateSpinner.h"
 
+#include "controls/widgets/PickerLook.h"
 #include "controls/widgets/QTXSpinnerListContainerSkin.h"
 #include "platform/events/EventTarget.h"
 #include "platform/ui/SpinnerWheel.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QVBoxLayout>
@@ -17,13 +19,16 @@ QTXDateSpinner::QTXDateSpinner(DisplayMode mode, QWidget *parent, const Clock &c
     , m_mode(mode)
     , m_clock(clock)
 {
+    setFont(PickerLook::font());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     m_container = new QTXSpinnerListContainerSkin(this);
     column->addWidget(m_container);
 
-    if (m_mode != DisplayMode::Time)
+    if (m_mode != DisplayMode::Time) {
         m_dayList = addWheel(false);
+        m_dayList->installEventFilter(this);
+    }
     if (m_mode != DisplayMode::Date) {
         m_hourList = addWheel(true);
         QStringList hours;
@@ -38,6 +43,7 @@ QTXDateSpinner::QTXDateSpinner(DisplayMode mode, QWidget *parent, const Clock &c
     }
     m_container->setSelectionHeight(m_container->findChild<SpinnerWheel *>()->rowHeight());
 
+    m_dayFormat = LONG_DAY_FORMAT;
     m_date = m_clock.now();
     m_date.setTime(QTime(m_date.time().hour(), m_date.time().minute()));
     showDate();
@@ -89,7 +95,7 @@ void QTXDateSpinner::fillDays()
     const QLocale locale;
     QStringList days;
     for (int i = 0; i <= 2 * DAY_REACH; ++i)
-        days.append(locale.toString(m_firstDay.addDays(i), u"ddd MMM d"_s));
+        days.append(locale.toString(m_firstDay.addDays(i), m_dayFormat));
     m_dayList->setItems(days);
 }
 
@@ -140,6 +146,26 @@ void QTXDateSpinner::readWheels()
             showDate();
         }
     }
+}
+
+bool QTXDateSpinner::eventFilter(QObject *watched, QEvent *event)
+{
+    // A narrow day wheel drops the weekday rather than cutting the days short.
+    if (watched == m_dayList && event->type() == QEvent::Resize) {
+        QFont bold = m_dayList->font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        const int room = m_dayList->width() - 2 * metrics.averageCharWidth();
+        const QString widest = QLocale().toString(QDate(2026, 9, 30), QString(LONG_DAY_FORMAT));
+        const QString format
+            = metrics.horizontalAdvance(widest) <= room ? QString(LONG_DAY_FORMAT) : u"MMM d"_s;
+        if (format != m_dayFormat) {
+            m_dayFormat = format;
+            m_firstDay = QDate();
+            showDate();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void QTXDateSpinner::resizeEvent(QResizeEvent *event)

@@ -23,6 +23,7 @@ public:
     static constexpr QLatin1StringView RENDER_DONE{"renderDone"};
     // How many days before and after the selected one the day wheel offers.
     static constexpr int DAY_REACH = 366;
+    static constexpr QLatin1StringView LONG_DAY_FORMAT{"ddd MMM d"};
 
     enum class DisplayMode { Date, Time, DateAndTime };
 
@@ -48,6 +49,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     SpinnerWheel *addWheel(bool wrapping);
@@ -61,6 +63,7 @@ private:
     QDateTime m_date;
     int m_minuteStep = 1;
     QDate m_firstDay;
+    QString m_dayFormat;
     QTXSpinnerListContainerSkin *m_container = nullptr;
     SpinnerWheel *m_dayList = nullptr;
     SpinnerWheel *m_hourList = nullptr;

@@ -5,6 +5,7 @@
 #include "controls/widgets/HourStepper.h"
 #include "controls/widgets/MinuteStepper.h"
 #include "controls/widgets/MobilePopUpAnchor.h"
+#include "controls/widgets/PickerLook.h"
 #include "controls/widgets/QTXDateSpinner.h"
 #include "platform/ui/EmbeddedIcons.h"
 #include "platform/ui/StageListener.h"
@@ -47,6 +48,7 @@ TimePicker::TimePicker(Form form, QWidget *parent, const Clock &clock)
     : QWidget(parent)
     , m_clock(clock)
 {
+    setFont(PickerLook::font());
     if (form == Form::Spinner)
         buildSpinnerForm();
     else
@@ -68,12 +70,14 @@ void TimePicker::buildSpinnerForm()
     row->addWidget(m_text, 1);
     m_trigger = new QToolButton(this);
     m_trigger->setIcon(QIcon(EmbeddedIcons::pixmap(u"clock"_s)));
+    m_trigger->setIconSize(QSize(PickerLook::scaled(18), PickerLook::scaled(18)));
     m_trigger->setAccessibleName(u"time"_s);
     row->addWidget(m_trigger);
 
     m_popUp = new MobilePopUpAnchor(this);
     column->addWidget(m_popUp);
     auto *panel = new TimePopUpPanel;
+    panel->setFont(PickerLook::font());
     auto *inner = new QVBoxLayout(panel);
     inner->setContentsMargins(int(8 * scale), int(8 * scale), int(8 * scale), int(8 * scale));
     m_spinner = new QTXDateSpinner(QTXDateSpinner::DisplayMode::Time, panel, m_clock);

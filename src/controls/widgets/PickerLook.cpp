@@ -1,4 +1,4 @@
-#include "controls/widgets/StepperLook.h"
+#include "controls/widgets/PickerLook.h"
 
 #include "platform/ui/StyleRegistry.h"
 
@@ -6,13 +6,26 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qtx {
 
 using namespace Qt::StringLiterals;
 
-StepperLook::Parts StepperLook::build(QWidget *stepper)
+QFont PickerLook::font()
+{
+    return StyleRegistry::instance().font(QString(TEXT_STYLE));
+}
+
+int PickerLook::scaled(double designPixels)
+{
+    return int(designPixels * StyleRegistry::instance().scaleFactor());
+}
+
+PickerLook::Parts PickerLook::buildStepper(QWidget *stepper)
 {
     const double scale = StyleRegistry::instance().scaleFactor();
+    stepper->setFont(font());
     auto *column = new QVBoxLayout(stepper);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(int(2 * scale));
@@ -38,7 +51,11 @@ StepperLook::Parts StepperLook::build(QWidget *stepper)
     column->addWidget(parts.up);
     column->addWidget(parts.text);
     column->addWidget(parts.down);
-    stepper->setMinimumSize(int(75 * scale), int(50 * scale));
+    // At least 75 by 50, and never less than the buttons and the value need.
+    parts.text->setMinimumHeight(parts.text->fontMetrics().height());
+    stepper->setMinimumWidth(int(75 * scale));
+    column->setSizeConstraint(QLayout::SetDefaultConstraint);
+    stepper->setMinimumHeight(std::max(int(50 * scale), column->minimumSize().height()));
     return parts;
 }
 
