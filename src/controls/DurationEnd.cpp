@@ -1,6 +1,6 @@
 #include "controls/DurationEnd.h"
 
-#include <QTimeZone>
+#include "controls/WallClock.h"
 
 #include <cmath>
 
@@ -18,30 +18,8 @@ QDateTime DurationEnd::after(const QDateTime &start, double durationHours)
         hourOfDay += 24;
         days -= 1;
     }
-    const QDate day = start.date().addDays(days);
-    const QTime time(static_cast<int>(hourOfDay), start.time().minute());
-    QDateTime end;
-    switch (start.timeSpec()) {
-    case Qt::TimeZone:
-        end = QDateTime(day, time, start.timeZone());
-        break;
-    case Qt::OffsetFromUTC:
-        end = QDateTime(day, time, Qt::OffsetFromUTC, start.offsetFromUtc());
-        break;
-    default:
-        end = QDateTime(day, time, start.timeSpec());
-        break;
-    }
-    if (end.isValid())
-        return end;
-    // The wall-clock time does not exist that day: it lies in the hour the
-    // clocks skip. Read it with the offset from before the change, which is
-    // the instant the gap's length later on the new offset.
-    const QTimeZone zone = start.timeSpec() == Qt::TimeZone ? start.timeZone() : QTimeZone::systemTimeZone();
-    const QDateTime asUtc(day, time, Qt::UTC);
-    const int offsetBefore = zone.offsetFromUtc(asUtc.addDays(-1));
-    const QDateTime instant = asUtc.addSecs(-offsetBefore);
-    return start.timeSpec() == Qt::TimeZone ? instant.toTimeZone(zone) : instant.toLocalTime();
+    return WallClock::at(
+        start.date().addDays(days), QTime(static_cast<int>(hourOfDay), start.time().minute()), start);
 }
 
 } // namespace qtx

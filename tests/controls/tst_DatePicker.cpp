@@ -2,6 +2,7 @@
 #include "controls/DatePickerEvent.h"
 #include "controls/widgets/DatePicker.h"
 #include "platform/events/EventTarget.h"
+#include "support/LocalZone.h"
 #include "support/LogCapture.h"
 
 #include <QLabel>
@@ -86,6 +87,22 @@ private Q_SLOTS:
         picker->setInitialDate(QDateTime(QDate(2026, 6, 13), QTime(8, 5)));
         QCOMPARE(picker->date(), QDateTime(QDate(2026, 6, 13), QTime(8, 5)));
         QCOMPARE(picker->timePicker()->lblDisplay()->text(), u"8:05 AM"_s);
+    }
+
+    // 02:30 does not exist on the day the clocks go forward: the picker gives
+    // 03:30, the time a clock shows then, rather than no date at all.
+    void timeInTheSpringForwardGapIsMovedOn()
+    {
+        test::LocalZone berlin("Europe/Berlin");
+        DatePicker *picker = nullptr;
+        auto host = screen(picker);
+        QVERIFY(host);
+        picker->setTimeAllowed(true);
+        QVERIFY(test::tapDay(picker->dateChooser(), QDate(2026, 3, 29)));
+        QCoreApplication::processEvents();
+        QVERIFY(test::chooseTime(picker->timePicker(), QTime(2, 30)));
+        QVERIFY(picker->date().isValid());
+        QCOMPARE(picker->date(), QDateTime(QDate(2026, 3, 29), QTime(3, 30)));
     }
 
     void settingNothingEmptiesTheFieldAndHidesTheTime()

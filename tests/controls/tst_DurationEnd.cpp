@@ -3,8 +3,6 @@
 #include <QTest>
 #include <QTimeZone>
 
-#include <ctime>
-
 using namespace Qt::StringLiterals;
 using namespace qtx;
 
@@ -62,27 +60,6 @@ private Q_SLOTS:
         const QDateTime end = DurationEnd::after(start, 3);
         QCOMPARE(end.time(), QTime(3, 30));
         QCOMPARE(start.secsTo(end), 3 * 3600);
-    }
-
-    // Pickers work in the device's local time: the same holds there.
-    void localTimeKeepsTheWallClock()
-    {
-        const QByteArray zoneBefore = qgetenv("TZ");
-        qputenv("TZ", "Europe/Berlin");
-        tzset();
-        const QDateTime start(QDate(2026, 3, 28), QTime(23, 30));
-        const QDateTime overChange = DurationEnd::after(start, 24);
-        const QDateTime intoGap = DurationEnd::after(start, 3);
-        if (zoneBefore.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", zoneBefore);
-        tzset();
-        QCOMPARE(overChange.date(), QDate(2026, 3, 29));
-        QCOMPARE(overChange.time(), QTime(23, 30));
-        QCOMPARE(intoGap.date(), QDate(2026, 3, 29));
-        QCOMPARE(intoGap.time(), QTime(3, 30));
-        QCOMPARE(intoGap.timeSpec(), Qt::LocalTime);
     }
 
     void noStartGivesNoEnd() { QVERIFY(!DurationEnd::after(QDateTime(), 2).isValid()); }

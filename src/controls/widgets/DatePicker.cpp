@@ -1,6 +1,7 @@
 #include "controls/widgets/DatePicker.h"
 
 #include "controls/DatePickerEvent.h"
+#include "controls/WallClock.h"
 #include "controls/widgets/DateField.h"
 #include "controls/widgets/PickerLook.h"
 #include "controls/widgets/TimePicker.h"
@@ -70,8 +71,8 @@ QDateTime DatePicker::date() const
     if (!m_chosen.isValid())
         return {};
     if (m_timePicker)
-        return QDateTime(m_chosen, QTime(m_timePicker->hours(), m_timePicker->minutes()));
-    return QDateTime(m_chosen, QTime(0, 0));
+        return WallClock::at(m_chosen, QTime(m_timePicker->hours(), m_timePicker->minutes()));
+    return WallClock::at(m_chosen, QTime(0, 0));
 }
 
 void DatePicker::setDate(const QDateTime &date)

@@ -1,5 +1,6 @@
 #include "controls/widgets/QTXDateSpinner.h"
 
+#include "controls/WallClock.h"
 #include "controls/widgets/PickerLook.h"
 #include "controls/widgets/QTXSpinnerListContainerSkin.h"
 #include "platform/events/EventTarget.h"
@@ -134,10 +135,7 @@ void QTXDateSpinner::readWheels()
             = (m_hourList->selectedIndex() + 1) % 12 + (m_meridianList->selectedIndex() == 1 ? 12 : 0);
         time = QTime(hour, m_minuteList->selectedIndex() * m_minuteStep);
     }
-    QDateTime next = m_date;
-    next.setDate(day);
-    next.setTime(time);
-    m_date = next;
+    m_date = WallClock::at(day, time, m_date);
     // A day near the end of the wheel gets new days around it.
     if (m_dayList) {
         const qint64 offset = m_firstDay.daysTo(m_date.date());

@@ -2,6 +2,7 @@
 
 #include "controls/DatePickerEvent.h"
 #include "controls/TimeText.h"
+#include "controls/WallClock.h"
 #include "controls/widgets/HourStepper.h"
 #include "controls/widgets/MinuteStepper.h"
 #include "controls/widgets/MobilePopUpAnchor.h"
@@ -141,7 +142,7 @@ void TimePicker::showTime(int hours, int minutes)
 
 void TimePicker::setSpinnerTo(QDate day, int hours, int minutes)
 {
-    m_spinner->setSelectedDate(QDateTime(day, QTime(hours, minutes)));
+    m_spinner->setSelectedDate(WallClock::at(day, QTime(hours, minutes)));
 }
 
 void TimePicker::setInitialTime(int hours, int minutes, QDate day)
