@@ -7,6 +7,7 @@
 #include "controls/widgets/MinuteStepper.h"
 #include "controls/widgets/MobilePopUpAnchor.h"
 #include "controls/widgets/PickerLook.h"
+#include "controls/widgets/QTXActionButton.h"
 #include "controls/widgets/QTXDateSpinner.h"
 #include "platform/ui/EmbeddedIcons.h"
 #include "platform/ui/StageListener.h"
@@ -15,7 +16,6 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -85,8 +85,8 @@ void TimePicker::buildSpinnerForm()
     m_spinner->setMinimumWidth(int(200 * scale));
     inner->addWidget(m_spinner);
     auto *buttons = new QHBoxLayout;
-    m_accept = new QPushButton(u"Accept"_s, panel);
-    m_cancel = new QPushButton(u"Cancel"_s, panel);
+    m_accept = new QTXActionButton(u"Accept"_s, panel);
+    m_cancel = new QTXActionButton(u"Cancel"_s, panel);
     buttons->addWidget(m_accept);
     buttons->addWidget(m_cancel);
     inner->addLayout(buttons);
