@@ -38,6 +38,14 @@ private:
         return host;
     }
 
+    // The range as a scheduling screen fills it with a visit's start and end.
+    static void showVisit(DateRange *range, const QDateTime &start, const QDateTime &end)
+    {
+        range->setStartInitialDate(start);
+        range->setEndInitialDate(end);
+        QCoreApplication::processEvents();
+    }
+
 private Q_SLOTS:
     void init() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
     void cleanup() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
@@ -92,9 +100,8 @@ private Q_SLOTS:
         auto host = screen(ranges);
         QVERIFY(host);
         DateRange *range = ranges.first();
-        range->setStartInitialDate(QDateTime(QDate(2026, 6, 12), QTime(9, 0)));
-        range->setEndInitialDate(QDateTime(QDate(2026, 6, 12), QTime(11, 0)));
-        QCoreApplication::processEvents();
+        showVisit(
+            range, QDateTime(QDate(2026, 6, 12), QTime(9, 0)), QDateTime(QDate(2026, 6, 12), QTime(11, 0)));
         QVERIFY(range->highPicker()->isEnabled());
         QVERIFY(test::chooseTime(range->lowPicker()->timePicker(), QTime(14, 20)));
         QCOMPARE(range->highPicker()->date(), QDateTime(QDate(2026, 6, 12), QTime(16, 20)));
@@ -107,9 +114,8 @@ private Q_SLOTS:
         auto host = screen(ranges);
         QVERIFY(host);
         DateRange *range = ranges.first();
-        range->setStartInitialDate(QDateTime(QDate(2026, 6, 12), QTime(9, 0)));
-        range->setEndInitialDate(QDateTime(QDate(2026, 6, 12), QTime(11, 0)));
-        QCoreApplication::processEvents();
+        showVisit(
+            range, QDateTime(QDate(2026, 6, 12), QTime(9, 0)), QDateTime(QDate(2026, 6, 12), QTime(11, 0)));
         QVERIFY(test::tapDay(range->highPicker()->dateChooser(), QDate(2026, 6, 14)));
         QVERIFY(test::chooseTime(range->highPicker()->timePicker(), QTime(18, 0)));
         QCOMPARE(range->lowPicker()->date(), QDateTime(QDate(2026, 6, 12), QTime(9, 0)));
@@ -206,9 +212,8 @@ private Q_SLOTS:
         QVERIFY(host);
         DateRange *range = ranges.first();
         range->addBlackoutDate(QDate(2026, 6, 18));
-        range->setStartInitialDate(QDateTime(QDate(2026, 6, 17), QTime(9, 0)));
-        range->setEndInitialDate(QDateTime(QDate(2026, 6, 17), QTime(11, 0)));
-        QCoreApplication::processEvents();
+        showVisit(
+            range, QDateTime(QDate(2026, 6, 17), QTime(9, 0)), QDateTime(QDate(2026, 6, 17), QTime(11, 0)));
         QVERIFY(test::tapDay(range->lowPicker()->dateChooser(), QDate(2026, 6, 18)));
         QVERIFY(range->lowPicker()->dateChooser()->isCalendarOpen());
         range->lowPicker()->dateChooser()->closeCalendar();
@@ -245,9 +250,8 @@ private Q_SLOTS:
         QVERIFY(host);
         DateRange *first = ranges.at(0);
         DateRange *second = ranges.at(1);
-        second->setStartInitialDate(QDateTime(QDate(2026, 6, 20), QTime(8, 0)));
-        second->setEndInitialDate(QDateTime(QDate(2026, 6, 20), QTime(9, 0)));
-        QCoreApplication::processEvents();
+        showVisit(
+            second, QDateTime(QDate(2026, 6, 20), QTime(8, 0)), QDateTime(QDate(2026, 6, 20), QTime(9, 0)));
 
         first->setStartInitialDate(QDateTime(QDate(2026, 6, 12), QTime(9, 0)));
         QCoreApplication::processEvents();
