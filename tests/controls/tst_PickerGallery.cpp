@@ -3,6 +3,7 @@
 #include "controls/widgets/DatePicker.h"
 #include "controls/widgets/DateRange.h"
 #include "controls/widgets/QTXActualTimeComp.h"
+#include "controls/widgets/VerticalStyleableTextField.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -142,8 +143,8 @@ private Q_SLOTS:
         QImage closed = test::rendered(g.screen.get());
         test::keepScreenshot(closed, u"pickers-"_s + name);
         // The title tab's blue is drawn.
-        QLabel *title = g.start->title();
-        const QPoint tab = title->mapTo(g.screen.get(), QPoint(title->width() - 12, title->height() / 2));
+        QWidget *title = g.start->title();
+        const QPoint tab = title->mapTo(g.screen.get(), QPoint(8, title->height() - 3));
         QVERIFY(test::near(closed.pixel(tab), qRgb(0x3A, 0x9C, 0xCD), 20));
 
         // The month calendar over the screen, refused days greyed.

@@ -1,6 +1,7 @@
 #include "PickerTestSupport.h"
 #include "controls/widgets/LabelledLabel.h"
 #include "controls/widgets/QTXActualTimeComp.h"
+#include "controls/widgets/VerticalStyleableTextField.h"
 #include "platform/events/EventTarget.h"
 
 #include <QLabel>
@@ -114,7 +115,7 @@ private Q_SLOTS:
         host.show();
         QVERIFY(!panel->title()->isVisible());
         QTRY_VERIFY(panel->title()->isVisible());
-        QCOMPARE(panel->title()->text(), u"Start Time"_s);
+        QCOMPARE(panel->title()->lblTxt(), u"Start Time"_s);
     }
 
     void withoutADateNothingIsChosenUntilTheUserMoves()

@@ -4,10 +4,10 @@
 #include "controls/widgets/DateField.h"
 #include "controls/widgets/LabelledLabel.h"
 #include "controls/widgets/QTXDateSpinner.h"
+#include "controls/widgets/VerticalStyleableTextField.h"
 #include "platform/events/EventTarget.h"
 #include "platform/ui/StyleRegistry.h"
 
-#include <QLabel>
 #include <QLocale>
 #include <QVBoxLayout>
 
@@ -23,14 +23,14 @@ QTXActualTimeComp::QTXActualTimeComp(QWidget *parent, const Clock &clock)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(int(4 * scale));
 
-    m_title = new QLabel(this);
-    m_title->setObjectName(u"actualTimeTitle"_s);
-    m_title->setFont(StyleRegistry::instance().font(u"text16HelveticaNormalWhiteNonCFF"_s));
-    m_title->setStyleSheet(
-        u"#actualTimeTitle { background: #3A9CCD; color: white; border-top-left-radius: %1px;"
-        " border-top-right-radius: %1px; padding: %2px %3px; }"_s.arg(int(8 * scale))
-            .arg(int(5 * scale))
-            .arg(int(10 * scale)));
+    m_title = new VerticalStyleableTextField(this);
+    m_title->setBgColor(0x3A9CCD);
+    m_title->setLblColor(0xFFFFFF);
+    m_title->setCornerRadius(8);
+    m_title->setIsLeftCurved(true);
+    m_title->setIsRightCurved(true);
+    m_title->setIsLeftBottomCurved(false);
+    m_title->setIsRightBottomCurved(false);
     // Hidden until the spinner has been created, so the tab never stands alone.
     m_title->hide();
     column->addWidget(m_title);
@@ -67,7 +67,7 @@ void QTXActualTimeComp::setTitleLabel(const QString &text)
 {
     if (!assign(m_titleLabel, text, u"titleLabel"_s))
         return;
-    m_title->setText(m_titleLabel);
+    m_title->setLblTxt(m_titleLabel);
     update();
 }
 

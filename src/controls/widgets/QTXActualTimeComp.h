@@ -7,11 +7,10 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
-
 namespace qtx {
 
 class LabelledLabel;
+class VerticalStyleableTextField;
 class QTXDateSpinner;
 
 // One date and time of a visit (its actual start or end), chosen with a date
@@ -44,7 +43,7 @@ public:
     [[nodiscard]] const QDateTime &selecetdDate() const { return m_selecetdDate; }
     void setSelecetdDate(const QDateTime &date);
 
-    [[nodiscard]] QLabel *title() const { return m_title; }
+    [[nodiscard]] VerticalStyleableTextField *title() const { return m_title; }
     [[nodiscard]] LabelledLabel *dateLbl() const { return m_dateLbl; }
     [[nodiscard]] LabelledLabel *timeLbl() const { return m_timeLbl; }
     [[nodiscard]] QTXDateSpinner *ds() const { return m_ds; }
@@ -63,7 +62,7 @@ private:
     QString m_visitNumber;
     QDateTime m_selecetdDate;
 
-    QLabel *m_title = nullptr;
+    VerticalStyleableTextField *m_title = nullptr;
     LabelledLabel *m_dateLbl = nullptr;
     LabelledLabel *m_timeLbl = nullptr;
     QTXDateSpinner *m_ds = nullptr;
