@@ -76,7 +76,7 @@ RemotingReply SyncDataService::fileSync(const RemotingCall &call)
     QList<Table> tables;
     for (qsizetype i = 1; i < request.size(); ++i) {
         const QString alias = AmfObject::fromVariant(request.at(i)).className();
-        if (alias == QLatin1String(RemoteObjectAliases::DELETE_STATEMENT_PACKAGE))
+        if (alias == RemoteObjectAliases::DELETE_STATEMENT_PACKAGE)
             deletions += DeleteStatementPackage::fromAmf(request.at(i)).statements;
         else if (alias == RemoteObjectAliases::TABLE)
             tables.append(Table::fromAmf(request.at(i)));

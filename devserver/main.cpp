@@ -143,8 +143,7 @@ int main(int argc, char *argv[])
                 parser.isSet(existing) ? existing.names().constFirst() : replace.names().constFirst()));
     if (parser.isSet(work)) {
         const QFileInfo info(workFolder);
-        const QString database
-            = QDir(workFolder).filePath(QString::fromLatin1(qtx::ServerDatabase::MASTER_FILE));
+        const QString database = QDir(workFolder).filePath(QString(qtx::ServerDatabase::MASTER_FILE));
         if (info.exists() && !info.isDir())
             return refuse(work, workFolder, u"not a folder"_s);
         if (parser.isSet(existing) && !QFileInfo::exists(database))

@@ -37,7 +37,7 @@ QVariant firstLabel(const QString &key)
     if (!db || profile.isEmpty())
         return {};
     const SqlResult rows = db->executeQuery(
-        QString::fromLatin1(ProfileLabelProcessor::SQL_LABEL), {u":profile"_s, u":ref"_s}, {profile, key});
+        QString(ProfileLabelProcessor::SQL_LABEL), {u":profile"_s, u":ref"_s}, {profile, key});
     if (rows.isEmpty())
         return {};
     return rows.first().value(u"LABEL_VALUE"_s);

@@ -12,9 +12,7 @@ bool ProfileUIRestrictionProcessor::showUIElement(const QString &code, const QSt
     Database *db = NorvanHolder::getDatabase();
     if (!db || profile.isEmpty())
         return false;
-    return !db->executeQuery(
-                  QString::fromLatin1(SQL_RESTRICTION), {u":profile"_s, u":ref"_s}, {profile, code})
-                .isEmpty();
+    return !db->executeQuery(QString(SQL_RESTRICTION), {u":profile"_s, u":ref"_s}, {profile, code}).isEmpty();
 }
 
 bool ProfileUIRestrictionProcessor::hideUIElement(const QString &code, const QString &profile)

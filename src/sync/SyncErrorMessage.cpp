@@ -46,7 +46,7 @@ QString SyncErrorMessage::faultToKey(const RemoteFault &fault)
 QString SyncErrorMessage::faultToMessage(const RemoteFault &fault)
 {
     if (fault.faultCode == RemoteFault::CLIENT_ERROR_DELIVERY_IN_DOUBT)
-        return QString::fromLatin1(DELIVERY_IN_DOUBT_TEXT);
+        return QString(DELIVERY_IN_DOUBT_TEXT);
     const QString key = faultToKey(fault);
     if (key.isEmpty())
         return QString(ACTIVATION_MARKER);

@@ -143,7 +143,7 @@ private Q_SLOTS:
         const QVariantList request = env.services->data().lastRequest();
         QCOMPARE(aliasOf(request.at(0)), QString(RemoteObjectAliases::USER));
         QCOMPARE(User::fromAmf(request.at(0)).lastSyncDate.toSecsSinceEpoch(), lastSync.toSecsSinceEpoch());
-        QCOMPARE(aliasOf(request.at(1)), QString::fromLatin1(RemoteObjectAliases::DELETE_STATEMENT_PACKAGE));
+        QCOMPARE(aliasOf(request.at(1)), QString(RemoteObjectAliases::DELETE_STATEMENT_PACKAGE));
         QCOMPARE(DeleteStatementPackage::fromAmf(request.at(1)).statements, QStringList{deletion});
         QCOMPARE(tableNames(request), QStringList{u"NV_AUDIT_SEC_QUESTIONS"_s});
         const Table table = Table::fromAmf(request.at(2));
@@ -227,7 +227,7 @@ private Q_SLOTS:
         QVERIFY(recorder.completed());
         const QVariantList request = env.services->data().lastRequest();
         QCOMPARE(request.size(), 2);
-        QCOMPARE(aliasOf(request.at(1)), QString::fromLatin1(RemoteObjectAliases::DELETE_STATEMENT_PACKAGE));
+        QCOMPARE(aliasOf(request.at(1)), QString(RemoteObjectAliases::DELETE_STATEMENT_PACKAGE));
         QVERIFY(DeleteStatementPackage::fromAmf(request.at(1)).statements.isEmpty());
     }
 
