@@ -4,6 +4,7 @@
 #include "devserver/ServerDatabase.h"
 #include "devserver/StopSignals.h"
 #include "devserver/SyncServices.h"
+#include "platform/core/BuildConfig.h"
 #include "platform/log/Log.h"
 #include "platform/log/LogFileTarget.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/BuildConfig.h"
+
 namespace qtx {
 
 // Feature switches fixed when the application is built.
@@ -12,12 +14,8 @@ public:
     static constexpr bool SETTINGS_FAC_PROFILE = false;
     static constexpr bool SETTINGS_SUBMIT_BROWSE = false;
     static constexpr bool SETTINGS_CUST_REPORT_FONT = true;
-    // The desktop self-update; the build turns it off with QTX_CAN_UPDATE=0.
-#if defined(QTX_CAN_UPDATE) && !QTX_CAN_UPDATE
-    static constexpr bool CAN_UPDATE = false;
-#else
-    static constexpr bool CAN_UPDATE = true;
-#endif
+    // The desktop self-update; the build turns it off with -DQTX_CAN_UPDATE=OFF.
+    static constexpr bool CAN_UPDATE = QTX_CAN_UPDATE;
 };
 
 } // namespace qtx
