@@ -17,9 +17,9 @@ using namespace qtx;
 namespace {
 
 // Far less than any platform's main-thread stack: a formula that recursed without bound would
-// overflow this long before it could on the UI thread. Address-sanitised frames are several
-// times larger, so such builds get a proportionally larger stack.
-#if defined(__SANITIZE_ADDRESS__)
+// overflow this long before it could on the UI thread. Address-sanitised and unoptimised
+// frames are several times larger, so such builds get a proportionally larger stack.
+#if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)
 constexpr uint kSmallStack = 4 * 512 * 1024;
 #else
 constexpr uint kSmallStack = 512 * 1024;
