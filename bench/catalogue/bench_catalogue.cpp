@@ -3,10 +3,10 @@
 // translated, with policies, notes and attachments. Prints milliseconds per
 // read (median of several runs) and the rows each returns.
 
-#include "FixtureBuilder.h"
 #include "database/AuditMasterSql.h"
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
+#include "support/FixtureBuilder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -6,7 +6,6 @@
 //
 //     bench_perform [sections] [questions-per-section] [rounds]
 
-#include "FixtureBuilder.h"
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
 #include "database/DatabaseTransactionManager.h"
@@ -14,6 +13,7 @@
 #include "perform/QuestionCounter.h"
 #include "perform/SectionRepeatUtil.h"
 #include "platform/core/Clock.h"
+#include "support/FixtureBuilder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -5,7 +5,6 @@
 //
 //     bench_scoring [sections] [questions-per-section] [rounds]
 
-#include "ScoringFixture.h"
 #include "database/Database.h"
 #include "database/DatabaseTransactionManager.h"
 #include "database/ReadTransaction.h"
@@ -24,6 +23,7 @@
 #include "scoring/SectionGradePasser.h"
 #include "scoring/SectionPasser.h"
 #include "scoring/TriggerQuestionPasser.h"
+#include "support/ScoringFixture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
-#include "WidgetTestSupport.h"
 #include "controls/widgets/QTXActionBar.h"
 #include "controls/widgets/QTXIconBtn.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/events/EventTarget.h"
 #include "platform/events/QTXNavigationVO.h"
 #include "platform/events/ZorvikEvents.h"
+#include "support/WidgetTestSupport.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "WidgetTestSupport.h"
 #include "controls/widgets/QTXActionButton.h"
 #include "controls/widgets/QTXLinkButton.h"
+#include "support/WidgetTestSupport.h"
 
 #include <QLabel>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
-#include "WidgetTestSupport.h"
 #include "controls/widgets/QTXFormTiLabelled.h"
 #include "controls/widgets/QTXStageTextInput.h"
 #include "platform/core/ZorvikUtils.h"
+#include "support/WidgetTestSupport.h"
 
 #include <QLabel>
 #include <QtTest>

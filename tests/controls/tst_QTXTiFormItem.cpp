@@ -1,10 +1,10 @@
-#include "WidgetTestSupport.h"
 #include "controls/widgets/QTXNormalTextInput.h"
 #include "controls/widgets/QTXStageTextInput.h"
 #include "controls/widgets/QTXTiFormItem.h"
 #include "platform/core/ZorvikUtils.h"
 #include "platform/events/EventTarget.h"
 #include "platform/events/ZorvikEvents.h"
+#include "support/WidgetTestSupport.h"
 
 #include <QLabel>
 #include <QLineEdit>

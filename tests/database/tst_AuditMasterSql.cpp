@@ -1,12 +1,12 @@
-#include "DatabaseFixture.h"
-#include "FixtureBuilder.h"
-#include "TestStorage.h"
 #include "database/AuditKeys.h"
 #include "database/AuditMasterSql.h"
 #include "database/Database.h"
+#include "database/DatabaseFixture.h"
 #include "database/DatabaseTransactionManager.h"
 #include "database/ServerSchema.h"
 #include "database/Transaction.h"
+#include "support/FixtureBuilder.h"
+#include "support/TestStorage.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
-#include "DatabaseFixture.h"
 #include "database/Database.h"
 #include "database/DatabaseError.h"
+#include "database/DatabaseFixture.h"
 #include "database/DatabaseResponder.h"
 #include "database/DatabaseTransactionManager.h"
 #include "database/ReadTransaction.h"

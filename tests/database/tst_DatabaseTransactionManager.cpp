@@ -1,5 +1,5 @@
-#include "DatabaseFixture.h"
 #include "database/Database.h"
+#include "database/DatabaseFixture.h"
 #include "database/DatabaseTransactionManager.h"
 #include "database/TransactionList.h"
 #include "database/WriteGate.h"

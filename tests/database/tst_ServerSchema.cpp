@@ -1,7 +1,7 @@
-#include "FixtureBuilder.h"
-#include "TestStorage.h"
 #include "database/ServerSchema.h"
 #include "database/SqliteConnection.h"
+#include "support/FixtureBuilder.h"
+#include "support/TestStorage.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,8 +1,8 @@
-#include "PerformDatabase.h"
 #include "database/Database.h"
 #include "perform/AttachmentRows.h"
 #include "perform/PerformAuditPrepper.h"
 #include "perform/PerformUtil.h"
+#include "support/PerformDatabase.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
-#include "PerformDatabase.h"
 #include "database/Database.h"
 #include "perform/CQCProcessor.h"
 #include "perform/PerformAuditPrepper.h"
 #include "perform/SectionRepeatUtil.h"
+#include "support/PerformDatabase.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
-#include "PerformDatabase.h"
 #include "database/Database.h"
 #include "perform/PerformAuditPrepper.h"
 #include "perform/QuestionCounter.h"
 #include "perform/QuestionUtil.h"
+#include "support/PerformDatabase.h"
 
 #include <QTest>
 

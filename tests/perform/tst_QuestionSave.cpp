@@ -1,7 +1,7 @@
-#include "PerformDatabase.h"
 #include "database/Database.h"
 #include "perform/PerformAuditPrepper.h"
 #include "perform/QuestionSave.h"
+#include "support/PerformDatabase.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
-#include "PerformDatabase.h"
 #include "database/AuditMasterSql.h"
 #include "database/Database.h"
 #include "perform/PerformAuditPrepper.h"
 #include "perform/QuestionCounter.h"
 #include "perform/Section.h"
 #include "perform/SectionUtil.h"
+#include "support/PerformDatabase.h"
 
 #include <QTest>
 

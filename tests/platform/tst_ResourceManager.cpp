@@ -1,5 +1,5 @@
-#include "LogCapture.h"
 #include "platform/i18n/ResourceManager.h"
+#include "support/LogCapture.h"
 
 #include <QTest>
 

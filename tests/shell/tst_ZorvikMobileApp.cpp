@@ -1,6 +1,3 @@
-#include "FixtureBuilder.h"
-#include "LogCapture.h"
-#include "TestStorage.h"
 #include "controls/widgets/QTXColouredVGroup.h"
 #include "controls/widgets/QTXFormTiLabelled.h"
 #include "controls/widgets/QTXStageTextInput.h"
@@ -26,6 +23,9 @@
 #include "shell/widgets/QTXKeyCover.h"
 #include "shell/widgets/ZorvikMobileApp.h"
 #include "state/NorvanHolder.h"
+#include "support/FixtureBuilder.h"
+#include "support/LogCapture.h"
+#include "support/TestStorage.h"
 #include "support/WidgetTestSupport.h"
 
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "CrashedTransaction.h"
+#include "support/CrashedTransaction.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "FixtureBuilder.h"
+#include "support/FixtureBuilder.h"
 
 #include "database/AuditKeys.h"
 #include "database/ServerSchema.h"

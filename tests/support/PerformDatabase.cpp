@@ -1,4 +1,4 @@
-#include "PerformDatabase.h"
+#include "support/PerformDatabase.h"
 
 #include "database/Database.h"
 #include "database/DatabaseFixture.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "FixtureBuilder.h"
-#include "TestStorage.h"
 #include "database/Transaction.h"
 #include "platform/core/Clock.h"
+#include "support/FixtureBuilder.h"
+#include "support/TestStorage.h"
 
 #include <QList>
 #include <QVariantMap>

@@ -1,4 +1,4 @@
-#include "ScoringDatabase.h"
+#include "support/ScoringDatabase.h"
 
 #include "database/Database.h"
 #include "scoring/GradingMaster.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "FixtureBuilder.h"
-#include "ScoringFixture.h"
-#include "TestStorage.h"
 #include "platform/core/Clock.h"
 #include "scoring/ScoringEvent.h"
+#include "support/FixtureBuilder.h"
+#include "support/ScoringFixture.h"
+#include "support/TestStorage.h"
 
 #include <QLatin1StringView>
 #include <QVariantMap>

@@ -1,4 +1,4 @@
-#include "ScoringFixture.h"
+#include "support/ScoringFixture.h"
 
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"

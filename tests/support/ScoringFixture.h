@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FixtureBuilder.h"
+#include "support/FixtureBuilder.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "TestStorage.h"
+#include "support/TestStorage.h"
 
 #include <QFile>
 #include <QtGlobal>

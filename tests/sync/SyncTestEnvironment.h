@@ -1,11 +1,11 @@
 #pragma once
 
-#include "TestStorage.h"
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
 #include "devserver/DevServer.h"
 #include "devserver/SyncServices.h"
 #include "state/NorvanHolder.h"
+#include "support/TestStorage.h"
 #include "sync/SyncResponder.h"
 #include "sync/SynchronizationEvent.h"
 

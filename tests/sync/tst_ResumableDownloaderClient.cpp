@@ -1,10 +1,10 @@
-#include "LogCapture.h"
-#include "LoopbackCertificate.h"
-#include "TestStorage.h"
 #include "devserver/DownloadHost.h"
 #include "platform/core/AppSettings.h"
 #include "platform/events/EventTarget.h"
 #include "platform/net/NetworkAccess.h"
+#include "support/LogCapture.h"
+#include "support/LoopbackCertificate.h"
+#include "support/TestStorage.h"
 #include "sync/DownloadEvent.h"
 #include "sync/ResumableDownloaderClient.h"
 

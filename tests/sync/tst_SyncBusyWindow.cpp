@@ -1,4 +1,3 @@
-#include "SyncTestEnvironment.h"
 #include "controls/widgets/QtxProgressBar.h"
 #include "devserver/DownloadHost.h"
 #include "platform/core/AuditConstants.h"
@@ -7,6 +6,7 @@
 #include "shell/widgets/QTXMobileView.h"
 #include "shell/widgets/QtxViewNavigator.h"
 #include "shell/widgets/Zorvik.h"
+#include "sync/SyncTestEnvironment.h"
 #include "sync/SynchronizationSuiteClient.h"
 #include "sync/widgets/SyncBusyWindow.h"
 

@@ -1,12 +1,12 @@
-#include "CrashedTransaction.h"
-#include "FileSizeLimit.h"
-#include "LogCapture.h"
-#include "SyncTestEnvironment.h"
 #include "database/SqliteConnection.h"
 #include "devserver/BenchmarkDataGenerator.h"
 #include "devserver/DownloadHost.h"
 #include "platform/i18n/ResourceManager.h"
+#include "support/CrashedTransaction.h"
+#include "support/FileSizeLimit.h"
+#include "support/LogCapture.h"
 #include "sync/PostSyncClient.h"
+#include "sync/SyncTestEnvironment.h"
 #include "sync/SynchronizationSuiteClient.h"
 
 #include <QDir>

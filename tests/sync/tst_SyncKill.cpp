@@ -1,7 +1,7 @@
-#include "SyncTestEnvironment.h"
 #include "database/SqliteConnection.h"
 #include "platform/i18n/ResourceManager.h"
 #include "state/NorvanHolder.h"
+#include "sync/SyncTestEnvironment.h"
 #include "sync/SynchronizationSuiteClient.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
-#include "LogCapture.h"
-#include "ScoringDatabase.h"
 #include "scoring/AuditPasser.h"
 #include "scoring/ScoringLimits.h"
 #include "scoring/ScoringPasser.h"
+#include "support/LogCapture.h"
+#include "support/ScoringDatabase.h"
 
 #include <QTest>
 

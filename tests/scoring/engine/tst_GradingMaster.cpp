@@ -1,7 +1,7 @@
-#include "LogCapture.h"
-#include "ScoringDatabase.h"
 #include "database/Database.h"
 #include "scoring/GradingMaster.h"
+#include "support/LogCapture.h"
+#include "support/ScoringDatabase.h"
 
 #include <QTest>
 

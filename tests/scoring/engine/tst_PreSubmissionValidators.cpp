@@ -1,4 +1,3 @@
-#include "ScoringDatabase.h"
 #include "database/Database.h"
 #include "scoring/AuditValidationsValidator.h"
 #include "scoring/AutomaticTimesValidator.h"
@@ -9,6 +8,7 @@
 #include "scoring/TriggerQuestionNCValidator.h"
 #include "scoring/UploadReportValidator.h"
 #include "state/ProfileLabelProcessor.h"
+#include "support/ScoringDatabase.h"
 
 #include <QTest>
 

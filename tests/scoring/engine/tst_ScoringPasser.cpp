@@ -1,11 +1,11 @@
-#include "LogCapture.h"
-#include "ScoringDatabase.h"
 #include "database/Database.h"
 #include "database/StoredSql.h"
 #include "scoring/ScoreArithmetic.h"
 #include "scoring/ScoringError.h"
 #include "scoring/ScoringPasser.h"
 #include "scoring/formula/ExpressionError.h"
+#include "support/LogCapture.h"
+#include "support/ScoringDatabase.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "LogCapture.h"
-#include "ScoringDatabase.h"
 #include "scoring/SumNcFunction.h"
+#include "support/LogCapture.h"
+#include "support/ScoringDatabase.h"
 
 #include <QTest>
 
