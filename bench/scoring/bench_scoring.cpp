@@ -10,6 +10,7 @@
 #include "database/ReadTransaction.h"
 #include "database/TransactionList.h"
 #include "platform/core/Clock.h"
+#include "platform/events/EventTarget.h"
 #include "scoring/AdditionalAuditGradePasser.h"
 #include "scoring/AdditionalAuditScorePasser.h"
 #include "scoring/AuditGradePasser.h"
@@ -196,19 +197,24 @@ double sequencerRun(Database &db, const Clock &clock, const QString &audit, bool
     GradingMaster master(db, clock);
     QEventLoop loop;
     bool ok = false;
-    QObject::connect(&master, &ScoringMaster::scoringEvent, &loop, [&](const ScoringEvent &event) {
-        if (event.type() == ScoringEvent::SCORING_PROGRESS)
-            return;
-        ok = event.type() == ScoringEvent::SCORING_COMPLETE;
-        if (!ok)
-            std::fprintf(stderr, "run failed: %s\n", qPrintable(event.errorMessage()));
-        loop.quit();
-    });
+    for (QLatin1StringView type : ScoringEvent::TYPES) {
+        EventTarget::listen<ScoringEvent>(&master, type, &loop, [&](const ScoringEvent &event) {
+            if (event.type() == ScoringEvent::SCORING_PROGRESS)
+                return;
+            ok = event.type() == ScoringEvent::SCORING_COMPLETE;
+            if (!ok)
+                std::fprintf(stderr, "run failed: %s\n", qPrintable(event.errorMessage()));
+            loop.quit();
+        });
+    }
     QElapsedTimer timer;
     timer.start();
     bool ended = false;
-    QObject::connect(&master, &ScoringMaster::scoringEvent, &master,
-        [&](const ScoringEvent &event) { ended = ended || event.type() != ScoringEvent::SCORING_PROGRESS; });
+    for (QLatin1StringView type : ScoringEvent::TYPES) {
+        EventTarget::listen<ScoringEvent>(&master, type, &master, [&](const ScoringEvent &event) {
+            ended = ended || event.type() != ScoringEvent::SCORING_PROGRESS;
+        });
+    }
     if (grade)
         master.gradeAudit(audit);
     else

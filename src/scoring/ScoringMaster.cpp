@@ -6,6 +6,7 @@
 #include "database/ReadTransaction.h"
 #include "database/TransactionList.h"
 #include "database/WriteGate.h"
+#include "platform/events/EventTarget.h"
 #include "platform/log/Logger.h"
 #include "scoring/AdditionalAuditScorePasser.h"
 #include "scoring/AuditScorePasser.h"
@@ -16,8 +17,6 @@
 #include "scoring/SectionPasser.h"
 #include "scoring/TriggerQuestionPasser.h"
 #include "scoring/formula/ExpressionError.h"
-
-#include <QMetaMethod>
 
 #include <optional>
 
@@ -81,7 +80,7 @@ void ScoringMaster::step()
         if (m_counter >= int(m_passers.size())) {
             m_finished = true;
             if (isListened())
-                Q_EMIT scoringEvent(ScoringEvent::complete());
+                send(ScoringEvent::complete());
             return;
         }
         ScoringPasser &passer = *m_passers.at(m_counter);
@@ -115,7 +114,7 @@ void ScoringMaster::step()
         }
         log().info(u"Post pass, Is in Transaction? : {0}"_s, writeConnectionBusy());
         if (isListened())
-            Q_EMIT scoringEvent(ScoringEvent::progress(m_counter, int(m_passers.size())));
+            send(ScoringEvent::progress(m_counter, int(m_passers.size())));
         ++m_counter;
         if (!transactions.isEmpty()) {
             m_waiting = true;
@@ -141,12 +140,18 @@ void ScoringMaster::onProcessingDone(const DatabaseTransactionManagerEvent &even
 void ScoringMaster::fail(const QString &message)
 {
     m_finished = true;
-    Q_EMIT scoringEvent(ScoringEvent::error(message));
+    send(ScoringEvent::error(message));
 }
 
 bool ScoringMaster::isListened() const
 {
-    return isSignalConnected(QMetaMethod::fromSignal(&ScoringMaster::scoringEvent));
+    return EventTarget::hasEventListener(this, ScoringEvent::SCORING_PROGRESS)
+        || EventTarget::hasEventListener(this, ScoringEvent::SCORING_COMPLETE);
+}
+
+void ScoringMaster::send(ScoringEvent event)
+{
+    EventTarget::dispatchEvent(this, event);
 }
 
 bool ScoringMaster::writeConnectionBusy() const

@@ -38,11 +38,6 @@ public:
     [[nodiscard]] int counter() const { return m_counter; }
     [[nodiscard]] qsizetype passCount() const { return m_passers.size(); }
 
-Q_SIGNALS:
-    // "AuditScoringProgress" and "AuditScoringComplete" are sent only while
-    // somebody is connected; "AuditScoringError" always.
-    void scoringEvent(const qtx::ScoringEvent &event);
-
 protected:
     void start(const QString &auditNo, std::vector<std::unique_ptr<ScoringPasser>> passers);
     [[nodiscard]] Database &db() const { return m_db; }
@@ -53,7 +48,10 @@ private:
     void step();
     void onProcessingDone(const DatabaseTransactionManagerEvent &event);
     void fail(const QString &message);
+    // "AuditScoringProgress" and "AuditScoringComplete" are sent only while
+    // somebody listens; "AuditScoringError" always.
     [[nodiscard]] bool isListened() const;
+    void send(ScoringEvent event);
     [[nodiscard]] bool writeConnectionBusy() const;
 
     Database &m_db;

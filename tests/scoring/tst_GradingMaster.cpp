@@ -1,4 +1,5 @@
 #include "database/Database.h"
+#include "platform/events/EventTarget.h"
 #include "scoring/GradingMaster.h"
 #include "support/LogCapture.h"
 #include "support/ScoringDatabase.h"
@@ -166,8 +167,9 @@ void tst_GradingMaster::completesAtOnceWhenNothingIsQueued()
     QVERIFY2(db.open(), qPrintable(db.errorText()));
     GradingMaster master(db.db(), db.clock());
     QStringList events;
-    connect(&master, &ScoringMaster::scoringEvent, this,
-        [&](const ScoringEvent &event) { events << event.type(); });
+    for (QLatin1StringView type : ScoringEvent::TYPES)
+        EventTarget::listen<ScoringEvent>(
+            &master, type, this, [&](const ScoringEvent &event) { events << event.type(); });
     master.gradeAudit(QString(ScoringDatabase::AUDIT));
     QCOMPARE(events.size(), 6); // already over when gradeAudit returns
     QCOMPARE(events.last(), QString(ScoringEvent::SCORING_COMPLETE));

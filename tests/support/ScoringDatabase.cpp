@@ -1,6 +1,7 @@
 #include "support/ScoringDatabase.h"
 
 #include "database/Database.h"
+#include "platform/events/EventTarget.h"
 #include "scoring/GradingMaster.h"
 #include "state/NorvanHolder.h"
 
@@ -85,10 +86,12 @@ QList<ScoringEvent> ScoringDatabase::run(bool grading)
     GradingMaster master(*m_db, m_clock);
     QList<ScoringEvent> events;
     bool ended = false;
-    QObject::connect(&master, &ScoringMaster::scoringEvent, &master, [&](const ScoringEvent &event) {
-        events << event;
-        ended = ended || event.type() != ScoringEvent::SCORING_PROGRESS;
-    });
+    for (QLatin1StringView type : ScoringEvent::TYPES) {
+        EventTarget::listen<ScoringEvent>(&master, type, &master, [&](const ScoringEvent &event) {
+            events << event;
+            ended = ended || event.type() != ScoringEvent::SCORING_PROGRESS;
+        });
+    }
     if (grading)
         master.gradeAudit(QString(AUDIT));
     else
