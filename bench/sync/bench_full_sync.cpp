@@ -161,7 +161,7 @@ int main(int argc, char *argv[])
     waitFor([&] { return opened; });
 
     const auto runSuite = [&](const std::function<void(SynchronizationSuiteClient &)> &start) {
-        SynchronizationSuiteClient suite;
+        SynchronizationSuiteClient suite(db);
         suite.setUrl(syncUrl);
         suite.setCode(u"ZRV-DEMO-2024"_s);
         suite.setCredentials(u"jdoe"_s, u"Audit-2024"_s);

@@ -6,15 +6,15 @@ using namespace Qt::StringLiterals;
 
 namespace qtx {
 
-AdminSynchronizationSuiteClient::AdminSynchronizationSuiteClient(QObject *parent)
-    : SynchronizationSuiteClient(parent)
+AdminSynchronizationSuiteClient::AdminSynchronizationSuiteClient(Database &database, QObject *parent)
+    : SynchronizationSuiteClient(database, parent)
 { }
 
 void AdminSynchronizationSuiteClient::synchronize(const std::optional<QDateTime> &)
 {
     log().info(u"Synchronization started"_s);
     _lastSync.reset();
-    auto *client = new AdminUpdateSyncClient(this);
+    auto *client = new AdminUpdateSyncClient(database(), this);
     client->setAdminUsername(m_adminUsername);
     runRequest(client);
 }

@@ -13,7 +13,7 @@ class AdminSynchronizationSuiteClient : public SynchronizationSuiteClient
     Q_OBJECT
 
 public:
-    explicit AdminSynchronizationSuiteClient(QObject *parent = nullptr);
+    explicit AdminSynchronizationSuiteClient(Database &database, QObject *parent = nullptr);
 
     void setAdminUsername(const QString &name) { m_adminUsername = name; }
 

@@ -2,8 +2,8 @@
 
 namespace qtx {
 
-AdminUpdateSyncClient::AdminUpdateSyncClient(QObject *parent)
-    : UpdateSyncClient(parent)
+AdminUpdateSyncClient::AdminUpdateSyncClient(Database &database, QObject *parent)
+    : UpdateSyncClient(database, parent)
 { }
 
 void AdminUpdateSyncClient::synchronizeDatabase(const std::optional<QDateTime> &)

@@ -18,7 +18,7 @@ public:
     static constexpr QLatin1StringView DESTINATION{"FileCall"};
     static constexpr QLatin1StringView OPERATION{"adminSync"};
 
-    explicit AdminUpdateSyncClient(QObject *parent = nullptr);
+    explicit AdminUpdateSyncClient(Database &database, QObject *parent = nullptr);
 
     void setAdminUsername(const QString &name) { m_adminUsername = name; }
 

@@ -27,8 +27,8 @@ QString syncFileName()
 
 } // namespace
 
-CompleteSyncClient::CompleteSyncClient(QObject *parent)
-    : SyncClient(parent)
+CompleteSyncClient::CompleteSyncClient(Database &database, QObject *parent)
+    : SyncClient(database, parent)
     , m_downloader(new ResumableDownloaderClient(network(), this))
 { }
 

@@ -22,7 +22,7 @@ public:
     static constexpr QLatin1StringView DOWNLOAD_ERROR{"Error downloading response"};
     static constexpr QLatin1StringView NO_STORAGE_KEY{"SyncNotEnoughStorage"};
 
-    explicit CompleteSyncClient(QObject *parent = nullptr);
+    explicit CompleteSyncClient(Database &database, QObject *parent = nullptr);
     ~CompleteSyncClient() override;
 
     void setFileUrl(const QString &url) { _fileUrl = url; }

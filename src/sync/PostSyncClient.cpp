@@ -22,8 +22,8 @@ const Logger &PostSyncClient::log()
     return logger;
 }
 
-PostSyncClient::PostSyncClient(QObject *parent)
-    : SyncClient(parent)
+PostSyncClient::PostSyncClient(Database &database, QObject *parent)
+    : SyncClient(database, parent)
 { }
 
 PostSyncClient::~PostSyncClient() = default;

@@ -29,7 +29,7 @@ public:
     static constexpr QLatin1StringView SAVE_ERROR{"Error saving downloaded response"};
     static constexpr QLatin1StringView COMPLETE_ERROR{"Error completing synchronization"};
 
-    explicit PostSyncClient(QObject *parent = nullptr);
+    explicit PostSyncClient(Database &database, QObject *parent = nullptr);
     ~PostSyncClient() override;
 
     // Starts the acknowledgement and, once the server has answered, the swap.

@@ -9,8 +9,9 @@ using namespace Qt::StringLiterals;
 
 namespace qtx {
 
-ReportLoadSyncClient::ReportLoadSyncClient(const QString &url, const QString &code, QObject *parent)
-    : SyncClient(parent)
+ReportLoadSyncClient::ReportLoadSyncClient(
+    Database &database, const QString &url, const QString &code, QObject *parent)
+    : SyncClient(database, parent)
 {
     setUrl(url);
     setCode(code);

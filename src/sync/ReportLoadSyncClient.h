@@ -19,7 +19,8 @@ public:
     static constexpr QLatin1StringView REPORT_TABLE{"nv_reports"};
     static constexpr QLatin1StringView STORE_FAILED_KEY{"SyncReportsNotStored"};
 
-    ReportLoadSyncClient(const QString &url, const QString &code, QObject *parent = nullptr);
+    ReportLoadSyncClient(
+        Database &database, const QString &url, const QString &code, QObject *parent = nullptr);
 
     void loadReportsForVisit(const QString &visitNo, const QString &username, const QString &password);
 

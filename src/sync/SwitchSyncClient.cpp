@@ -2,8 +2,8 @@
 
 namespace qtx {
 
-SwitchSyncClient::SwitchSyncClient(const QString &previousUsername, QObject *parent)
-    : UpdateSyncClient(parent)
+SwitchSyncClient::SwitchSyncClient(Database &database, const QString &previousUsername, QObject *parent)
+    : UpdateSyncClient(database, parent)
     , m_previousUsername(previousUsername)
 { }
 

@@ -11,7 +11,7 @@ class SwitchSyncClient : public UpdateSyncClient
     Q_OBJECT
 
 public:
-    explicit SwitchSyncClient(const QString &previousUsername, QObject *parent = nullptr);
+    SwitchSyncClient(Database &database, const QString &previousUsername, QObject *parent = nullptr);
 
     [[nodiscard]] const QString &previousUsername() const { return m_previousUsername; }
 

@@ -8,7 +8,6 @@
 #include "platform/core/ApplicationInfo.h"
 #include "platform/core/RuntimeInfo.h"
 #include "platform/i18n/ResourceManager.h"
-#include "state/NorvanHolder.h"
 #include "state/SyncProfileUtil.h"
 #include "sync/SyncErrorMessage.h"
 #include "sync/wire/Column.h"
@@ -33,9 +32,9 @@ const ColumnSchema *findColumn(const TableSchema &table, const QString &name)
 
 } // namespace
 
-SyncClient::SyncClient(QObject *parent)
+SyncClient::SyncClient(Database &database, QObject *parent)
     : SyncBase(parent)
-    , db(NorvanHolder::getDatabase())
+    , db(&database)
 { }
 
 SyncClient::~SyncClient() = default;

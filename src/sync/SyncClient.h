@@ -31,7 +31,8 @@ public:
     static constexpr QLatin1StringView BACKUP_FAILED_KEY{"SyncBackupFailed"};
 
     // Takes the database that NorvanHolder holds now.
-    explicit SyncClient(QObject *parent = nullptr);
+    // The database it reads and writes is handed in; it lives longer than the client.
+    explicit SyncClient(Database &database, QObject *parent = nullptr);
     ~SyncClient() override;
 
     void setCode(const QString &code) { _code = code; }

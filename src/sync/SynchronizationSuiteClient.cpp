@@ -19,8 +19,9 @@ const Logger &SynchronizationSuiteClient::log()
     return logger;
 }
 
-SynchronizationSuiteClient::SynchronizationSuiteClient(QObject *parent)
+SynchronizationSuiteClient::SynchronizationSuiteClient(Database &database, QObject *parent)
     : SyncResponder(parent)
+    , m_database(database)
 { }
 
 SynchronizationSuiteClient::~SynchronizationSuiteClient()
@@ -38,20 +39,20 @@ void SynchronizationSuiteClient::setCredentials(const QString &user, const QStri
 void SynchronizationSuiteClient::initialSynchronize()
 {
     _lastSync.reset();
-    runRequest(new UpdateSyncClient(this));
+    runRequest(new UpdateSyncClient(m_database, this));
 }
 
 void SynchronizationSuiteClient::synchronize(const std::optional<QDateTime> &lastSync)
 {
     log().info(u"Synchronization started"_s);
     _lastSync = lastSync && lastSync->isValid() ? lastSync : std::nullopt;
-    runRequest(new UpdateSyncClient(this));
+    runRequest(new UpdateSyncClient(m_database, this));
 }
 
 void SynchronizationSuiteClient::switchUsernames(const QString &previousUser, const QDateTime &lastSync)
 {
     _lastSync = lastSync;
-    runRequest(new SwitchSyncClient(previousUser, this));
+    runRequest(new SwitchSyncClient(m_database, previousUser, this));
 }
 
 void SynchronizationSuiteClient::configure(SyncClient *client, bool withCredentials) const
@@ -125,7 +126,7 @@ void SynchronizationSuiteClient::retryDownload(const QVariant &position)
 
 void SynchronizationSuiteClient::startDownload(const QVariant &position)
 {
-    auto *client = new CompleteSyncClient(this);
+    auto *client = new CompleteSyncClient(m_database, this);
     configure(client, false);
     client->setFileUrl(syncFileUrl);
     bool isNumber = false;
@@ -155,7 +156,7 @@ void SynchronizationSuiteClient::onDownloadEvent(const SynchronizationEvent &eve
 
 void SynchronizationSuiteClient::startAcknowledgement()
 {
-    auto *client = new PostSyncClient(this);
+    auto *client = new PostSyncClient(m_database, this);
     configure(client, true);
     client->setChangesSent(_lastSync.has_value());
     listenTo(client, [this](const SynchronizationEvent &event) { onAcknowledgementEvent(event); });

@@ -31,7 +31,8 @@ class SynchronizationSuiteClient : public SyncResponder
 public:
     static constexpr QLatin1StringView LOG_CATEGORY{"org.qtx.norvan.sync.SynchronizationSuiteClient"};
 
-    explicit SynchronizationSuiteClient(QObject *parent = nullptr);
+    // Every step of the run works on the database handed in.
+    explicit SynchronizationSuiteClient(Database &database, QObject *parent = nullptr);
     ~SynchronizationSuiteClient() override;
 
     void setUrl(const QString &url) { _url = url; }
@@ -57,6 +58,7 @@ public:
     [[nodiscard]] SyncClient *currentClient() const { return m_client; }
 
 protected:
+    [[nodiscard]] Database &database() const { return m_database; }
     // The log of the suites.
     [[nodiscard]] static const Logger &log();
     // Starts the request step with a client made for it.
@@ -77,6 +79,7 @@ protected:
     QString syncLogSeq;
 
 private:
+    Database &m_database;
     // Every final failure lets held writes go on to the live file.
     void dispatchFailure(SynchronizationEvent event);
     void listenTo(SyncClient *client, std::function<void(const SynchronizationEvent &)> handler);

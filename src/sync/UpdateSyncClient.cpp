@@ -13,8 +13,8 @@ using namespace Qt::StringLiterals;
 
 namespace qtx {
 
-UpdateSyncClient::UpdateSyncClient(QObject *parent)
-    : SyncClient(parent)
+UpdateSyncClient::UpdateSyncClient(Database &database, QObject *parent)
+    : SyncClient(database, parent)
 { }
 
 void UpdateSyncClient::sendRemoteObject(const QVariant &argument)

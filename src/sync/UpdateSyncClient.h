@@ -20,7 +20,7 @@ public:
     // is kept aside under this prefix, followed by the time of the run.
     static constexpr QLatin1StringView KEPT_BACKUP_PREFIX{"norvan_backup_request_errors_"};
 
-    explicit UpdateSyncClient(QObject *parent = nullptr);
+    explicit UpdateSyncClient(Database &database, QObject *parent = nullptr);
 
     // Where the backup of the last run with request errors was kept; empty when none.
     [[nodiscard]] const QString &keptBackupPath() const { return m_keptBackup; }

@@ -32,7 +32,7 @@ class tst_SyncBusyWindow : public QObject
 private:
     std::unique_ptr<SynchronizationSuiteClient> makeSuite(SyncTestEnvironment &env)
     {
-        auto suite = std::make_unique<SynchronizationSuiteClient>();
+        auto suite = std::make_unique<SynchronizationSuiteClient>(*env.db);
         suite->setUrl(env.syncUrl());
         suite->setCode(QString(SyncTestEnvironment::CODE));
         suite->setCredentials(QString(SyncTestEnvironment::USER), QString(SyncTestEnvironment::PASSWORD));
@@ -152,7 +152,9 @@ private Q_SLOTS:
 
     void progressBarFollowsTheDownload()
     {
-        SynchronizationSuiteClient suite;
+        // Only its events are heard here: the database is never opened.
+        Database unopened;
+        SynchronizationSuiteClient suite(unopened);
         SyncBusyWindow window;
         window.setControl(&suite);
         const auto progress = [&](int code, double level, double max) {
@@ -183,7 +185,9 @@ private Q_SLOTS:
         QtxViewNavigator navigator;
         navigator.setTransitionDuration(0);
         navigator.registerView(u"QTXHomeView"_s, [] { return new QTXMobileView(); });
-        SynchronizationSuiteClient suite;
+        // Only its events are heard here: the database is never opened.
+        Database unopened;
+        SynchronizationSuiteClient suite(unopened);
         auto *window = new SyncBusyWindow();
         window->setControl(&suite);
         window->navigateOnCompletion(u"QTXHomeView"_s, QVariant(), &navigator);
@@ -230,7 +234,9 @@ private Q_SLOTS:
     {
         QFETCH(QVariant, position);
         QFETCH(bool, resumes);
-        SynchronizationSuiteClient suite;
+        // Only its events are heard here: the database is never opened.
+        Database unopened;
+        SynchronizationSuiteClient suite(unopened);
         SyncBusyWindow window;
         window.setControl(&suite);
         SynchronizationEvent failed = SynchronizationEvent::failed(u"Error downloading response"_s);
@@ -276,7 +282,9 @@ private Q_SLOTS:
             AuditConstants::setAppScaleFactor(1);
         });
 
-        SynchronizationSuiteClient suite;
+        // Only its events are heard here: the database is never opened.
+        Database unopened;
+        SynchronizationSuiteClient suite(unopened);
         SyncBusyWindow window;
         window.setControl(&suite);
         suite.dispatchEvent(

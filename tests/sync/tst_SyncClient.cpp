@@ -42,7 +42,7 @@ private:
         QString error;
         QVERIFY2(env.start(&error), qPrintable(error));
         SyncTestEnvironment::Recorder recorder;
-        SynchronizationSuiteClient suite;
+        SynchronizationSuiteClient suite(*env.db);
         suite.setUrl(env.syncUrl());
         suite.setCode(QString(SyncTestEnvironment::CODE));
         suite.setCredentials(QString(SyncTestEnvironment::USER), QString(SyncTestEnvironment::PASSWORD));
@@ -54,7 +54,7 @@ private:
 
     bool apply(SyncTestEnvironment &env, const QList<Table> &tables, const QStringList &allowed = {})
     {
-        SyncClient client;
+        SyncClient client(*env.db);
         Transaction transaction;
         client.processTables(tables, 0, transaction, allowed);
         bool ok = false;
@@ -138,7 +138,9 @@ private Q_SLOTS:
     {
         const QList<TableSchema> schema{{u"nv_audits"_s, {}}, {u"nv_audit_perform"_s, {}}, {u"visits"_s, {}}};
         test::LogCapture log;
-        SyncClient client;
+        // The look-up reads no file: the database is never opened.
+        Database unopened;
+        SyncClient client(unopened);
         QCOMPARE(client.findSchemaTable(schema, u"NV_AUDIT_PERFORM"_s)->name, u"nv_audit_perform"_s);
         QVERIFY(!log.contains(LogLevel::Warn, u"has no table of its own name"_s));
         // No table of that name: a literal part of it is taken, and that is logged.
@@ -209,7 +211,7 @@ private Q_SLOTS:
         bad.name = u"nv_reports"_s;
         bad.columns
             = {column(u"SEQ"_s, u"NUMBER"_s, {7100}), column(u"CREATE_DATE"_s, u"DATE"_s, {u"3/7/2024"_s})};
-        SyncClient client;
+        SyncClient client(*env.db);
         Transaction transaction;
         QVERIFY_THROWS_EXCEPTION(QTXDateFormatter::ParseError, client.processTables({bad}, 0, transaction));
     }
@@ -219,7 +221,7 @@ private Q_SLOTS:
         SyncTestEnvironment env;
         syncedDevice(env);
         const int before = env.value(u"SELECT COUNT(*) FROM nv_reports"_s).toInt();
-        ReportLoadSyncClient client(env.syncUrl(), QString());
+        ReportLoadSyncClient client(*env.db, env.syncUrl(), QString());
         SyncTestEnvironment::Recorder recorder;
         recorder.listen(&client, this);
         client.loadReportsForVisit(u"V1001"_s, u"jdoe"_s, u"Audit-2024"_s);
@@ -233,7 +235,7 @@ private Q_SLOTS:
         QVERIFY(env.value(u"SELECT CREATE_DATE FROM nv_reports WHERE SEQ = 9102"_s).toDateTime().isValid());
 
         // A wrong password stores nothing.
-        ReportLoadSyncClient refused(env.syncUrl(), QString());
+        ReportLoadSyncClient refused(*env.db, env.syncUrl(), QString());
         SyncTestEnvironment::Recorder failed;
         failed.listen(&refused, this);
         refused.loadReportsForVisit(u"V1002"_s, u"jdoe"_s, u"wrong"_s);

@@ -36,7 +36,7 @@ private:
     std::unique_ptr<SynchronizationSuiteClient> makeSuite(
         SyncTestEnvironment &env, SyncTestEnvironment::Recorder &recorder)
     {
-        auto suite = std::make_unique<SynchronizationSuiteClient>();
+        auto suite = std::make_unique<SynchronizationSuiteClient>(*env.db);
         suite->setUrl(env.syncUrl());
         suite->setCode(QString(SyncTestEnvironment::CODE));
         suite->setCredentials(QString(SyncTestEnvironment::USER), QString(SyncTestEnvironment::PASSWORD));

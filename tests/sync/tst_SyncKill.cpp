@@ -36,7 +36,7 @@ int runChild(const QString &url)
     db.init(&responder);
     if (!QTest::qWaitFor([&] { return opened || failed; }, 10000) || failed)
         return 3;
-    SynchronizationSuiteClient suite;
+    SynchronizationSuiteClient suite(db);
     suite.setUrl(url);
     suite.setCode(QString(SyncTestEnvironment::CODE));
     suite.setCredentials(QString(SyncTestEnvironment::USER), QString(SyncTestEnvironment::PASSWORD));
@@ -148,7 +148,7 @@ private Q_SLOTS:
         QVERIFY2(env.start(&error), qPrintable(error));
         SyncTestEnvironment::Recorder recorder;
         {
-            SynchronizationSuiteClient enrol;
+            SynchronizationSuiteClient enrol(*env.db);
             enrol.setUrl(env.syncUrl());
             enrol.setCode(QString(SyncTestEnvironment::CODE));
             enrol.setCredentials(QString(SyncTestEnvironment::USER), QString(SyncTestEnvironment::PASSWORD));

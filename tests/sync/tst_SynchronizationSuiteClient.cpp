@@ -52,7 +52,7 @@ private:
     std::unique_ptr<SynchronizationSuiteClient> makeSuite(
         SyncTestEnvironment &env, const QString &user, SyncTestEnvironment::Recorder &recorder)
     {
-        auto suite = std::make_unique<SynchronizationSuiteClient>();
+        auto suite = std::make_unique<SynchronizationSuiteClient>(*env.db);
         suite->setUrl(env.syncUrl());
         suite->setCode(QString(SyncTestEnvironment::CODE));
         suite->setCredentials(user, QString(SyncTestEnvironment::PASSWORD));
@@ -352,7 +352,7 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(env.start(&error), qPrintable(error));
         // Unsynced work of the device is not uploaded by an administrator run.
-        AdminSynchronizationSuiteClient suite;
+        AdminSynchronizationSuiteClient suite(*env.db);
         suite.setUrl(env.syncUrl());
         suite.setCredentials(u"admin"_s, u"Admin-2024"_s);
         suite.setAdminUsername(u"jdoe"_s);
@@ -374,7 +374,7 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(env.start(&error), qPrintable(error));
         const int served = env.server->downloadHost()->servedRequests().size();
-        AdminSynchronizationSuiteClient suite;
+        AdminSynchronizationSuiteClient suite(*env.db);
         suite.setUrl(env.syncUrl());
         suite.setCredentials(u"admin"_s, u"Admin-2024"_s);
         suite.setAdminUsername(u"nobody"_s);
