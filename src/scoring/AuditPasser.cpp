@@ -69,7 +69,7 @@ SqlResult AuditPasser::runWalkQuery(
 
 void AuditPasser::traverseAudit(const QString &auditNo)
 {
-    _auditNo = auditNo;
+    m_auditNo = auditNo;
     m_sectionPath.clear();
     m_triggerPath.clear();
     performCategoryAction();
@@ -142,7 +142,7 @@ bool AuditPasser::enter(QSet<QString> &path, const QVariant &key, const char *ki
     if (path.contains(text) || path.size() >= ScoringLimits::MaxDepth) {
         ++m_loopsDetected;
         log().warn(u"The {0} links of audit {1} lead back to {2} or nest deeper than {3}; not descending"_s,
-            kind, _auditNo, text, ScoringLimits::MaxDepth);
+            kind, m_auditNo, text, ScoringLimits::MaxDepth);
         return false;
     }
     path.insert(text);

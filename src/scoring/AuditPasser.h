@@ -78,7 +78,7 @@ protected:
 
     [[nodiscard]] Database &db() const { return m_db; }
 
-    QString _auditNo;
+    QString m_auditNo;
     bool traverseSections = true;
     bool traverseChildSections = true;
     bool traverseQuestion = true;

@@ -12,9 +12,9 @@ CategoryGradePasser::CategoryGradePasser(Database &db, const Clock &clock)
 
 void CategoryGradePasser::performCategoryAction()
 {
-    setAdditionalKey(_auditNo);
-    for (const QString &category : categoriesOfAudit(_auditNo)) {
-        const QVariant rule = categoryPointer(_auditNo, category, u"CATG_GRADE_RULE"_s);
+    setAdditionalKey(m_auditNo);
+    for (const QString &category : categoriesOfAudit(m_auditNo)) {
+        const QVariant rule = categoryPointer(m_auditNo, category, u"CATG_GRADE_RULE"_s);
         if (!hasValue(rule))
             continue;
         const std::optional<QString> grade = gradeElement(category, rule);
@@ -22,7 +22,7 @@ void CategoryGradePasser::performCategoryAction()
             continue;
         queue(SqlStatement(u"UPDATE nv_audit_sections SET CATG_RESULT = :grade "
                            "WHERE AUDIT_NO = :audit_no AND CATG_NAME = :category"_s,
-            {u":grade"_s, u":audit_no"_s, u":category"_s}, {*grade, _auditNo, category}));
+            {u":grade"_s, u":audit_no"_s, u":category"_s}, {*grade, m_auditNo, category}));
     }
 }
 

@@ -19,9 +19,9 @@ void CategoryPasser::prePass(const QString &auditNo)
 
 void CategoryPasser::performCategoryAction()
 {
-    setAdditionalKey(_auditNo);
-    for (const QString &category : categoriesOfAudit(_auditNo)) {
-        const QVariant pointer = categoryPointer(_auditNo, category, u"CATG_SCORE_FORMULA"_s);
+    setAdditionalKey(m_auditNo);
+    for (const QString &category : categoriesOfAudit(m_auditNo)) {
+        const QVariant pointer = categoryPointer(m_auditNo, category, u"CATG_SCORE_FORMULA"_s);
         if (!hasPointer(pointer))
             continue;
         const std::optional<QString> final = scoreAggregate(category, pointer);
@@ -30,10 +30,10 @@ void CategoryPasser::performCategoryAction()
                                  "CATG_DEDUCTION = :deduction, CATG_SCORE = :score "
                                  "WHERE AUDIT_NO = :audit_no AND CATG_NAME = :category"_s,
             {u":max_score"_s, u":deduction"_s, u":score"_s, u":audit_no"_s, u":category"_s},
-            {nullable(maxScore), nullable(deductableScore), nullable(actualScore), _auditNo, category});
+            {nullable(maxScore), nullable(deductableScore), nullable(actualScore), m_auditNo, category});
         transaction.addStatement(u"UPDATE nv_audit_sections SET CATG_FINAL_SCORE = :final_score "
                                  "WHERE AUDIT_NO = :audit_no AND CATG_NAME = :category"_s,
-            {u":final_score"_s, u":audit_no"_s, u":category"_s}, {nullable(final), _auditNo, category});
+            {u":final_score"_s, u":audit_no"_s, u":category"_s}, {nullable(final), m_auditNo, category});
         queue(transaction);
     }
 }

@@ -65,7 +65,7 @@ void ScoringMaster::scoreAudit(const QString &auditNo)
 
 void ScoringMaster::start(const QString &auditNo, std::vector<std::unique_ptr<ScoringPasser>> passers)
 {
-    _auditNo = auditNo;
+    m_auditNo = auditNo;
     m_transactionMaster->setControl(m_transactions);
     m_counter = 0;
     m_finished = false;
@@ -93,7 +93,7 @@ void ScoringMaster::step()
             // A pass computes from one committed state; its reads share one
             // read transaction rather than each taking the file's lock anew.
             const ReadTransaction reads(m_db);
-            transactions = passer.performPass(_auditNo);
+            transactions = passer.performPass(m_auditNo);
         } catch (const ExpressionError &error) {
             passFailure = error.message();
         } catch (const ScoringError &error) {

@@ -34,7 +34,7 @@ public:
     // has completed by then, so connect before calling.
     void scoreAudit(const QString &auditNo);
 
-    [[nodiscard]] const QString &auditNo() const { return _auditNo; }
+    [[nodiscard]] const QString &auditNo() const { return m_auditNo; }
     [[nodiscard]] int counter() const { return m_counter; }
     [[nodiscard]] qsizetype passCount() const { return m_passers.size(); }
 
@@ -56,7 +56,7 @@ private:
 
     Database &m_db;
     const Clock &m_clock;
-    QString _auditNo;
+    QString m_auditNo;
     int m_counter = 0;
     std::vector<std::unique_ptr<ScoringPasser>> m_passers;
     TransactionList *m_transactions = nullptr;

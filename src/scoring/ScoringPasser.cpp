@@ -96,7 +96,7 @@ ScoringPasser::~ScoringPasser() = default;
 
 QList<Transaction> ScoringPasser::performPass(const QString &auditNo)
 {
-    _auditNo = auditNo;
+    m_auditNo = auditNo;
     transactions.clear();
     m_tagDefinitions.clear();
     m_verifiedSql.clear();
@@ -134,7 +134,7 @@ std::optional<QString> ScoringPasser::storedResult(const QString &key, const QSt
             return u"0"_s;
         if (!result.textByDesign) {
             log().warn(u"{0} formula of element {1} of audit {2} gave no number ({3}); the score is 0"_s,
-                applicableComponent(), key, _auditNo, text);
+                applicableComponent(), key, m_auditNo, text);
             return u"0"_s;
         }
         if (const auto number = ScoreArithmetic::readNumber(text))
@@ -144,7 +144,7 @@ std::optional<QString> ScoringPasser::storedResult(const QString &key, const QSt
     const double rounded = ScoreArithmetic::roundToCents(result.value.toDouble());
     if (!std::isfinite(rounded)) {
         log().warn(u"{0} formula of element {1} of audit {2} gave an infinite value; the score is 0"_s,
-            applicableComponent(), key, _auditNo);
+            applicableComponent(), key, m_auditNo);
         return u"0"_s;
     }
     return ScoreArithmetic::numberText(rounded);

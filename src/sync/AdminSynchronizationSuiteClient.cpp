@@ -13,7 +13,7 @@ AdminSynchronizationSuiteClient::AdminSynchronizationSuiteClient(Database &datab
 void AdminSynchronizationSuiteClient::synchronize(const std::optional<QDateTime> &)
 {
     log().info(u"Synchronization started"_s);
-    _lastSync.reset();
+    m_lastSync.reset();
     auto *client = new AdminUpdateSyncClient(database(), this);
     client->setAdminUsername(m_adminUsername);
     runRequest(client);

@@ -66,7 +66,7 @@ void CompleteSyncClient::startDownload()
     EventTarget::listen<DownloadEvent>(
         m_downloader, DownloadEvent::COMPLETE, this, [this](DownloadEvent &) { onDownloadComplete(); });
     m_downloader->setStartPosition(hasResumePosition() ? retryPos : -1);
-    m_downloader->download(QUrl(_fileUrl), syncFileName());
+    m_downloader->download(QUrl(m_fileUrl), syncFileName());
 }
 
 void CompleteSyncClient::stopListening()
@@ -126,7 +126,7 @@ void CompleteSyncClient::fail(const QVariant &retryPosition, const QString &mess
 {
     SynchronizationEvent event
         = SynchronizationEvent::failed(message.isEmpty() ? QString(DOWNLOAD_ERROR) : message);
-    event.retryPath = _fileUrl;
+    event.retryPath = m_fileUrl;
     event.retryPosition = retryPosition;
     dispatchEvent(event);
 }

@@ -25,8 +25,8 @@ public:
     explicit CompleteSyncClient(Database &database, QObject *parent = nullptr);
     ~CompleteSyncClient() override;
 
-    void setFileUrl(const QString &url) { _fileUrl = url; }
-    [[nodiscard]] const QString &fileUrl() const { return _fileUrl; }
+    void setFileUrl(const QString &url) { m_fileUrl = url; }
+    [[nodiscard]] const QString &fileUrl() const { return m_fileUrl; }
     // The offset at which a retried download resumes; -1 or no number: none.
     void setStartPosition(double position) { retryPos = position; }
 
@@ -50,7 +50,7 @@ private:
     // The run's failure; the message replaces the generic one when given.
     void fail(const QVariant &retryPosition, const QString &message = {});
 
-    QString _fileUrl;
+    QString m_fileUrl;
     double retryPos = -1;
     QPointer<ResumableDownloaderClient> m_downloader;
 };

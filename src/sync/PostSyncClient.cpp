@@ -31,14 +31,14 @@ PostSyncClient::~PostSyncClient() = default;
 void PostSyncClient::notifyServer(const QString &fileName, const QString &logSequence)
 {
     saveUserRow();
-    callRemote({fileName, logSequence, _code.isEmpty() ? QVariant() : QVariant(_code)});
+    callRemote({fileName, logSequence, m_code.isEmpty() ? QVariant() : QVariant(m_code)});
 }
 
 void PostSyncClient::saveUserRow()
 {
-    if (!db)
+    if (!m_db)
         return;
-    const SqlResult rows = db->executeQuery(u"SELECT * FROM users ORDER BY id"_s);
+    const SqlResult rows = m_db->executeQuery(u"SELECT * FROM users ORDER BY id"_s);
     if (rows.isEmpty())
         return;
     const SqlRow row = rows.first();
@@ -57,11 +57,11 @@ void PostSyncClient::handleRemoteResult(const QVariant &result)
         m_savedUrl = response.activationUrl;
     Q_EMIT acknowledged();
 
-    if (!db) {
+    if (!m_db) {
         dispatchFailed(QString(SAVE_ERROR));
         return;
     }
-    const QString file = db->syncFilePath();
+    const QString file = m_db->syncFilePath();
     QString error;
     if (!m_savedUser.isEmpty() && !writeUserRowInto(file, &error)) {
         log().error(u"Could not write the user row into the downloaded database: {0}"_s, error);
@@ -69,13 +69,13 @@ void PostSyncClient::handleRemoteResult(const QVariant &result)
         return;
     }
 
-    m_completeConnection = connect(db, &Database::complete, this, &PostSyncClient::onSwapComplete);
-    m_errorConnection = connect(db, &Database::error, this, &PostSyncClient::onSwapError);
+    m_completeConnection = connect(m_db, &Database::complete, this, &PostSyncClient::onSwapComplete);
+    m_errorConnection = connect(m_db, &Database::error, this, &PostSyncClient::onSwapError);
     // The download was checked whole before it was acknowledged; the swap
     // only checks that its copy still holds the core tables.
     const Database::UnsentRows unsent
         = m_changesSent ? Database::UnsentRows::Replace : Database::UnsentRows::KeepAside;
-    if (!db->completeSyncSwitch(file, &error, Database::SwapCheck::SourceChecked, unsent)) {
+    if (!m_db->completeSyncSwitch(file, &error, Database::SwapCheck::SourceChecked, unsent)) {
         disconnectDatabase();
         log().error(u"The swap of the downloaded database could not start: {0}"_s, error);
         dispatchFailed(QString(SAVE_ERROR));
@@ -137,14 +137,14 @@ void PostSyncClient::onSwapComplete()
 {
     disconnectDatabase();
     log().info(u"DB switch complete, now initializing database"_s);
-    DatabaseTransactionManager *manager = db->transactionManager();
+    DatabaseTransactionManager *manager = m_db->transactionManager();
     if (!manager) {
         dispatchFailed(QString(COMPLETE_ERROR));
         return;
     }
     m_processingConnection = connect(
         manager, &DatabaseTransactionManager::processingDone, this, &PostSyncClient::onUsersRestored);
-    db->initializeUsers(m_savedUser, m_savedPin, m_savedUrl, m_savedLocale, m_savedActivation, m_savedReport);
+    m_db->initializeUsers(m_savedUser, m_savedPin, m_savedUrl, m_savedLocale, m_savedActivation, m_savedReport);
 }
 
 void PostSyncClient::onSwapError(const QString &message)

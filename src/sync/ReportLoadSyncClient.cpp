@@ -26,7 +26,7 @@ void ReportLoadSyncClient::loadReportsForVisit(
 
 void ReportLoadSyncClient::handleRemoteResult(const QVariant &result)
 {
-    if (!db) {
+    if (!m_db) {
         failStoring(u"no database"_s);
         return;
     }
@@ -45,7 +45,7 @@ void ReportLoadSyncClient::handleRemoteResult(const QVariant &result)
     }
     // Through the write gate: no other writer's transaction can be open
     // while the rows go in, and a failed row rolls all of them back.
-    db->writeGate()->submit(std::move(transaction), this, [this](const WriteResult &outcome) {
+    m_db->writeGate()->submit(std::move(transaction), this, [this](const WriteResult &outcome) {
         if (outcome.ok)
             dispatchComplete();
         else

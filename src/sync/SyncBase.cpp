@@ -41,11 +41,11 @@ void SyncBase::callRemote(const QVariantList &arguments)
     if (m_remote)
         m_remote->deleteLater();
     m_remote = new RemoteObject(getDestination(), this, network());
-    m_remote->setEndpoint(QUrl(_url));
+    m_remote->setEndpoint(QUrl(m_url));
     m_remote->setCredentials(m_username, m_password);
     m_remote->setRequestTimeout(RemoteObject::defaultRequestTimeoutSeconds());
-    op = getOperation();
-    RemoteOperation *operation = m_remote->getOperation(op);
+    m_op = getOperation();
+    RemoteOperation *operation = m_remote->getOperation(m_op);
     // A fresh remote object serves each call, so its one answer is ours.
     auto stopListening = [this] {
         disconnect(m_resultConnection);

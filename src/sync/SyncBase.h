@@ -32,8 +32,8 @@ public:
     void setCredentials(const QString &user, const QString &password);
     [[nodiscard]] const QString &username() const { return m_username; }
 
-    void setUrl(const QString &url) { _url = url; }
-    [[nodiscard]] const QString &url() const { return _url; }
+    void setUrl(const QString &url) { m_url = url; }
+    [[nodiscard]] const QString &url() const { return m_url; }
 
     // The network the remote objects use; the process's one manager when unset.
     void setNetwork(QNetworkAccessManager *network) { m_network = network; }
@@ -58,8 +58,8 @@ protected:
     void dispatchFailed(const QVariant &data);
     void dispatchProgress(qint32 code, double level = 0, double max = 0);
 
-    QString op;
-    QString _url;
+    QString m_op;
+    QString m_url;
 
 private:
     QString m_username;

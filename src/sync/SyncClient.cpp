@@ -34,7 +34,7 @@ const ColumnSchema *findColumn(const TableSchema &table, const QString &name)
 
 SyncClient::SyncClient(Database &database, QObject *parent)
     : SyncBase(parent)
-    , db(&database)
+    , m_db(&database)
 { }
 
 SyncClient::~SyncClient() = default;
@@ -43,13 +43,13 @@ void SyncClient::synchronizeDatabase(const std::optional<QDateTime> &lastSync)
 {
     m_isUpdate = lastSync.has_value();
     lastSyncDate = lastSync;
-    if (!db) {
+    if (!m_db) {
         dispatchFailed(ResourceManager::instance().getString(u"UnknownError"_s));
         return;
     }
 
     const SqlResult rows
-        = db->executeQuery(u"SELECT sync_profile, language, last_sync_date FROM users ORDER BY id"_s);
+        = m_db->executeQuery(u"SELECT sync_profile, language, last_sync_date FROM users ORDER BY id"_s);
     if (!rows.isEmpty()) {
         const SqlRow row = rows.first();
         syncProfile = row.value(u"sync_profile"_s).toString();
@@ -64,7 +64,7 @@ void SyncClient::synchronizeDatabase(const std::optional<QDateTime> &lastSync)
     // the sync has landed before the dirty rows are read.
     log().info(u"Load DB schema"_s);
     auto schema = std::make_shared<QList<TableSchema>>();
-    db->writeGate()->submitTask(
+    m_db->writeGate()->submitTask(
         [schema](SqliteConnection &connection) {
             WriteResult result;
             QString error;
@@ -91,7 +91,7 @@ void SyncClient::synchronizeDatabase(const std::optional<QDateTime> &lastSync)
     // Queued right behind the read of the schema: a write that comes later
     // would land in the file the server's answer replaces.
     if (m_writeHoldOwner)
-        db->holdWritesForSync(m_writeHoldOwner);
+        m_db->holdWritesForSync(m_writeHoldOwner);
 }
 
 void SyncClient::onSchemaLoaded(const QList<TableSchema> &schema)
@@ -124,7 +124,7 @@ void SyncClient::setUser()
     m_user.lastSyncDate = m_isUpdate && lastSyncDate ? *lastSyncDate : User::initialSyncDate();
     m_user.systemPlatform = RuntimeInfo::deviceOS();
     m_user.versionNo = ApplicationInfo::getVersionNumber();
-    m_user.activationCode = _code;
+    m_user.activationCode = m_code;
     m_user.syncLanguage = syncLanguage;
     m_user.syncProfile = syncProfile.isEmpty() ? SyncProfileUtil::getDefaultSyncProfile() : syncProfile;
 }
@@ -139,8 +139,8 @@ void SyncClient::appendDeletions(QVariantList &request)
     log().info(u"Check for delete statements"_s);
     const QDateTime cutOff = deletionCutOff();
     const SqlResult rows
-        = db->executeQuery(u"SELECT DELETE_STATEMENT FROM user_deletes "
-                           "WHERE MODIFY_DATE >= :modify_date OR CREATE_DATE >= :create_date"_s,
+        = m_db->executeQuery(u"SELECT DELETE_STATEMENT FROM user_deletes "
+                             "WHERE MODIFY_DATE >= :modify_date OR CREATE_DATE >= :create_date"_s,
             {u":modify_date"_s, u":create_date"_s}, {cutOff, cutOff}, false);
     DeleteStatementPackage package;
     for (const SqlRow &row : rows)
@@ -179,7 +179,7 @@ void SyncClient::appendTables(QVariantList &request, const QList<TableSchema> &s
     });
     if (!listed)
         return;
-    const SqlResult syncTables = db->executeQuery(
+    const SqlResult syncTables = m_db->executeQuery(
         u"SELECT TABLE_NAME FROM nv_sync_tables WHERE SYNC_DIRECTION = 'B' ORDER BY SYNC_ORDER ASC"_s, {}, {},
         false);
     for (const SqlRow &row : syncTables) {
@@ -217,8 +217,8 @@ std::optional<Table> SyncClient::dirtyRows(const QString &syncName, const TableS
     }
 
     const SqlResult rows
-        = db->executeQuery(u"SELECT * FROM %1 WHERE %2 = 'Y'"_s.arg(
-                               SqlIdentifier::quoted(table.name), SqlIdentifier::quoted(dirtyColumn)),
+        = m_db->executeQuery(u"SELECT * FROM %1 WHERE %2 = 'Y'"_s.arg(
+                                 SqlIdentifier::quoted(table.name), SqlIdentifier::quoted(dirtyColumn)),
             {}, {}, false);
     if (rows.isEmpty())
         return std::nullopt;
@@ -264,7 +264,7 @@ void SyncClient::sendRemoteObject(const QVariant &argument)
 
 bool SyncClient::performBackupOperation(QString *error)
 {
-    return db && db->setBackupDatabase(error);
+    return m_db && m_db->setBackupDatabase(error);
 }
 
 void SyncClient::dispatchBackupFailed(const QString &reason)
@@ -283,7 +283,7 @@ void SyncClient::handleRemoteFault(const RemoteFault &fault)
 int SyncClient::processTables(
     const QList<Table> &tables, int start, Transaction &transaction, const QStringList &allowedTables)
 {
-    const QList<TableSchema> schema = db ? db->loadSchema() : QList<TableSchema>();
+    const QList<TableSchema> schema = m_db ? m_db->loadSchema() : QList<TableSchema>();
     const QString blob = QString(Column::TYPE_BLOB);
     const QString clob = QString(Column::TYPE_CLOB);
     const QString date = QString(Column::TYPE_DATE);

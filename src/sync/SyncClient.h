@@ -35,8 +35,8 @@ public:
     explicit SyncClient(Database &database, QObject *parent = nullptr);
     ~SyncClient() override;
 
-    void setCode(const QString &code) { _code = code; }
-    [[nodiscard]] const QString &code() const { return _code; }
+    void setCode(const QString &code) { m_code = code; }
+    [[nodiscard]] const QString &code() const { return m_code; }
 
     // Assembles the request and sends it; a date makes it an update sync.
     // Returns at once; the outcome arrives as SynchronizationEvents.
@@ -44,7 +44,7 @@ public:
 
     [[nodiscard]] bool isUpdate() const { return m_isUpdate; }
     [[nodiscard]] const User &user() const { return m_user; }
-    [[nodiscard]] Database *database() const { return db; }
+    [[nodiscard]] Database *database() const { return m_db; }
     // The run on whose behalf writes are held in the gate once the changes
     // are read (see Database::holdWritesForSync); none holds nothing.
     void setWriteHoldOwner(QObject *owner) { m_writeHoldOwner = owner; }
@@ -78,14 +78,14 @@ protected:
 
     void dispatchBackupFailed(const QString &reason);
 
-    QPointer<Database> db;
+    QPointer<Database> m_db;
     QPointer<QObject> m_writeHoldOwner;
     bool m_isUpdate = false;
     std::optional<QDateTime> lastSyncDate;
     // last_sync_date of the `users` row, when it holds one.
     std::optional<QDateTime> m_storedLastSync;
     QString syncProfile;
-    QString _code;
+    QString m_code;
     User m_user;
 
 private:

@@ -26,32 +26,32 @@ SynchronizationSuiteClient::SynchronizationSuiteClient(Database &database, QObje
 
 SynchronizationSuiteClient::~SynchronizationSuiteClient()
 {
-    if (Database *db = NorvanHolder::getDatabase())
-        db->releaseWritesHold();
+    if (Database *m_db = NorvanHolder::getDatabase())
+        m_db->releaseWritesHold();
 }
 
 void SynchronizationSuiteClient::setCredentials(const QString &user, const QString &password)
 {
-    _username = user;
-    _password = password;
+    m_username = user;
+    m_password = password;
 }
 
 void SynchronizationSuiteClient::initialSynchronize()
 {
-    _lastSync.reset();
+    m_lastSync.reset();
     runRequest(new UpdateSyncClient(m_database, this));
 }
 
 void SynchronizationSuiteClient::synchronize(const std::optional<QDateTime> &lastSync)
 {
     log().info(u"Synchronization started"_s);
-    _lastSync = lastSync && lastSync->isValid() ? lastSync : std::nullopt;
+    m_lastSync = lastSync && lastSync->isValid() ? lastSync : std::nullopt;
     runRequest(new UpdateSyncClient(m_database, this));
 }
 
 void SynchronizationSuiteClient::switchUsernames(const QString &previousUser, const QDateTime &lastSync)
 {
-    _lastSync = lastSync;
+    m_lastSync = lastSync;
     runRequest(new SwitchSyncClient(m_database, previousUser, this));
 }
 
@@ -59,25 +59,25 @@ void SynchronizationSuiteClient::configure(SyncClient *client, bool withCredenti
 {
     if (m_network)
         client->setNetwork(m_network);
-    client->setUrl(_url);
-    client->setCode(_code);
+    client->setUrl(m_url);
+    client->setCode(m_code);
     if (withCredentials)
-        client->setCredentials(_username, _password);
+        client->setCredentials(m_username, m_password);
     client->setWriteHoldOwner(const_cast<SynchronizationSuiteClient *>(this));
 }
 
 void SynchronizationSuiteClient::dispatchFailure(SynchronizationEvent event)
 {
-    if (Database *db = NorvanHolder::getDatabase())
-        db->releaseWritesHold();
+    if (Database *m_db = NorvanHolder::getDatabase())
+        m_db->releaseWritesHold();
     dispatchEvent(event);
 }
 
 void SynchronizationSuiteClient::runRequest(UpdateSyncClient *client)
 {
-    _requestErrors = false;
+    m_requestErrors = false;
     configure(client, true);
-    client->syncLanguage = _syncLanguage.value_or(QString());
+    client->syncLanguage = m_syncLanguage.value_or(QString());
     listenTo(client, [this](const SynchronizationEvent &event) {
         if (event.isType(SynchronizationEvent::SYNC_PROGRESS)) {
             relayProgress(event);
@@ -90,7 +90,7 @@ void SynchronizationSuiteClient::runRequest(UpdateSyncClient *client)
         }
     });
     log().info(u"Begin update sync build and send"_s);
-    client->synchronizeDatabase(_lastSync);
+    client->synchronizeDatabase(m_lastSync);
 }
 
 void SynchronizationSuiteClient::onRequestComplete(const SynchronizationEvent &event)
@@ -98,7 +98,7 @@ void SynchronizationSuiteClient::onRequestComplete(const SynchronizationEvent &e
     syncLogSeq = event.syncLogSeq;
     syncFileUrl = event.syncFileUrl;
     syncFileName = event.syncFileName;
-    _requestErrors = event.syncRequestErrors;
+    m_requestErrors = event.syncRequestErrors;
     dispatchEvent(SynchronizationEvent::progress(SynchronizationEvent::PROGRESS_CODE_RESPONSE_RECEIVED));
     startDownload({});
 }
@@ -112,8 +112,8 @@ void SynchronizationSuiteClient::retryDownload(const QVariant &position)
         return;
     }
     m_awaitingRetry = false;
-    Database *db = NorvanHolder::getDatabase();
-    if (db && !db->resumeWritesHold(this)) {
+    Database *m_db = NorvanHolder::getDatabase();
+    if (m_db && !m_db->resumeWritesHold(this)) {
         // What was saved meanwhile is only in the live file, which the
         // server's file would replace; a new run sends it.
         log().warn(u"Writes went through while the download waited; the run ends"_s);
@@ -158,7 +158,7 @@ void SynchronizationSuiteClient::startAcknowledgement()
 {
     auto *client = new PostSyncClient(m_database, this);
     configure(client, true);
-    client->setChangesSent(_lastSync.has_value());
+    client->setChangesSent(m_lastSync.has_value());
     listenTo(client, [this](const SynchronizationEvent &event) { onAcknowledgementEvent(event); });
     client->notifyServer(syncFileName, syncLogSeq);
 }
@@ -171,7 +171,7 @@ void SynchronizationSuiteClient::onAcknowledgementEvent(const SynchronizationEve
         if (!NorvanHolder::setProfile(&error))
             log().error(u"The profile could not be applied: {0}"_s, error);
         SynchronizationEvent complete = SynchronizationEvent::complete(event.data);
-        complete.syncRequestErrors = _requestErrors;
+        complete.syncRequestErrors = m_requestErrors;
         dispatchEvent(complete);
     } else if (event.isType(SynchronizationEvent::SYNC_FAILED)) {
         stopListening();

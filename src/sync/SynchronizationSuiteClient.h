@@ -35,10 +35,10 @@ public:
     explicit SynchronizationSuiteClient(Database &database, QObject *parent = nullptr);
     ~SynchronizationSuiteClient() override;
 
-    void setUrl(const QString &url) { _url = url; }
-    void setCode(const QString &code) { _code = code; }
+    void setUrl(const QString &url) { m_url = url; }
+    void setCode(const QString &code) { m_code = code; }
     // The language handed to the request; unset, the request sends none.
-    void setSyncLanguage(const QString &language) { _syncLanguage = language; }
+    void setSyncLanguage(const QString &language) { m_syncLanguage = language; }
     void setCredentials(const QString &user, const QString &password);
     // The network of every call and download; the process's one manager when unset.
     void setNetwork(QNetworkAccessManager *network) { m_network = network; }
@@ -50,7 +50,7 @@ public:
     // and goes on with the rest of the run; only after a failed download.
     void retryDownload(const QVariant &position = {});
 
-    [[nodiscard]] bool requestErrors() const { return _requestErrors; }
+    [[nodiscard]] bool requestErrors() const { return m_requestErrors; }
     [[nodiscard]] const QString &fileUrl() const { return syncFileUrl; }
     [[nodiscard]] const QString &fileName() const { return syncFileName; }
     [[nodiscard]] const QString &logSequence() const { return syncLogSeq; }
@@ -67,13 +67,13 @@ protected:
     virtual void onRequestComplete(const SynchronizationEvent &event);
     void configure(SyncClient *client, bool withCredentials) const;
 
-    QString _url;
-    QString _code;
-    QString _username;
-    QString _password;
-    std::optional<QDateTime> _lastSync;
-    std::optional<QString> _syncLanguage;
-    bool _requestErrors = false;
+    QString m_url;
+    QString m_code;
+    QString m_username;
+    QString m_password;
+    std::optional<QDateTime> m_lastSync;
+    std::optional<QString> m_syncLanguage;
+    bool m_requestErrors = false;
     QString syncFileUrl;
     QString syncFileName;
     QString syncLogSeq;

@@ -49,9 +49,9 @@ void UpdateSyncClient::keepBackupAside()
 {
     // The backup holds what the server failed to apply; the next run's
     // backup must not overwrite it.
-    if (!db)
+    if (!m_db)
         return;
-    const QString source = db->backupFilePath();
+    const QString source = m_db->backupFilePath();
     const QString target = QFileInfo(source).dir().filePath(QString(KEPT_BACKUP_PREFIX)
         + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss-zzz"_s) + u".db"_s);
     QString error;
