@@ -36,7 +36,7 @@ CompleteSyncClient::~CompleteSyncClient() = default;
 
 bool CompleteSyncClient::hasResumePosition() const
 {
-    return !std::isnan(retryPos) && retryPos > 0;
+    return !std::isnan(m_retryPos) && m_retryPos > 0;
 }
 
 void CompleteSyncClient::synchronizeDatabase(const std::optional<QDateTime> &)
@@ -65,7 +65,7 @@ void CompleteSyncClient::startDownload()
         m_downloader, DownloadEvent::ERROR, this, [this](DownloadEvent &event) { onDownloadError(event); });
     EventTarget::listen<DownloadEvent>(
         m_downloader, DownloadEvent::COMPLETE, this, [this](DownloadEvent &) { onDownloadComplete(); });
-    m_downloader->setStartPosition(hasResumePosition() ? retryPos : -1);
+    m_downloader->setStartPosition(hasResumePosition() ? m_retryPos : -1);
     m_downloader->download(QUrl(m_fileUrl), syncFileName());
 }
 

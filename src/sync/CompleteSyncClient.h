@@ -28,7 +28,7 @@ public:
     void setFileUrl(const QString &url) { m_fileUrl = url; }
     [[nodiscard]] const QString &fileUrl() const { return m_fileUrl; }
     // The offset at which a retried download resumes; -1 or no number: none.
-    void setStartPosition(double position) { retryPos = position; }
+    void setStartPosition(double position) { m_retryPos = position; }
 
     // Starts the download; the date is not used.
     void synchronizeDatabase(const std::optional<QDateTime> &lastSync = std::nullopt) override;
@@ -51,7 +51,7 @@ private:
     void fail(const QVariant &retryPosition, const QString &message = {});
 
     QString m_fileUrl;
-    double retryPos = -1;
+    double m_retryPos = -1;
     QPointer<ResumableDownloaderClient> m_downloader;
 };
 

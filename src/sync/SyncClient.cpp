@@ -42,7 +42,7 @@ SyncClient::~SyncClient() = default;
 void SyncClient::synchronizeDatabase(const std::optional<QDateTime> &lastSync)
 {
     m_isUpdate = lastSync.has_value();
-    lastSyncDate = lastSync;
+    m_lastSyncDate = lastSync;
     if (!m_db) {
         dispatchFailed(ResourceManager::instance().getString(u"UnknownError"_s));
         return;
@@ -52,12 +52,12 @@ void SyncClient::synchronizeDatabase(const std::optional<QDateTime> &lastSync)
         = m_db->executeQuery(u"SELECT sync_profile, language, last_sync_date FROM users ORDER BY id"_s);
     if (!rows.isEmpty()) {
         const SqlRow row = rows.first();
-        syncProfile = row.value(u"sync_profile"_s).toString();
+        m_syncProfile = row.value(u"sync_profile"_s).toString();
         syncLanguage = row.value(u"language"_s).toString();
         const QDateTime stored = row.value(u"last_sync_date"_s).toDateTime();
         if (stored.isValid())
             m_storedLastSync = stored;
-        log().info(u"Sync profile: {0}"_s, syncProfile);
+        log().info(u"Sync profile: {0}"_s, m_syncProfile);
     }
 
     // The schema is read through the write gate, so every write queued before
@@ -121,12 +121,12 @@ void SyncClient::setUser()
     m_user = User();
     m_user.name = username();
     m_user.previousUser = QString();
-    m_user.lastSyncDate = m_isUpdate && lastSyncDate ? *lastSyncDate : User::initialSyncDate();
+    m_user.lastSyncDate = m_isUpdate && m_lastSyncDate ? *m_lastSyncDate : User::initialSyncDate();
     m_user.systemPlatform = RuntimeInfo::deviceOS();
     m_user.versionNo = ApplicationInfo::getVersionNumber();
     m_user.activationCode = m_code;
     m_user.syncLanguage = syncLanguage;
-    m_user.syncProfile = syncProfile.isEmpty() ? SyncProfileUtil::getDefaultSyncProfile() : syncProfile;
+    m_user.syncProfile = m_syncProfile.isEmpty() ? SyncProfileUtil::getDefaultSyncProfile() : m_syncProfile;
 }
 
 QDateTime SyncClient::deletionCutOff() const

@@ -81,10 +81,10 @@ protected:
     QPointer<Database> m_db;
     QPointer<QObject> m_writeHoldOwner;
     bool m_isUpdate = false;
-    std::optional<QDateTime> lastSyncDate;
+    std::optional<QDateTime> m_lastSyncDate;
     // last_sync_date of the `users` row, when it holds one.
     std::optional<QDateTime> m_storedLastSync;
-    QString syncProfile;
+    QString m_syncProfile;
     QString m_code;
     User m_user;
 

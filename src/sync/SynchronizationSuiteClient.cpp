@@ -95,9 +95,9 @@ void SynchronizationSuiteClient::runRequest(UpdateSyncClient *client)
 
 void SynchronizationSuiteClient::onRequestComplete(const SynchronizationEvent &event)
 {
-    syncLogSeq = event.syncLogSeq;
-    syncFileUrl = event.syncFileUrl;
-    syncFileName = event.syncFileName;
+    m_syncLogSeq = event.syncLogSeq;
+    m_syncFileUrl = event.syncFileUrl;
+    m_syncFileName = event.syncFileName;
     m_requestErrors = event.syncRequestErrors;
     dispatchEvent(SynchronizationEvent::progress(SynchronizationEvent::PROGRESS_CODE_RESPONSE_RECEIVED));
     startDownload({});
@@ -128,7 +128,7 @@ void SynchronizationSuiteClient::startDownload(const QVariant &position)
 {
     auto *client = new CompleteSyncClient(m_database, this);
     configure(client, false);
-    client->setFileUrl(syncFileUrl);
+    client->setFileUrl(m_syncFileUrl);
     bool isNumber = false;
     const double offset = position.toDouble(&isNumber);
     if (isNumber && !std::isnan(offset) && offset != 0)
@@ -160,7 +160,7 @@ void SynchronizationSuiteClient::startAcknowledgement()
     configure(client, true);
     client->setChangesSent(m_lastSync.has_value());
     listenTo(client, [this](const SynchronizationEvent &event) { onAcknowledgementEvent(event); });
-    client->notifyServer(syncFileName, syncLogSeq);
+    client->notifyServer(m_syncFileName, m_syncLogSeq);
 }
 
 void SynchronizationSuiteClient::onAcknowledgementEvent(const SynchronizationEvent &event)

@@ -51,9 +51,9 @@ public:
     void retryDownload(const QVariant &position = {});
 
     [[nodiscard]] bool requestErrors() const { return m_requestErrors; }
-    [[nodiscard]] const QString &fileUrl() const { return syncFileUrl; }
-    [[nodiscard]] const QString &fileName() const { return syncFileName; }
-    [[nodiscard]] const QString &logSequence() const { return syncLogSeq; }
+    [[nodiscard]] const QString &fileUrl() const { return m_syncFileUrl; }
+    [[nodiscard]] const QString &fileName() const { return m_syncFileName; }
+    [[nodiscard]] const QString &logSequence() const { return m_syncLogSeq; }
     // The client of the step under way, for callers that watch a step closely.
     [[nodiscard]] SyncClient *currentClient() const { return m_client; }
 
@@ -74,9 +74,9 @@ protected:
     std::optional<QDateTime> m_lastSync;
     std::optional<QString> m_syncLanguage;
     bool m_requestErrors = false;
-    QString syncFileUrl;
-    QString syncFileName;
-    QString syncLogSeq;
+    QString m_syncFileUrl;
+    QString m_syncFileName;
+    QString m_syncLogSeq;
 
 private:
     Database &m_database;

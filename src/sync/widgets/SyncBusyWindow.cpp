@@ -213,7 +213,7 @@ void SyncBusyWindow::onFailure(const SynchronizationEvent &event)
     if (!event.retryPath.isEmpty()) {
         bool isNumber = false;
         const double position = event.retryPosition.toDouble(&isNumber);
-        retryPos = isNumber ? position : std::numeric_limits<double>::quiet_NaN();
+        m_retryPos = isNumber ? position : std::numeric_limits<double>::quiet_NaN();
         m_retryArmed = true;
         setState(STATE_RETRY);
         return;
@@ -230,7 +230,7 @@ void SyncBusyWindow::onRetry()
     if (!m_retryArmed || !_suite)
         return;
     m_retryArmed = false;
-    _suite->retryDownload(std::isnan(retryPos) ? QVariant() : QVariant(retryPos));
+    _suite->retryDownload(std::isnan(m_retryPos) ? QVariant() : QVariant(m_retryPos));
 }
 
 void SyncBusyWindow::onContinue()

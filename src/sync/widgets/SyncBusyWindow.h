@@ -48,7 +48,7 @@ public:
     [[nodiscard]] const QString &currentState() const { return m_state; }
     [[nodiscard]] QString title() const;
     [[nodiscard]] const QString &errorDisplay() const { return m_errorDisplay; }
-    [[nodiscard]] double retryPosition() const { return retryPos; }
+    [[nodiscard]] double retryPosition() const { return m_retryPos; }
     [[nodiscard]] bool isListening() const { return m_suite != nullptr; }
     [[nodiscard]] QtxProgressBar *progressBar() const { return progress; }
     // Whether step `index` (0 to 2) shows its mark / is enabled.
@@ -84,7 +84,7 @@ private:
 
     QPointer<SynchronizationSuiteClient> _suite;
     SynchronizationSuiteClient *m_suite = nullptr;
-    double retryPos = std::numeric_limits<double>::quiet_NaN();
+    double m_retryPos = std::numeric_limits<double>::quiet_NaN();
     bool m_retryArmed = false;
     QString navClass;
     QVariant navCarry;
