@@ -1,4 +1,4 @@
-#include "DropDownRecords.h"
+#include "controls/DropDownRecords.h"
 #include "controls/widgets/FormFrame.h"
 #include "controls/widgets/MaterialCheckBox.h"
 #include "controls/widgets/MobileCheckBox.h"

@@ -1,4 +1,4 @@
-#include "DropDownRecords.h"
+#include "controls/DropDownRecords.h"
 #include "controls/widgets/MobileDropDown.h"
 #include "controls/widgets/MobileDropDownEvent.h"
 #include "controls/widgets/MobileMenu.h"
