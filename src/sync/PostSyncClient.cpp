@@ -144,7 +144,8 @@ void PostSyncClient::onSwapComplete()
     }
     m_processingConnection = connect(
         manager, &DatabaseTransactionManager::processingDone, this, &PostSyncClient::onUsersRestored);
-    m_db->initializeUsers(m_savedUser, m_savedPin, m_savedUrl, m_savedLocale, m_savedActivation, m_savedReport);
+    m_db->initializeUsers(
+        m_savedUser, m_savedPin, m_savedUrl, m_savedLocale, m_savedActivation, m_savedReport);
 }
 
 void PostSyncClient::onSwapError(const QString &message)

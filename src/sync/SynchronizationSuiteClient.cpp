@@ -21,13 +21,13 @@ const Logger &SynchronizationSuiteClient::log()
 
 SynchronizationSuiteClient::SynchronizationSuiteClient(Database &database, QObject *parent)
     : SyncResponder(parent)
-    , m_database(database)
+    , m_database(&database)
 { }
 
 SynchronizationSuiteClient::~SynchronizationSuiteClient()
 {
-    if (Database *m_db = NorvanHolder::getDatabase())
-        m_db->releaseWritesHold();
+    if (m_database)
+        m_database->releaseWritesHold();
 }
 
 void SynchronizationSuiteClient::setCredentials(const QString &user, const QString &password)
@@ -39,20 +39,20 @@ void SynchronizationSuiteClient::setCredentials(const QString &user, const QStri
 void SynchronizationSuiteClient::initialSynchronize()
 {
     m_lastSync.reset();
-    runRequest(new UpdateSyncClient(m_database, this));
+    runRequest(new UpdateSyncClient(database(), this));
 }
 
 void SynchronizationSuiteClient::synchronize(const std::optional<QDateTime> &lastSync)
 {
     log().info(u"Synchronization started"_s);
     m_lastSync = lastSync && lastSync->isValid() ? lastSync : std::nullopt;
-    runRequest(new UpdateSyncClient(m_database, this));
+    runRequest(new UpdateSyncClient(database(), this));
 }
 
 void SynchronizationSuiteClient::switchUsernames(const QString &previousUser, const QDateTime &lastSync)
 {
     m_lastSync = lastSync;
-    runRequest(new SwitchSyncClient(m_database, previousUser, this));
+    runRequest(new SwitchSyncClient(database(), previousUser, this));
 }
 
 void SynchronizationSuiteClient::configure(SyncClient *client, bool withCredentials) const
@@ -68,8 +68,8 @@ void SynchronizationSuiteClient::configure(SyncClient *client, bool withCredenti
 
 void SynchronizationSuiteClient::dispatchFailure(SynchronizationEvent event)
 {
-    if (Database *m_db = NorvanHolder::getDatabase())
-        m_db->releaseWritesHold();
+    if (m_database)
+        m_database->releaseWritesHold();
     dispatchEvent(event);
 }
 
@@ -112,8 +112,7 @@ void SynchronizationSuiteClient::retryDownload(const QVariant &position)
         return;
     }
     m_awaitingRetry = false;
-    Database *m_db = NorvanHolder::getDatabase();
-    if (m_db && !m_db->resumeWritesHold(this)) {
+    if (m_database && !m_database->resumeWritesHold(this)) {
         // What was saved meanwhile is only in the live file, which the
         // server's file would replace; a new run sends it.
         log().warn(u"Writes went through while the download waited; the run ends"_s);
@@ -126,7 +125,7 @@ void SynchronizationSuiteClient::retryDownload(const QVariant &position)
 
 void SynchronizationSuiteClient::startDownload(const QVariant &position)
 {
-    auto *client = new CompleteSyncClient(m_database, this);
+    auto *client = new CompleteSyncClient(database(), this);
     configure(client, false);
     client->setFileUrl(m_syncFileUrl);
     bool isNumber = false;
@@ -156,7 +155,7 @@ void SynchronizationSuiteClient::onDownloadEvent(const SynchronizationEvent &eve
 
 void SynchronizationSuiteClient::startAcknowledgement()
 {
-    auto *client = new PostSyncClient(m_database, this);
+    auto *client = new PostSyncClient(database(), this);
     configure(client, true);
     client->setChangesSent(m_lastSync.has_value());
     listenTo(client, [this](const SynchronizationEvent &event) { onAcknowledgementEvent(event); });

@@ -58,7 +58,8 @@ public:
     [[nodiscard]] SyncClient *currentClient() const { return m_client; }
 
 protected:
-    [[nodiscard]] Database &database() const { return m_database; }
+    // The run's database; it outlives every run.
+    [[nodiscard]] Database &database() const { return *m_database; }
     // The log of the suites.
     [[nodiscard]] static const Logger &log();
     // Starts the request step with a client made for it.
@@ -79,7 +80,7 @@ protected:
     QString m_syncLogSeq;
 
 private:
-    Database &m_database;
+    QPointer<Database> m_database;
     // Every final failure lets held writes go on to the live file.
     void dispatchFailure(SynchronizationEvent event);
     void listenTo(SyncClient *client, std::function<void(const SynchronizationEvent &)> handler);

@@ -1,9 +1,9 @@
-#include "WidgetTestSupport.h"
 #include "controls/widgets/QTXBreadCrumb.h"
 #include "controls/widgets/QTXBreadCrumbItem.h"
 #include "controls/widgets/QTXDetailToggleSwitch.h"
 #include "controls/widgets/QTXToggleSwitch.h"
 #include "platform/events/EventTarget.h"
+#include "support/WidgetTestSupport.h"
 
 #include <QLabel>
 #include <QtTest>

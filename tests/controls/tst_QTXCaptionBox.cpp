@@ -1,6 +1,6 @@
-#include "WidgetTestSupport.h"
 #include "controls/widgets/QTXBGLabel.h"
 #include "controls/widgets/VerticalStyleableTextField.h"
+#include "support/WidgetTestSupport.h"
 
 #include <QLabel>
 #include <QtTest>

@@ -1,8 +1,8 @@
-#include "WidgetTestSupport.h"
 #include "controls/widgets/QTXAlertLayout.h"
 #include "controls/widgets/QTXFlowAlertsContainer.h"
 #include "controls/widgets/QTXHomeActionItemLayout.h"
 #include "platform/events/EventTarget.h"
+#include "support/WidgetTestSupport.h"
 
 #include <QtTest>
 
