@@ -1,5 +1,5 @@
-#include "PickerTestSupport.h"
 #include "controls/DatePickerEvent.h"
+#include "controls/PickerTestSupport.h"
 #include "controls/widgets/DatePicker.h"
 #include "platform/events/EventTarget.h"
 #include "support/LocalZone.h"

@@ -1,9 +1,9 @@
-#include "PickerTestSupport.h"
-#include "WidgetTestSupport.h"
+#include "controls/PickerTestSupport.h"
 #include "controls/widgets/DatePicker.h"
 #include "controls/widgets/DateRange.h"
 #include "controls/widgets/QTXActualTimeComp.h"
 #include "controls/widgets/VerticalStyleableTextField.h"
+#include "support/WidgetTestSupport.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

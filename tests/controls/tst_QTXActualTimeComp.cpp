@@ -1,4 +1,4 @@
-#include "PickerTestSupport.h"
+#include "controls/PickerTestSupport.h"
 #include "controls/widgets/LabelledLabel.h"
 #include "controls/widgets/QTXActualTimeComp.h"
 #include "controls/widgets/VerticalStyleableTextField.h"

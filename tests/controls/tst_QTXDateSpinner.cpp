@@ -1,4 +1,4 @@
-#include "PickerTestSupport.h"
+#include "controls/PickerTestSupport.h"
 #include "controls/widgets/QTXDateSpinner.h"
 #include "platform/events/EventTarget.h"
 

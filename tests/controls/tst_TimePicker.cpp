@@ -1,5 +1,5 @@
-#include "PickerTestSupport.h"
 #include "controls/DatePickerEvent.h"
+#include "controls/PickerTestSupport.h"
 #include "controls/widgets/HourStepper.h"
 #include "controls/widgets/MinuteStepper.h"
 #include "controls/widgets/TimePicker.h"
