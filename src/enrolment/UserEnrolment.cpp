@@ -53,4 +53,12 @@ Transaction UserEnrolment::resetPin(const QString &storedPin)
     return ofUsers(t);
 }
 
+Transaction UserEnrolment::storeActivation(const QString &syncUrl, const QString &syncCode)
+{
+    Transaction t;
+    t.addStatement(
+        QString(SQL_STORE_ACTIVATION), QVariantMap{{u":sync_url"_s, syncUrl}, {u":sync_code"_s, syncCode}});
+    return ofUsers(t);
+}
+
 } // namespace qtx

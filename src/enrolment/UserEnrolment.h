@@ -21,6 +21,8 @@ public:
         "language) VALUES (:username,:pin,:loggedindate,:lastsync,:locale,:sync_url,:sync_code,"
         ":sync_profile,:language)"};
     static constexpr QLatin1StringView SQL_RESET_PIN{"UPDATE users SET pin = :pin"};
+    static constexpr QLatin1StringView SQL_STORE_ACTIVATION{
+        "UPDATE users SET sync_url = :sync_url, sync_code = :sync_code"};
 
     struct Row {
         QString username = {};
@@ -40,6 +42,10 @@ public:
     [[nodiscard]] static Transaction replaceWithPin(const Row &row);
     // A new PIN for every row.
     [[nodiscard]] static Transaction resetPin(const QString &storedPin);
+    // A new activation of an enrolled device that goes straight home: the
+    // stored row takes the new address and code, or the next start would go
+    // on with the old ones.
+    [[nodiscard]] static Transaction storeActivation(const QString &syncUrl, const QString &syncCode);
 };
 
 } // namespace qtx

@@ -87,6 +87,8 @@ void tst_ResetClient::validCredentialsComplete()
     QCOMPARE(heard.types, QStringList{u"SyncComplete"_s});
     QCOMPARE(heard.data, QVariant(u"COMPLETE"_s));
     QVERIFY(log.contains(LogLevel::Info, u"handleRemoteResult:PIN reset success"_s));
+    // The device keeps the name in upper case; the directory ignores case.
+    QCOMPARE(verify(m_server->syncUrl(), m_user.toUpper(), m_password).types, QStringList{u"SyncComplete"_s});
 }
 
 void tst_ResetClient::wrongPasswordFailsWithTheServersDetail()
