@@ -70,7 +70,7 @@ void ActivationClient::getSyncUrl(const QString &code)
     const QUrl url = endpoint();
     if (url.isEmpty()) {
         // Nothing to send to: the same as a service that cannot be reached.
-        const RemoteFault fault(QString::fromLatin1(RemoteFault::CLIENT_ERROR_MESSAGE_SEND), u"Send failed"_s,
+        const RemoteFault fault(QString(RemoteFault::CLIENT_ERROR_MESSAGE_SEND), u"Send failed"_s,
             u"No activation service address is set (%1)"_s.arg(SETTING_URL));
         log().error(u"handleRemoteFault:Activation fault. message={0}"_s, fault.toString());
         // Reported from the event loop, as every other answer is.

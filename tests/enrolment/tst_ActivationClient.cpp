@@ -23,8 +23,9 @@ Heard activate(const QString &code)
     SyncResponder responder;
     Heard heard;
     QObject listener;
-    for (const char *type : {SynchronizationEvent::SYNC_COMPLETE, SynchronizationEvent::SYNC_FAILED}) {
-        responder.addEventListener(type, &listener, [&](SynchronizationEvent &e) {
+    for (const QLatin1StringView type :
+        {SynchronizationEvent::SYNC_COMPLETE, SynchronizationEvent::SYNC_FAILED}) {
+        responder.addEventListener(QString(type), &listener, [&](SynchronizationEvent &e) {
             heard.types << e.type();
             heard.data = e.data.toString();
         });

@@ -140,6 +140,11 @@ bool EnrolmentView::eventFilter(QObject *watched, QEvent *event)
     return QTXMobileView::eventFilter(watched, event);
 }
 
+void EnrolmentView::keepHeight(QWidget *widget, double designHeight) const
+{
+    widget->setMinimumHeight(qMax(widget->minimumSizeHint().height(), qRound(designHeight * scaleFactor())));
+}
+
 void EnrolmentView::addApplicationTitle()
 {
     auto *appTitle = new QLabel(ResourceManager::instance().getString(u"ApplicationName"_s), m_columnWidget);

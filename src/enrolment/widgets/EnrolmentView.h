@@ -54,6 +54,8 @@ protected:
     [[nodiscard]] QVBoxLayout *column() const { return m_column; }
     [[nodiscard]] int columnWidth() const;
 
+    // At least the design height, never less than the widget needs.
+    void keepHeight(QWidget *widget, double designHeight) const;
     // The application's name at the top of the column, above the status line.
     void addApplicationTitle();
     // Shows the text in the status line, which joins the layout.

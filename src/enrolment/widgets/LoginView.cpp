@@ -73,7 +73,6 @@ void LoginView::createForm()
 {
     setTitle(text(u"LoginTitle"_s));
     readUser();
-    const double scale = scaleFactor();
 
     addApplicationTitle();
 
@@ -89,7 +88,7 @@ void LoginView::createForm()
     m_user->setStyleName(u"blackBlueLoginLabel"_s);
     m_user->setLblTxt(text(u"Username"_s) + u":  "_s);
     m_user->setFieldTxt(m_username);
-    m_user->setMinimumHeight(qRound(40 * scale));
+    keepHeight(m_user, 40);
     column()->addWidget(m_user);
 
     m_pin = new QTXFormTiLabelled(this);
@@ -98,7 +97,7 @@ void LoginView::createForm()
     m_pin->setIsNumType(true);
     m_pin->setLblTxt(text(u"Pin"_s));
     m_pin->setPrompt(text(u"Pin"_s));
-    m_pin->setMinimumHeight(qRound(50 * scale));
+    keepHeight(m_pin, 50);
     column()->addWidget(m_pin);
     column()->addSpacing(20);
 
@@ -110,14 +109,14 @@ void LoginView::createForm()
     m_changeUser->setIconType(QString(QTXLinkButton::ARROW_ICON_NEXT));
     m_changeUser->setTxtAlign(QString(QTXLinkButton::TXT_ALIGN_LEFT));
     m_changeUser->setLabel(m_username.isEmpty() ? QString() : text(u"Not"_s) + u' ' + m_username);
-    m_changeUser->setMinimumHeight(qRound(40 * scale));
+    keepHeight(m_changeUser, 40);
     connect(m_changeUser, &QTXLinkButton::clicked, this, &LoginView::changeUser);
     m_forgotPin = new QTXLinkButton(links);
     m_forgotPin->setObjectName(u"forgotPinLink"_s);
     m_forgotPin->setIconType(QString(QTXLinkButton::ARROW_ICON_NEXT));
     m_forgotPin->setTxtAlign(QString(QTXLinkButton::TXT_ALIGN_RIGHT));
     m_forgotPin->setLabel(text(u"LoginLinkForgotPin"_s));
-    m_forgotPin->setMinimumHeight(qRound(40 * scale));
+    keepHeight(m_forgotPin, 40);
     connect(m_forgotPin, &QTXLinkButton::clicked, this, &LoginView::forgotPin);
     row->addWidget(m_changeUser, 1);
     row->addWidget(m_forgotPin, 1);
@@ -131,7 +130,7 @@ void LoginView::createForm()
     m_login->setShowCount(false);
     m_login->setBGRequired(true);
     m_login->setLabelText(text(u"Login"_s));
-    m_login->setMinimumHeight(qRound(50 * scale));
+    keepHeight(m_login, 50);
     connect(m_login, &QTXIconBtn::tapped, this, &LoginView::login);
     column()->addWidget(m_login);
 }

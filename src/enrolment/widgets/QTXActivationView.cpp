@@ -92,13 +92,13 @@ void QTXActivationView::createForm()
     m_code->setIsPassword(true);
     m_code->setLblTxt(text(u"txtActivationPrompt"_s));
     m_code->setPrompt(text(u"txtActivationPrompt"_s));
-    m_code->setMinimumHeight(qRound(60 * scale));
+    keepHeight(m_code, 60);
     column()->addWidget(m_code);
     column()->addSpacing(qRound(10 * scale) - column()->spacing());
 
     m_activate = new QTXActionButton(text(u"Activate"_s), this);
     m_activate->setObjectName(u"activateButton"_s);
-    m_activate->setMinimumHeight(qRound(42 * scale));
+    keepHeight(m_activate, 42);
     connect(m_activate, &QAbstractButton::clicked, this, [this] { activate(); });
     column()->addWidget(m_activate);
 

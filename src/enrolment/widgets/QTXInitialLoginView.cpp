@@ -83,7 +83,6 @@ void QTXInitialLoginView::createForm()
     const bool verifying = m_viewMode == AuditConstants::VERIFY_MODE;
     setTitle(verifying ? text(u"ButtonVerify"_s) : text(u"LoginTitle"_s));
     m_lockedOutText = text(u"LockedOutMessage"_s);
-    const double scale = scaleFactor();
 
     m_header = new QTXSectionHeader(this);
     m_header->setLblTxt(text(u"BannerLogin"_s));
@@ -101,7 +100,7 @@ void QTXInitialLoginView::createForm()
         m_username->setObjectName(u"usernameField"_s);
         m_username->setLblTxt(text(u"Username"_s));
         m_username->setPrompt(text(u"Username"_s));
-        m_username->setMinimumHeight(qRound(60 * scale));
+        keepHeight(m_username, 60);
         column()->addWidget(m_username);
     }
 
@@ -110,12 +109,12 @@ void QTXInitialLoginView::createForm()
     m_password->setIsPassword(true);
     m_password->setLblTxt(text(u"Password"_s));
     m_password->setPrompt(text(u"Password"_s));
-    m_password->setMinimumHeight(qRound(60 * scale));
+    keepHeight(m_password, 60);
     column()->addWidget(m_password);
 
     m_login = new QTXActionButton(verifying ? text(u"ButtonVerify"_s) : text(u"ButtonLogin"_s), this);
     m_login->setObjectName(u"loginButton"_s);
-    m_login->setMinimumHeight(qRound(42 * scale));
+    keepHeight(m_login, 42);
     connect(m_login, &QAbstractButton::clicked, this, [this] { login(); });
     column()->addWidget(m_login);
     m_attempts = 3;
@@ -188,7 +187,7 @@ void QTXInitialLoginView::verify()
     m_responder->addEventListener(SynchronizationEvent::SYNC_FAILED, this, [this](SynchronizationEvent &e) {
         // A refusal of the credentials is a wrong password; anything else
         // (no connection, a server fault) says what it is.
-        if (e.faultCode == QLatin1String(RemoteFault::CHANNEL_AUTHENTICATION_ERROR)) {
+        if (e.faultCode == RemoteFault::CHANNEL_AUTHENTICATION_ERROR) {
             onFailed(text(u"PasswordWrong"_s));
             return;
         }
@@ -201,12 +200,9 @@ void QTXInitialLoginView::verify()
 void QTXInitialLoginView::stopListening()
 {
     if (m_suite) {
-        EventTarget::removeEventListeners(
-            m_suite, QString::fromLatin1(SynchronizationEvent::SYNC_PROGRESS), this);
-        EventTarget::removeEventListeners(
-            m_suite, QString::fromLatin1(SynchronizationEvent::SYNC_COMPLETE), this);
-        EventTarget::removeEventListeners(
-            m_suite, QString::fromLatin1(SynchronizationEvent::SYNC_FAILED), this);
+        EventTarget::removeEventListeners(m_suite, QString(SynchronizationEvent::SYNC_PROGRESS), this);
+        EventTarget::removeEventListeners(m_suite, QString(SynchronizationEvent::SYNC_COMPLETE), this);
+        EventTarget::removeEventListeners(m_suite, QString(SynchronizationEvent::SYNC_FAILED), this);
         m_suite->deleteLater();
     }
     m_suite = nullptr;

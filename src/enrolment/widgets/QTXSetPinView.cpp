@@ -52,7 +52,6 @@ void QTXSetPinView::createForm()
     if (!data().isValid())
         return;
     m_viewMode = LoginFlow::setPinMode(loginCarrier().mode());
-    const double scale = scaleFactor();
 
     addApplicationTitle();
 
@@ -63,7 +62,7 @@ void QTXSetPinView::createForm()
         f->setIsNumType(true);
         f->setLblTxt(text(key));
         f->setPrompt(text(key));
-        f->setMinimumHeight(qRound(60 * scale));
+        keepHeight(f, 60);
         column()->addWidget(f);
         return f;
     };
@@ -72,7 +71,7 @@ void QTXSetPinView::createForm()
 
     m_button = new QTXActionButton(text(u"ButtonSetPin"_s), this);
     m_button->setObjectName(u"setPinButton"_s);
-    m_button->setMinimumHeight(qRound(60 * scale));
+    keepHeight(m_button, 60);
     connect(m_button, &QAbstractButton::clicked, this, [this] { setPin(); });
     column()->addWidget(m_button);
 
