@@ -6,7 +6,9 @@
 #include "controls/widgets/QTXStageTextInput.h"
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
+#include "devserver/AmfEndpoint.h"
 #include "devserver/DevServer.h"
+#include "devserver/ServerDatabase.h"
 #include "devserver/SyncServices.h"
 #include "enrolment/ActivationClient.h"
 #include "enrolment/PinDigest.h"
@@ -127,6 +129,7 @@ private Q_SLOTS:
     void serverDownCannotConnect();
     void forgottenPinIsSetAgainAfterThePasswordCheck();
     void changeOfUserHandsTheDeviceOver();
+    void pinBypassGoesStraightHome();
 
 private:
     // From a fresh device to the credential login, with the demo code.
@@ -448,6 +451,55 @@ void tst_EnrolmentFlow::changeOfUserHandsTheDeviceOver()
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first().value(u"username"_s).toString(), m_server->data().users().at(1).name.toUpper());
     QVERIFY(PinDigest::matches(u"3333"_s, rows.first().value(u"pin"_s).toString()));
+}
+
+void tst_EnrolmentFlow::pinBypassGoesStraightHome()
+{
+    // The organisation grants the demo auditors' profile the PIN bypass.
+    QString error;
+    QVERIFY2(m_services->database().runScript(
+                 u"INSERT INTO nv_profile_ui_restrictions (PROFILE_SEQ, UI_CODE, SHOW_HIDE) "
+                 "SELECT SEQ, 'ZorvikPINBypass.SHOW', 'Y' FROM nv_profiles WHERE CODE = 'AUDITOR'"_s,
+                 &error),
+        qPrintable(error));
+    {
+        Device device(m_storage->path());
+        // At the first enrolment no profile is known yet: the login comes first.
+        activate(device);
+        auto *login = device.view<QTXInitialLoginView>();
+        type(login->usernameField(), QString::fromLatin1(USER));
+        type(login->passwordField(), QString::fromLatin1(PASSWORD));
+        tap(login->loginButton());
+        // Its row's activation code selects the profile, which skips the PIN.
+        QTRY_COMPARE_WITH_TIMEOUT(device.screen(), QString(ScreenNames::HOME_VIEW), 60000);
+        QVERIFY(!device.nav()->stackNames().contains(QString(ScreenNames::SET_PIN_VIEW)));
+        const QList<QVariantMap> rows = device.db.executeQuery(u"SELECT username, pin FROM users"_s);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().value(u"username"_s).toString(), u"JDOE"_s);
+        QVERIFY(rows.first().value(u"pin"_s).toString().isEmpty());
+    }
+    NorvanHolder::resetForTesting();
+    Device device(m_storage->path());
+    // Every later start opens home at once.
+    QTRY_COMPARE(device.screen(), QString(ScreenNames::HOME_VIEW));
+    device.nav()->setTransitionDuration(0);
+
+    // A new activation without a carrier, as after an expired code, goes home
+    // too, and the stored row takes the new server and code.
+    const QString newServer = u"http://127.0.0.1:9/zorvik/messagebroker/amf"_s;
+    m_server->activationEndpoint().registerOperation(u"Activate"_s, u"getUrl"_s,
+        [newServer](const RemotingCall &) { return RemotingReply::ok(newServer); });
+    device.nav()->pushView(QString(ScreenNames::ACTIVATION_VIEW));
+    auto *activation = device.view<QTXActivationView>();
+    QVERIFY(activation);
+    type(activation->codeField(), u"ZRV-ADMIN-2024"_s);
+    tap(activation->activateButton());
+    QTRY_COMPARE_WITH_TIMEOUT(device.nav()->stackNames(),
+        (QStringList{ScreenNames::HOME_VIEW, ScreenNames::ACTIVATION_VIEW, ScreenNames::HOME_VIEW}), 15000);
+    const QVariantMap row = device.db.executeQuery(u"SELECT sync_url, sync_code FROM users"_s).value(0);
+    QCOMPARE(row.value(u"sync_url"_s).toString(), newServer);
+    QCOMPARE(row.value(u"sync_code"_s).toString(), u"ZRV-ADMIN-2024"_s);
+    QCOMPARE(NorvanHolder::getSyncURL(), newServer);
 }
 
 QTEST_MAIN(tst_EnrolmentFlow)
