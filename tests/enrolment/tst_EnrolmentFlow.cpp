@@ -1,7 +1,9 @@
 #include "controls/widgets/LabelledLabel.h"
+#include "controls/widgets/MobileMenu.h"
 #include "controls/widgets/QTXActionButton.h"
 #include "controls/widgets/QTXFormTiLabelled.h"
 #include "controls/widgets/QTXIconBtn.h"
+#include "controls/widgets/QTXLabelledMobileDropDown.h"
 #include "controls/widgets/QTXLinkButton.h"
 #include "controls/widgets/QTXStageTextInput.h"
 #include "database/Database.h"
@@ -13,7 +15,6 @@
 #include "enrolment/ActivationClient.h"
 #include "enrolment/PinDigest.h"
 #include "enrolment/widgets/EnrolmentScreens.h"
-#include "enrolment/widgets/LanguageChooser.h"
 #include "enrolment/widgets/LoginView.h"
 #include "enrolment/widgets/QTXActivationView.h"
 #include "enrolment/widgets/QTXInitialLoginView.h"
@@ -33,8 +34,8 @@
 #include "support/TestStorage.h"
 #include "support/WidgetTestSupport.h"
 
-#include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QtTest>
 
 #include <memory>
@@ -226,7 +227,7 @@ void tst_EnrolmentFlow::enrolSetPinRestartAndLogInWithThePin()
         QTRY_COMPARE(device.screen(), QString(ScreenNames::ACTIVATION_VIEW));
         auto *activation = device.view<QTXActivationView>();
         // The device language, matched to the table, is chosen already.
-        QCOMPARE(activation->languageChooser()->list()->currentText(), u"English"_s);
+        QCOMPARE(activation->languageDropDown()->shownText(), u"English"_s);
         QVERIFY(activation->codeField()->nativeInput()->echoMode() == QLineEdit::Password);
         activate(device, u"  "_s + QString::fromLatin1(CODE) + u" "_s);
         QCOMPARE(device.carrier().value(u"code"_s).toString(), QString::fromLatin1(CODE));
@@ -238,8 +239,11 @@ void tst_EnrolmentFlow::enrolSetPinRestartAndLogInWithThePin()
         logInAndSetPin(device, QString::fromLatin1(USER), u"Ab12"_s);
         // Lower case to the server and the holder, upper case in the row.
         QCOMPARE(NorvanHolder::getUsername(), QString::fromLatin1(USER));
-        const QList<QVariantMap> rows = device.db.executeQuery(
-            u"SELECT username, pin, sync_url, sync_code, sync_profile, language FROM users"_s);
+        const QList<QVariantMap> rows
+            = device.db
+                  .executeQuery(
+                      u"SELECT username, pin, sync_url, sync_code, sync_profile, language FROM users"_s)
+                  .toMaps();
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first().value(u"username"_s).toString(), u"JDOE"_s);
         QCOMPARE(rows.first().value(u"sync_url"_s).toString(), m_server->syncUrl().toString());
@@ -298,12 +302,17 @@ void tst_EnrolmentFlow::deviceLanguageIsPreselectedAndAChoiceTakesOver()
     Device device(m_storage->path());
     QTRY_COMPARE(device.screen(), QString(ScreenNames::ACTIVATION_VIEW));
     auto *activation = device.view<QTXActivationView>();
-    QCOMPARE(activation->languageChooser()->list()->currentText(), shown);
+    QTXLabelledMobileDropDown *dropDown = activation->languageDropDown();
+    QCOMPARE(dropDown->shownText(), shown);
     // Choosing Hebrew (the eighth row) makes it the interface language at once.
-    QComboBox *list = activation->languageChooser()->list();
-    list->setFocus();
-    while (list->currentIndex() != 7)
-        QTest::keyClick(list, list->currentIndex() < 7 ? Qt::Key_Down : Qt::Key_Up);
+    QTest::mouseClick(dropDown, Qt::LeftButton, {}, QPoint(20, dropDown->captionRoom() + 10));
+    MobileMenu *menu = dropDown->dropDownMenu();
+    QTRY_COMPARE(menu->state(), MobileMenu::State::Open);
+    QCOMPARE(menu->parentWidget(), activation);
+    QListWidget *list = menu->list();
+    list->scrollToItem(list->item(7));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(7)).center());
+    QTRY_COMPARE(dropDown->shownText(), u"Hebrew"_s);
     QCOMPARE(activation->selectedLanguageIndex(), 7);
     QCOMPARE(ResourceManager::instance().localeChain(), QStringList{u"he_IL"_s});
 }
@@ -430,7 +439,7 @@ void tst_EnrolmentFlow::forgottenPinIsSetAgainAfterThePasswordCheck()
     QTRY_COMPARE(device.nav()->stackNames(), QStringList{ScreenNames::HOME_VIEW});
     // Home opens only once the new PIN is on disk.
     const QString stored
-        = device.db.executeQuery(u"SELECT pin FROM users"_s).value(0).value(u"pin"_s).toString();
+        = device.db.executeQuery(u"SELECT pin FROM users"_s).first().value(u"pin"_s).toString();
     QVERIFY(PinDigest::matches(u"2222"_s, stored));
     QVERIFY(!PinDigest::matches(u"1111"_s, stored));
 }
@@ -447,7 +456,7 @@ void tst_EnrolmentFlow::changeOfUserHandsTheDeviceOver()
     activate(device);
     QCOMPARE(device.view<QTXInitialLoginView>()->viewMode(), u"SWITCH"_s);
     logInAndSetPin(device, m_server->data().users().at(1).name, u"3333"_s);
-    const QList<QVariantMap> rows = device.db.executeQuery(u"SELECT username, pin FROM users"_s);
+    const QList<QVariantMap> rows = device.db.executeQuery(u"SELECT username, pin FROM users"_s).toMaps();
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first().value(u"username"_s).toString(), m_server->data().users().at(1).name.toUpper());
     QVERIFY(PinDigest::matches(u"3333"_s, rows.first().value(u"pin"_s).toString()));
@@ -473,7 +482,7 @@ void tst_EnrolmentFlow::pinBypassGoesStraightHome()
         // Its row's activation code selects the profile, which skips the PIN.
         QTRY_COMPARE_WITH_TIMEOUT(device.screen(), QString(ScreenNames::HOME_VIEW), 60000);
         QVERIFY(!device.nav()->stackNames().contains(QString(ScreenNames::SET_PIN_VIEW)));
-        const QList<QVariantMap> rows = device.db.executeQuery(u"SELECT username, pin FROM users"_s);
+        const QList<QVariantMap> rows = device.db.executeQuery(u"SELECT username, pin FROM users"_s).toMaps();
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first().value(u"username"_s).toString(), u"JDOE"_s);
         QVERIFY(rows.first().value(u"pin"_s).toString().isEmpty());
@@ -496,7 +505,8 @@ void tst_EnrolmentFlow::pinBypassGoesStraightHome()
     tap(activation->activateButton());
     QTRY_COMPARE_WITH_TIMEOUT(device.nav()->stackNames(),
         (QStringList{ScreenNames::HOME_VIEW, ScreenNames::ACTIVATION_VIEW, ScreenNames::HOME_VIEW}), 15000);
-    const QVariantMap row = device.db.executeQuery(u"SELECT sync_url, sync_code FROM users"_s).value(0);
+    const QVariantMap row
+        = device.db.executeQuery(u"SELECT sync_url, sync_code FROM users"_s).first().toMap();
     QCOMPARE(row.value(u"sync_url"_s).toString(), newServer);
     QCOMPARE(row.value(u"sync_code"_s).toString(), u"ZRV-ADMIN-2024"_s);
     QCOMPARE(NorvanHolder::getSyncURL(), newServer);

@@ -61,9 +61,12 @@ bool tst_UserEnrolment::run(const Transaction &transaction)
 
 QList<QVariantMap> tst_UserEnrolment::users()
 {
-    return m_db->executeQuery(
-        u"SELECT username,pin,loggedindate,last_sync_date,locale,sync_url,sync_code,sync_profile,language "
-        "FROM users ORDER BY id"_s);
+    return m_db
+        ->executeQuery(
+            u"SELECT "
+            u"username,pin,loggedindate,last_sync_date,locale,sync_url,sync_code,sync_profile,language "
+            "FROM users ORDER BY id"_s)
+        .toMaps();
 }
 
 void tst_UserEnrolment::firstLoginLeavesARowWithoutPin()

@@ -57,11 +57,12 @@ QString LoginView::lastSyncText(const QDateTime &date)
 void LoginView::readUser()
 {
     Database *db = NorvanHolder::getDatabase();
-    const QList<QVariantMap> rows
-        = db ? db->executeQuery(AuditMasterSql::SQL_GET_USER) : QList<QVariantMap>();
+    if (!db)
+        return;
+    const SqlResult rows = db->executeQuery(AuditMasterSql::SQL_GET_USER);
     if (rows.isEmpty())
         return;
-    const QVariantMap &row = rows.first();
+    const SqlRow row = rows.first();
     m_username = row.value(u"username"_s).toString();
     m_lastSyncDate = row.value(u"last_sync_date"_s).toDateTime();
     m_code = row.value(u"sync_code"_s).toString();

@@ -1,14 +1,18 @@
 #include "enrolment/widgets/QTXActivationView.h"
 
+#include "controls/widgets/MobileDropDownEvent.h"
+#include "controls/widgets/MobileMenu.h"
+#include "controls/widgets/MobileMenuHost.h"
 #include "controls/widgets/QTXActionButton.h"
 #include "controls/widgets/QTXFormTiLabelled.h"
+#include "controls/widgets/QTXLabelledMobileDropDown.h"
 #include "database/Database.h"
 #include "database/DatabaseTransactionManager.h"
 #include "enrolment/ActivationClient.h"
 #include "enrolment/LoginFlow.h"
 #include "enrolment/StatusColorUtil.h"
 #include "enrolment/UserEnrolment.h"
-#include "enrolment/widgets/LanguageChooser.h"
+#include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
 #include "platform/log/Logger.h"
 #include "shell/ScreenNames.h"
@@ -78,13 +82,19 @@ void QTXActivationView::createForm()
     setTitle(text(u"ActivationTitle"_s));
     const double scale = scaleFactor();
 
-    m_language = new LanguageChooser(this);
-    QStringList labels;
+    m_language = new QTXLabelledMobileDropDown(this);
+    m_language->setObjectName(u"languageDropDown"_s);
+    QVariantList rows;
     for (const Language &language : languages())
-        labels.append(QString::fromUtf16(language.label));
-    m_language->setLabels(labels);
+        rows.append(QVariantMap{
+            {u"label"_s, QString::fromUtf16(language.label)}, {u"locale"_s, QString(language.locale)}});
+    m_language->setLabelField(u"label"_s);
+    m_language->setDataProvider(rows);
     m_language->setPrompt(u"Select"_s);
-    connect(m_language, &LanguageChooser::itemSelected, this, &QTXActivationView::onLanguageChosen);
+    EventTarget::listen<MobileDropDownEvent>(m_language, QString(MobileDropDownEvent::ITEM_SELECTED), this,
+        [this](MobileDropDownEvent &e) { onLanguageChosen(static_cast<int>(e.selectedIndex)); });
+    // The menu opens on top of this screen; a closed one stays parked here.
+    m_menuHost = new MobileMenuHost(this);
     column()->addWidget(m_language);
 
     m_code = new QTXFormTiLabelled(this);
@@ -116,7 +126,7 @@ void QTXActivationView::selectCurrentLanguage()
 {
     if (!m_language)
         return;
-    m_language->setCaption(text(u"activationLabelSelectLanguage"_s));
+    m_language->setLblTxt(text(u"activationLabelSelectLanguage"_s));
     const QString locale = currentLocale();
     m_languageIndex = -1;
     for (qsizetype i = 0; i < languages().size(); ++i) {

@@ -9,9 +9,10 @@ class QNetworkAccessManager;
 namespace qtx {
 
 class DatabaseTransactionManager;
-class LanguageChooser;
+class MobileMenuHost;
 class QTXActionButton;
 class QTXFormTiLabelled;
+class QTXLabelledMobileDropDown;
 class SyncResponder;
 
 // Enrols the device: the auditor picks the interface language and types the
@@ -33,7 +34,7 @@ public:
     ~QTXActivationView() override;
 
     [[nodiscard]] int selectedLanguageIndex() const { return m_languageIndex; }
-    [[nodiscard]] LanguageChooser *languageChooser() const { return m_language; }
+    [[nodiscard]] QTXLabelledMobileDropDown *languageDropDown() const { return m_language; }
     [[nodiscard]] QTXFormTiLabelled *codeField() const { return m_code; }
     [[nodiscard]] QTXActionButton *activateButton() const { return m_activate; }
 
@@ -52,7 +53,8 @@ private:
     void stopListening();
 
     QNetworkAccessManager *m_network;
-    LanguageChooser *m_language = nullptr;
+    QTXLabelledMobileDropDown *m_language = nullptr;
+    MobileMenuHost *m_menuHost = nullptr;
     QTXFormTiLabelled *m_code = nullptr;
     QTXActionButton *m_activate = nullptr;
     DatabaseTransactionManager *m_writer = nullptr;
