@@ -36,7 +36,6 @@ public:
 
 protected:
     void createForm() override;
-    void onEnter() override;
     void showEvent(QShowEvent *event) override;
 
 private:
