@@ -30,8 +30,8 @@
 #include "shell/widgets/QTXPopOverView.h"
 #include "shell/widgets/QtxActionBar.h"
 #include "shell/widgets/QtxViewNavigator.h"
-#include "support/RenderChecks.h"
 #include "state/NorvanHolder.h"
+#include "support/RenderChecks.h"
 #include "support/TestStorage.h"
 #include "support/WidgetTestSupport.h"
 
