@@ -71,8 +71,10 @@ bool DemoData::loadJson(const QByteArray &json, QString *error)
 
 std::optional<DemoData::DemoUser> DemoData::findUser(const QString &name) const
 {
+    // As the organisation's directory does: the device keeps the name in
+    // upper case and presents it so for a password check.
     for (const DemoUser &u : m_users) {
-        if (u.name == name)
+        if (u.name.compare(name, Qt::CaseInsensitive) == 0)
             return u;
     }
     return std::nullopt;

@@ -1,5 +1,6 @@
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
+#include "enrolment/widgets/EnrolmentScreens.h"
 #include "platform/core/AppSettings.h"
 #include "platform/log/Log.h"
 #include "platform/ui/ApplicationIcon.h"
@@ -101,6 +102,7 @@ int main(int argc, char *argv[])
     qtx::Zorvik zorvik(&database, &responder);
     // Each screen library registers its own screens; a later registration replaces an earlier one.
     qtx::PlaceholderScreens::registerScreens(zorvik);
+    qtx::EnrolmentScreens::registerScreens(zorvik);
 
     // The auditor's skin and text-size preferences take effect once the style rules are in place.
     qtx::PreferencesHolder::setStyleApplier([](const QHash<QString, QString> &skins, int fontSizeIncrease) {

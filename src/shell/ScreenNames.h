@@ -12,6 +12,10 @@ struct ScreenNames {
     static constexpr QLatin1StringView ACTIVATION_VIEW{"QTXActivationView"};
     static constexpr QLatin1StringView HOME_VIEW{"QTXHomeView"};
     static constexpr QLatin1StringView ADMIN_LOGIN_VIEW{"QTXAdminLoginView"};
+    // Enrolment and login.
+    static constexpr QLatin1StringView INITIAL_LOGIN_VIEW{"QTXInitialLoginView"};
+    static constexpr QLatin1StringView SET_PIN_VIEW{"QTXSetPinView"};
+    static constexpr QLatin1StringView REPORT_DOWNLOADER{"ReportDownloader"};
 };
 
 } // namespace qtx

@@ -53,8 +53,11 @@ void ResetClient::verify(SyncResponder *responder, const QString &username, cons
         connect(operation, &RemoteOperation::fault, this, [target, stopListening](const RemoteFault &fault) {
             log().error(u"handleRemoteFault:PIN reset error. message={0}"_s, fault.faultDetail);
             stopListening();
-            if (target)
-                target->dispatchEvent(SynchronizationEvent::failed(fault.faultDetail));
+            if (target) {
+                SynchronizationEvent failed = SynchronizationEvent::failed(fault.faultDetail);
+                failed.faultCode = fault.faultCode;
+                target->dispatchEvent(failed);
+            }
         }));
     operation->send();
 }

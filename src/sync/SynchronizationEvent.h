@@ -27,6 +27,9 @@ public:
     [[nodiscard]] bool isType(QLatin1StringView name) const { return type() == name; }
 
     QVariant data;
+    // The remote fault's code beside its text in `data`, for callers that
+    // tell a refusal of the credentials from a failed connection.
+    QString faultCode;
     qint32 code = 0;
     double progressLevel = 0;
     double progressMax = 0;

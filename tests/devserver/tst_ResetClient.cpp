@@ -14,6 +14,7 @@ namespace {
 struct Heard {
     QStringList types;
     QVariant data;
+    QString faultCode;
 };
 
 Heard verify(const QUrl &url, const QString &user, const QString &password)
@@ -25,6 +26,7 @@ Heard verify(const QUrl &url, const QString &user, const QString &password)
         responder.addEventListener(type, &listener, [&](SynchronizationEvent &e) {
             heard.types << e.type();
             heard.data = e.data;
+            heard.faultCode = e.faultCode;
         });
     }
     ResetClient client(url);
@@ -85,6 +87,8 @@ void tst_ResetClient::validCredentialsComplete()
     QCOMPARE(heard.types, QStringList{u"SyncComplete"_s});
     QCOMPARE(heard.data, QVariant(u"COMPLETE"_s));
     QVERIFY(log.contains(LogLevel::Info, u"handleRemoteResult:PIN reset success"_s));
+    // The device keeps the name in upper case; the directory ignores case.
+    QCOMPARE(verify(m_server->syncUrl(), m_user.toUpper(), m_password).types, QStringList{u"SyncComplete"_s});
 }
 
 void tst_ResetClient::wrongPasswordFailsWithTheServersDetail()
@@ -93,6 +97,7 @@ void tst_ResetClient::wrongPasswordFailsWithTheServersDetail()
     const Heard heard = verify(m_server->syncUrl(), m_user, m_password + u"x"_s);
     QCOMPARE(heard.types, QStringList{u"SyncFailed"_s});
     QCOMPARE(heard.data, QVariant(u"[LDAP: error code 49 - Invalid Credentials]"_s));
+    QCOMPARE(heard.faultCode, u"Channel.Authentication.Error"_s);
     QVERIFY(log.contains(LogLevel::Error,
         u"handleRemoteFault:PIN reset error. message=[LDAP: error code 49 - Invalid Credentials]"_s));
     // The password itself is never logged, by any component.
@@ -107,6 +112,8 @@ void tst_ResetClient::unreachableServerFails()
     const Heard heard = verify(url, m_user, m_password);
     QCOMPARE(heard.types, QStringList{u"SyncFailed"_s});
     QVERIFY(!heard.data.toString().isEmpty());
+    // Not a refusal of the credentials: the caller can tell the two apart.
+    QCOMPARE(heard.faultCode, u"Client.Error.MessageSend"_s);
 }
 
 QTEST_GUILESS_MAIN(tst_ResetClient)

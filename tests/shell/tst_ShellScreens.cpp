@@ -1,13 +1,26 @@
 #include "controls/widgets/LabelledLabel.h"
 #include "controls/widgets/MultiLineLabelItemRenderer.h"
+#include "controls/widgets/QTXActionButton.h"
 #include "controls/widgets/QTXColouredVGroup.h"
+#include "controls/widgets/QTXFormTiLabelled.h"
 #include "controls/widgets/QTXIconBtn.h"
 #include "controls/widgets/QTXInfoPane.h"
+#include "controls/widgets/QTXStageTextInput.h"
 #include "controls/widgets/QTXStyleableButton.h"
 #include "controls/widgets/QTXVerticalList.h"
 #include "controls/widgets/QTXViewBlocker.h"
 #include "controls/widgets/QtxProgressBar.h"
+#include "database/Database.h"
+#include "database/DatabaseResponder.h"
+#include "enrolment/PinDigest.h"
+#include "enrolment/widgets/LoginView.h"
+#include "enrolment/widgets/QTXActivationView.h"
+#include "enrolment/widgets/QTXInitialLoginView.h"
+#include "enrolment/widgets/QTXSetPinView.h"
+#include "enrolment/widgets/ReportDownloader.h"
 #include "platform/core/AuditConstants.h"
+#include "platform/core/Clock.h"
+#include "platform/i18n/ResourceManager.h"
 #include "platform/ui/EmbeddedFonts.h"
 #include "platform/ui/EmbeddedIcons.h"
 #include "shell/widgets/AlertManager.h"
@@ -17,7 +30,9 @@
 #include "shell/widgets/QTXPopOverView.h"
 #include "shell/widgets/QtxActionBar.h"
 #include "shell/widgets/QtxViewNavigator.h"
+#include "state/NorvanHolder.h"
 #include "support/RenderChecks.h"
+#include "support/TestStorage.h"
 #include "support/WidgetTestSupport.h"
 
 #include <QLabel>
@@ -56,6 +71,8 @@ private Q_SLOTS:
     void longAlertKeepsItsButtonsInTheBox_data();
     void longAlertKeepsItsButtonsInTheBox();
     void unstyledTextUsesTheApplicationFace();
+    void enrolmentScreensFitTheirTexts_data();
+    void enrolmentScreensFitTheirTexts();
 };
 
 void tst_ShellScreens::screensFitTheirTexts_data()
@@ -219,6 +236,95 @@ void tst_ShellScreens::longAlertKeepsItsButtonsInTheBox()
         >= qMin(title->heightForWidth(title->width()), title->fontMetrics().lineSpacing() * 3) - 1);
     const int textRight = title->mapTo(alert->box(), QPoint(title->width(), 0)).x();
     QVERIFY(textRight <= alert->closeButton()->geometry().left() + alert->closeButton()->iconRect().left());
+}
+
+void tst_ShellScreens::enrolmentScreensFitTheirTexts_data()
+{
+    screensFitTheirTexts_data();
+}
+
+void tst_ShellScreens::enrolmentScreensFitTheirTexts()
+{
+    QFETCH(QSize, logical);
+    QFETCH(int, density);
+    const QSize size = test::useDensity(logical, density);
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
+    ResourceManager::instance().setLocaleChain({u"en_US"_s});
+
+    // A stored user for the PIN login to show.
+    test::TestStorage storage;
+    NorvanHolder::resetForTesting();
+    Database db(storage.path());
+    NorvanHolder::follow(db);
+    {
+        DatabaseResponder responder;
+        QSignalSpy opened(&responder, &DatabaseResponder::resultEvent);
+        db.init(&responder);
+        QVERIFY(opened.wait());
+        db.initializeUsers(u"JDOE"_s, PinDigest(1000).hash(u"1234"_s), u"https://sync.example.org/amf"_s,
+            u"en_US"_s, u"ZRV-DEMO-2024"_s, u"TWOWEEKS"_s);
+        QVERIFY(db.waitForWrites());
+    }
+
+    QtxViewNavigator nav;
+    nav.setTransitionDuration(0);
+    const QVariantMap initial{{u"mode"_s, u"INITIAL"_s}, {u"url"_s, u"https://sync.example.org/amf"_s}};
+    const QVariantMap verify{{u"mode"_s, u"VERIFY"_s}, {u"username"_s, u"JDOE"_s}};
+    nav.registerView(u"activation"_s, [] { return new QTXActivationView; });
+    nav.registerView(u"login"_s, [] { return new QTXInitialLoginView; });
+    nav.registerView(u"setPin"_s, [] { return new QTXSetPinView(1000); });
+    nav.registerView(u"pinLogin"_s, [] { return new LoginView(Clock::system()); });
+    nav.registerView(u"reportInstall"_s, [] { return new ReportDownloader; });
+    nav.resize(size);
+    nav.show();
+
+    QStringList problems;
+    auto check = [&](const QString &what) {
+        // The controls' deferred commits, then the layouts they ask for.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        test::keepScreenshot(test::rendered(&nav), what + u'-' + tag);
+        for (const QString &p : test::clippedLabels(&nav) + test::scaledIcons(&nav))
+            problems.append(what + u": "_s + p);
+        // Every control of the column lies within the screen's width.
+        for (QWidget *w : nav.activeView()->findChildren<QWidget *>()) {
+            if (w->isVisibleTo(&nav)
+                && (qobject_cast<QTXFormTiLabelled *>(w) || qobject_cast<QTXActionButton *>(w))) {
+                const QRect inNav(w->mapTo(&nav, QPoint(0, 0)), w->size());
+                if (inNav.left() < 0 || inNav.right() >= nav.width())
+                    problems.append(what + u": "_s + w->objectName() + u" outside the screen"_s);
+            }
+        }
+    };
+
+    nav.pushView(u"activation"_s, initial);
+    auto *activation = qobject_cast<QTXActivationView *>(nav.activeView());
+    check(u"activation"_s);
+    // With the red status line of an empty code.
+    QTest::mouseClick(activation->activateButton(), Qt::LeftButton);
+    QVERIFY(activation->statusLine()->isVisible());
+    check(u"activation-status"_s);
+    nav.pushView(u"login"_s, initial);
+    check(u"login"_s);
+    nav.pushView(u"login"_s, verify);
+    check(u"login-verify"_s);
+    nav.pushView(u"setPin"_s, QVariantMap{{u"mode"_s, u"SET"_s}, {u"username"_s, u"JDOE"_s}});
+    check(u"setpin"_s);
+    nav.pushView(u"pinLogin"_s, QVariantMap{});
+    auto *pinLogin = qobject_cast<LoginView *>(nav.activeView());
+    QTest::keyClicks(pinLogin->pinField()->nativeInput(), u"9"_s);
+    QTest::mouseClick(pinLogin->loginButton(), Qt::LeftButton);
+    QVERIFY(pinLogin->statusLine()->isVisible());
+    check(u"pinlogin-wrong"_s);
+    nav.pushView(u"reportInstall"_s);
+    check(u"reportinstall"_s);
+
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+    nav.popAll(false);
+    QCoreApplication::processEvents();
+    db.waitForWrites();
+    NorvanHolder::resetForTesting();
 }
 
 void tst_ShellScreens::unstyledTextUsesTheApplicationFace()

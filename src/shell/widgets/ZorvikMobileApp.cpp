@@ -271,7 +271,8 @@ void ZorvikMobileApp::navigate()
             m_navigator->pushView(ScreenNames::LOGIN_VIEW, QVariantMap{});
         return;
     }
-    texts.setLocaleChain({LocaleDetector().getPreferredLocale(m_langs)});
+    texts.setLocaleChain(
+        {LocaleDetector().getPreferredLocale(m_selectableLocales.isEmpty() ? m_langs : m_selectableLocales)});
     const QVariantMap data{{u"mode"_s, AuditConstants::NORMAL_MODE}};
     if (isAdminModule) {
         log().info(u"navigate:User not found, proceed to activation"_s);

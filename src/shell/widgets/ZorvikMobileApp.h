@@ -52,6 +52,11 @@ public:
     [[nodiscard]] QtxViewNavigator *navigator() const { return m_navigator; }
     [[nodiscard]] QWidget *mobilePage() const { return m_mobilePage; }
     [[nodiscard]] const QStringList &langs() const { return m_langs; }
+    // The locales a person can choose at activation, matched against the
+    // device language at a first start; a locale whose texts are not written
+    // yet still counts, and its texts fall back to en_US. Without them the
+    // shipped bundles' locales are matched.
+    void setSelectableLocales(const QStringList &locales) { m_selectableLocales = locales; }
     [[nodiscard]] bool isFirstScreenChosen() const { return m_firstScreenChosen; }
     [[nodiscard]] bool isApplicationComplete() const { return m_applicationComplete; }
     [[nodiscard]] QTXKeyCover *keyCover() const;
@@ -87,6 +92,7 @@ private:
     QPointer<DatabaseResponder> m_responder;
     std::unique_ptr<LoggingAgent> m_logAgent;
     QStringList m_langs;
+    QStringList m_selectableLocales;
     QWidget *m_mobilePage = nullptr;
     QtxViewNavigator *m_navigator = nullptr;
     QPointer<QTXKeyCover> m_keyCover;

@@ -1,0 +1,32 @@
+#include "enrolment/widgets/EnrolmentScreens.h"
+
+#include "enrolment/widgets/LoginView.h"
+#include "enrolment/widgets/QTXActivationView.h"
+#include "enrolment/widgets/QTXInitialLoginView.h"
+#include "enrolment/widgets/QTXSetPinView.h"
+#include "enrolment/widgets/ReportDownloader.h"
+#include "platform/core/Clock.h"
+#include "shell/ScreenNames.h"
+#include "shell/widgets/ZorvikMobileApp.h"
+
+namespace qtx {
+
+void EnrolmentScreens::registerScreens(ZorvikMobileApp &app, const Options &options)
+{
+    const Clock *clock = options.clock ? options.clock : &Clock::system();
+    QNetworkAccessManager *network = options.network;
+    QStringList locales;
+    for (const QTXActivationView::Language &language : QTXActivationView::languages())
+        locales.append(QString(language.locale));
+    app.setSelectableLocales(locales);
+    app.registerView(
+        QString(ScreenNames::ACTIVATION_VIEW), [network] { return new QTXActivationView(network); });
+    app.registerView(QString(ScreenNames::INITIAL_LOGIN_VIEW),
+        [tick = options.lockoutTickMs, network] { return new QTXInitialLoginView(tick, network); });
+    app.registerView(QString(ScreenNames::SET_PIN_VIEW),
+        [iterations = options.pinIterations] { return new QTXSetPinView(iterations); });
+    app.registerView(QString(ScreenNames::LOGIN_VIEW), [clock] { return new LoginView(*clock); });
+    app.registerView(QString(ScreenNames::REPORT_DOWNLOADER), [] { return new ReportDownloader; });
+}
+
+} // namespace qtx

@@ -1,0 +1,217 @@
+#include "enrolment/widgets/LoginView.h"
+
+#include "controls/widgets/LabelledLabel.h"
+#include "controls/widgets/QTXFormTiLabelled.h"
+#include "controls/widgets/QTXIconBtn.h"
+#include "controls/widgets/QTXLinkButton.h"
+#include "controls/widgets/QTXStageTextInput.h"
+#include "database/AuditMasterSql.h"
+#include "database/Database.h"
+#include "enrolment/LockoutTimerUtil.h"
+#include "enrolment/LoginFlow.h"
+#include "enrolment/PinDigest.h"
+#include "enrolment/StatusColorUtil.h"
+#include "platform/core/Clock.h"
+#include "platform/i18n/ResourceManager.h"
+#include "platform/ui/StyleRegistry.h"
+#include "shell/ScreenNames.h"
+#include "shell/widgets/QtxViewNavigator.h"
+#include "state/NorvanHolder.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace qtx {
+
+namespace {
+QString text(const QString &key)
+{
+    return ResourceManager::instance().getString(key);
+}
+} // namespace
+
+LoginView::LoginView(const Clock &clock, QWidget *parent)
+    : EnrolmentView({.gap = 20, .topPadding = 150, .centreVertically = false}, parent)
+    , m_clock(clock)
+    , m_delay(clock)
+{
+    setObjectName(u"LoginView"_s);
+    m_countdown.setInterval(1000);
+    connect(&m_countdown, &QTimer::timeout, this, &LoginView::showWait);
+}
+
+LoginView::~LoginView() = default;
+
+QString LoginView::lastSyncText(const QDateTime &date)
+{
+    if (!date.isValid())
+        return {};
+    return QLocale(QLocale::English).toString(date.toLocalTime().date(), u"d MMMM yyyy"_s);
+}
+
+void LoginView::readUser()
+{
+    Database *db = NorvanHolder::getDatabase();
+    if (!db)
+        return;
+    const SqlResult rows = db->executeQuery(AuditMasterSql::SQL_GET_USER);
+    if (rows.isEmpty())
+        return;
+    const SqlRow row = rows.first();
+    m_username = row.value(u"username"_s).toString();
+    m_lastSyncDate = row.value(u"last_sync_date"_s).toDateTime();
+    m_code = row.value(u"sync_code"_s).toString();
+    m_url = row.value(u"sync_url"_s).toString();
+    m_storedPin = row.value(u"pin"_s).toString();
+}
+
+void LoginView::createForm()
+{
+    setTitle(text(u"LoginTitle"_s));
+    readUser();
+
+    addApplicationTitle();
+
+    m_lastSync = new LabelledLabel(this);
+    m_lastSync->setObjectName(u"lastSync"_s);
+    m_lastSync->setStyleName(u"blackBlueLabelledLabel"_s);
+    m_lastSync->setLblTxt(text(u"LabelLastSync"_s) + u":  "_s);
+    m_lastSync->setFieldTxt(lastSyncText(m_lastSyncDate));
+    column()->addWidget(m_lastSync);
+
+    m_user = new LabelledLabel(this);
+    m_user->setObjectName(u"storedUser"_s);
+    m_user->setStyleName(u"blackBlueLoginLabel"_s);
+    m_user->setLblTxt(text(u"Username"_s) + u":  "_s);
+    m_user->setFieldTxt(m_username);
+    keepHeight(m_user, 40);
+    column()->addWidget(m_user);
+
+    m_pin = new QTXFormTiLabelled(this);
+    m_pin->setObjectName(u"pinField"_s);
+    m_pin->setIsPassword(true);
+    m_pin->setIsNumType(true);
+    m_pin->setLblTxt(text(u"Pin"_s));
+    m_pin->setPrompt(text(u"Pin"_s));
+    keepHeight(m_pin, 50);
+    column()->addWidget(m_pin);
+    column()->addSpacing(20);
+
+    auto *links = new QWidget(this);
+    auto *row = new QHBoxLayout(links);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_changeUser = new QTXLinkButton(links);
+    m_changeUser->setObjectName(u"changeUserLink"_s);
+    m_changeUser->setIconType(QString(QTXLinkButton::ARROW_ICON_NEXT));
+    m_changeUser->setTxtAlign(QString(QTXLinkButton::TXT_ALIGN_LEFT));
+    m_changeUser->setLabel(m_username.isEmpty() ? QString() : text(u"Not"_s) + u' ' + m_username);
+    keepHeight(m_changeUser, 40);
+    connect(m_changeUser, &QTXLinkButton::clicked, this, &LoginView::changeUser);
+    m_forgotPin = new QTXLinkButton(links);
+    m_forgotPin->setObjectName(u"forgotPinLink"_s);
+    m_forgotPin->setIconType(QString(QTXLinkButton::ARROW_ICON_NEXT));
+    m_forgotPin->setTxtAlign(QString(QTXLinkButton::TXT_ALIGN_RIGHT));
+    m_forgotPin->setLabel(text(u"LoginLinkForgotPin"_s));
+    keepHeight(m_forgotPin, 40);
+    connect(m_forgotPin, &QTXLinkButton::clicked, this, &LoginView::forgotPin);
+    row->addWidget(m_changeUser, 1);
+    row->addWidget(m_forgotPin, 1);
+    column()->addWidget(links);
+
+    m_login = new QTXIconBtn(this);
+    m_login->setObjectName(u"loginButton"_s);
+    m_login->setStyleName(u"viewBtn"_s);
+    m_login->setShowIcon(false);
+    m_login->setShowLabel(true);
+    m_login->setShowCount(false);
+    m_login->setBGRequired(true);
+    m_login->setLabelText(text(u"Login"_s));
+    keepHeight(m_login, 50);
+    connect(m_login, &QTXIconBtn::tapped, this, &LoginView::login);
+    column()->addWidget(m_login);
+}
+
+void LoginView::showEvent(QShowEvent *event)
+{
+    EnrolmentView::showEvent(event);
+    if (m_pin && m_pin->nativeInput())
+        m_pin->nativeInput()->setFocus(Qt::OtherFocusReason);
+}
+
+void LoginView::login()
+{
+    if (m_done)
+        return;
+    // Without a PIN the password is checked and a PIN set before home opens.
+    if (m_storedPin.isEmpty()) {
+        forgotPin();
+        return;
+    }
+    if (m_delay.secondsToWait() > 0) {
+        showWait();
+        return;
+    }
+    if (PinDigest::matches(m_pin->text(), m_storedPin)) {
+        m_done = true;
+        m_delay.recordSuccess();
+        m_countdown.stop();
+        if (QtxViewNavigator *nav = navigator()) {
+            nav->popAll(false);
+            nav->pushView(QString(ScreenNames::HOME_VIEW));
+        }
+        return;
+    }
+    m_delay.recordFailure();
+    if (m_delay.secondsToWait() > 0) {
+        showWait();
+        return;
+    }
+    showStatus(text(u"LabelPinWrong"_s), StatusColorUtil::ERROR);
+    hideStatusOnNextTouch({}, [] {
+        if (QWidget *focus = QApplication::focusWidget())
+            focus->clearFocus();
+    });
+}
+
+void LoginView::showWait()
+{
+    const int wait = m_delay.secondsToWait();
+    if (wait <= 0) {
+        m_countdown.stop();
+        if (statusLine()->isVisible())
+            hideStatus();
+        return;
+    }
+    showStatus(text(u"LabelPinWrong"_s) + u' '
+            + LockoutTimerUtil::convertRemainingTime(wait, 0, u"PinRetryCountdown"_s),
+        StatusColorUtil::ERROR);
+    if (!m_countdown.isActive()) {
+        m_countdown.start();
+        hideStatusOnNextTouch({}, [this] { m_countdown.stop(); });
+    }
+}
+
+void LoginView::forgotPin()
+{
+    LoginCarrier changed = loginCarrier();
+    LoginFlow::prepareForgottenPin(changed, m_username, m_code, m_url);
+    storeCarrier(changed);
+    if (navigator())
+        navigator()->pushView(QString(ScreenNames::INITIAL_LOGIN_VIEW), carrier);
+}
+
+void LoginView::changeUser()
+{
+    LoginCarrier changed = loginCarrier();
+    LoginFlow::prepareChangeOfUser(changed, m_username, m_code, m_url);
+    storeCarrier(changed);
+    if (navigator())
+        navigator()->pushView(QString(ScreenNames::ACTIVATION_VIEW), carrier);
+}
+
+} // namespace qtx

@@ -1,0 +1,516 @@
+#include "controls/widgets/LabelledLabel.h"
+#include "controls/widgets/MobileMenu.h"
+#include "controls/widgets/QTXActionButton.h"
+#include "controls/widgets/QTXFormTiLabelled.h"
+#include "controls/widgets/QTXIconBtn.h"
+#include "controls/widgets/QTXLabelledMobileDropDown.h"
+#include "controls/widgets/QTXLinkButton.h"
+#include "controls/widgets/QTXStageTextInput.h"
+#include "database/Database.h"
+#include "database/DatabaseResponder.h"
+#include "devserver/AmfEndpoint.h"
+#include "devserver/DevServer.h"
+#include "devserver/ServerDatabase.h"
+#include "devserver/SyncServices.h"
+#include "enrolment/ActivationClient.h"
+#include "enrolment/PinDigest.h"
+#include "enrolment/widgets/EnrolmentScreens.h"
+#include "enrolment/widgets/LoginView.h"
+#include "enrolment/widgets/QTXActivationView.h"
+#include "enrolment/widgets/QTXInitialLoginView.h"
+#include "enrolment/widgets/QTXSetPinView.h"
+#include "platform/core/AppSettings.h"
+#include "platform/core/AuditConstants.h"
+#include "platform/i18n/ResourceManager.h"
+#include "shell/ScreenNames.h"
+#include "shell/widgets/AlertManager.h"
+#include "shell/widgets/BusyIndicatorManager.h"
+#include "shell/widgets/PlaceholderScreens.h"
+#include "shell/widgets/QTXBusyIndicBlocker.h"
+#include "shell/widgets/QtxViewNavigator.h"
+#include "shell/widgets/ZorvikMobileApp.h"
+#include "state/NorvanHolder.h"
+#include "support/LogCapture.h"
+#include "support/TestStorage.h"
+#include "support/WidgetTestSupport.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace qtx;
+
+namespace {
+constexpr auto USER = "jdoe";
+constexpr auto PASSWORD = "Audit-2024";
+constexpr auto CODE = "ZRV-DEMO-2024";
+// The lock-out's second, shortened; the lock-out test takes one long enough
+// to read the first countdown text before the first tick.
+constexpr int LOCKOUT_TICK_MS = 5;
+constexpr int READABLE_TICK_MS = 200;
+
+QString text(const char *key)
+{
+    return ResourceManager::instance().getString(QString::fromLatin1(key));
+}
+
+// One start of the application on a storage directory, with the enrolment
+// screens and the other first screens as stand-ins.
+struct Device {
+    explicit Device(const QString &directory, int lockoutTickMs = LOCKOUT_TICK_MS)
+        : db(directory)
+        , app(&db, &responder)
+    {
+        NorvanHolder::follow(db);
+        PlaceholderScreens::registerScreens(app);
+        EnrolmentScreens::registerScreens(app, {.lockoutTickMs = lockoutTickMs, .pinIterations = 2000});
+        app.resize(360, 640);
+        app.start(directory);
+        app.show();
+    }
+    ~Device()
+    {
+        db.waitForWrites();
+        AlertManager::closeAlert();
+        BusyIndicatorManager::hideBusyIndic();
+    }
+
+    [[nodiscard]] QtxViewNavigator *nav() const { return app.navigator(); }
+    [[nodiscard]] QString screen() const { return nav() ? nav()->activeViewName() : QString(); }
+    template <typename T>
+    [[nodiscard]] T *view() const
+    {
+        return nav() ? qobject_cast<T *>(nav()->activeView()) : nullptr;
+    }
+    [[nodiscard]] QVariantMap carrier() const { return nav()->activeView()->data().toMap(); }
+
+    DatabaseResponder responder;
+    Database db;
+    ZorvikMobileApp app;
+};
+
+void type(QTXFormTiLabelled *field, const QString &text)
+{
+    field->nativeInput()->clear();
+    QTest::keyClicks(field->nativeInput(), text);
+}
+
+void tap(QWidget *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+}
+
+bool busyShows(const QString &message)
+{
+    return BusyIndicatorManager::isVisibleOnScreen() && BusyIndicatorManager::overlay()
+        && BusyIndicatorManager::overlay()->messageLabel()->text() == message;
+}
+} // namespace
+
+// The enrolment and login screens driven through their widgets, against the
+// stand-in services on loopback.
+class tst_EnrolmentFlow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { test::useApplicationStyles(160); }
+    void init();
+    void cleanup();
+
+    void enrolSetPinRestartAndLogInWithThePin();
+    void deviceLanguageIsPreselectedAndAChoiceTakesOver_data();
+    void deviceLanguageIsPreselectedAndAChoiceTakesOver();
+    void activationRefusals_data();
+    void activationRefusals();
+    void threeWrongPasswordsLockTheLoginOut();
+    void serverDownCannotConnect();
+    void forgottenPinIsSetAgainAfterThePasswordCheck();
+    void changeOfUserHandsTheDeviceOver();
+    void pinBypassGoesStraightHome();
+
+private:
+    // From a fresh device to the credential login, with the demo code.
+    void activate(Device &device, const QString &code = QString::fromLatin1(CODE));
+    // From the credential login to the home screen with a PIN.
+    void logInAndSetPin(Device &device, const QString &user, const QString &pin);
+
+    // An enrolled device with the PIN, started again on its PIN login.
+    std::unique_ptr<Device> enrolAndStartAgain(const QString &pin);
+
+    std::unique_ptr<test::TestStorage> m_storage;
+    std::unique_ptr<DevServer> m_server;
+    std::unique_ptr<SyncServices> m_services;
+};
+
+void tst_EnrolmentFlow::init()
+{
+    NorvanHolder::resetForTesting();
+    AuditConstants::resetDeviceState();
+    qputenv("QTX_DEVICE_LANGUAGE", "en-GB");
+    ResourceManager::instance().setLocaleChain(ResourceManager::instance().availableLocales());
+    m_storage = std::make_unique<test::TestStorage>();
+    m_server = std::make_unique<DevServer>(DevServer::Options{});
+    m_services = std::make_unique<SyncServices>(*m_server);
+    QString error;
+    QVERIFY2(m_server->start(&error) && m_services->start({}, &error), qPrintable(error));
+    AppSettings::setValue(QString(ActivationClient::SETTING_URL), m_server->baseUrl().toString());
+    AppSettings::setValue(QString(ActivationClient::SETTING_USERNAME), m_server->data().activationUsername());
+    AppSettings::setValue(QString(ActivationClient::SETTING_PASSWORD), m_server->data().activationPassword());
+}
+
+void tst_EnrolmentFlow::cleanup()
+{
+    m_services.reset();
+    m_server.reset();
+    m_storage.reset();
+    NorvanHolder::resetForTesting();
+    qunsetenv("QTX_DEVICE_LANGUAGE");
+}
+
+void tst_EnrolmentFlow::activate(Device &device, const QString &code)
+{
+    QTRY_COMPARE(device.screen(), QString(ScreenNames::ACTIVATION_VIEW));
+    device.nav()->setTransitionDuration(0);
+    auto *activation = device.view<QTXActivationView>();
+    QVERIFY(activation);
+    type(activation->codeField(), code);
+    tap(activation->activateButton());
+    QVERIFY(busyShows(text("Activating")));
+    QTRY_COMPARE_WITH_TIMEOUT(device.screen(), QString(ScreenNames::INITIAL_LOGIN_VIEW), 15000);
+}
+
+void tst_EnrolmentFlow::logInAndSetPin(Device &device, const QString &user, const QString &pin)
+{
+    auto *login = device.view<QTXInitialLoginView>();
+    QVERIFY(login);
+    type(login->usernameField(), user);
+    type(login->passwordField(), QString::fromLatin1(PASSWORD));
+    tap(login->loginButton());
+    // The first synchronisation runs under the busy overlay.
+    QVERIFY(busyShows(text("LabelSyncStatus")));
+    QTRY_COMPARE_WITH_TIMEOUT(device.screen(), QString(ScreenNames::SET_PIN_VIEW), 60000);
+    auto *setPin = device.view<QTXSetPinView>();
+    QVERIFY(setPin);
+    type(setPin->pinField(), pin);
+    // Surrounding blanks and letter case do not matter to the comparison.
+    type(setPin->confirmationField(), pin.toLower() + u' ');
+    tap(setPin->setPinButton());
+    QTRY_COMPARE_WITH_TIMEOUT(device.nav()->stackNames(), QStringList{ScreenNames::HOME_VIEW}, 15000);
+}
+
+std::unique_ptr<Device> tst_EnrolmentFlow::enrolAndStartAgain(const QString &pin)
+{
+    {
+        Device device(m_storage->path());
+        activate(device);
+        logInAndSetPin(device, QString::fromLatin1(USER), pin);
+        if (QTest::currentTestFailed())
+            return nullptr;
+    }
+    NorvanHolder::resetForTesting();
+    auto device = std::make_unique<Device>(m_storage->path());
+    if (!QTest::qWaitFor([&] { return device->screen() == QString(ScreenNames::LOGIN_VIEW); }, 10000))
+        return nullptr;
+    device->nav()->setTransitionDuration(0);
+    return device;
+}
+
+void tst_EnrolmentFlow::enrolSetPinRestartAndLogInWithThePin()
+{
+    test::LogCapture log;
+    {
+        Device device(m_storage->path());
+        QTRY_COMPARE(device.screen(), QString(ScreenNames::ACTIVATION_VIEW));
+        auto *activation = device.view<QTXActivationView>();
+        // The device language, matched to the table, is chosen already.
+        QCOMPARE(activation->languageDropDown()->shownText(), u"English"_s);
+        QVERIFY(activation->codeField()->nativeInput()->echoMode() == QLineEdit::Password);
+        activate(device, u"  "_s + QString::fromLatin1(CODE) + u" "_s);
+        QCOMPARE(device.carrier().value(u"code"_s).toString(), QString::fromLatin1(CODE));
+        QCOMPARE(device.carrier().value(u"url"_s).toString(), m_server->syncUrl().toString());
+        QCOMPARE(device.carrier().value(u"language"_s).toString(), u"en_US"_s);
+        QCOMPARE(device.carrier().value(u"mode"_s).toString(), u"INITIAL"_s);
+        QVERIFY(device.view<QTXInitialLoginView>()->title() == text("LoginTitle"));
+
+        logInAndSetPin(device, QString::fromLatin1(USER), u"Ab12"_s);
+        // Lower case to the server and the holder, upper case in the row.
+        QCOMPARE(NorvanHolder::getUsername(), QString::fromLatin1(USER));
+        const QList<QVariantMap> rows
+            = device.db
+                  .executeQuery(
+                      u"SELECT username, pin, sync_url, sync_code, sync_profile, language FROM users"_s)
+                  .toMaps();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().value(u"username"_s).toString(), u"JDOE"_s);
+        QCOMPARE(rows.first().value(u"sync_url"_s).toString(), m_server->syncUrl().toString());
+        QCOMPARE(rows.first().value(u"sync_code"_s).toString(), QString::fromLatin1(CODE));
+        QCOMPARE(rows.first().value(u"sync_profile"_s).toString(), u"TWOWEEKS"_s);
+        QCOMPARE(rows.first().value(u"language"_s).toString(), u"en_US"_s);
+        QVERIFY(PinDigest::matches(u"ab12"_s, rows.first().value(u"pin"_s).toString()));
+        // The synchronised database is in place: the server's visits are on the device.
+        QVERIFY(!device.db.executeQuery(u"SELECT 1 FROM sync_nv_activation"_s).isEmpty());
+    }
+
+    // The next start, on the same storage, asks for the PIN.
+    NorvanHolder::resetForTesting();
+    Device device(m_storage->path());
+    QTRY_COMPARE(device.screen(), QString(ScreenNames::LOGIN_VIEW));
+    device.nav()->setTransitionDuration(0);
+    auto *pinLogin = device.view<LoginView>();
+    QCOMPARE(pinLogin->userLabel()->fieldTxt(), u"JDOE"_s);
+    QCOMPARE(pinLogin->changeUserLink()->label(), text("Not") + u" JDOE"_s);
+    QVERIFY(!pinLogin->lastSyncLabel()->fieldTxt().isEmpty());
+    for (const QString &wrong : {u"9999"_s, u" ab12"_s, u"ab12 "_s}) {
+        type(pinLogin->pinField(), wrong);
+        tap(pinLogin->loginButton());
+        QVERIFY(pinLogin->statusLine()->isVisible());
+        QCOMPARE(pinLogin->statusLine()->text(), text("LabelPinWrong"));
+        QCOMPARE(device.screen(), QString(ScreenNames::LOGIN_VIEW));
+    }
+    type(pinLogin->pinField(), u"AB12"_s);
+    tap(pinLogin->loginButton());
+    QTRY_COMPARE(device.nav()->stackNames(), QStringList{ScreenNames::HOME_VIEW});
+
+    // Neither the password, the PIN nor the activation code reached the log.
+    for (const QString &line : log.lines()) {
+        QVERIFY2(!line.contains(QString::fromLatin1(PASSWORD)), qPrintable(line));
+        QVERIFY2(!line.contains(QString::fromLatin1(CODE), Qt::CaseInsensitive), qPrintable(line));
+        QVERIFY2(!line.contains(u"ab12"_s, Qt::CaseInsensitive), qPrintable(line));
+    }
+}
+
+void tst_EnrolmentFlow::deviceLanguageIsPreselectedAndAChoiceTakesOver_data()
+{
+    QTest::addColumn<QByteArray>("deviceLanguage");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("exact") << QByteArray("es-ES") << u"Espa\u00f1ol"_s;
+    QTest::newRow("same language") << QByteArray("pt-BR") << u"Portugu\u00eas"_s;
+    // A locale of the table whose texts are not written yet still counts.
+    QTest::newRow("no texts yet") << QByteArray("ja-JP") << u"Japanese"_s;
+    QTest::newRow("none of the twelve") << QByteArray("sw-KE") << u"English"_s;
+}
+
+void tst_EnrolmentFlow::deviceLanguageIsPreselectedAndAChoiceTakesOver()
+{
+    QFETCH(QByteArray, deviceLanguage);
+    QFETCH(QString, shown);
+    qputenv("QTX_DEVICE_LANGUAGE", deviceLanguage);
+    Device device(m_storage->path());
+    QTRY_COMPARE(device.screen(), QString(ScreenNames::ACTIVATION_VIEW));
+    auto *activation = device.view<QTXActivationView>();
+    QTXLabelledMobileDropDown *dropDown = activation->languageDropDown();
+    QCOMPARE(dropDown->shownText(), shown);
+    // Choosing Hebrew (the eighth row) makes it the interface language at once.
+    QTest::mouseClick(dropDown, Qt::LeftButton, {}, QPoint(20, dropDown->captionRoom() + 10));
+    MobileMenu *menu = dropDown->dropDownMenu();
+    QTRY_COMPARE(menu->state(), MobileMenu::State::Open);
+    QCOMPARE(menu->parentWidget(), activation);
+    QListWidget *list = menu->list();
+    list->scrollToItem(list->item(7));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(7)).center());
+    QTRY_COMPARE(dropDown->shownText(), u"Hebrew"_s);
+    QCOMPARE(activation->selectedLanguageIndex(), 7);
+    QCOMPARE(ResourceManager::instance().localeChain(), QStringList{u"he_IL"_s});
+}
+
+void tst_EnrolmentFlow::activationRefusals_data()
+{
+    QTest::addColumn<QByteArray>("deviceLanguage");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("goesOnTouch");
+    QTest::newRow("no code") << QByteArray("en-US") << QString() << text("ActivationCodeMissing") << false;
+    QTest::newRow("wrong code") << QByteArray("en-US") << u"ZRV-WRONG"_s << text("ActivatingCodeWrong")
+                                << true;
+    QTest::newRow("expired code") << QByteArray("en-US") << u"ZRV-OLD-2019"_s << text("ActivatingCodeWrong")
+                                  << true;
+}
+
+void tst_EnrolmentFlow::activationRefusals()
+{
+    QFETCH(QByteArray, deviceLanguage);
+    QFETCH(QString, code);
+    QFETCH(QString, message);
+    QFETCH(bool, goesOnTouch);
+    qputenv("QTX_DEVICE_LANGUAGE", deviceLanguage);
+    Device device(m_storage->path());
+    QTRY_COMPARE(device.screen(), QString(ScreenNames::ACTIVATION_VIEW));
+    auto *activation = device.view<QTXActivationView>();
+    type(activation->codeField(), code);
+    tap(activation->activateButton());
+    QTRY_VERIFY(activation->statusLine()->isVisible());
+    QCOMPARE(activation->statusLine()->text(), message);
+    QCOMPARE(activation->statusLine()->palette().color(QPalette::WindowText), QColor(0xFF0000));
+    QVERIFY(!BusyIndicatorManager::isVisibleOnScreen());
+    QCOMPARE(device.screen(), QString(ScreenNames::ACTIVATION_VIEW));
+    // After a refusal of the service the next touch hides the line; the
+    // screen's own checks stay until a later outcome replaces them.
+    QTest::qWait(10);
+    QTest::keyClick(activation->codeField()->nativeInput(), Qt::Key_End);
+    QCOMPARE(activation->statusLine()->isVisible(), !goesOnTouch);
+    // Language and code are kept; the next try may go.
+    QCOMPARE(activation->codeField()->text(), code);
+}
+
+void tst_EnrolmentFlow::threeWrongPasswordsLockTheLoginOut()
+{
+    Device device(m_storage->path(), READABLE_TICK_MS);
+    activate(device);
+    auto *login = device.view<QTXInitialLoginView>();
+    type(login->usernameField(), QString::fromLatin1(USER));
+    type(login->passwordField(), u"not-the-password"_s);
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        QVERIFY(login->loginButton()->isEnabled());
+        tap(login->loginButton());
+        QTRY_VERIFY_WITH_TIMEOUT(!BusyIndicatorManager::isVisibleOnScreen(), 15000);
+        QVERIFY(login->statusLine()->isVisible());
+        if (attempt < 3)
+            QCOMPARE(login->statusLine()->text(), text("SyncWrongPassword"));
+    }
+    // The third failure locks at once, with the countdown from 1 min 30 s.
+    QVERIFY(!login->loginButton()->isEnabled());
+    QVERIFY(login->isLockedOut());
+    QCOMPARE(login->statusLine()->text(), text("LockedOutMessage") + u"1 min 30 s"_s);
+    // Enter does nothing while locked.
+    QTest::keyClick(login->passwordField()->nativeInput(), Qt::Key_Return);
+    QVERIFY(!BusyIndicatorManager::isVisibleOnScreen());
+    // 90 ticks later three more attempts are allowed and the line is empty.
+    QTRY_VERIFY_WITH_TIMEOUT(login->loginButton()->isEnabled(), 60000);
+    QCOMPARE(login->statusLine()->text(), QString());
+    QCOMPARE(login->attemptsLeft(), 3);
+    type(login->passwordField(), QString::fromLatin1(PASSWORD));
+    QTest::keyClick(login->passwordField()->nativeInput(), Qt::Key_Return);
+    QVERIFY(busyShows(text("LabelSyncStatus")));
+    QTRY_COMPARE_WITH_TIMEOUT(device.screen(), QString(ScreenNames::SET_PIN_VIEW), 60000);
+}
+
+void tst_EnrolmentFlow::serverDownCannotConnect()
+{
+    Device device(m_storage->path());
+    activate(device);
+    m_services.reset();
+    m_server.reset();
+    auto *login = device.view<QTXInitialLoginView>();
+    type(login->usernameField(), QString::fromLatin1(USER));
+    type(login->passwordField(), QString::fromLatin1(PASSWORD));
+    tap(login->loginButton());
+    QTRY_VERIFY_WITH_TIMEOUT(login->statusLine()->isVisible(), 15000);
+    QCOMPARE(login->statusLine()->text(), text("SyncCannotConnect"));
+    // A failed connection is an attempt as well.
+    QCOMPARE(login->attemptsLeft(), 2);
+    QCOMPARE(device.screen(), QString(ScreenNames::INITIAL_LOGIN_VIEW));
+    QVERIFY(device.db.executeQuery(u"SELECT 1 FROM users"_s).isEmpty());
+}
+
+void tst_EnrolmentFlow::forgottenPinIsSetAgainAfterThePasswordCheck()
+{
+    const std::unique_ptr<Device> enrolled = enrolAndStartAgain(u"1111"_s);
+    QVERIFY(enrolled);
+    Device &device = *enrolled;
+    tap(device.view<LoginView>()->forgotPinLink());
+    QCOMPARE(device.screen(), QString(ScreenNames::INITIAL_LOGIN_VIEW));
+    auto *check = device.view<QTXInitialLoginView>();
+    QCOMPARE(check->viewMode(), u"VERIFY"_s);
+    QCOMPARE(check->title(), text("ButtonVerify"));
+    // The stored user is shown, not asked for.
+    QVERIFY(!check->usernameField());
+    QCOMPARE(check->usernameLabel()->fieldTxt(), u"JDOE"_s);
+
+    type(check->passwordField(), u"wrong"_s);
+    tap(check->loginButton());
+    QTRY_VERIFY_WITH_TIMEOUT(check->statusLine()->isVisible(), 15000);
+    QCOMPARE(check->statusLine()->text(), text("PasswordWrong"));
+
+    type(check->passwordField(), QString::fromLatin1(PASSWORD));
+    tap(check->loginButton());
+    QTRY_COMPARE_WITH_TIMEOUT(device.screen(), QString(ScreenNames::SET_PIN_VIEW), 15000);
+    QCOMPARE(device.view<QTXSetPinView>()->viewMode(), u"RESET"_s);
+    auto *setPin = device.view<QTXSetPinView>();
+    type(setPin->pinField(), u"2222"_s);
+    type(setPin->confirmationField(), u"2223"_s);
+    tap(setPin->setPinButton());
+    QCOMPARE(setPin->statusLine()->text(), text("PinMismatch"));
+    type(setPin->confirmationField(), u"2222"_s);
+    tap(setPin->setPinButton());
+    QTRY_COMPARE(device.nav()->stackNames(), QStringList{ScreenNames::HOME_VIEW});
+    // Home opens only once the new PIN is on disk.
+    const QString stored
+        = device.db.executeQuery(u"SELECT pin FROM users"_s).first().value(u"pin"_s).toString();
+    QVERIFY(PinDigest::matches(u"2222"_s, stored));
+    QVERIFY(!PinDigest::matches(u"1111"_s, stored));
+}
+
+void tst_EnrolmentFlow::changeOfUserHandsTheDeviceOver()
+{
+    const std::unique_ptr<Device> enrolled = enrolAndStartAgain(u"1111"_s);
+    QVERIFY(enrolled);
+    Device &device = *enrolled;
+    tap(device.view<LoginView>()->changeUserLink());
+    QCOMPARE(device.screen(), QString(ScreenNames::ACTIVATION_VIEW));
+    QCOMPARE(device.carrier().value(u"mode"_s).toString(), u"SWITCH"_s);
+    QCOMPARE(device.carrier().value(u"username"_s).toString(), u"JDOE"_s);
+    activate(device);
+    QCOMPARE(device.view<QTXInitialLoginView>()->viewMode(), u"SWITCH"_s);
+    logInAndSetPin(device, m_server->data().users().at(1).name, u"3333"_s);
+    const QList<QVariantMap> rows = device.db.executeQuery(u"SELECT username, pin FROM users"_s).toMaps();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().value(u"username"_s).toString(), m_server->data().users().at(1).name.toUpper());
+    QVERIFY(PinDigest::matches(u"3333"_s, rows.first().value(u"pin"_s).toString()));
+}
+
+void tst_EnrolmentFlow::pinBypassGoesStraightHome()
+{
+    // The organisation grants the demo auditors' profile the PIN bypass.
+    QString error;
+    QVERIFY2(m_services->database().runScript(
+                 u"INSERT INTO nv_profile_ui_restrictions (PROFILE_SEQ, UI_CODE, SHOW_HIDE) "
+                 "SELECT SEQ, 'ZorvikPINBypass.SHOW', 'Y' FROM nv_profiles WHERE CODE = 'AUDITOR'"_s,
+                 &error),
+        qPrintable(error));
+    {
+        Device device(m_storage->path());
+        // At the first enrolment no profile is known yet: the login comes first.
+        activate(device);
+        auto *login = device.view<QTXInitialLoginView>();
+        type(login->usernameField(), QString::fromLatin1(USER));
+        type(login->passwordField(), QString::fromLatin1(PASSWORD));
+        tap(login->loginButton());
+        // Its row's activation code selects the profile, which skips the PIN.
+        QTRY_COMPARE_WITH_TIMEOUT(device.screen(), QString(ScreenNames::HOME_VIEW), 60000);
+        QVERIFY(!device.nav()->stackNames().contains(QString(ScreenNames::SET_PIN_VIEW)));
+        const QList<QVariantMap> rows = device.db.executeQuery(u"SELECT username, pin FROM users"_s).toMaps();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().value(u"username"_s).toString(), u"JDOE"_s);
+        QVERIFY(rows.first().value(u"pin"_s).toString().isEmpty());
+    }
+    NorvanHolder::resetForTesting();
+    Device device(m_storage->path());
+    // Every later start opens home at once.
+    QTRY_COMPARE(device.screen(), QString(ScreenNames::HOME_VIEW));
+    device.nav()->setTransitionDuration(0);
+
+    // A new activation without a carrier, as after an expired code, goes home
+    // too, and the stored row takes the new server and code.
+    const QString newServer = u"http://127.0.0.1:9/zorvik/messagebroker/amf"_s;
+    m_server->activationEndpoint().registerOperation(u"Activate"_s, u"getUrl"_s,
+        [newServer](const RemotingCall &) { return RemotingReply::ok(newServer); });
+    device.nav()->pushView(QString(ScreenNames::ACTIVATION_VIEW));
+    auto *activation = device.view<QTXActivationView>();
+    QVERIFY(activation);
+    type(activation->codeField(), u"ZRV-ADMIN-2024"_s);
+    tap(activation->activateButton());
+    QTRY_COMPARE_WITH_TIMEOUT(device.nav()->stackNames(),
+        (QStringList{ScreenNames::HOME_VIEW, ScreenNames::ACTIVATION_VIEW, ScreenNames::HOME_VIEW}), 15000);
+    const QVariantMap row
+        = device.db.executeQuery(u"SELECT sync_url, sync_code FROM users"_s).first().toMap();
+    QCOMPARE(row.value(u"sync_url"_s).toString(), newServer);
+    QCOMPARE(row.value(u"sync_code"_s).toString(), u"ZRV-ADMIN-2024"_s);
+    QCOMPARE(NorvanHolder::getSyncURL(), newServer);
+}
+
+QTEST_MAIN(tst_EnrolmentFlow)
+#include "tst_EnrolmentFlow.moc"
