@@ -156,7 +156,7 @@ void QTXInitialLoginView::synchronise()
 
     const LoginCarrier carrier = loginCarrier();
     stopListening();
-    m_suite = new SynchronizationSuiteClient(this);
+    m_suite = new SynchronizationSuiteClient(*NorvanHolder::getDatabase(), this);
     m_suite->setNetwork(m_network);
     m_suite->setUrl(carrier.url());
     m_suite->setCode(carrier.code());
