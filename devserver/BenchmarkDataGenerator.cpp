@@ -39,6 +39,56 @@ private:
     bool m_ok = true;
 };
 
+// Alert definitions of the kinds an organisation writes: date windows, flags,
+// joins and groupings over the visits and audits.
+void addAlerts(Inserter &insert, int count)
+{
+    struct Alert {
+        QString name;
+        QString select;
+        QString body;
+    };
+    const QString visitSelect = u"SELECT v.VISIT_NO AS VAR_VISIT, v.SCHDL_START_DATETIME AS DAT_START, "
+                                "'VAR_VISIT' AS BTN_VIEW_VISIT"_s;
+    const QString auditSelect
+        = u"SELECT a.AUDIT_NO AS VAR_AUDIT, a.VISIT_NO AS VAR_VISIT, a.DEADLINE_DATE AS "
+          "DAT_DEADLINE, a.ANNOUNCED_FLG AS FLG_ANNOUNCED_VISIT, 'VAR_VISIT' AS BTN_VIEW_VISIT"_s;
+    const QList<Alert> alerts{
+        {u"Visits in the next #DAYS# days"_s, visitSelect,
+            u"FROM nv_visits v WHERE v.SCHDL_START_DATETIME >= julianday('now', 'start of day') AND "
+            "v.SCHDL_START_DATETIME < julianday('now', 'start of day', '+7 days') ORDER BY v.SCHDL_START_DATETIME"_s},
+        {u"#COUNT# audits due within two weeks"_s, auditSelect,
+            u"FROM nv_audits a WHERE a.DEADLINE_DATE < julianday('now', '+14 days') ORDER BY a.DEADLINE_DATE"_s},
+        {u"Rush audits"_s, auditSelect, u"FROM nv_audits a WHERE a.RUSH_FLG = 'Y'"_s},
+        {u"Attempted visits"_s, visitSelect, u"FROM nv_visits v WHERE v.ATTEMPTED_FLG = 'Y'"_s},
+        {u"Tentative visits"_s, visitSelect, u"FROM nv_visits v WHERE v.TENTATIVE_FLG = 'Y'"_s},
+        {u"Audit types"_s, u"SELECT a.AUDIT_TYPE AS VAR_TYPE, COUNT(*) AS NUM_AUDITS"_s,
+            u"FROM nv_audits a GROUP BY a.AUDIT_TYPE"_s},
+        {u"Announced audits this month"_s, auditSelect,
+            u"FROM nv_audits a JOIN nv_visits v ON v.VISIT_NO = a.VISIT_NO WHERE a.ANNOUNCED_FLG = 'Y' AND "
+            "v.SCHDL_START_DATETIME < julianday('now', '+30 days')"_s},
+        {u"Audits to start within three days"_s, auditSelect,
+            u"FROM nv_audits a JOIN nv_audit_perform p ON p.AUDIT_NO = a.AUDIT_NO WHERE p.COMPLETED_FLG = "
+            u"'N' "
+            "AND p.SCHDL_START_DATETIME < julianday('now', '+3 days')"_s},
+        {u"Visits per facility"_s, u"SELECT a.FACILITY_CODE AS VAR_FACILITY, COUNT(*) AS NUM_VISITS"_s,
+            u"FROM nv_audits a GROUP BY a.FACILITY_CODE"_s},
+        {u"Audits with special instructions"_s, auditSelect,
+            u"FROM nv_audits a WHERE a.SPL_INSTRUCTIONS IS NOT NULL"_s},
+    };
+    for (int i = 0; i < count; ++i) {
+        const Alert &alert = alerts.at(i % alerts.size());
+        insert.run(u"INSERT INTO nv_alert_master (ALERT_ID, ALERT_NAME, SQL_SELECT, SQL_WHERE, LOCALE) "
+                   "VALUES (:p1, :p2, :p3, :p4, NULL)"_s,
+            {1000 + i, alert.name, alert.select, alert.body});
+        for (const QString &column :
+            {u"VISIT"_s, u"AUDIT"_s, u"START"_s, u"DEADLINE"_s, u"TYPE"_s, u"FACILITY"_s})
+            insert.run(
+                u"INSERT INTO nv_alert_columns (ALERT_ID, COL_NAME, COL_DISP_LABEL) VALUES (:p1, :p2, :p3)"_s,
+                {1000 + i, column, column.at(0) + column.mid(1).toLower()});
+    }
+}
+
 } // namespace
 
 bool BenchmarkDataGenerator::generate(ServerDatabase &database, const Options &options, QString *error)
@@ -105,10 +155,10 @@ bool BenchmarkDataGenerator::generate(ServerDatabase &database, const Options &o
             "TENTATIVE_FLG, KQ_JOB_NO) VALUES (:p1, :p2, :p3, 'N', 'N', :p4)"_s,
             {visit, start, start.addSecs(7200), u"GJ-%1"_s.arg(v + 1)});
         insert.run(
-            u"INSERT INTO nv_audits (AUDIT_NO, VISIT_NO, FACILITY_CODE, AUDIT_TYPE, AUDIT_CATG, JOB_NO) "
-            "VALUES (:p1, :p2, :p3, :p4, 'ROUTINE', :p5)"_s,
-            {audit, visit, facilities[v % 3], v % 2 ? u"SANITATION"_s : u"FOODSAFE"_s,
-                u"GJ-%1"_s.arg(v + 1)});
+            u"INSERT INTO nv_audits (AUDIT_NO, VISIT_NO, FACILITY_CODE, AUDIT_TYPE, AUDIT_CATG, JOB_NO, "
+            "RUSH_FLG, ANNOUNCED_FLG, DEADLINE_DATE) VALUES (:p1, :p2, :p3, :p4, 'ROUTINE', :p5, :p6, :p7, :p8)"_s,
+            {audit, visit, facilities[v % 3], v % 2 ? u"SANITATION"_s : u"FOODSAFE"_s, u"GJ-%1"_s.arg(v + 1),
+                v % 10 == 0 ? u"Y"_s : u"N"_s, v % 3 == 0 ? u"Y"_s : u"N"_s, start.addDays(10)});
         insert.run(
             u"INSERT INTO nv_audit_perform (AUDIT_NO, VISIT_NO, AT_SEQ, AUDIT_STATUS, COMPLETED_FLG, "
             "ATTEMPTED_FLG, SCHDL_START_DATETIME, SCHDL_END_DATETIME) VALUES (:p1, :p2, :p3, 'NEW', 'N', 'N', :p4, :p5)"_s,
@@ -136,6 +186,7 @@ bool BenchmarkDataGenerator::generate(ServerDatabase &database, const Options &o
             }
         }
     }
+    addAlerts(insert, options.alerts);
     if (!insert.ok() || !db.execute(u"COMMIT"_s, error))
         return false;
 

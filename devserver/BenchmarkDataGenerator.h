@@ -9,7 +9,7 @@ class ServerDatabase;
 // Fills the stand-in server's data with a large organisation, for
 // benchmarks: thousands of visits with their audits, two templates of 2,000
 // questions each, started audits with every question instantiated, and
-// photo attachments until the built database reaches the asked size.
+// alert definitions, and photo attachments until the built database reaches the asked size.
 class BenchmarkDataGenerator
 {
 public:
@@ -21,6 +21,8 @@ public:
         int startedAudits = 60;
         qint64 targetBytes = 100LL * 1024 * 1024;
         int attachmentBytes = 96 * 1024;
+        // Alert definitions over the visits and audits.
+        int alerts = 10;
     };
 
     // Adds to a database made by ServerDatabase::create.

@@ -293,3 +293,50 @@ INSERT INTO nv_profile_ui_restrictions (PROFILE_SEQ, UI_CODE, SHOW_HIDE) VALUES
 INSERT INTO nv_profile_labels (PROFILE_SEQ, LABEL_REF, LABEL_VALUE) VALUES
     (1, 'ApplicationTitle', 'Zorvik Audits'),
     (2, 'ApplicationTitle', 'Zorvik Audits - Support');
+
+-- ==== section: alerts ====
+-- Alert 2 has an English and a Spanish name; alert 5 exists only in French, so an
+-- English or Spanish auditor never sees it; alert 4 finds nothing and is not listed.
+-- Alert 3's reminder date is an expression, a Julian day without a declared type.
+
+INSERT INTO nv_alert_master (ALERT_ID, ALERT_NAME, SQL_SELECT, SQL_WHERE, LOCALE) VALUES
+    (1, 'Visits in the next #DAYS# days',
+        'SELECT v.VISIT_NO AS VAR_VISIT, v.SCHDL_START_DATETIME AS DAT_START, v.KQ_JOB_NO AS VAR_JOB, '
+        || '''VAR_VISIT'' AS BTN_VIEW_VISIT, v.TENTATIVE_FLG AS FLG_REVIEW_REQUIRED',
+        'FROM nv_visits v WHERE v.SCHDL_START_DATETIME >= julianday(''now'', ''start of day'') '
+        || 'AND v.SCHDL_START_DATETIME < julianday(''now'', ''start of day'', ''+7 days'') '
+        || 'ORDER BY v.SCHDL_START_DATETIME', NULL),
+    (2, '#COUNT# audits to schedule',
+        'SELECT a.AUDIT_NO AS VAR_AUDIT, a.VISIT_NO AS VAR_VISIT, a.DEADLINE_DATE AS DAT_DEADLINE, '
+        || 'a.ANNOUNCED_FLG AS FLG_ANNOUNCED_VISIT, ''VAR_VISIT'' AS BTN_SCHEDULE_AUDIT',
+        'FROM nv_audits a WHERE a.DEADLINE_DATE < julianday(''now'', ''+14 days'') ORDER BY a.DEADLINE_DATE, a.AUDIT_NO',
+        'en_US'),
+    (2, '#COUNT# auditorías por programar',
+        'SELECT a.AUDIT_NO AS VAR_AUDIT, a.VISIT_NO AS VAR_VISIT, a.DEADLINE_DATE AS DAT_DEADLINE, '
+        || 'a.ANNOUNCED_FLG AS FLG_ANNOUNCED_VISIT, ''VAR_VISIT'' AS BTN_SCHEDULE_AUDIT',
+        'FROM nv_audits a WHERE a.DEADLINE_DATE < julianday(''now'', ''+14 days'') ORDER BY a.DEADLINE_DATE, a.AUDIT_NO',
+        'es_ES'),
+    (3, 'Rush audits with special instructions',
+        'SELECT a.AUDIT_NO AS VAR_AUDIT, a.VISIT_NO AS VAR_VISIT, a.DEADLINE_DATE - 2 AS DAT_REMIND, '
+        || 'CASE WHEN a.SPL_INSTRUCTIONS IS NULL THEN ''N'' ELSE ''y'' END AS FLG_SPECIAL_INSTRUCTIONS, '
+        || '''VAR_VISIT'' AS BTN_VIEW_VISIT',
+        'FROM nv_audits a WHERE a.RUSH_FLG = ''Y''', NULL),
+    (4, 'Attempted visits',
+        'SELECT v.VISIT_NO AS VAR_VISIT, ''VAR_VISIT'' AS BTN_VIEW_VISIT, ''Y'' AS FLG_ATTEMPTED',
+        'FROM nv_visits v WHERE v.ATTEMPTED_FLG = ''Y''', NULL),
+    (5, 'Visites de la semaine',
+        'SELECT v.VISIT_NO AS VAR_VISIT, ''VAR_VISIT'' AS BTN_VIEW_VISIT',
+        'FROM nv_visits v', 'fr_FR');
+
+INSERT INTO nv_alert_columns (ALERT_ID, COL_NAME, COL_DISP_LABEL, COL_WRAP_FLG, COL_DISP_SIZE) VALUES
+    (1, 'VISIT', 'Visit', 'N', 10),
+    (1, 'START', 'Scheduled start', 'N', 10),
+    (1, 'JOB', 'Job', 'N', 10),
+    (2, 'AUDIT', 'Audit', 'N', 10),
+    (2, 'VISIT', 'Visit', 'N', 10),
+    (2, 'DEADLINE', 'Deadline', 'N', 10),
+    (3, 'AUDIT', 'Audit', 'N', 10),
+    (3, 'VISIT', 'Visit', 'N', 10),
+    (3, 'REMIND', 'Remind on', 'N', 10),
+    (4, 'VISIT', 'Visit', 'N', 10),
+    (5, 'VISIT', 'Visite', 'N', 10);

@@ -412,6 +412,7 @@ CREATE TABLE nv_visits (
     MODIFY_USER VARCHAR2(30),
     DIRTY_FLG VARCHAR2(1)
 );
+CREATE INDEX nv_visits_start_ix ON nv_visits (SCHDL_START_DATETIME);
 
 CREATE TABLE kq_app_job_standard (
     JOB_NO VARCHAR2(30) NOT NULL,
@@ -452,6 +453,7 @@ CREATE TABLE nv_audits (
 CREATE INDEX nv_audits_visit_ix ON nv_audits (VISIT_NO);
 CREATE INDEX nv_audits_facility_ix ON nv_audits (FACILITY_CODE);
 CREATE INDEX nv_audits_type_ix ON nv_audits (AUDIT_TYPE);
+CREATE INDEX nv_audits_deadline_ix ON nv_audits (DEADLINE_DATE);
 
 CREATE TABLE nv_audit_perform (
     AUDIT_NO VARCHAR2(30) PRIMARY KEY,
@@ -767,3 +769,30 @@ CREATE TABLE nv_vexmoor_nc_questions (
     CRITICAL_FLG VARCHAR2(1)
 );
 CREATE INDEX nv_vexmoor_nc_questions_ix ON nv_vexmoor_nc_questions (AUDIT_NO, QUESTION_LABEL);
+
+-- ==== section: alerts ====
+-- Alerts are queries the back office defines: a SELECT list and the rest of the
+-- statement from its FROM clause on, per language (a NULL LOCALE serves every
+-- language), and the captions of the result columns to show. Result columns are
+-- named KIND_NAME: FLG_ flags, BTN_ targets, DAT_ dates, anything else text.
+
+CREATE TABLE nv_alert_master (
+    ALERT_ID NUMBER NOT NULL,
+    ALERT_NAME VARCHAR2(240),
+    SQL_SELECT CLOB,
+    SQL_WHERE CLOB,
+    LOCALE VARCHAR2(10)
+);
+CREATE INDEX nv_alert_master_id_ix ON nv_alert_master (ALERT_ID, LOCALE);
+
+CREATE VIEW NV_ALERT_MASTER_VW AS
+    SELECT ALERT_ID, ALERT_NAME, SQL_SELECT, SQL_WHERE, LOCALE FROM nv_alert_master;
+
+CREATE TABLE nv_alert_columns (
+    ALERT_ID NUMBER NOT NULL,
+    COL_NAME VARCHAR2(100) NOT NULL,
+    COL_DISP_LABEL VARCHAR2(240),
+    COL_WRAP_FLG VARCHAR2(1),
+    COL_DISP_SIZE NUMBER
+);
+CREATE INDEX nv_alert_columns_id_ix ON nv_alert_columns (ALERT_ID);

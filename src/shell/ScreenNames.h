@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/AlertActionUtil.h"
+
 #include <QLatin1StringView>
 
 namespace qtx {
@@ -16,6 +18,9 @@ struct ScreenNames {
     static constexpr QLatin1StringView INITIAL_LOGIN_VIEW{"QTXInitialLoginView"};
     static constexpr QLatin1StringView SET_PIN_VIEW{"QTXSetPinView"};
     static constexpr QLatin1StringView REPORT_DOWNLOADER{"ReportDownloader"};
+    // The targets of a listed alert or search row.
+    static constexpr QLatin1StringView VISIT_MAIN_VIEW = AlertActionUtil::VISIT_MAIN_VIEW;
+    static constexpr QLatin1StringView SCHEDULER_SCREEN = AlertActionUtil::SCHEDULER_SCREEN;
 };
 
 } // namespace qtx

@@ -1,0 +1,152 @@
+#include "controls/AlertRows.h"
+
+#include "controls/AlertActionUtil.h"
+#include "database/SqlDates.h"
+#include "database/SqlResult.h"
+#include "platform/core/AuditConstants.h"
+#include "platform/core/NumberText.h"
+
+#include <QDateTime>
+
+using namespace Qt::StringLiterals;
+
+namespace qtx {
+
+namespace {
+
+constexpr QLatin1StringView KIND_FLAG{"FLG"};
+constexpr QLatin1StringView KIND_TARGET{"BTN"};
+constexpr QLatin1StringView KIND_DATE{"DAT"};
+
+bool isYes(const QVariant &value)
+{
+    return !value.isNull() && value.toString().compare("Y"_L1, Qt::CaseInsensitive) == 0;
+}
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString AlertRows::kindOf(const QString &column)
+{
+    const qsizetype underscore = column.indexOf(u'_');
+    return underscore < 0 ? QString() : column.left(underscore);
+}
+
+QString AlertRows::nameOf(const QString &column)
+{
+    const qsizetype underscore = column.indexOf(u'_');
+    return underscore < 0 ? column : column.mid(underscore + 1);
+}
+
+QString AlertRows::iconTypeFor(const QString &column, const QVariant &value)
+{
+    const QString upper = column.toUpper();
+    const bool yes = isYes(value);
+    if (upper == AuditConstants::FLAG_ANNOUNCED_VISIT)
+        return QString(yes ? AuditConstants::FLAG_ANNOUNCED_VISIT : AuditConstants::FLAG_UNANNOUNCED_VISIT);
+    for (const QLatin1StringView flag :
+        {AuditConstants::FLAG_SPECIAL_INSTRUCTIONS, AuditConstants::FLAG_REVIEW_REQUIRED,
+            AuditConstants::FLAG_ATTEMPTED, AuditConstants::FLAG_LOCKED}) {
+        if (upper == flag)
+            return yes ? QString(flag) : QString();
+    }
+    return column;
+}
+
+QString AlertRows::iconStyleFor(const QString &iconType)
+{
+    static const QList<std::pair<QLatin1StringView, QString>> styles{
+        {AuditConstants::FLAG_SPECIAL_INSTRUCTIONS, u"splInstIcon"_s},
+        {AuditConstants::FLAG_ANNOUNCED_VISIT, u"announcedIcon"_s},
+        {AuditConstants::FLAG_UNANNOUNCED_VISIT, u"unannouncedIcon"_s},
+        {AuditConstants::FLAG_REVIEW_REQUIRED, u"reviewReqIcon"_s},
+        {AuditConstants::FLAG_ATTEMPTED, u"attemptedIcon"_s},
+        {AuditConstants::FLAG_LOCKED, u"lockedIcon"_s},
+    };
+    const QString upper = iconType.toUpper();
+    for (const auto &[flag, style] : styles) {
+        if (upper == flag)
+            return style;
+    }
+    return {};
+}
+
+QString AlertRows::dateText(const QVariant &value)
+{
+    QDateTime date;
+    if (value.typeId() == QMetaType::QDateTime)
+        date = value.toDateTime();
+    else if (isNumber(value))
+        date = SqlDates::fromJulianDay(value.toDouble());
+    if (!date.isValid())
+        return {};
+    return date.toUTC().toString(u"MM/dd/yyyy"_s);
+}
+
+QString AlertRows::valueText(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        return NumberText::toText(value.toDouble());
+    return value.toString();
+}
+
+std::optional<QTXAlertVO> AlertRows::buildRow(
+    const SqlRow &row, const QList<ColumnCaption> &captions, QString *error)
+{
+    QTXAlertVO vo;
+    const QStringList columns = row.keys();
+    for (const ColumnCaption &caption : captions) {
+        for (const QString &column : columns) {
+            const QString kind = kindOf(column);
+            const QVariant value = row.value(column);
+            if (kind == KIND_FLAG) {
+                vo.iconType = iconTypeFor(column, value);
+            } else if (kind == KIND_TARGET) {
+                const QString target = value.isNull() ? QString() : value.toString();
+                if (target.isEmpty() || !row.contains(target)) {
+                    if (error)
+                        *error = u"the target column %1 names no column of the row"_s.arg(column);
+                    return std::nullopt;
+                }
+                vo.alertViewData = valueText(row.value(target));
+                vo.alertView = AlertActionUtil::getActionClass(nameOf(column));
+            }
+            if (nameOf(column) == caption.name && !caption.caption.isEmpty())
+                vo.alertData.append(
+                    {caption.caption, kind == KIND_DATE ? dateText(value) : valueText(value)});
+        }
+    }
+    return vo;
+}
+
+QList<QTXAlertVO> AlertRows::buildRows(
+    const SqlResult &result, const QList<ColumnCaption> &captions, QString *error)
+{
+    QList<QTXAlertVO> rows;
+    rows.reserve(result.size());
+    for (const SqlRow &row : result) {
+        std::optional<QTXAlertVO> vo = buildRow(row, captions, error);
+        if (!vo)
+            break;
+        rows.append(std::move(*vo));
+    }
+    return rows;
+}
+
+} // namespace qtx
