@@ -1,8 +1,8 @@
 // The home screen's alert statements over a large generated organisation:
 // each alert's count through the project's read path (stored-statement check
 // included) beside the same SQL stepped through raw sqlite3 on a connection of
-// its own, and each alert's rows shaped for the detail list beside the same
-// rows stepped raw. Prints medians; asserts nothing.
+// its own; each alert's rows read the same two ways; and the rows shaped
+// for the detail list (definition, captions, rows and shaping together). Prints medians; asserts nothing.
 //
 //     bench_alerts [visits] [rounds]
 
@@ -120,24 +120,27 @@ int main(int argc, char *argv[])
         "ORDER BY ALERT_ID"_s);
     std::printf("%d visits, %lld alert definitions, median of %d rounds (ms)\n", visits,
         qint64(definitions.size()), rounds);
-    std::printf("%-40s %9s %9s %6s %9s %9s %6s\n", "alert", "count", "raw", "ratio", "rows", "raw", "ratio");
+    std::printf("%-40s %9s %9s %6s %9s %9s %6s %9s\n", "alert", "count", "raw", "ratio", "rows", "raw",
+        "ratio", "listed");
     for (const SqlRow &definition : definitions) {
         const QString id = definition.value(u"ALERT_ID"_s).toString();
         const QString select = definition.value(u"SQL_SELECT"_s).toString();
         const QString body = definition.value(u"SQL_WHERE"_s).toString();
         const QString count = HomeAlerts::countStatement(select, body);
-        std::vector<double> ours, plain, rowsOurs, rowsPlain;
+        const QString full = select + u' ' + body + u' ';
+        std::vector<double> ours, plain, rowsOurs, rowsPlain, shaped;
         qsizetype listed = 0;
         for (int round = 0; round < rounds; ++round) {
             ours.push_back(timeMs([&] { (void)StoredSql::run(db, count, {}, {}); }));
             plain.push_back(timeMs([&] { (void)stepRaw(raw, count); }));
-            rowsOurs.push_back(timeMs([&] { listed = AlertDetailQuery(db).rows(id, u"en_US"_s).size(); }));
-            rowsPlain.push_back(timeMs([&] { (void)stepRaw(raw, select + u' ' + body + u' '); }));
+            rowsOurs.push_back(timeMs([&] { (void)StoredSql::run(db, full, {}, {}); }));
+            rowsPlain.push_back(timeMs([&] { (void)stepRaw(raw, full); }));
+            shaped.push_back(timeMs([&] { listed = AlertDetailQuery(db).rows(id, u"en_US"_s).size(); }));
         }
         const double o = median(ours), p = median(plain), ro = median(rowsOurs), rp = median(rowsPlain);
-        std::printf("%-40s %9.2f %9.2f %6.2f %9.2f %9.2f %6.2f  (%lld rows)\n",
+        std::printf("%-40s %9.2f %9.2f %6.2f %9.2f %9.2f %6.2f %9.2f  (%lld rows)\n",
             qPrintable(definition.value(u"ALERT_NAME"_s).toString().left(40)), o, p, p > 0 ? o / p : 0, ro,
-            rp, rp > 0 ? ro / rp : 0, qint64(listed));
+            rp, rp > 0 ? ro / rp : 0, median(shaped), qint64(listed));
     }
     std::vector<double> loads;
     for (int round = 0; round < rounds; ++round)

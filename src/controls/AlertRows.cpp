@@ -109,27 +109,58 @@ QString AlertRows::valueText(const QVariant &value)
 std::optional<QTXAlertVO> AlertRows::buildRow(
     const SqlRow &row, const QList<ColumnCaption> &captions, QString *error)
 {
+    return buildRow(row, Columns(row.keys()), captions, error);
+}
+
+AlertRows::Columns::Columns(const QStringList &columns)
+    : names(columns)
+{
+    kinds.reserve(columns.size());
+    shortNames.reserve(columns.size());
+    for (const QString &column : columns) {
+        kinds.append(kindOf(column));
+        shortNames.append(nameOf(column));
+    }
+}
+
+std::optional<QTXAlertVO> AlertRows::buildRow(
+    const SqlRow &row, const Columns &columns, const QList<ColumnCaption> &captions, QString *error)
+{
     QTXAlertVO vo;
-    const QStringList columns = row.keys();
-    for (const ColumnCaption &caption : captions) {
-        for (const QString &column : columns) {
-            const QString kind = kindOf(column);
-            const QVariant value = row.value(column);
-            if (kind == KIND_FLAG) {
-                vo.iconType = iconTypeFor(column, value);
-            } else if (kind == KIND_TARGET) {
-                const QString target = value.isNull() ? QString() : value.toString();
-                if (target.isEmpty() || !row.contains(target)) {
-                    if (error)
-                        *error = u"the target column %1 names no column of the row"_s.arg(column);
-                    return std::nullopt;
-                }
-                vo.alertViewData = valueText(row.value(target));
-                vo.alertView = AlertActionUtil::getActionClass(nameOf(column));
+    if (captions.isEmpty())
+        return vo;
+    // Each value is read once. Visiting the columns again for every caption
+    // would set the same icon and target each time, so flags and targets
+    // take one pass and the captions pick their pairs from it.
+    QVariantList values;
+    values.reserve(columns.names.size());
+    for (qsizetype c = 0; c < columns.names.size(); ++c) {
+        const QString &column = columns.names.at(c);
+        const QString &kind = columns.kinds.at(c);
+        values.append(row.value(column));
+        const QVariant &value = values.constLast();
+        if (kind == KIND_FLAG) {
+            vo.iconType = iconTypeFor(column, value);
+        } else if (kind == KIND_TARGET) {
+            const QString target = value.isNull() ? QString() : value.toString();
+            if (target.isEmpty() || !row.contains(target)) {
+                if (error)
+                    *error = u"the target column %1 names no column of the row"_s.arg(column);
+                return std::nullopt;
             }
-            if (nameOf(column) == caption.name && !caption.caption.isEmpty())
-                vo.alertData.append(
-                    {caption.caption, kind == KIND_DATE ? dateText(value) : valueText(value)});
+            vo.alertViewData = valueText(row.value(target));
+            vo.alertView = AlertActionUtil::getActionClass(columns.shortNames.at(c));
+        }
+    }
+    for (const ColumnCaption &caption : captions) {
+        if (caption.caption.isEmpty())
+            continue;
+        for (qsizetype c = 0; c < columns.names.size(); ++c) {
+            if (columns.shortNames.at(c) != caption.name)
+                continue;
+            const QVariant &value = values.at(c);
+            vo.alertData.append(
+                {caption.caption, columns.kinds.at(c) == KIND_DATE ? dateText(value) : valueText(value)});
         }
     }
     return vo;
@@ -139,9 +170,13 @@ QList<QTXAlertVO> AlertRows::buildRows(
     const SqlResult &result, const QList<ColumnCaption> &captions, QString *error)
 {
     QList<QTXAlertVO> rows;
+    if (result.isEmpty())
+        return rows;
     rows.reserve(result.size());
+    // Every row of one result has the same columns.
+    const Columns columns(result.first().keys());
     for (const SqlRow &row : result) {
-        std::optional<QTXAlertVO> vo = buildRow(row, captions, error);
+        std::optional<QTXAlertVO> vo = buildRow(row, columns, captions, error);
         if (!vo)
             break;
         rows.append(std::move(*vo));

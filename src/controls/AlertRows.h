@@ -4,7 +4,10 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+
+#include <optional>
 
 namespace qtx {
 
@@ -44,6 +47,17 @@ public:
     // column of the row.
     [[nodiscard]] static std::optional<QTXAlertVO> buildRow(
         const SqlRow &row, const QList<ColumnCaption> &captions, QString *error = nullptr);
+
+    // The result columns in the order they are visited (by name), split once
+    // for all the rows of a result.
+    struct Columns {
+        explicit Columns(const QStringList &columns);
+        QStringList names;
+        QStringList kinds;
+        QStringList shortNames;
+    };
+    [[nodiscard]] static std::optional<QTXAlertVO> buildRow(const SqlRow &row, const Columns &columns,
+        const QList<ColumnCaption> &captions, QString *error = nullptr);
 
     // Every row in result order; building stops at the first row that cannot
     // be built, keeping the rows before it.
