@@ -1,4 +1,13 @@
+#include "controls/DropDownRecords.h"
+#include "controls/widgets/FormErrorLine.h"
+#include "controls/widgets/FormFrame.h"
 #include "controls/widgets/LabelledLabel.h"
+#include "controls/widgets/MaterialCheckBox.h"
+#include "controls/widgets/MobileCheckBox.h"
+#include "controls/widgets/MobileDropDown.h"
+#include "controls/widgets/MobileFormTextAreaItem.h"
+#include "controls/widgets/MobileMenu.h"
+#include "controls/widgets/MobileMenuHost.h"
 #include "controls/widgets/QTXActionBar.h"
 #include "controls/widgets/QTXActionButton.h"
 #include "controls/widgets/QTXBGLabel.h"
@@ -7,16 +16,25 @@
 #include "controls/widgets/QTXColouredGroup.h"
 #include "controls/widgets/QTXDetailToggleSwitch.h"
 #include "controls/widgets/QTXFlowAlertsContainer.h"
+#include "controls/widgets/QTXFormLabelledROTA.h"
+#include "controls/widgets/QTXFormTALabelled.h"
 #include "controls/widgets/QTXFormTiLabelled.h"
 #include "controls/widgets/QTXHomeActionItemLayout.h"
 #include "controls/widgets/QTXIconBtn.h"
+#include "controls/widgets/QTXLabelDD.h"
+#include "controls/widgets/QTXLabelledMobileDropDown.h"
 #include "controls/widgets/QTXLinkButton.h"
+#include "controls/widgets/QTXMobileLabeTA.h"
+#include "controls/widgets/QTXReadOnlyTA.h"
 #include "controls/widgets/QTXStageTextInput.h"
+#include "controls/widgets/QTXTAFormItem.h"
+#include "controls/widgets/QTXTextArea.h"
 #include "controls/widgets/VerticalStyleableTextField.h"
 #include "platform/core/ZorvikUtils.h"
 #include "support/RenderChecks.h"
 #include "support/WidgetTestSupport.h"
 
+#include <QListWidget>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -53,6 +71,40 @@ QStringList expectColour(
         return {};
     return {u"%1: #%2 instead of #%3"_s.arg(
         what, QString::number(seen & 0xFFFFFF, 16), QString::number(colour & 0xFFFFFF, 16))};
+}
+
+template <typename W>
+W *named(QWidget *page, const QString &name)
+{
+    return page->findChild<W *>(name);
+}
+
+// A frame's line where the area's top edge meets it, half-way along.
+QStringList expectFrame(QWidget *page, const QImage &image, QWidget *area, QRgb colour, const QString &what)
+{
+    const int margin = FormFrame::margin(scale());
+    return expectColour(page, image, area, {area->width() / 2, -margin}, colour, what + u" frame"_s)
+        + expectColour(
+            page, image, area, {area->width() / 2, area->height() / 2}, 0xFFFFFF, what + u" fill"_s);
+}
+
+// The blue tab of a captioned control, below its text near the left edge.
+QStringList expectTab(QWidget *page, const QImage &image, QWidget *tab, const QString &what)
+{
+    return expectColour(page, image, tab, {qRound(6 * scale()), tab->height() - 2}, 0x3A9CCD, what);
+}
+
+MobileDropDown *dropDown(QVBoxLayout *column, const QString &name, const QStringList &labels, int selected)
+{
+    auto *dd = new MobileDropDown;
+    dd->setObjectName(name);
+    dd->setLabelField(u"label"_s);
+    dd->setPrompt(u"Select"_s);
+    dd->setDataProvider(test::labelRecords(labels));
+    dd->setSelectedIndex(selected);
+    dd->setFixedSize(qRound(292 * scale()), qRound(42 * scale()));
+    column->addWidget(dd);
+    return dd;
 }
 
 QTXActionBar *bar(QVBoxLayout *column, const std::function<void(QTXActionBar &)> &setup)
@@ -291,6 +343,139 @@ QList<Family> families()
             return expectColour(
                 page, image, tab, {qRound(8 * scale()), tab->height() - 2}, 0x3A9CCD, u"caption tab"_s);
         }});
+    all.append({u"dropdowns"_s,
+        [](QWidget *page, QVBoxLayout *column) {
+            new MobileMenuHost(page);
+            dropDown(column, u"prompt"_s, {u"English (United States)"_s, u"Français"_s, u"Deutsch"_s}, -1);
+            dropDown(column, u"chosen"_s,
+                {u"Two weeks"_s, u"One month"_s, u"A rather long profile name that is cut"_s}, 2);
+            auto *language = new QTXLabelledMobileDropDown;
+            language->setObjectName(u"language"_s);
+            language->setLblTxt(u"Language"_s);
+            language->setLabelField(u"label"_s);
+            language->setPrompt(u"Select"_s);
+            language->setDataProvider(test::labelRecords({u"English (United States)"_s, u"Español"_s}));
+            language->setSelectedIndex(0);
+            column->addWidget(language, 0, Qt::AlignLeft);
+            auto *type = new QTXLabelDD;
+            type->setObjectName(u"type"_s);
+            type->setLblTxt(u"Attachment Type"_s);
+            type->setDropDownDP(test::labelRecords({u"Photo"_s, u"Document"_s}));
+            column->addWidget(type, 0, Qt::AlignLeft);
+            auto *unchecked = new MobileCheckBox;
+            unchecked->setChkTxt(u"Use Facility Address"_s);
+            column->addWidget(unchecked);
+            auto *checked = new MobileCheckBox;
+            checked->setObjectName(u"checked"_s);
+            checked->setChkTxt(u"Send the database"_s);
+            checked->setSelected(true);
+            column->addWidget(checked);
+        },
+        [](QWidget *page, const QImage &image) {
+            QStringList problems;
+            auto *prompt = named<MobileDropDown>(page, u"prompt"_s);
+            if (prompt->shownText() != u"Select"_s)
+                problems << u"prompt list shows \"%1\""_s.arg(prompt->shownText());
+            auto *language = named<QTXLabelledMobileDropDown>(page, u"language"_s);
+            if (language->caption()->geometry().bottom() >= language->captionRoom())
+                problems << u"caption runs into the box"_s;
+            auto *type = named<QTXLabelDD>(page, u"type"_s);
+            if (type->dropDown()->shownText() != u"Photo"_s)
+                problems << u"tabbed list shows \"%1\""_s.arg(type->dropDown()->shownText());
+            problems += expectTab(page, image, type->caption(), u"drop-down tab"_s);
+            // The checked mark is blue at its centre, left of the tick.
+            auto *checked = named<MobileCheckBox>(page, u"checked"_s);
+            MaterialCheckBox *mark = checked->chkMrk();
+            problems += expectColour(page, image, mark,
+                (mark->markCentre() - QPointF(10 * scale(), 0)).toPoint(), 0x0087D9, u"check mark"_s);
+
+            // The slide-up menu over the page: a whitening veil, grey rows, the list on the bottom edge.
+            QTest::mouseClick(prompt, Qt::LeftButton);
+            MobileMenu *menu = prompt->dropDownMenu();
+            if (!QTest::qWaitFor([menu] { return menu->state() == MobileMenu::State::Open; }))
+                return problems << u"menu did not open"_s;
+            const QImage open = test::rendered(page);
+            const QRect list = menu->list()->geometry();
+            if (qGray(open.pixel(5, 5)) <= qGray(image.pixel(5, 5)) && qGray(image.pixel(5, 5)) <= 240)
+                problems << u"no veil over the page"_s;
+            if (!test::near(open.pixel(list.left() + 5, list.bottom() - 5), qRgb(0xEB, 0xEB, 0xEB)))
+                problems << u"menu rows not grey"_s;
+            if (list.bottom() != page->height() - 1)
+                problems << u"menu ends at %1 of %2"_s.arg(list.bottom()).arg(page->height());
+            return problems;
+        }});
+    all.append({u"textareas"_s,
+        [](QWidget *, QVBoxLayout *column) {
+            auto *notes = new QTXTAFormItem;
+            notes->setPrompt(u"Audit note"_s);
+            notes->setRequired(true);
+            notes->setText(
+                u"The loading dock door was left open during the visit.\nSecond line of the note."_s);
+            column->addWidget(notes);
+            auto *failed = new QTXTAFormItem;
+            failed->setObjectName(u"failed"_s);
+            failed->setPrompt(u"Reason"_s);
+            failed->setRequired(true);
+            failed->validate();
+            column->addWidget(failed);
+            auto *counted = new QTXFormTALabelled;
+            counted->setObjectName(u"counted"_s);
+            counted->setLblTxt(u"Notes"_s);
+            counted->setMaxNotesChars(4000);
+            counted->setShowCharCount(true);
+            counted->setTextHeight(70 * scale());
+            counted->setText(u"Grüße from the cold store 😀"_s);
+            column->addWidget(counted);
+        },
+        [](QWidget *page, const QImage &image) {
+            auto *failed = named<QTXTAFormItem>(page, u"failed"_s);
+            auto *counted = named<QTXFormTALabelled>(page, u"counted"_s);
+            QStringList problems;
+            if (!failed->isErrorShown())
+                problems << u"failed item shows no error"_s;
+            problems += expectFrame(page, image, failed->textArea(), 0xF30129, u"failed"_s);
+            problems += expectFrame(page, image, counted->textArea(), 0xD5D5D5, u"counted"_s);
+            problems += expectTab(page, image, counted->caption(), u"area tab"_s);
+            if (counted->caption()->textPart()->text() != u"Notes (3973 characters left)"_s)
+                problems << u"counter reads \"%1\""_s.arg(counted->caption()->textPart()->text());
+            return problems;
+        }});
+    all.append({u"formtexts"_s,
+        [](QWidget *, QVBoxLayout *column) {
+            auto *comment = new MobileFormTextAreaItem;
+            comment->setPrompt(u"Comment"_s);
+            comment->setText(u"Sent with the support request."_s);
+            column->addWidget(comment);
+            auto *answer = new QTXMobileLabeTA;
+            answer->setObjectName(u"answer"_s);
+            answer->setLblTxt(u"Answer"_s);
+            answer->setPrompt(u"Answer"_s);
+            answer->setRequired(true);
+            answer->validate();
+            column->addWidget(answer);
+            auto *plain = new QTXReadOnlyTA;
+            plain->setText(u"Predefined note: the facility keeps its cleaning records for twelve months "
+                           "and shows them on request."_s);
+            column->addWidget(plain);
+            auto *labelled = new QTXFormLabelledROTA;
+            labelled->setObjectName(u"labelled"_s);
+            labelled->setLblTxt(u"Notes"_s);
+            labelled->setText(u"Temperature logs are checked twice a day by the shift lead."_s);
+            column->addWidget(labelled);
+        },
+        [](QWidget *page, const QImage &image) {
+            auto *answer = named<QTXMobileLabeTA>(page, u"answer"_s);
+            auto *labelled = named<QTXFormLabelledROTA>(page, u"labelled"_s);
+            QStringList problems;
+            if (answer->lblError()->text() != u"This field is required"_s)
+                problems << u"empty answer shows \"%1\""_s.arg(answer->lblError()->text());
+            problems += expectFrame(page, image, answer->textAreaNormal(), 0xF30129, u"answer"_s);
+            problems += expectTab(page, image, labelled->caption(), u"read-only tab"_s);
+            QLabel *text = labelled->notesTA();
+            problems += expectColour(
+                page, image, text, {text->width() - 2, text->height() / 2}, 0xFFFFFF, u"read-only fill"_s);
+            return problems;
+        }});
     return all;
 }
 } // namespace
@@ -360,11 +545,16 @@ void tst_ControlGallery::familiesFitTheirScreens()
     const QImage image = test::rendered(page);
     test::keepScreenshot(
         image, u"gallery-%1-%2x%3@%4"_s.arg(f.name).arg(logical.width()).arg(logical.height()).arg(density));
-    QStringList problems = test::clippedLabels(page) + test::scaledIcons(page) + f.check(page, image);
+    // A drop-down cuts a longer label to its one line by design.
+    QList<const QLabel *> cutByDesign;
+    for (MobileDropDown *dd : page->findChildren<MobileDropDown *>())
+        cutByDesign << dd->shownTextPart();
+    QStringList problems
+        = test::clippedLabels(page, cutByDesign) + test::scaledIcons(page) + f.check(page, image);
     // The checks may have changed a state (a field left empty); that look is kept too.
     const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
     test::keepScreenshot(test::rendered(page), u"gallery-%1-checked-%2"_s.arg(f.name, tag));
-    problems += test::clippedLabels(page);
+    problems += test::clippedLabels(page, cutByDesign);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
 }
 

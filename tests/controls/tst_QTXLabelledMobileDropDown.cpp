@@ -1,6 +1,10 @@
+#include "controls/widgets/MobileDropDown.h"
 #include "controls/widgets/MobileMenu.h"
 #include "controls/widgets/MobileMenuHost.h"
+#include "controls/widgets/QTXLabelDD.h"
 #include "controls/widgets/QTXLabelledMobileDropDown.h"
+#include "controls/widgets/VerticalStyleableTextField.h"
+#include "platform/events/EventTarget.h"
 #include "support/WidgetTestSupport.h"
 
 #include <QListWidget>
@@ -33,6 +37,9 @@ private Q_SLOTS:
     void noConditionWithoutAColumnOrAsTrigger();
     void choiceByTapGivesTheCondition();
     void clearSelectionShowsThePromptAndDropsTheCondition();
+
+    void tabbedListReportsOnlyTheUsersChoices();
+    void tabbedListWithAnEmptyListShowsABlankBox();
 };
 
 void tst_QTXLabelledMobileDropDown::conditionOfTheChosenItem_data()
@@ -136,6 +143,85 @@ void tst_QTXLabelledMobileDropDown::clearSelectionShowsThePromptAndDropsTheCondi
     QVERIFY(!period.selectedItem().isValid());
     QCOMPARE(period.getSqlClause(), QString());
     QVERIFY(period.getSearchParameters().isEmpty());
+}
+
+namespace {
+// A pane that hosts the menus of its lists and counts their reports.
+struct Pane {
+    explicit Pane(const QVariantList &items)
+    {
+        page.resize(360, 640);
+        type = new QTXLabelDD;
+        type->setLblTxt(u"Attachment type"_s);
+        type->setDropDownDP(items);
+        EventTarget::addEventListener(
+            &page, QTXLabelDD::DD_SELECTION_CHANGE, &page, [this](Event &) { ++changes; });
+        type->setParent(&page);
+        type->move(10, 10);
+        type->validateNow();
+        type->resize(type->sizeHint());
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+    }
+    void choose(int row)
+    {
+        MobileDropDown *box = type->dropDown();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(20, box->height() / 2));
+        MobileMenu *menu = box->dropDownMenu();
+        QTRY_COMPARE(menu->state(), MobileMenu::State::Open);
+        QListWidget *list = menu->list();
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        QTRY_COMPARE(menu->state(), MobileMenu::State::Parked);
+    }
+
+    int changes = 0;
+    QWidget page;
+    MobileMenuHost host{&page};
+    QTXLabelDD *type = nullptr;
+};
+} // namespace
+
+void tst_QTXLabelledMobileDropDown::tabbedListReportsOnlyTheUsersChoices()
+{
+    Pane pane({record(u"P"_s, u"Photo"_s), record(u"D"_s, u"Document"_s), record(u"S"_s, u"Sketch"_s)});
+    QTXLabelDD *type = pane.type;
+    MobileDropDown *box = type->dropDown();
+    box->validateNow();
+    QCOMPARE(box->shownText(), u"Photo"_s);
+    QCOMPARE(box->prompt(), u"Select"_s);
+    QVERIFY(!type->selectedItem().isValid());
+    QCOMPARE(type->selectedItemIndex(), 0);
+    QCOMPARE(type->caption()->lblTxt(), u"Attachment type"_s);
+    // The tab lies on top of the box, which keeps its design size.
+    const double s = StyleRegistry::instance().scaleFactor();
+    QCOMPARE(box->size(), QSize(qRound(292 * s), qRound(42 * s)));
+    QCOMPARE(box->y(), type->caption()->height());
+    QCOMPARE(type->sizeHint().height(), type->caption()->sizeHint().height() + box->height());
+
+    pane.choose(0);
+    QCOMPARE(pane.changes, 0);
+    QVERIFY(!type->selectedItem().isValid());
+    pane.choose(2);
+    QCOMPARE(pane.changes, 1);
+    QCOMPARE(type->selectedItemIndex(), 2);
+    QCOMPARE(type->selectedItem(), QVariant(record(u"S"_s, u"Sketch"_s)));
+    box->validateNow();
+    QCOMPARE(box->shownText(), u"Sketch"_s);
+}
+
+void tst_QTXLabelledMobileDropDown::tabbedListWithAnEmptyListShowsABlankBox()
+{
+    Pane pane({});
+    MobileDropDown *box = pane.type->dropDown();
+    box->validateNow();
+    QCOMPARE(box->shownText(), QString());
+    // A list given later is taken at the next commit, with its first row shown.
+    pane.type->setDropDownDP({record(u"P"_s, u"Photo"_s)});
+    pane.type->validateNow();
+    box->validateNow();
+    QCOMPARE(box->shownText(), u"Photo"_s);
+    QCOMPARE(pane.changes, 0);
 }
 
 QTEST_MAIN(tst_QTXLabelledMobileDropDown)

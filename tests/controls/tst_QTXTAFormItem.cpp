@@ -56,17 +56,6 @@ struct Form {
     QLineEdit *other = nullptr;
 };
 
-void typeText(QWidget *widget, const QString &text)
-{
-    // One key event per code point, as a keyboard would send a character outside the basic plane.
-    for (char32_t ucs : text.toUcs4()) {
-        const QString character = QString::fromUcs4(&ucs, 1);
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
-        QCoreApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
-        QCoreApplication::sendEvent(widget, &release);
-    }
-}
 } // namespace
 
 class tst_QTXTAFormItem : public QObject
@@ -182,7 +171,7 @@ void tst_QTXTAFormItem::limitHoldsForTypedAndPastedText()
     form.focusArea();
     QTXTextArea *area = form.item->textArea();
     area->moveCursor(QTextCursor::End);
-    typeText(area, typed);
+    test::typeText(area, typed);
     if (!pasted.isEmpty()) {
         QGuiApplication::clipboard()->setText(pasted);
         QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);

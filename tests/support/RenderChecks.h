@@ -16,13 +16,15 @@
 // drawn at another size than they were made for.
 namespace qtx::test {
 
-// Every visible label whose text needs more room than it was given, with what it needed.
-inline QStringList clippedLabels(QWidget *root)
+// Every visible label whose text needs more room than it was given, with
+// what it needed; labels that cut their text by design are passed over.
+inline QStringList clippedLabels(QWidget *root, const QList<const QLabel *> &cutByDesign = {})
 {
     QStringList found;
     const QList<QLabel *> labels = root->findChildren<QLabel *>();
     for (QLabel *label : labels) {
-        if (!label->isVisibleTo(root) || label->text().isEmpty() || label->width() <= 0)
+        if (!label->isVisibleTo(root) || label->text().isEmpty() || label->width() <= 0
+            || cutByDesign.contains(label))
             continue;
         // A label inside a scrolling area may be taller than the area shows.
         const bool scrolled = qobject_cast<QScrollArea *>(label->parentWidget()) != nullptr

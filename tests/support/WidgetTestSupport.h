@@ -3,8 +3,10 @@
 #include "platform/ui/ApplicationStyles.h"
 #include "platform/ui/StyleRegistry.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QKeyEvent>
 #include <QSize>
 #include <QTest>
 #include <QWidget>
@@ -60,6 +62,19 @@ inline bool near(QRgb a, QRgb b, int tolerance = 6)
 {
     return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance
         && qAbs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// Types the text one key event per code point, as a keyboard sends a
+// character outside the basic plane.
+inline void typeText(QWidget *widget, const QString &text)
+{
+    for (char32_t ucs : text.toUcs4()) {
+        const QString character = QString::fromUcs4(&ucs, 1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
+        QCoreApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
+        QCoreApplication::sendEvent(widget, &release);
+    }
 }
 
 } // namespace qtx::test

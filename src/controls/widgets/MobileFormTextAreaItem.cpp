@@ -48,10 +48,8 @@ MobileFormTextAreaItem::MobileFormTextAreaItem(QWidget *parent)
     connect(m_textArea, &QTXTextArea::userEdited, this, &MobileFormTextAreaItem::mainEdited);
     connect(m_textArea, &QTXTextArea::focusEntered, this, &MobileFormTextAreaItem::mainFocusEntered);
     connect(m_textArea, &QTXTextArea::focusLeft, this, &MobileFormTextAreaItem::mainFocusLeft);
-    connect(m_textAreaNormal, &QTXTextArea::focusEntered, this, [this] {
-        showArea(m_textArea);
-        m_textArea->setFocus(Qt::MouseFocusReason);
-    });
+    connect(
+        m_textAreaNormal, &QTXTextArea::focusEntered, this, [this] { focusMainArea(Qt::MouseFocusReason); });
 }
 
 void MobileFormTextAreaItem::showArea(QTXTextArea *area)
@@ -185,10 +183,16 @@ void MobileFormTextAreaItem::hideError()
     update();
 }
 
+void MobileFormTextAreaItem::focusMainArea(Qt::FocusReason reason)
+{
+    // A hidden area cannot take the focus.
+    showArea(m_textArea);
+    m_textArea->setFocus(reason);
+}
+
 void MobileFormTextAreaItem::mousePressEvent(QMouseEvent *event)
 {
-    showArea(m_textArea);
-    m_textArea->setFocus(Qt::MouseFocusReason);
+    focusMainArea(Qt::MouseFocusReason);
     event->accept();
 }
 

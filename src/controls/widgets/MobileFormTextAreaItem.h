@@ -75,6 +75,8 @@ protected:
     [[nodiscard]] QWidget *areas() const { return m_areas; }
     [[nodiscard]] double scale() const { return m_scale; }
     void setFocusMark(bool focussed);
+    // Shows the main area in the item's place and gives it the focus.
+    void focusMainArea(Qt::FocusReason reason);
 
 private:
     void mainEdited();

@@ -145,6 +145,17 @@ void QTXCaptionBox::setIsDisabled(bool disabled)
     update();
 }
 
+void QTXCaptionBox::makeFormTab()
+{
+    setBgColor(0x3A9CCD);
+    setLblColor(0xFFFFFF);
+    setCornerRadius(8);
+    setIsLeftCurved(true);
+    setIsRightCurved(true);
+    setIsLeftBottomCurved(false);
+    setIsRightBottomCurved(false);
+}
+
 void QTXCaptionBox::applyTextStyle(const QString &style)
 {
     m_text->setFont(StyleRegistry::instance().font(style));

@@ -42,6 +42,10 @@ public:
     [[nodiscard]] bool isDisabled() const { return m_disabled; }
     // Drawn white at the next drawing of the box.
     void setIsDisabled(bool disabled);
+    // The look of the tab the captioned form controls put above themselves:
+    // white text on the form blue, the two top corners curved by 8 and the
+    // bottom ones square, so the tab sits flat on its control.
+    void makeFormTab();
 
     // The box as last drawn, in the widget's coordinates; empty while never drawn.
     [[nodiscard]] const QRectF &drawnBox() const { return m_drawnBox; }

@@ -97,7 +97,7 @@ void QTXReadOnlyTA::placeLabel()
             refreshLabel();
     }
     const int left = labelLeft();
-    m_stack->setContentsMargins(left, 5, 0, 5);
+    m_stack->setContentsMargins(left, 5 + captionRoom(), 0, 5);
 }
 
 void QTXReadOnlyTA::resizeEvent(QResizeEvent *event)

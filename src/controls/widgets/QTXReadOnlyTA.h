@@ -42,6 +42,8 @@ protected:
     // Where the label's left edge goes: far enough in that the frame, ten
     // pixels to its left, stays inside the item.
     virtual int labelLeft() const { return 10; }
+    // Room a subclass keeps above the label for a caption of its own.
+    virtual int captionRoom() const { return 0; }
     void placeLabel();
 
 private:

@@ -1,0 +1,110 @@
+#include "controls/widgets/QTXFormTALabelled.h"
+
+#include "controls/CharacterCounter.h"
+#include "controls/SpellCheckUtil.h"
+#include "controls/widgets/QTXTextArea.h"
+#include "controls/widgets/VerticalStyleableTextField.h"
+#include "platform/core/AuditConstants.h"
+#include "platform/events/EventTarget.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+
+namespace qtx {
+
+using namespace Qt::StringLiterals;
+
+QTXFormTALabelled::QTXFormTALabelled(QWidget *parent)
+    : QTXTAFormItem(parent)
+    , m_caption(new VerticalStyleableTextField(this))
+{
+    m_caption->makeFormTab();
+    stack()->insertWidget(0, m_caption, 0, Qt::AlignLeft);
+}
+
+void QTXFormTALabelled::setLblTxt(const QString &text)
+{
+    if (text == m_lblTxt)
+        return;
+    m_lblTxt = text;
+    EventTarget::announceChange(this, u"lblTxt"_s);
+    invalidateProperties();
+}
+
+void QTXFormTALabelled::setMaxNotesChars(double maximum)
+{
+    if (maximum == 0 || maximum == m_maxNotesChars)
+        return;
+    m_maxNotesChars = maximum;
+    EventTarget::announceChange(this, u"maxNotesChars"_s);
+    setMaxChar(int(maximum));
+    invalidateProperties();
+}
+
+void QTXFormTALabelled::setShowCharCount(bool show)
+{
+    if (show == m_showCharCount)
+        return;
+    m_showCharCount = show;
+    EventTarget::announceChange(this, u"showCharCount"_s);
+    invalidateProperties();
+}
+
+void QTXFormTALabelled::setTextHeight(double height)
+{
+    if (m_textHeight == height)
+        return;
+    m_textHeight = height;
+    EventTarget::announceChange(this, u"textHeight"_s);
+    invalidateProperties();
+}
+
+void QTXFormTALabelled::setTypeComp(const QString &tag)
+{
+    if (tag == m_typeComp)
+        return;
+    m_typeComp = tag;
+    EventTarget::announceChange(this, u"typeComp"_s);
+}
+
+void QTXFormTALabelled::setIsFocussed(bool focussed)
+{
+    if (focussed != m_isFocussed) {
+        m_isFocussed = focussed;
+        EventTarget::announceChange(this, u"isFocussed"_s);
+    }
+    if (focussed)
+        textArea()->setFocus(Qt::OtherFocusReason);
+    else if (QWidget *holder = QApplication::focusWidget())
+        holder->clearFocus();
+}
+
+void QTXFormTALabelled::commitProperties()
+{
+    QTXTAFormItem::commitProperties();
+    const QString shown = m_showCharCount && maxChar() > 0
+        ? CharacterCounter::caption(m_lblTxt, maxChar(), textArea()->text())
+        : m_lblTxt;
+    m_caption->setLblTxt(shown);
+    m_caption->validateNow();
+    // The base gives the area its design height at every commit; the owner's height wins over it.
+    if (m_textHeight)
+        textArea()->setMinimumHeight(qRound(*m_textHeight));
+    updateGeometry();
+}
+
+QSize QTXFormTALabelled::sizeHint() const
+{
+    // The caption takes its place in the stack and once more below it, as room under the area.
+    const QSize stackSize = stack()->sizeHint();
+    const int extra = m_caption->sizeHint().height() + qRound(10 * AuditConstants::APP_SCALE_FACTOR());
+    return {stackSize.width(), stackSize.height() + extra};
+}
+
+void QTXFormTALabelled::resizeEvent(QResizeEvent *event)
+{
+    QTXTAFormItem::resizeEvent(event);
+    SpellCheckUtil::turnOnSpellCheck(textArea());
+}
+
+} // namespace qtx

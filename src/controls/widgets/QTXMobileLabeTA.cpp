@@ -1,0 +1,80 @@
+#include "controls/widgets/QTXMobileLabeTA.h"
+
+#include "controls/SpellCheckUtil.h"
+#include "controls/widgets/QTXTextArea.h"
+#include "controls/widgets/VerticalStyleableTextField.h"
+#include "platform/events/EventTarget.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+
+namespace qtx {
+
+using namespace Qt::StringLiterals;
+
+QTXMobileLabeTA::QTXMobileLabeTA(QWidget *parent)
+    : MobileFormTextAreaItem(parent)
+    , m_caption(new VerticalStyleableTextField(this))
+{
+    m_caption->makeFormTab();
+    stack()->insertWidget(0, m_caption, 0, Qt::AlignLeft);
+}
+
+void QTXMobileLabeTA::setLblTxt(const QString &text)
+{
+    if (text == m_lblTxt)
+        return;
+    m_lblTxt = text;
+    m_lblTxtDirty = true;
+    EventTarget::announceChange(this, u"lblTxt"_s);
+    invalidateProperties();
+}
+
+void QTXMobileLabeTA::setTypeComp(const QString &tag)
+{
+    if (tag == m_typeComp)
+        return;
+    m_typeComp = tag;
+    EventTarget::announceChange(this, u"typeComp"_s);
+}
+
+void QTXMobileLabeTA::setIsFocussed(bool focussed)
+{
+    if (focussed) {
+        focusMainArea(Qt::OtherFocusReason);
+    } else if (QWidget *holder = QApplication::focusWidget()) {
+        holder->clearFocus();
+    }
+    setFocusMark(focussed);
+}
+
+QString QTXMobileLabeTA::text() const
+{
+    return textAreaNormal()->text();
+}
+
+void QTXMobileLabeTA::commitProperties()
+{
+    MobileFormTextAreaItem::commitProperties();
+    if (std::exchange(m_lblTxtDirty, false)) {
+        m_caption->setLblTxt(m_lblTxt);
+        updateGeometry();
+    }
+}
+
+QSize QTXMobileLabeTA::sizeHint() const
+{
+    // The caption over the area; never less than the stack needs, so a shown
+    // error line never runs into the area.
+    const int measured = m_caption->sizeHint().height() + areas()->height();
+    const QSize stackSize = stack()->sizeHint();
+    return {stackSize.width(), qMax(measured, stackSize.height())};
+}
+
+void QTXMobileLabeTA::resizeEvent(QResizeEvent *event)
+{
+    MobileFormTextAreaItem::resizeEvent(event);
+    SpellCheckUtil::turnOnSpellCheck(textArea());
+}
+
+} // namespace qtx
