@@ -79,11 +79,12 @@ W *named(QWidget *page, const QString &name)
     return page->findChild<W *>(name);
 }
 
-// A frame's line where the area's top edge meets it, half-way along.
+// A frame's line near the right end of the area's top edge, clear of a tab, and its fill.
 QStringList expectFrame(QWidget *page, const QImage &image, QWidget *area, QRgb colour, const QString &what)
 {
     const int margin = FormFrame::margin(scale());
-    return expectColour(page, image, area, {area->width() / 2, -margin}, colour, what + u" frame"_s)
+    return expectColour(
+               page, image, area, {area->width() - qRound(20 * scale()), -margin}, colour, what + u" frame"_s)
         + expectColour(
             page, image, area, {area->width() / 2, area->height() / 2}, 0xFFFFFF, what + u" fill"_s);
 }
@@ -436,6 +437,9 @@ QList<Family> families()
             problems += expectFrame(page, image, failed->textArea(), 0xF30129, u"failed"_s);
             problems += expectFrame(page, image, counted->textArea(), 0xD5D5D5, u"counted"_s);
             problems += expectTab(page, image, counted->caption(), u"area tab"_s);
+            // The tab reaches down onto the area's frame.
+            problems += expectColour(page, image, counted->caption(),
+                {qRound(6 * scale()), counted->caption()->height() + 2}, 0x3A9CCD, u"tab on the frame"_s);
             if (counted->caption()->textPart()->text() != u"Notes (3973 characters left)"_s)
                 problems << u"counter reads \"%1\""_s.arg(counted->caption()->textPart()->text());
             return problems;

@@ -156,6 +156,15 @@ void QTXCaptionBox::makeFormTab()
     setIsRightBottomCurved(false);
 }
 
+void QTXCaptionBox::paintReach(QPainter &painter, double bottom) const
+{
+    const double top = y() + height();
+    if (m_drawnBox.isEmpty() || !isVisible() || bottom <= top)
+        return;
+    const QRectF reach(x() + m_drawnBox.left(), top, m_drawnBox.width(), bottom - top);
+    painter.fillRect(reach, QColor::fromRgb(m_disabled ? 0xFFFFFF : m_bgColor));
+}
+
 void QTXCaptionBox::applyTextStyle(const QString &style)
 {
     m_text->setFont(StyleRegistry::instance().font(style));

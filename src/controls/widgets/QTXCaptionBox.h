@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPainter;
 
 namespace qtx {
 
@@ -46,6 +47,9 @@ public:
     // white text on the form blue, the two top corners curved by 8 and the
     // bottom ones square, so the tab sits flat on its control.
     void makeFormTab();
+    // The box reaches below the widget's own bounds; the control under the
+    // tab paints that reach, in its own coordinates, down to `bottom`.
+    void paintReach(QPainter &painter, double bottom) const;
 
     // The box as last drawn, in the widget's coordinates; empty while never drawn.
     [[nodiscard]] const QRectF &drawnBox() const { return m_drawnBox; }

@@ -2,12 +2,14 @@
 
 #include "controls/CharacterCounter.h"
 #include "controls/SpellCheckUtil.h"
+#include "controls/widgets/FormFrame.h"
 #include "controls/widgets/QTXTextArea.h"
 #include "controls/widgets/VerticalStyleableTextField.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/events/EventTarget.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace qtx {
@@ -105,6 +107,16 @@ void QTXFormTALabelled::resizeEvent(QResizeEvent *event)
 {
     QTXTAFormItem::resizeEvent(event);
     SpellCheckUtil::turnOnSpellCheck(textArea());
+}
+
+void QTXFormTALabelled::paintEvent(QPaintEvent *event)
+{
+    QTXTAFormItem::paintEvent(event);
+    // The tab joins the frame unless an error line stands between them.
+    if (isErrorShown())
+        return;
+    QPainter painter(this);
+    m_caption->paintReach(painter, textArea()->geometry().top() - FormFrame::margin(scale()) + 1.2 * scale());
 }
 
 } // namespace qtx

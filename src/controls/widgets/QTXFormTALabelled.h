@@ -44,6 +44,7 @@ public:
 protected:
     void commitProperties() override;
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     QString m_lblTxt;

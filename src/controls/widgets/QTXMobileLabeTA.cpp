@@ -1,11 +1,13 @@
 #include "controls/widgets/QTXMobileLabeTA.h"
 
 #include "controls/SpellCheckUtil.h"
+#include "controls/widgets/FormFrame.h"
 #include "controls/widgets/QTXTextArea.h"
 #include "controls/widgets/VerticalStyleableTextField.h"
 #include "platform/events/EventTarget.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace qtx {
@@ -75,6 +77,16 @@ void QTXMobileLabeTA::resizeEvent(QResizeEvent *event)
 {
     MobileFormTextAreaItem::resizeEvent(event);
     SpellCheckUtil::turnOnSpellCheck(textArea());
+}
+
+void QTXMobileLabeTA::paintEvent(QPaintEvent *event)
+{
+    MobileFormTextAreaItem::paintEvent(event);
+    // The tab joins the frame unless an error line stands between them.
+    if (isErrorShown())
+        return;
+    QPainter painter(this);
+    m_caption->paintReach(painter, areas()->geometry().top() - FormFrame::margin(scale()) + 1.2 * scale());
 }
 
 } // namespace qtx
