@@ -88,6 +88,8 @@ void DevServer::registerServices()
     m_sync->attach(*m_http);
 
     m_downloadHost->registerRoutes(*m_http, QString(DOWNLOAD_PATH));
+    m_downloadHost->publish(QString(REPORT_FONT_NAME), reportFontFile());
+    m_downloadHost->registerRoutes(*m_http, QString(FONT_DOWNLOAD_PATH));
 
     // A client with a wrong address shows up in the log as such, not as silence.
     m_http->setMissingHandler([](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
@@ -122,6 +124,18 @@ QUrl DevServer::downloadUrl(const QString &fileName) const
     QUrl url = baseUrl();
     url.setPath(QString(DOWNLOAD_PATH) + u'/' + fileName);
     return url;
+}
+
+QUrl DevServer::reportFontUrl() const
+{
+    QUrl url = baseUrl();
+    url.setPath(QString(FONT_DOWNLOAD_PATH) + u'/' + QString(REPORT_FONT_NAME));
+    return url;
+}
+
+QString DevServer::reportFontFile() const
+{
+    return m_options.reportFontFile.isEmpty() ? QString(DEFAULT_REPORT_FONT) : m_options.reportFontFile;
 }
 
 QString DevServer::downloadFolder() const

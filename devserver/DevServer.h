@@ -30,6 +30,11 @@ class DevServer : public QObject
 public:
     static constexpr QLatin1StringView SYNC_PATH{"/zorvik/messagebroker/amf"};
     static constexpr QLatin1StringView DOWNLOAD_PATH{"/zorvik/download"};
+    // Where the device fetches the Unicode report font, on the same host.
+    static constexpr QLatin1StringView FONT_DOWNLOAD_PATH{"/zorvikdld"};
+    static constexpr QLatin1StringView REPORT_FONT_NAME{"arunicode.ttf"};
+    // A free Unicode font of the Debian package fonts-dejavu-core.
+    static constexpr QLatin1StringView DEFAULT_REPORT_FONT{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 
     struct Options {
         quint16 port = 0; // 0: an ephemeral port
@@ -37,6 +42,8 @@ public:
         QString certificateFile; // PEM; with keyFile, serves HTTPS
         QString keyFile;
         QString downloadFolder; // empty: a temporary folder of this run
+        // Served as the report font; empty: DEFAULT_REPORT_FONT.
+        QString reportFontFile;
     };
 
     explicit DevServer(Options options, QObject *parent = nullptr);
@@ -51,6 +58,9 @@ public:
     [[nodiscard]] QUrl activationUrl() const;
     [[nodiscard]] QUrl syncUrl() const;
     [[nodiscard]] QUrl downloadUrl(const QString &fileName) const;
+    // The report font's address: FONT_DOWNLOAD_PATH/REPORT_FONT_NAME.
+    [[nodiscard]] QUrl reportFontUrl() const;
+    [[nodiscard]] QString reportFontFile() const;
     [[nodiscard]] QString downloadFolder() const;
 
     [[nodiscard]] QHttpServer &httpServer() { return *m_http; }

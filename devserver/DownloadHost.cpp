@@ -188,11 +188,17 @@ DownloadHost::~DownloadHost() = default;
 
 void DownloadHost::registerRoutes(QHttpServer &server, const QString &pathPrefix)
 {
-    m_pathPrefix = pathPrefix;
+    if (m_pathPrefix.isEmpty())
+        m_pathPrefix = pathPrefix;
     server.route(pathPrefix + u"/<arg>"_s, QHttpServerRequest::Method::Get,
         [this](const QString &fileName, const QHttpServerRequest &request, QHttpServerResponder &&responder) {
             serve(fileName, request, std::move(responder));
         });
+}
+
+void DownloadHost::publish(const QString &fileName, const QString &sourcePath)
+{
+    m_published.insert(fileName, sourcePath);
 }
 
 void DownloadHost::misbehave(Misbehaviour kind, int requests, qint64 afterBytes)
@@ -246,7 +252,9 @@ void DownloadHost::serve(
     served.fileName = fileName;
     served.range = headerValue(request, "range");
 
-    auto file = std::make_unique<QFile>(QDir(m_folder).filePath(fileName));
+    const auto published = m_published.constFind(fileName);
+    auto file = std::make_unique<QFile>(
+        published != m_published.cend() ? *published : QDir(m_folder).filePath(fileName));
     if (!StoragePaths::isSafeFileName(fileName) || !file->open(QIODevice::ReadOnly)) {
         served.status = 404;
         m_served.append(served);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -47,9 +48,13 @@ public:
     explicit DownloadHost(QString folder, QObject *parent = nullptr);
     ~DownloadHost() override;
 
-    // Serves GET <pathPrefix>/<file name>.
+    // Serves GET <pathPrefix>/<file name>. A host may answer under several
+    // prefixes; pathPrefix() is the first.
     void registerRoutes(QHttpServer &server, const QString &pathPrefix = QStringLiteral("/files"));
     [[nodiscard]] QString pathPrefix() const { return m_pathPrefix; }
+    // Serves a file from outside the folder under a name of the folder's own
+    // (a font of an installed package, which is never copied into the tree).
+    void publish(const QString &fileName, const QString &sourcePath);
     [[nodiscard]] QString folder() const { return m_folder; }
 
     // Queues a misbehaviour for the next `requests` requests (EveryRequest:
@@ -75,6 +80,7 @@ private:
 
     QString m_folder;
     QString m_pathPrefix;
+    QHash<QString, QString> m_published;
     QList<std::optional<Fault>> m_queued;
     std::optional<Fault> m_persistent;
     QList<ServedRequest> m_served;

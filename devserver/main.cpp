@@ -83,6 +83,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption key(u"tls-key"_s, u"PEM private key of the certificate."_s, u"file"_s);
     const QCommandLineOption downloads(u"downloads"_s,
         u"Existing folder the download host serves (default: a temporary one)."_s, u"folder"_s);
+    const QCommandLineOption reportFont(u"report-font"_s,
+        u"Font file served as the report font (default: DejaVu Sans of fonts-dejavu-core)."_s, u"file"_s);
     const QCommandLineOption work(u"work"_s,
         u"Folder of the server's own database and log (default: a temporary folder)."_s, u"folder"_s);
     const QCommandLineOption existing(u"existing-data"_s, u"Open the work folder's database as it is."_s);
@@ -94,8 +96,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption credentials(u"demo-credentials"_s,
         u"Print the demo's activation code, user and password as key=value lines and exit."_s);
     const QCommandLineOption verbose(u"verbose"_s, u"Also print each request to the console."_s);
-    parser.addOptions(
-        {port, data, cert, key, downloads, work, existing, replace, generate, credentials, verbose});
+    parser.addOptions({port, data, cert, key, downloads, reportFont, work, existing, replace, generate,
+        credentials, verbose});
 
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(EXIT_USAGE, parser.errorText());
@@ -160,6 +162,7 @@ int main(int argc, char *argv[])
     options.certificateFile = parser.value(cert);
     options.keyFile = parser.value(key);
     options.downloadFolder = parser.value(downloads);
+    options.reportFontFile = parser.value(reportFont);
 
     if (parser.isSet(credentials)) {
         qtx::DemoData demo;
@@ -229,6 +232,8 @@ int main(int argc, char *argv[])
     out << "sync:       " << server.syncUrl().toString() << Qt::endl;
     out << "downloads:  " << server.downloadUrl(QString()).toString() << " (serving "
         << QDir::toNativeSeparators(server.downloadFolder()) << ")" << Qt::endl;
+    out << "font:       " << server.reportFontUrl().toString() << " (serving "
+        << QDir::toNativeSeparators(server.reportFontFile()) << ")" << Qt::endl;
     out << "log:        " << QDir::toNativeSeparators(logFile.filePath())
         << (parser.isSet(work) ? "" : " (a temporary folder, removed when the server stops)") << Qt::endl;
     out << "Stop with Ctrl+C or SIGTERM." << Qt::endl;

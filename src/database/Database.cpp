@@ -4,6 +4,7 @@
 #include "database/DatabaseTransactionManager.h"
 #include "database/SqlDates.h"
 #include "database/SqlIdentifier.h"
+#include "database/StoredSql.h"
 #include "database/TransactionList.h"
 #include "database/WriteGate.h"
 #include "platform/core/ApplicationInfo.h"
@@ -406,6 +407,76 @@ void Database::executeNonQuery(
             target->dispatchEvent(DatabaseEvent::result(QVariantMap{
                 {u"rowsAffected"_s, result.rowsAffected}, {u"lastInsertRowID"_s, result.lastInsertRowId}}));
     });
+}
+
+void Database::executeTypedStatement(
+    const QString &sql, QObject *context, std::function<void(const TypedStatementResult &)> done)
+{
+    TypedStatementResult outcome;
+    switch (StoredSql::classifyTyped(*this, sql, &outcome.error)) {
+    case StoredSql::TypedKind::Refused:
+        log().warn(u"executeTypedStatement: refused: {0}"_s, outcome.error);
+        done(outcome);
+        return;
+    case StoredSql::TypedKind::Read:
+        if (m_sharedReads > 0)
+            keepSharedRead();
+        outcome.ok = m_read.query(sql, {}, {}, &outcome.rows, &outcome.error, true);
+        if (!outcome.ok)
+            log().warn(u"executeTypedStatement: {0}"_s, outcome.error);
+        done(outcome);
+        return;
+    case StoredSql::TypedKind::Write:
+        break;
+    }
+    Transaction transaction;
+    transaction.addStatement(sql);
+    m_gate->submit(std::move(transaction), context, [done = std::move(done)](const WriteResult &result) {
+        TypedStatementResult written;
+        written.wrote = true;
+        written.ok = result.ok;
+        written.error = result.error;
+        written.rowsAffected = result.rowsAffected;
+        if (!result.ok)
+            log().warn(u"executeTypedStatement: {0}"_s, result.error);
+        done(written);
+    });
+}
+
+bool Database::backupTo(const QString &path, QString *error)
+{
+    const auto failed = [error](const QString &reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    if (!m_read.isOpen())
+        return failed(u"the database is not open"_s);
+    QFile::remove(path);
+    sqlite3 *target = nullptr;
+    if (sqlite3_open_v2(
+            path.toUtf8().constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK) {
+        const QString reason = QString::fromUtf8(sqlite3_errmsg(target));
+        sqlite3_close(target);
+        return failed(reason);
+    }
+    sqlite3_backup *backup = sqlite3_backup_init(target, "main", m_read.handle(), "main");
+    if (!backup) {
+        const QString reason = QString::fromUtf8(sqlite3_errmsg(target));
+        sqlite3_close(target);
+        return failed(reason);
+    }
+    // All pages in one step: the copy is of one committed state.
+    const int rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    const QString reason = QString::fromUtf8(sqlite3_errmsg(target));
+    sqlite3_close(target);
+    if (rc != SQLITE_DONE) {
+        QFile::remove(path);
+        return failed(reason);
+    }
+    return true;
 }
 
 bool Database::checkForUser()

@@ -25,6 +25,15 @@ class TransactionList;
 class WriteGate;
 struct WriteResult;
 
+// What one typed statement did: its rows for a read, the rows it changed for a write.
+struct TypedStatementResult {
+    bool ok = false;
+    bool wrote = false;
+    QString error;
+    SqlResult rows;
+    qint64 rowsAffected = 0;
+};
+
 // The application's one local SQLite database: the live file and its backup
 // and downloaded siblings in the storage directory, a read connection used
 // synchronously on the UI thread, and the write gate whose worker owns the
@@ -88,6 +97,14 @@ public:
     void executeNonQuery(const QString &sql, const QStringList &names = {}, const QVariantList &values = {},
         DatabaseResponder *responder = nullptr);
 
+    // One statement as a person typed it. A read runs at once on the read
+    // connection and `done` is called before this returns; a write runs as a
+    // one-statement transaction through the write gate and `done` follows its
+    // commit. Transaction control, ATTACH/DETACH and more than one statement
+    // are refused before anything runs.
+    void executeTypedStatement(
+        const QString &sql, QObject *context, std::function<void(const TypedStatementResult &)> done);
+
     // True when `users` holds a row; hands its user name and language on.
     // A missing table throws DatabaseError.
     [[nodiscard]] bool checkForUser();
@@ -134,6 +151,11 @@ public:
     // Deletes the live, backup and downloaded files and ends the application;
     // a failed deletion is reported and the application goes on.
     bool clearAllData(QString *error = nullptr);
+
+    // A consistent copy of the live file as it stands between commits, made
+    // with SQLite's backup API from the read connection, so no write is seen
+    // half done. The target is replaced.
+    bool backupTo(const QString &path, QString *error = nullptr);
 
     // A file that may replace the live one: it opens as SQLite, passes
     // PRAGMA integrity_check and holds the server-built core tables.

@@ -73,6 +73,8 @@ public:
     SqlResult(const QStringList &columns, const QList<bool> &dateColumns);
 
     [[nodiscard]] qsizetype size() const { return m_rows; }
+    // The column names in the statement's order, duplicates kept.
+    [[nodiscard]] QStringList columns() const { return m_data ? m_data->columns : QStringList(); }
     [[nodiscard]] qsizetype count() const { return m_rows; }
     [[nodiscard]] bool isEmpty() const { return m_rows == 0; }
     [[nodiscard]] SqlRow at(qsizetype row) const;

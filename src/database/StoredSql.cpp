@@ -46,12 +46,27 @@ int readsAndUpdatesColumn(
     return SQLITE_DENY;
 }
 
+// A statement a person typed: anything but what would hold the write gate's
+// transaction open past its job or reach a file beside the database.
+int staysInsideTheGate(void *, int action, const char *, const char *, const char *, const char *)
+{
+    switch (action) {
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+        return SQLITE_DENY;
+    default:
+        return SQLITE_OK;
+    }
+}
+
 using Authorizer = int (*)(void *, int, const char *, const char *, const char *, const char *);
 
 // Compiles the text under the authorizer: one statement, nothing after it, and
-// read-only when asked.
-bool compiles(
-    Database &db, const QString &sql, Authorizer authorizer, void *context, bool readOnly, QString *reason)
+// read-only when asked. `writes` learns whether the statement could write.
+bool compiles(Database &db, const QString &sql, Authorizer authorizer, void *context, bool readOnly,
+    QString *reason, bool *writes = nullptr)
 {
     sqlite3 *handle = db.readConnection().handle();
     if (!handle) {
@@ -86,6 +101,8 @@ bool compiles(
         if (reason)
             *reason = u"more than one statement"_s;
     }
+    if (ok && writes)
+        *writes = !sqlite3_stmt_readonly(stmt);
     sqlite3_finalize(next);
     sqlite3_finalize(stmt);
     return ok;
@@ -95,6 +112,14 @@ bool compiles(
 bool StoredSql::isReadOnly(Database &db, const QString &sql, QString *reason)
 {
     return compiles(db, sql, &readsOnly, nullptr, true, reason);
+}
+
+StoredSql::TypedKind StoredSql::classifyTyped(Database &db, const QString &sql, QString *reason)
+{
+    bool writes = false;
+    if (!compiles(db, sql, &staysInsideTheGate, nullptr, false, reason, &writes))
+        return TypedKind::Refused;
+    return writes ? TypedKind::Write : TypedKind::Read;
 }
 
 bool StoredSql::isColumnUpdate(

@@ -24,6 +24,12 @@ public:
 
     [[nodiscard]] static bool isReadOnly(Database &db, const QString &sql, QString *reason = nullptr);
 
+    // A statement a person typed on the query page, which may also write: one
+    // statement without transaction control or ATTACH/DETACH, since those
+    // would hold back the write gate or reach past it to another file.
+    enum class TypedKind { Refused, Read, Write };
+    [[nodiscard]] static TypedKind classifyTyped(Database &db, const QString &sql, QString *reason = nullptr);
+
     // An update into which stored SQL was spliced: one statement that reads and
     // writes nothing but the one column of the one table.
     [[nodiscard]] static bool isColumnUpdate(Database &db, const QString &sql, const QString &table,
