@@ -23,11 +23,13 @@ struct Stored {
     QByteArray digest;
 };
 
-QByteArray derive(const QString &pin, const QByteArray &salt, int iterations)
+QByteArray derive(
+    const QString &pin, const QByteArray &salt, int iterations, PinDigest::LetterCase letterCase)
 {
-    // Letter case never matters to the auditor; blanks do.
+    // Blanks always count.
+    const QString text = letterCase == PinDigest::LetterCase::Ignored ? pin.toLower() : pin;
     return QPasswordDigestor::deriveKeyPbkdf2(
-        QCryptographicHash::Sha256, pin.toLower().toUtf8(), salt, iterations, PinDigest::DIGEST_BYTES);
+        QCryptographicHash::Sha256, text.toUtf8(), salt, iterations, PinDigest::DIGEST_BYTES);
 }
 
 std::optional<Stored> parse(const QString &stored)
@@ -63,8 +65,9 @@ bool sameBytes(const QByteArray &a, const QByteArray &b)
 }
 } // namespace
 
-PinDigest::PinDigest(int iterations)
+PinDigest::PinDigest(int iterations, LetterCase letterCase)
     : m_iterations(qBound(1, iterations, MAX_ITERATIONS))
+    , m_letterCase(letterCase)
 { }
 
 QString PinDigest::hash(const QString &pin) const
@@ -72,16 +75,16 @@ QString PinDigest::hash(const QString &pin) const
     quint32 words[SALT_BYTES / sizeof(quint32)];
     QRandomGenerator::system()->fillRange(words);
     const QByteArray salt(reinterpret_cast<const char *>(words), SALT_BYTES);
-    const QByteArray digest = derive(pin, salt, m_iterations);
+    const QByteArray digest = derive(pin, salt, m_iterations, m_letterCase);
     return u"%1$%2$%3$%4"_s.arg(SCHEME)
         .arg(m_iterations)
         .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(digest.toBase64()));
 }
 
-bool PinDigest::matches(const QString &pin, const QString &stored)
+bool PinDigest::matches(const QString &pin, const QString &stored, LetterCase letterCase)
 {
     const std::optional<Stored> s = parse(stored);
-    return s && sameBytes(derive(pin, s->salt, s->iterations), s->digest);
+    return s && sameBytes(derive(pin, s->salt, s->iterations, letterCase), s->digest);
 }
 
 bool PinDigest::isStoredForm(const QString &stored)

@@ -19,13 +19,18 @@ public:
     static constexpr int SALT_BYTES = 16;
     static constexpr int DIGEST_BYTES = 32;
 
-    explicit PinDigest(int iterations = DEFAULT_ITERATIONS);
+    // A PIN's letter case never matters to the auditor; other secrets kept
+    // in this form (the query-page password) are compared exactly.
+    enum class LetterCase { Ignored, Counts };
+
+    explicit PinDigest(int iterations = DEFAULT_ITERATIONS, LetterCase letterCase = LetterCase::Ignored);
 
     // A new random salt every time.
     [[nodiscard]] QString hash(const QString &pin) const;
     // Whether the PIN gives the stored digest; false for an empty or
     // unreadable stored value.
-    [[nodiscard]] static bool matches(const QString &pin, const QString &stored);
+    [[nodiscard]] static bool matches(
+        const QString &pin, const QString &stored, LetterCase letterCase = LetterCase::Ignored);
     // Whether a value is in the stored form at all.
     [[nodiscard]] static bool isStoredForm(const QString &stored);
 
@@ -33,6 +38,7 @@ public:
 
 private:
     int m_iterations;
+    LetterCase m_letterCase;
 };
 
 } // namespace qtx

@@ -8,7 +8,7 @@ namespace qtx {
 class Clock;
 
 // The password of the hidden query page. The setting holds only a salted
-// digest ("pbkdf2-sha256$<iterations>$<salt, Base64>$<digest, Base64>"), never
+// digest in the PIN's stored form (PinDigest, letter case kept), never
 // the password; without the setting the page cannot be opened at all. The
 // typed text is compared exactly (letter case and blanks count). Each wrong
 // try doubles the wait before the next try is even looked at, from one second
@@ -17,8 +17,6 @@ class QueryPagePassword
 {
 public:
     static constexpr QLatin1StringView SETTING{"queryPage/passwordHash"};
-    static constexpr QLatin1StringView SCHEME{"pbkdf2-sha256"};
-    static constexpr int DEFAULT_ITERATIONS = 50000;
     static constexpr int FIRST_DELAY_MS = 1000;
     static constexpr int MAX_DELAY_MS = 300000;
 
@@ -35,7 +33,7 @@ public:
 
     // The stored form for a password, with a new random salt; what a
     // device's settings are given.
-    [[nodiscard]] static QString digest(const QString &password, int iterations = DEFAULT_ITERATIONS);
+    [[nodiscard]] static QString digest(const QString &password, int iterations = 50000);
     [[nodiscard]] static bool matches(const QString &typed, const QString &stored);
 
 private:
