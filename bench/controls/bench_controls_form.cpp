@@ -137,6 +137,12 @@ int main(int argc, char *argv[])
         "  controls:           %8.1f ms   longest event-loop turn %7.1f ms\n", o.totalMs, o.longestTurnMs);
     std::printf("  QLabel+QLineEdit+QPushButton: %8.1f ms   longest event-loop turn %7.1f ms\n", p.totalMs,
         p.longestTurnMs);
-    std::printf("  ratio controls / plain: %.2fx\n", o.totalMs / p.totalMs);
+    // Each run of ours sits beside a plain run made just after it, so a pair shares the load of the machine.
+    QList<double> ratios;
+    for (int i = 0; i < RUNS; ++i)
+        ratios.append(ours.at(i).totalMs / plain.at(i).totalMs);
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("  ratio controls / plain: %.2fx (pairs: median %.2fx, range %.2fx to %.2fx)\n",
+        o.totalMs / p.totalMs, ratios.at(RUNS / 2), ratios.front(), ratios.back());
     return 0;
 }

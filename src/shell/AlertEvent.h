@@ -10,9 +10,9 @@ namespace qtx {
 // What an alert request carries, by name:
 // `AlertEvent(AlertEvent::SHOW_ALERT, {.title = ..., .message = ..., .isErrorAlert = false})`.
 struct AlertEventOptions {
-    QString title;
-    QString message;
-    QStringList data;
+    QString title = {};
+    QString message = {};
+    QStringList data = {};
     bool isErrorAlert = true;
     bool isSuccessAlert = false;
     bool isInfoAlert = false;

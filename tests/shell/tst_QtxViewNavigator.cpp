@@ -1,6 +1,7 @@
 #include "controls/widgets/QTXIconBtn.h"
 #include "platform/events/EventTarget.h"
 #include "shell/widgets/PlaceholderView.h"
+#include "shell/widgets/QTXActionBarSkinBlack.h"
 #include "shell/widgets/QTXMobileView.h"
 #include "shell/widgets/QtxActionBar.h"
 #include "shell/widgets/QtxViewNavigator.h"
@@ -74,6 +75,9 @@ private Q_SLOTS:
     void backAndHomeIconsNavigate();
     void iconsOffTheNavigatorDoNothing();
     void screenWithoutBackIconKeepsItOff();
+    void titleBarSkinStateFollowsTheShownContent();
+    void skinStateNames_data();
+    void skinStateNames();
     void slideEndsWithScreenInPlace();
     void navigatorClosedMidSlideIsSafe();
     void tapOutsideTextEntryClearsFocus();
@@ -191,6 +195,65 @@ void tst_QtxViewNavigator::screenWithoutBackIconKeepsItOff()
     QVERIFY(view->navigationContent().isEmpty());
     QVERIFY(m_nav->actionBar()->navigationContent().isEmpty());
     QCOMPARE(view->actionContent().size(), 1);
+}
+
+void tst_QtxViewNavigator::titleBarSkinStateFollowsTheShownContent()
+{
+    {
+        QtxActionBar fresh;
+        QCOMPARE(fresh.skin()->currentState(), u"titleContentWithActionAndNavigation"_s);
+        QCOMPARE(fresh.skin()->hostComponent(), &fresh);
+        QCOMPARE(fresh.pmBtn(), nullptr);
+    }
+    QTXActionBarSkinBlack *skin = m_nav->actionBar()->skin();
+    m_nav->pushView(u"A"_s);
+    m_nav->pushView(u"NoBack"_s);
+    QCoreApplication::processEvents();
+    QCOMPARE(skin->currentState(), u"titleWithAction"_s);
+    // The home icon sits in the skin's action group, where a tap reaches it.
+    QTXMobileView *noBack = m_nav->activeView();
+    QCOMPARE(noBack->homeIcon()->parentWidget(), skin->actionGroup());
+    QTest::mouseClick(noBack->homeIcon(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_nav->stackNames(), QStringList{u"A"_s});
+    QCOMPARE(skin->currentState(), u"titleWithActionAndNavigation"_s);
+    QCOMPARE(skin->titleText(), u"A"_s);
+    QTest::mouseClick(m_nav->activeView()->backIcon(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_nav->length(), 0);
+    QCOMPARE(skin->currentState(), u"title"_s);
+    QVERIFY(m_nav->actionBar()->navigationContent().isEmpty());
+}
+
+void tst_QtxViewNavigator::skinStateNames_data()
+{
+    QTest::addColumn<bool>("titleContent");
+    QTest::addColumn<bool>("action");
+    QTest::addColumn<bool>("navigation");
+    QTest::addColumn<QString>("state");
+    QTest::newRow("content-both") << true << true << true << u"titleContentWithActionAndNavigation"_s;
+    QTest::newRow("content-nav") << true << false << true << u"titleContentWithNavigation"_s;
+    QTest::newRow("content-action") << true << true << false << u"titleContentWithAction"_s;
+    QTest::newRow("content") << true << false << false << u"titleContent"_s;
+    QTest::newRow("title-both") << false << true << true << u"titleWithActionAndNavigation"_s;
+    QTest::newRow("title-nav") << false << false << true << u"titleWithNavigation"_s;
+    QTest::newRow("title-action") << false << true << false << u"titleWithAction"_s;
+    QTest::newRow("title") << false << false << false << u"title"_s;
+}
+
+void tst_QtxViewNavigator::skinStateNames()
+{
+    QFETCH(bool, titleContent);
+    QFETCH(bool, action);
+    QFETCH(bool, navigation);
+    QFETCH(QString, state);
+    QCOMPARE(QTXActionBarSkinBlack::stateFor(titleContent, action, navigation), state);
+    QtxActionBar bar;
+    QTXActionBarSkinBlack *skin = bar.skin();
+    QVERIFY(skin->setCurrentState(state));
+    QCOMPARE(skin->currentState(), state);
+    QVERIFY(!skin->setCurrentState(state + u"X"_s));
+    QCOMPARE(skin->currentState(), state);
 }
 
 void tst_QtxViewNavigator::slideEndsWithScreenInPlace()

@@ -24,6 +24,7 @@
 #include "platform/ui/EmbeddedFonts.h"
 #include "platform/ui/EmbeddedIcons.h"
 #include "shell/widgets/AlertManager.h"
+#include "shell/widgets/HomeIcon.h"
 #include "shell/widgets/QTXAlertPopUp.h"
 #include "shell/widgets/QTXBusyIndicBlocker.h"
 #include "shell/widgets/QTXMobileView.h"
@@ -110,6 +111,11 @@ void tst_ShellScreens::screensFitTheirTexts()
     QTXMobileView *screen = nav.activeView();
     QVERIFY(screen);
     check(&nav, u"navigator"_s);
+    {
+        // The title bar's skin fills the bar behind its groups.
+        const QColor bar = StyleRegistry::instance().color(u"QtxActionBar"_s, u"bgColor"_s, QColor(0x1F2A36));
+        QVERIFY(test::near(test::rendered(&nav).pixel(size.width() / 2, 1), bar.rgb()));
+    }
     // Too long for a phone's bar: the title ends in an ellipsis and keeps its whole text.
     QCOMPARE(nav.actionBar()->title(), u"Contact Support and Device Diagnostics"_s);
     QCOMPARE(nav.actionBar()->titleDisplay()->text().endsWith(QChar(0x2026)), logical.width() < 600);
@@ -173,6 +179,27 @@ void tst_ShellScreens::screensFitTheirTexts()
     const QPoint inHeader = pane->header()->mapTo(
         &nav, QPoint(pane->header()->width() - qRound(6 * scale), pane->header()->height() / 2));
     QVERIFY(test::near(shown.pixel(inHeader), qRgb(0x2E, 0x89, 0xC2)));
+
+    {
+        // The drawn home symbol: the house's wall is filled, the sky beside the roof is not.
+        QWidget backdrop;
+        backdrop.setAutoFillBackground(true);
+        QPalette dark = backdrop.palette();
+        dark.setColor(QPalette::Window, QColor(0x1F2A36));
+        backdrop.setPalette(dark);
+        auto *icon = new HomeIcon(&backdrop);
+        const int side = qRound(32 * scale);
+        QCOMPARE(icon->sizeHint(), QSize(side, side));
+        icon->setGeometry(0, 0, side, side);
+        backdrop.resize(side, side);
+        const QImage home = test::rendered(&backdrop);
+        test::keepScreenshot(home, u"homeicon-"_s + tag);
+        const auto at
+            = [&](double x, double y) { return home.pixel(qRound(x * side / 32), qRound(y * side / 32)); };
+        QVERIFY(test::near(at(10, 24), qRgb(0xFF, 0xFF, 0xFF)));
+        QVERIFY(test::near(at(16, 26), qRgb(0x1F, 0x2A, 0x36)));
+        QVERIFY(test::near(at(4, 6), qRgb(0x1F, 0x2A, 0x36)));
+    }
 
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
 }

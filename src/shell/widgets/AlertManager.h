@@ -20,8 +20,8 @@ using AlertHandler = std::function<void(AlertPopUpEvent &)>;
 // What one alert shows and does, by name:
 // `showAlert({.title = ..., .message = ..., .host = this, .isError = false})`.
 struct AlertOptions {
-    QString title;
-    QString message;
+    QString title = {};
+    QString message = {};
     // The screen a screen-hosted alert covers; the "Mobile" variants ignore it.
     QTXMobileView *host = nullptr;
     bool isError = true;

@@ -2,100 +2,54 @@
 
 #include "platform/events/EventTarget.h"
 #include "platform/ui/StyleRegistry.h"
+#include "shell/widgets/QTXActionBarSkinBlack.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QPainter>
 
 namespace qtx {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-// A title longer than the room between the icons ends in an ellipsis instead of being cut at both ends.
-class TitleLabel : public QLabel
-{
-public:
-    explicit TitleLabel(QWidget *parent)
-        : QLabel(parent)
-    {
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-    void setFullText(const QString &text)
-    {
-        m_full = text;
-        elide();
-    }
-    [[nodiscard]] const QString &fullText() const { return m_full; }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        return {fontMetrics().horizontalAdvance(m_full), QLabel::sizeHint().height()};
-    }
-    [[nodiscard]] QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QLabel::resizeEvent(event);
-        elide();
-    }
-    void changeEvent(QEvent *event) override
-    {
-        QLabel::changeEvent(event);
-        if (event->type() == QEvent::FontChange)
-            elide();
-    }
-
-private:
-    void elide()
-    {
-        const QMargins m = contentsMargins();
-        const int room = qMax(0, width() - m.left() - m.right());
-        setText(fontMetrics().elidedText(m_full, Qt::ElideRight, room));
-        setToolTip(text() == m_full ? QString() : m_full);
-    }
-    QString m_full;
-};
-} // namespace
 
 QtxActionBar::QtxActionBar(QWidget *parent)
     : QWidget(parent)
 {
     const StyleRegistry &styles = StyleRegistry::instance();
     m_scaleFactor = styles.number(u"QtxActionBar"_s, u"scaleFactor"_s, 1);
-    auto *row = new QHBoxLayout(this);
-    const int pad = qRound(6 * m_scaleFactor);
-    row->setContentsMargins(pad, 0, pad, 0);
-    row->setSpacing(pad);
-    m_navigationBox = new QWidget(this);
-    m_actionBox = new QWidget(this);
-    m_navigationGroup = new QHBoxLayout(m_navigationBox);
-    m_actionGroup = new QHBoxLayout(m_actionBox);
-    for (QHBoxLayout *group : {m_navigationGroup, m_actionGroup}) {
-        group->setContentsMargins(0, 0, 0, 0);
-        group->setSpacing(pad);
-    }
-    m_actionGroup->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_navigationGroup->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_title = new TitleLabel(this);
-    m_title->setAlignment(Qt::AlignCenter);
-    m_title->setTextFormat(Qt::PlainText);
-    styles.applyTextStyle(m_title, styles.text(u"QtxActionBar"_s, u"titleStyleName"_s, u"viewTitle"_s));
-    row->addWidget(m_navigationBox);
-    row->addWidget(m_title, 1);
-    row->addWidget(m_actionBox);
+    m_skin = new QTXActionBarSkinBlack(this);
+    auto *whole = new QHBoxLayout(this);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(m_skin);
+    m_navigationGroup = static_cast<QHBoxLayout *>(m_skin->navigationGroup()->layout());
+    m_actionGroup = static_cast<QHBoxLayout *>(m_skin->actionGroup()->layout());
     setFixedHeight(qRound(styles.number(u"QtxActionBar"_s, u"height"_s, 48) * m_scaleFactor));
 }
 
 void QtxActionBar::setTitle(const QString &title)
 {
-    static_cast<TitleLabel *>(m_title)->setFullText(title);
+    m_skin->setTitleText(title);
+    updateSkinState();
 }
 
 QString QtxActionBar::title() const
 {
-    return static_cast<TitleLabel *>(m_title)->fullText();
+    return m_skin->titleText();
+}
+
+QLabel *QtxActionBar::titleDisplay() const
+{
+    return m_skin->titleDisplay();
+}
+
+QTXIconBtn *QtxActionBar::pmBtn() const
+{
+    return m_skin->pmBtn();
+}
+
+void QtxActionBar::updateSkinState()
+{
+    // The bar shows a title text, never title content of its own.
+    m_skin->setCurrentState(
+        QTXActionBarSkinBlack::stateFor(false, !m_action.isEmpty(), !m_navigation.isEmpty()));
 }
 
 void QtxActionBar::fill(
@@ -121,22 +75,25 @@ void QtxActionBar::fill(
 
 void QtxActionBar::setNavigationContent(const QList<QWidget *> &content)
 {
-    fill(m_navigationGroup, m_navigation, content, m_navigationBox);
+    fill(m_navigationGroup, m_navigation, content, m_skin->navigationGroup());
     balanceSides();
+    updateSkinState();
 }
 
 void QtxActionBar::setActionContent(const QList<QWidget *> &content)
 {
-    fill(m_actionGroup, m_action, content, m_actionBox);
+    fill(m_actionGroup, m_action, content, m_skin->actionGroup());
     balanceSides();
+    updateSkinState();
 }
 
 void QtxActionBar::balanceSides()
 {
     // Both sides as wide as the wider one, so the title stays in the middle of the bar.
     const int wide = qMax(m_navigationGroup->sizeHint().width(), m_actionGroup->sizeHint().width());
-    m_navigationBox->setFixedWidth(m_navigation.isEmpty() && m_action.isEmpty() ? 0 : wide);
-    m_actionBox->setFixedWidth(m_navigation.isEmpty() && m_action.isEmpty() ? 0 : wide);
+    const int both = m_navigation.isEmpty() && m_action.isEmpty() ? 0 : wide;
+    m_skin->navigationGroup()->setFixedWidth(both);
+    m_skin->actionGroup()->setFixedWidth(both);
 }
 
 QList<QWidget *> QtxActionBar::navigationContent() const
@@ -163,12 +120,6 @@ void QtxActionBar::setScleFactor(double factor)
         return;
     m_scaleFactor = factor;
     EventTarget::announceChange(this, u"scleFactor"_s);
-}
-
-void QtxActionBar::paintEvent(QPaintEvent *)
-{
-    QPainter(this).fillRect(
-        rect(), StyleRegistry::instance().color(u"QtxActionBar"_s, u"bgColor"_s, QColor(0x1F2A36)));
 }
 
 } // namespace qtx

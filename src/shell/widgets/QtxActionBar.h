@@ -10,6 +10,9 @@ class QLabel;
 
 namespace qtx {
 
+class QTXActionBarSkinBlack;
+class QTXIconBtn;
+
 // The navigator's title bar: the active screen's navigation content at the
 // left, its title in the middle and its action content at the right.
 class QtxActionBar : public QWidget
@@ -30,21 +33,20 @@ public:
     [[nodiscard]] double scaleFactor() const { return m_scaleFactor; }
     void setScleFactor(double factor);
 
-    [[nodiscard]] QLabel *titleDisplay() const { return m_title; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
+    [[nodiscard]] QTXActionBarSkinBlack *skin() const { return m_skin; }
+    // Skin parts the skin may leave out: then null.
+    [[nodiscard]] QLabel *titleDisplay() const;
+    [[nodiscard]] QTXIconBtn *pmBtn() const;
 
 private:
     void balanceSides();
+    void updateSkinState();
     static void fill(QHBoxLayout *group, QList<QPointer<QWidget>> &current, const QList<QWidget *> &content,
         QWidget *owner);
 
-    QWidget *m_navigationBox = nullptr;
-    QWidget *m_actionBox = nullptr;
+    QTXActionBarSkinBlack *m_skin = nullptr;
     QHBoxLayout *m_navigationGroup = nullptr;
     QHBoxLayout *m_actionGroup = nullptr;
-    QLabel *m_title = nullptr;
     QList<QPointer<QWidget>> m_navigation;
     QList<QPointer<QWidget>> m_action;
     double m_scaleFactor = 1;
