@@ -119,6 +119,17 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     ApplicationStyles::install(160);
     AuditConstants::setDeviceType(ZorvikUtils::DEVICE_IOS);
+    // "controls" or "plain" builds only that form, for a profiler to count one side alone.
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (only == u"controls"_s || only == u"plain"_s) {
+        const auto fill = only == u"controls"_s ? fillControls : fillPlain;
+        QList<Figures> runs;
+        for (int i = 0; i <= RUNS; ++i)
+            runs.append(buildOnce(fill));
+        runs.removeFirst();
+        std::printf("  %s alone: %8.1f ms (median of %d)\n", argv[1], median(runs).totalMs, RUNS);
+        return 0;
+    }
     // Warm both paths once: fonts, styles and icons are loaded on first use.
     buildOnce(fillControls);
     buildOnce(fillPlain);

@@ -72,6 +72,8 @@ void QTXFormTiLabelled::createChildren()
     QPalette p = m_caption->palette();
     p.setColor(QPalette::WindowText, Qt::black);
     m_caption->setPalette(p);
+    // Its text from the start, so the first measurement is of the text it will show.
+    m_caption->setText(captionText());
     m_caption->show();
     setTextTop(32 * AuditConstants::APP_SCALE_FACTOR());
 }
@@ -81,10 +83,18 @@ void QTXFormTiLabelled::commitProperties()
     QTXTiFormItem::commitProperties();
     if (std::exchange(m_lblTxtDirty, false)) {
         // The marker is decided here: a later change of required leaves the caption as it is.
-        m_caption->setText(required() ? m_lblTxt + u'*' : m_lblTxt);
-        updateGeometry();
+        const QString shown = captionText();
+        if (shown != m_caption->text()) {
+            m_caption->setText(shown);
+            hintChanged();
+        }
     }
     nativeInput()->setEchoMode(isPassword() ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+QString QTXFormTiLabelled::captionText() const
+{
+    return required() ? m_lblTxt + u'*' : m_lblTxt;
 }
 
 int QTXFormTiLabelled::captionHeight() const

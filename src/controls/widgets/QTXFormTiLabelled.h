@@ -48,6 +48,7 @@ protected:
 
 private:
     [[nodiscard]] int captionHeight() const;
+    [[nodiscard]] QString captionText() const;
 
     QString m_lblTxt;
     bool m_lblTxtDirty = false;

@@ -38,7 +38,13 @@ void QTXTiFormItem::setStyleName(const QString &name)
 {
     m_styleName = name;
     m_scale = StyleRegistry::instance().number(m_styleName, u"scaleFactor"_s, 1);
-    updateGeometry();
+    hintChanged();
+}
+
+void QTXTiFormItem::hintChanged()
+{
+    if (!m_measuring)
+        updateGeometry();
 }
 
 void QTXTiFormItem::setText(const QString &text)
@@ -134,7 +140,7 @@ void QTXTiFormItem::setTextTop(double top)
         return;
     m_textTop = top;
     EventTarget::announceChange(this, u"textTop"_s);
-    updateGeometry();
+    hintChanged();
     m_commit.invalidate();
 }
 
@@ -236,7 +242,7 @@ void QTXTiFormItem::createChildren()
     m_native->raise();
     m_native->show();
     placeChildren();
-    updateGeometry();
+    hintChanged();
 }
 
 void QTXTiFormItem::applyMasking()
@@ -410,7 +416,13 @@ void QTXTiFormItem::hideError()
 int QTXTiFormItem::inputHeight() const
 {
     const int least = qRound(40 * AuditConstants::APP_SCALE_FACTOR());
-    return m_native ? qMax(least, m_native->sizeHint().height()) : least;
+    if (!m_native)
+        return least;
+    if (m_inputHint < 0 || m_native->font() != m_inputHintFont) {
+        m_inputHintFont = m_native->font();
+        m_inputHint = m_native->sizeHint().height();
+    }
+    return qMax(least, m_inputHint);
 }
 
 int QTXTiFormItem::measuredFieldHeight() const
@@ -420,7 +432,12 @@ int QTXTiFormItem::measuredFieldHeight() const
 
 QSize QTXTiFormItem::sizeHint() const
 {
-    const_cast<QTXTiFormItem *>(this)->createChildren();
+    if (!m_native) {
+        auto *self = const_cast<QTXTiFormItem *>(this);
+        self->m_measuring = true;
+        self->createChildren();
+        self->m_measuring = false;
+    }
     return {qRound(300 * m_scale), fieldTop() + measuredFieldHeight()};
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/CommitScheduler.h"
 
+#include <QFont>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -96,6 +97,9 @@ protected:
     virtual void placeChildren();
     void invalidateProperties() { m_commit.invalidate(); }
     [[nodiscard]] bool childrenCreated() const { return m_native != nullptr; }
+    // Tells the layout that the size hint changed; not while the layout is measuring this field,
+    // which then takes the new hint at once without a second pass.
+    void hintChanged();
 
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -131,6 +135,11 @@ private:
     bool m_editableDirty = false;
     bool m_ordinaryShown = true;
     double m_scale = 1;
+
+    bool m_measuring = false;
+    // The input's height hint and the font it was measured with: the line edit measures anew on every call.
+    mutable int m_inputHint = -1;
+    mutable QFont m_inputHintFont;
 
     QLabel *m_errorLabel = nullptr;
     QTXStageTextInput *m_native = nullptr;
