@@ -6,6 +6,7 @@
 #include "database/AuditMasterSql.h"
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
+#include "platform/events/EventTarget.h"
 #include "support/FixtureBuilder.h"
 
 #include <QCoreApplication>
@@ -147,7 +148,8 @@ int main(int argc, char **argv)
     qtx::Database db(dir.path());
     qtx::DatabaseResponder responder;
     bool opened = false;
-    QObject::connect(&responder, &qtx::DatabaseResponder::resultEvent, &app, [&] { opened = true; });
+    qtx::EventTarget::addEventListener(
+        &responder, QString(qtx::DatabaseEvent::RESULT_EVENT), &app, [&](qtx::Event &) { opened = true; });
     db.init(&responder);
     QElapsedTimer wait;
     wait.start();

@@ -4,6 +4,7 @@
 #include "database/DatabaseResponder.h"
 #include "database/DatabaseTransactionManager.h"
 #include "database/Transaction.h"
+#include "platform/events/EventTarget.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -111,8 +112,10 @@ bool openDatabase(Database &db)
     DatabaseResponder responder;
     bool done = false;
     bool ok = false;
-    QObject::connect(&responder, &DatabaseResponder::resultEvent, &responder, [&] { done = ok = true; });
-    QObject::connect(&responder, &DatabaseResponder::errorEvent, &responder, [&] { done = true; });
+    EventTarget::addEventListener(
+        &responder, QString(DatabaseEvent::RESULT_EVENT), &responder, [&](Event &) { done = ok = true; });
+    EventTarget::addEventListener(
+        &responder, QString(DatabaseEvent::ERROR_EVENT), &responder, [&](Event &) { done = true; });
     db.init(&responder);
     while (!done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -130,8 +133,8 @@ QueueFigures queueWrite(const QString &directory)
 
     DatabaseTransactionManager manager(&db);
     bool finished = false;
-    QObject::connect(
-        &manager, &DatabaseTransactionManager::processingDone, &manager, [&] { finished = true; });
+    EventTarget::addEventListener(&manager, QString(DatabaseTransactionManagerEvent::PROCESSING_COMPLETE),
+        &manager, [&](Event &) { finished = true; });
 
     // A zero timer fires once per turn of the event loop: the largest gap
     // between two firings is the longest time the UI thread was kept busy.

@@ -14,6 +14,7 @@
 #include "devserver/ServerDatabase.h"
 #include "enrolment/AlertDetailQuery.h"
 #include "enrolment/HomeAlerts.h"
+#include "platform/events/EventTarget.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -98,11 +99,12 @@ int main(int argc, char *argv[])
     DatabaseResponder responder;
     QEventLoop loop;
     bool opened = false;
-    QObject::connect(&responder, &DatabaseResponder::resultEvent, &loop, [&] {
+    EventTarget::addEventListener(&responder, QString(DatabaseEvent::RESULT_EVENT), &loop, [&](Event &) {
         opened = true;
         loop.quit();
     });
-    QObject::connect(&responder, &DatabaseResponder::errorEvent, &loop, &QEventLoop::quit);
+    EventTarget::addEventListener(
+        &responder, QString(DatabaseEvent::ERROR_EVENT), &loop, [&](Event &) { loop.quit(); });
     db.init(&responder);
     loop.exec();
     if (!opened) {

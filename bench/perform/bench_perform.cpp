@@ -13,6 +13,7 @@
 #include "perform/QuestionCounter.h"
 #include "perform/SectionRepeatUtil.h"
 #include "platform/core/Clock.h"
+#include "support/EventSpy.h"
 #include "support/FixtureBuilder.h"
 
 #include <QCoreApplication>
@@ -129,11 +130,12 @@ double rawInstantiation(sqlite3 *db, const QString &audit)
 bool runQueued(Database &db, const Transaction &transaction)
 {
     DatabaseTransactionManager queue(&db);
-    QSignalSpy done(&queue, &DatabaseTransactionManager::processingDone);
+    EventSpy<DatabaseTransactionManagerEvent> done(
+        &queue, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
     queue.addTransaction(transaction);
     if (!done.wait(60000))
         return false;
-    return !done.first().first().value<DatabaseTransactionManagerEvent>().errorEncountered;
+    return !done.first().errorEncountered();
 }
 
 double median(std::vector<double> values)
@@ -159,7 +161,7 @@ int main(int argc, char **argv)
 
     Database db(dir.path());
     DatabaseResponder responder;
-    QSignalSpy opened(&responder, &DatabaseResponder::resultEvent);
+    EventSpy<DatabaseEvent> opened(&responder, DatabaseEvent::RESULT_EVENT);
     db.init(&responder);
     if (!opened.wait(10000))
         return 1;

@@ -84,9 +84,10 @@ double commit(Database &db, const QList<Transaction> &transactions)
     manager.setControl(&list);
     QEventLoop loop;
     bool failed = false;
-    QObject::connect(&manager, &DatabaseTransactionManager::processingDone, &loop,
+    EventTarget::listen<DatabaseTransactionManagerEvent>(&manager,
+        QString(DatabaseTransactionManagerEvent::PROCESSING_COMPLETE), &loop,
         [&](const DatabaseTransactionManagerEvent &event) {
-            failed = event.errorEncountered;
+            failed = event.errorEncountered();
             loop.quit();
         });
     list.setItems(transactions);

@@ -4,6 +4,7 @@
 
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
+#include "platform/events/EventTarget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -73,11 +74,13 @@ bool enrol(const QString &directory)
     qtx::Database db(directory);
     QEventLoop loop;
     bool ok = false;
-    QObject::connect(&responder, &qtx::DatabaseResponder::resultEvent, &loop, [&] {
-        ok = true;
-        loop.quit();
-    });
-    QObject::connect(&responder, &qtx::DatabaseResponder::errorEvent, &loop, &QEventLoop::quit);
+    qtx::EventTarget::addEventListener(
+        &responder, QString(qtx::DatabaseEvent::RESULT_EVENT), &loop, [&](qtx::Event &) {
+            ok = true;
+            loop.quit();
+        });
+    qtx::EventTarget::addEventListener(
+        &responder, QString(qtx::DatabaseEvent::ERROR_EVENT), &loop, [&](qtx::Event &) { loop.quit(); });
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     db.init(&responder);
     if (!ok)

@@ -7,6 +7,7 @@
 #include "devserver/BenchmarkDataGenerator.h"
 #include "devserver/DemoData.h"
 #include "devserver/ServerDatabase.h"
+#include "platform/events/EventTarget.h"
 #include "platform/log/Log.h"
 #include "state/NorvanHolder.h"
 #include "sync/CompleteSyncClient.h"
@@ -156,7 +157,8 @@ int main(int argc, char *argv[])
     NorvanHolder::follow(db);
     DatabaseResponder responder;
     bool opened = false;
-    QObject::connect(&responder, &DatabaseResponder::resultEvent, &responder, [&] { opened = true; });
+    EventTarget::addEventListener(
+        &responder, QString(DatabaseEvent::RESULT_EVENT), &responder, [&](Event &) { opened = true; });
     db.init(&responder);
     waitFor([&] { return opened; });
 

@@ -11,6 +11,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/StorageError.h"
 #include "platform/core/StoragePaths.h"
+#include "platform/events/EventTarget.h"
 #include "platform/log/Logger.h"
 
 #include <QCoreApplication>
@@ -295,11 +296,12 @@ void Database::init(DatabaseResponder *responder)
                 m_initResponder->dispatchEvent(DatabaseEvent::error(message));
             return;
         }
-        auto connection = std::make_shared<QMetaObject::Connection>();
+        auto listener = std::make_shared<EventTarget::ListenerId>();
         queueUserTables();
-        *connection = connect(m_transactionManager, &DatabaseTransactionManager::processingDone, this,
-            [this, connection](const DatabaseTransactionManagerEvent &) {
-                disconnect(*connection);
+        *listener = EventTarget::listen<DatabaseTransactionManagerEvent>(m_transactionManager,
+            QString(DatabaseTransactionManagerEvent::PROCESSING_COMPLETE), this,
+            [this, listener](const DatabaseTransactionManagerEvent &) {
+                EventTarget::removeEventListener(m_transactionManager, *listener);
                 if (m_initResponder)
                     m_initResponder->dispatchEvent(DatabaseEvent::result(QString(TABLES_CREATED)));
             });

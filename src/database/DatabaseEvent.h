@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QMetaType>
+#include "platform/events/Event.h"
+
+#include <QLatin1StringView>
 #include <QString>
 #include <QVariant>
 
@@ -8,15 +10,21 @@ namespace qtx {
 
 // The outcome of a database operation as its responder reports it. Neither
 // kind bubbles.
-struct DatabaseEvent {
+class DatabaseEvent : public Event
+{
+public:
     static constexpr QLatin1StringView RESULT_EVENT{"resultEvent"};
     static constexpr QLatin1StringView ERROR_EVENT{"errorEvent"};
 
-    QString type;
-    QVariant data;
+    DatabaseEvent(const QString &type, QVariant data)
+        : Event(type)
+        , m_data(std::move(data))
+    { }
 
-    [[nodiscard]] bool isResult() const { return type == RESULT_EVENT; }
-    [[nodiscard]] bool isError() const { return type == ERROR_EVENT; }
+    [[nodiscard]] const QVariant &data() const { return m_data; }
+
+    [[nodiscard]] bool isResult() const { return type() == RESULT_EVENT; }
+    [[nodiscard]] bool isError() const { return type() == ERROR_EVENT; }
 
     [[nodiscard]] static DatabaseEvent result(const QVariant &data = {})
     {
@@ -26,8 +34,9 @@ struct DatabaseEvent {
     {
         return {QString(ERROR_EVENT), data};
     }
+
+private:
+    QVariant m_data;
 };
 
 } // namespace qtx
-
-Q_DECLARE_METATYPE(qtx::DatabaseEvent)

@@ -1,19 +1,16 @@
 #include "database/DatabaseResponder.h"
 
+#include "platform/events/EventTarget.h"
+
 namespace qtx {
 
 DatabaseResponder::DatabaseResponder(QObject *parent)
     : QObject(parent)
-{
-    qRegisterMetaType<qtx::DatabaseEvent>();
-}
+{ }
 
-void DatabaseResponder::dispatchEvent(const DatabaseEvent &event)
+void DatabaseResponder::dispatchEvent(DatabaseEvent event)
 {
-    if (event.isError())
-        Q_EMIT errorEvent(event);
-    else
-        Q_EMIT resultEvent(event);
+    EventTarget::dispatchEvent(this, event);
 }
 
 } // namespace qtx

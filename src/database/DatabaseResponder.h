@@ -7,7 +7,8 @@
 namespace qtx {
 
 // An event channel without members of its own: a caller creates one, hands it
-// to a database operation and listens on it.
+// to a database operation and listens on it through EventTarget for
+// "resultEvent" and "errorEvent".
 class DatabaseResponder : public QObject
 {
     Q_OBJECT
@@ -15,12 +16,8 @@ class DatabaseResponder : public QObject
 public:
     explicit DatabaseResponder(QObject *parent = nullptr);
 
-    // Emits the signal that matches the event's type.
-    void dispatchEvent(const qtx::DatabaseEvent &event);
-
-Q_SIGNALS:
-    void resultEvent(const qtx::DatabaseEvent &event);
-    void errorEvent(const qtx::DatabaseEvent &event);
+    // Dispatches the event on this responder.
+    void dispatchEvent(DatabaseEvent event);
 };
 
 } // namespace qtx

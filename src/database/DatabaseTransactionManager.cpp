@@ -2,6 +2,7 @@
 
 #include "database/Database.h"
 #include "database/WriteGate.h"
+#include "platform/events/EventTarget.h"
 #include "platform/log/Logger.h"
 
 namespace qtx {
@@ -22,7 +23,6 @@ DatabaseTransactionManager::DatabaseTransactionManager(Database *database, bool 
     , m_ownList(new TransactionList(this))
     , m_supErrors(supErrors)
 {
-    qRegisterMetaType<qtx::DatabaseTransactionManagerEvent>();
     setControl(m_ownList);
 }
 
@@ -156,13 +156,13 @@ void DatabaseTransactionManager::onTransactionDone(const WriteResult &result)
 void DatabaseTransactionManager::finishRun()
 {
     setProcessing(false);
-    DatabaseTransactionManagerEvent event;
-    event.errorEncountered = m_runError;
+    QString message;
     if (m_commitFailed)
-        event.errorMessage = QString(COMMIT_FAILED_MESSAGE);
+        message = QString(COMMIT_FAILED_MESSAGE);
     else if (m_runError)
-        event.errorMessage = m_runMessages.join(u'\n');
-    Q_EMIT processingDone(event);
+        message = m_runMessages.join(u'\n');
+    DatabaseTransactionManagerEvent event(m_runError, message);
+    EventTarget::dispatchEvent(this, event);
 }
 
 } // namespace qtx

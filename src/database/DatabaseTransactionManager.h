@@ -16,8 +16,8 @@ struct WriteResult;
 
 // Works off the transactions added to the list it observes, one after
 // another, each through the database's write gate (begin, statements, commit;
-// rollback when a statement fails), and announces "processingDone" once the
-// list is empty. Lives on the UI thread; every writer owns one.
+// rollback when a statement fails), and dispatches "processingDone" on itself
+// through EventTarget once the list is empty. Lives on the UI thread; every writer owns one.
 class DatabaseTransactionManager : public QObject
 {
     Q_OBJECT
@@ -57,7 +57,6 @@ public:
     [[nodiscard]] Database *database() const { return m_database; }
 
 Q_SIGNALS:
-    void processingDone(const qtx::DatabaseTransactionManagerEvent &event);
     void isProcessingChange(bool isProcessing);
 
 private:

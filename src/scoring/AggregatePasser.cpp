@@ -10,15 +10,15 @@ bool AggregatePasser::hasPointer(const QVariant &pointer)
 std::optional<QString> AggregatePasser::scoreAggregate(const QString &key, const QVariant &formulaSeq)
 {
     loadFormulas(formulaSeq);
-    if (!actualFormula.isEmpty())
-        actualScore = scoreElement(key, {}, actualFormula);
-    if (!maxFormula.isEmpty())
-        maxScore = scoreElement(key, {}, maxFormula);
-    if (!deductableFormula.isEmpty())
-        deductableScore = scoreElement(key, {}, deductableFormula);
-    if (finalFormula.isEmpty())
+    if (!m_actualFormula.isEmpty())
+        m_actualScore = scoreElement(key, {}, m_actualFormula);
+    if (!m_maxFormula.isEmpty())
+        m_maxScore = scoreElement(key, {}, m_maxFormula);
+    if (!m_deductableFormula.isEmpty())
+        m_deductableScore = scoreElement(key, {}, m_deductableFormula);
+    if (m_finalFormula.isEmpty())
         return std::nullopt;
-    return scoreElement(key, {}, finalFormula);
+    return scoreElement(key, {}, m_finalFormula);
 }
 
 } // namespace qtx

@@ -13,7 +13,7 @@ public:
     using ScoringPasser::ScoringPasser;
 
 protected:
-    // Fills actualScore, maxScore and deductableScore; returns the final result.
+    // Fills m_actualScore, m_maxScore and m_deductableScore; returns the final result.
     [[nodiscard]] std::optional<QString> scoreAggregate(const QString &key, const QVariant &formulaSeq);
     // Whether the element has a formula pointer at all.
     [[nodiscard]] static bool hasPointer(const QVariant &pointer);

@@ -73,12 +73,12 @@ void AuditPasser::traverseAudit(const QString &auditNo)
     m_sectionPath.clear();
     m_triggerPath.clear();
     performCategoryAction();
-    if (!traverseSections)
+    if (!m_traverseSections)
         return;
     const auto sections = runWalkQuery(sqlSectionsColumns(), sqlSectionsWhere(), auditNo);
     for (const SqlRow &section : sections) {
         const QVariant seq = section.value(u"SEQ"_s);
-        if (traverseChildSections && isAboveZero(section, u"NUM_CHILD"_s) && enterSection(seq)) {
+        if (m_traverseChildSections && isAboveZero(section, u"NUM_CHILD"_s) && enterSection(seq)) {
             passChildSection(seq);
             leaveSection(seq);
         }
@@ -86,7 +86,7 @@ void AuditPasser::traverseAudit(const QString &auditNo)
             performSectionAction(section);
             performGroupAction(section);
         }
-        if (traverseQuestion)
+        if (m_traverseQuestion)
             passQuestions(seq);
     }
 }
@@ -110,7 +110,7 @@ void AuditPasser::passQuestions(const QVariant &sectionSeq)
     const auto questions = runWalkQuery(sqlQuestionsColumns(), sqlQuestionsWhere(), sectionSeq);
     for (const SqlRow &question : questions) {
         const QVariant seq = question.value(u"SEQ"_s);
-        if (traverseTriggerQuestions && isAboveZero(question, u"NUM_TRIGGERS"_s) && enterTrigger(seq)) {
+        if (m_traverseTriggerQuestions && isAboveZero(question, u"NUM_TRIGGERS"_s) && enterTrigger(seq)) {
             passTriggerQuestions(seq);
             leaveTrigger(seq);
         }

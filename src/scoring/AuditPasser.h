@@ -79,10 +79,10 @@ protected:
     [[nodiscard]] Database &db() const { return m_db; }
 
     QString m_auditNo;
-    bool traverseSections = true;
-    bool traverseChildSections = true;
-    bool traverseQuestion = true;
-    bool traverseTriggerQuestions = true;
+    bool m_traverseSections = true;
+    bool m_traverseChildSections = true;
+    bool m_traverseQuestion = true;
+    bool m_traverseTriggerQuestions = true;
 
 private:
     [[nodiscard]] bool enter(QSet<QString> &path, const QVariant &key, const char *kind);

@@ -44,7 +44,8 @@ void AuditScorePasser::pass(const QString &auditNo)
                        "MAX_AUDIT_SCORE = :max_score, AUDIT_DEDUCTION = :deduction, SCORE = :score "
                        "WHERE AUDIT_NO = :audit_no"_s,
         {u":final_score"_s, u":now"_s, u":max_score"_s, u":deduction"_s, u":score"_s, u":audit_no"_s},
-        {finalText, now(), nullable(maxScore), nullable(deductableScore), nullable(actualScore), auditNo}));
+        {finalText, now(), nullable(m_maxScore), nullable(m_deductableScore), nullable(m_actualScore),
+            auditNo}));
 }
 
 } // namespace qtx

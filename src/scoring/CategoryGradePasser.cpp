@@ -7,7 +7,7 @@ namespace qtx {
 CategoryGradePasser::CategoryGradePasser(Database &db, const Clock &clock)
     : ScoringPasser(db, clock)
 {
-    traverseSections = false;
+    m_traverseSections = false;
 }
 
 void CategoryGradePasser::performCategoryAction()

@@ -7,7 +7,7 @@ namespace qtx {
 CategoryPasser::CategoryPasser(Database &db, const Clock &clock)
     : AggregatePasser(db, clock)
 {
-    traverseSections = false;
+    m_traverseSections = false;
 }
 
 void CategoryPasser::prePass(const QString &auditNo)
@@ -30,7 +30,8 @@ void CategoryPasser::performCategoryAction()
                                  "CATG_DEDUCTION = :deduction, CATG_SCORE = :score "
                                  "WHERE AUDIT_NO = :audit_no AND CATG_NAME = :category"_s,
             {u":max_score"_s, u":deduction"_s, u":score"_s, u":audit_no"_s, u":category"_s},
-            {nullable(maxScore), nullable(deductableScore), nullable(actualScore), m_auditNo, category});
+            {nullable(m_maxScore), nullable(m_deductableScore), nullable(m_actualScore), m_auditNo,
+                category});
         transaction.addStatement(u"UPDATE nv_audit_sections SET CATG_FINAL_SCORE = :final_score "
                                  "WHERE AUDIT_NO = :audit_no AND CATG_NAME = :category"_s,
             {u":final_score"_s, u":audit_no"_s, u":category"_s}, {nullable(final), m_auditNo, category});

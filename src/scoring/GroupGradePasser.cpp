@@ -7,9 +7,9 @@ namespace qtx {
 GroupGradePasser::GroupGradePasser(Database &db, const Clock &clock)
     : ScoringPasser(db, clock)
 {
-    traverseChildSections = false;
-    traverseQuestion = false;
-    traverseTriggerQuestions = false;
+    m_traverseChildSections = false;
+    m_traverseQuestion = false;
+    m_traverseTriggerQuestions = false;
 }
 
 void GroupGradePasser::performGroupAction(const SqlRow &row)

@@ -7,9 +7,9 @@ namespace qtx {
 GroupPasser::GroupPasser(Database &db, const Clock &clock)
     : AggregatePasser(db, clock)
 {
-    traverseChildSections = false;
-    traverseQuestion = false;
-    traverseTriggerQuestions = false;
+    m_traverseChildSections = false;
+    m_traverseQuestion = false;
+    m_traverseTriggerQuestions = false;
 }
 
 void GroupPasser::prePass(const QString &auditNo)
@@ -34,7 +34,8 @@ void GroupPasser::performGroupAction(const SqlRow &row)
             "GROUP_MAX_SCORE = :max_score, GROUP_DEDUCTION = :deduction, "
             "MODIFY_DATE = :now WHERE AUS_SEQ = :section_seq AND GROUP_NAME = :group_name"_s,
             {u":score"_s, u":max_score"_s, u":deduction"_s, u":now"_s, u":section_seq"_s, u":group_name"_s},
-            {nullable(actualScore), nullable(maxScore), nullable(deductableScore), now(), sectionSeq, group});
+            {nullable(m_actualScore), nullable(m_maxScore), nullable(m_deductableScore), now(), sectionSeq,
+                group});
         transaction.addStatement(u"UPDATE nv_audit_sec_questions SET GROUP_FINAL_SCORE = :final_score "
                                  "WHERE AUS_SEQ = :section_seq AND GROUP_NAME = :group_name"_s,
             {u":final_score"_s, u":section_seq"_s, u":group_name"_s}, {nullable(final), sectionSeq, group});

@@ -24,10 +24,10 @@ const QString TRIGGER_COUNTS = u"(SELECT COUNT(*) FROM nv_atsqd_atsq_xref nx WHE
 QuestionCompletionValidator::QuestionCompletionValidator(Database &db)
     : AuditPasser(db)
 {
-    traverseSections = true;
-    traverseChildSections = true;
-    traverseQuestion = true;
-    traverseTriggerQuestions = true;
+    m_traverseSections = true;
+    m_traverseChildSections = true;
+    m_traverseQuestion = true;
+    m_traverseTriggerQuestions = true;
 }
 
 QString QuestionCompletionValidator::sqlSectionsColumns() const

@@ -43,8 +43,9 @@ ScoringMaster::ScoringMaster(Database &db, const Clock &clock, QObject *parent)
     // pass waits for them: one commit each. Each transaction keeps a savepoint
     // of its own, so a failing one is still undone alone.
     m_transactionMaster->setCommitTogether(true);
-    connect(m_transactionMaster, &DatabaseTransactionManager::processingDone, this,
-        &ScoringMaster::onProcessingDone);
+    EventTarget::listen<DatabaseTransactionManagerEvent>(m_transactionMaster,
+        QString(DatabaseTransactionManagerEvent::PROCESSING_COMPLETE), this,
+        [this](const DatabaseTransactionManagerEvent &event) { onProcessingDone(event); });
 }
 
 ScoringMaster::~ScoringMaster() = default;
@@ -129,9 +130,9 @@ void ScoringMaster::onProcessingDone(const DatabaseTransactionManagerEvent &even
     if (!m_waiting)
         return;
     m_waiting = false;
-    if (event.errorEncountered) {
-        log().error(u"Error Scoring/Grading audit, message={0}"_s, event.errorMessage);
-        fail(event.errorMessage);
+    if (event.errorEncountered()) {
+        log().error(u"Error Scoring/Grading audit, message={0}"_s, event.errorMessage());
+        fail(event.errorMessage());
         return;
     }
     step();

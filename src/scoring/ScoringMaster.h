@@ -16,7 +16,7 @@ class Database;
 class DatabaseTransactionManager;
 class ScoringPasser;
 class TransactionList;
-struct DatabaseTransactionManagerEvent;
+class DatabaseTransactionManagerEvent;
 
 // Scores one audit by running the seven scoring passes in turn. Each pass is
 // computed on the committed database; its writes go through this sequencer's

@@ -97,7 +97,7 @@ ScoringPasser::~ScoringPasser() = default;
 QList<Transaction> ScoringPasser::performPass(const QString &auditNo)
 {
     m_auditNo = auditNo;
-    transactions.clear();
+    m_transactions.clear();
     m_tagDefinitions.clear();
     m_verifiedSql.clear();
     m_formulaRows.clear();
@@ -105,7 +105,7 @@ QList<Transaction> ScoringPasser::performPass(const QString &auditNo)
     m_functionCounts.clear();
     prePass(auditNo);
     pass(auditNo);
-    return transactions;
+    return m_transactions;
 }
 
 void ScoringPasser::pass(const QString &auditNo)
@@ -258,7 +258,7 @@ SqlResult ScoringPasser::executeScoringQuery(
 
 std::optional<QString> ScoringPasser::gradeElement(const QString &key, const QVariant &ruleSeq)
 {
-    const QVariant rule = (!ruleSeq.isNull() && !ruleSeq.toString().isEmpty()) ? ruleSeq : topGradeRule;
+    const QVariant rule = (!ruleSeq.isNull() && !ruleSeq.toString().isEmpty()) ? ruleSeq : m_topGradeRule;
     if (rule.isNull() || rule.toString().isEmpty())
         return std::nullopt;
     const auto rows = db().executeQuery(GET_GRADE_POSSIBILITIES, {u":rule_seq"_s}, {rule});
@@ -277,13 +277,13 @@ std::optional<QString> ScoringPasser::gradeElement(const QString &key, const QVa
 
 void ScoringPasser::clearFormulas()
 {
-    finalFormula.clear();
-    actualFormula.clear();
-    maxFormula.clear();
-    deductableFormula.clear();
-    actualScore.reset();
-    maxScore.reset();
-    deductableScore.reset();
+    m_finalFormula.clear();
+    m_actualFormula.clear();
+    m_maxFormula.clear();
+    m_deductableFormula.clear();
+    m_actualScore.reset();
+    m_maxScore.reset();
+    m_deductableScore.reset();
 }
 
 void ScoringPasser::loadFormulas(const QVariant &formulaSeq)
@@ -295,10 +295,10 @@ void ScoringPasser::loadFormulas(const QVariant &formulaSeq)
     if (!found)
         return;
     const SqlRow &row = *found;
-    finalFormula = row.value(u"FINALSCORE_FORMULA"_s).toString();
-    actualFormula = row.value(u"ACTUALSCORE_FORMULA"_s).toString();
-    maxFormula = row.value(u"MAXSCORE_FORMULA"_s).toString();
-    deductableFormula = row.value(u"DEDUCTABLE_FORMULA"_s).toString();
+    m_finalFormula = row.value(u"FINALSCORE_FORMULA"_s).toString();
+    m_actualFormula = row.value(u"ACTUALSCORE_FORMULA"_s).toString();
+    m_maxFormula = row.value(u"MAXSCORE_FORMULA"_s).toString();
+    m_deductableFormula = row.value(u"DEDUCTABLE_FORMULA"_s).toString();
 }
 
 QString ScoringPasser::finalFormulaOf(const QVariant &formulaSeq)
@@ -336,7 +336,7 @@ void ScoringPasser::queue(const SqlStatement &statement)
 {
     Transaction transaction;
     transaction.addStatement(statement);
-    transactions.append(transaction);
+    m_transactions.append(transaction);
 }
 
 QDateTime ScoringPasser::now() const

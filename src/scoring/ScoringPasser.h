@@ -28,7 +28,7 @@ public:
     [[nodiscard]] QList<Transaction> performPass(const QString &auditNo);
 
     // The audit template's grade rule set; the fallback of gradeElement.
-    void setGradeRule(const QVariant &ruleSeq) { topGradeRule = ruleSeq; }
+    void setGradeRule(const QVariant &ruleSeq) { m_topGradeRule = ruleSeq; }
 
     // Named after the pass's class, for the sequencer's log lines.
     [[nodiscard]] virtual QString passName() const { return QStringLiteral("ScoringPasser"); }
@@ -80,7 +80,7 @@ protected:
         const QString &sql, const QStringList &names, const QVariantList &values);
     [[nodiscard]] bool isReadOnlyStatement(const QString &sql) const;
 
-    void queue(const Transaction &transaction) { transactions.append(transaction); }
+    void queue(const Transaction &transaction) { m_transactions.append(transaction); }
     void queue(const SqlStatement &statement);
     [[nodiscard]] QDateTime now() const;
 
@@ -109,15 +109,15 @@ protected:
     [[nodiscard]] static QString valueText(const QVariant &value);
     [[nodiscard]] static QString trimmedFormula(const QString &formula);
 
-    QList<Transaction> transactions;
-    QString finalFormula;
-    QString actualFormula;
-    QString maxFormula;
-    QString deductableFormula;
-    std::optional<QString> actualScore;
-    std::optional<QString> maxScore;
-    std::optional<QString> deductableScore;
-    QVariant topGradeRule;
+    QList<Transaction> m_transactions;
+    QString m_finalFormula;
+    QString m_actualFormula;
+    QString m_maxFormula;
+    QString m_deductableFormula;
+    std::optional<QString> m_actualScore;
+    std::optional<QString> m_maxScore;
+    std::optional<QString> m_deductableScore;
+    QVariant m_topGradeRule;
 
 private:
     const Clock &m_clock;

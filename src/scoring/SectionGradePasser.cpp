@@ -7,8 +7,8 @@ namespace qtx {
 SectionGradePasser::SectionGradePasser(Database &db, const Clock &clock)
     : ScoringPasser(db, clock)
 {
-    traverseQuestion = false;
-    traverseTriggerQuestions = false;
+    m_traverseQuestion = false;
+    m_traverseTriggerQuestions = false;
 }
 
 void SectionGradePasser::performSectionAction(const SqlRow &row)

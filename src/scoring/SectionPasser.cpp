@@ -7,8 +7,8 @@ namespace qtx {
 SectionPasser::SectionPasser(Database &db, const Clock &clock)
     : AggregatePasser(db, clock)
 {
-    traverseQuestion = false;
-    traverseTriggerQuestions = false;
+    m_traverseQuestion = false;
+    m_traverseTriggerQuestions = false;
 }
 
 void SectionPasser::prePass(const QString &auditNo)
@@ -30,7 +30,7 @@ void SectionPasser::performSectionAction(const SqlRow &row)
         u"UPDATE nv_audit_sections SET MAX_SECTION_SCORE = :max_score, "
         "SEC_DEDUCTION = :deduction, SCORE = :score, MODIFY_DATE = :now WHERE SEQ = :seq"_s,
         {u":max_score"_s, u":deduction"_s, u":score"_s, u":now"_s, u":seq"_s},
-        {nullable(maxScore), nullable(deductableScore), nullable(actualScore), now(), seq});
+        {nullable(m_maxScore), nullable(m_deductableScore), nullable(m_actualScore), now(), seq});
     transaction.addStatement(
         u"UPDATE nv_audit_sections SET SEC_FINAL_SCORE = :final_score WHERE SEQ = :seq"_s,
         {u":final_score"_s, u":seq"_s}, {nullable(final), seq});

@@ -4,6 +4,7 @@
 #include "database/DatabaseTransactionManager.h"
 #include "database/SqliteConnection.h"
 #include "platform/core/StorageError.h"
+#include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
 #include "sync/CompleteSyncClient.h"
 #include "sync/SyncErrorMessage.h"
@@ -142,8 +143,10 @@ void PostSyncClient::onSwapComplete()
         dispatchFailed(QString(COMPLETE_ERROR));
         return;
     }
-    m_processingConnection = connect(
-        manager, &DatabaseTransactionManager::processingDone, this, &PostSyncClient::onUsersRestored);
+    m_processingManager = manager;
+    EventTarget::listen<DatabaseTransactionManagerEvent>(manager,
+        QString(DatabaseTransactionManagerEvent::PROCESSING_COMPLETE), this,
+        [this](const DatabaseTransactionManagerEvent &event) { onUsersRestored(event); });
     m_db->initializeUsers(
         m_savedUser, m_savedPin, m_savedUrl, m_savedLocale, m_savedActivation, m_savedReport);
 }
@@ -161,8 +164,9 @@ void PostSyncClient::onSwapError(const QString &message)
 
 void PostSyncClient::onUsersRestored(const DatabaseTransactionManagerEvent &event)
 {
-    disconnect(m_processingConnection);
-    if (event.errorEncountered) {
+    EventTarget::removeEventListeners(
+        m_processingManager, QString(DatabaseTransactionManagerEvent::PROCESSING_COMPLETE), this);
+    if (event.errorEncountered()) {
         log().error(u"Error initializing database"_s);
         dispatchFailed(QString(COMPLETE_ERROR));
         return;

@@ -4,11 +4,13 @@
 #include "sync/SyncClient.h"
 
 #include <QMetaObject>
+#include <QPointer>
 #include <QString>
 
 namespace qtx {
 
-struct DatabaseTransactionManagerEvent;
+class DatabaseTransactionManager;
+class DatabaseTransactionManagerEvent;
 
 // The last step of a synchronisation: keeps the `users` row, acknowledges the
 // downloaded file to the server, swaps the file in as the live database and
@@ -72,7 +74,7 @@ private:
 
     QMetaObject::Connection m_completeConnection;
     QMetaObject::Connection m_errorConnection;
-    QMetaObject::Connection m_processingConnection;
+    QPointer<DatabaseTransactionManager> m_processingManager;
 };
 
 } // namespace qtx

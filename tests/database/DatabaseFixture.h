@@ -3,6 +3,7 @@
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
 #include "database/ServerSchema.h"
+#include "support/EventSpy.h"
 
 #include <QSignalSpy>
 #include <QString>
@@ -58,15 +59,15 @@ inline bool makeServerDatabase(const QString &path, const QString &extraSql = {}
 inline bool initDatabase(Database &db, QString *resultData = nullptr)
 {
     DatabaseResponder responder;
-    QSignalSpy result(&responder, &DatabaseResponder::resultEvent);
-    QSignalSpy failure(&responder, &DatabaseResponder::errorEvent);
+    EventSpy<DatabaseEvent> result(&responder, DatabaseEvent::RESULT_EVENT);
+    EventSpy<DatabaseEvent> failure(&responder, DatabaseEvent::ERROR_EVENT);
     db.init(&responder);
     if (!QTest::qWaitFor([&] { return result.count() + failure.count() > 0; }, 10000))
         return false;
     if (result.isEmpty())
         return false;
     if (resultData)
-        *resultData = result.first().first().value<DatabaseEvent>().data.toString();
+        *resultData = result.first().data().toString();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "database/DatabaseTransactionManager.h"
 #include "database/ServerSchema.h"
 #include "database/Transaction.h"
+#include "support/EventSpy.h"
 #include "support/FixtureBuilder.h"
 #include "support/TestStorage.h"
 
@@ -79,11 +80,12 @@ struct Live {
     bool write(const Transaction &transaction)
     {
         DatabaseTransactionManager manager(db.get());
-        QSignalSpy done(&manager, &DatabaseTransactionManager::processingDone);
+        EventSpy<DatabaseTransactionManagerEvent> done(
+            &manager, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
         manager.addTransaction(transaction);
         if (!done.wait(10000))
             return false;
-        return !done.first().first().value<DatabaseTransactionManagerEvent>().errorEncountered;
+        return !done.first().errorEncountered();
     }
 
     test::TestStorage storage;

@@ -9,6 +9,7 @@
 #include "database/WriteGate.h"
 #include "state/NorvanHolder.h"
 #include "support/CrashedTransaction.h"
+#include "support/EventSpy.h"
 #include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 #include "support/TestStorage.h"
@@ -51,14 +52,15 @@ qlonglong count(Database &db, const QString &table)
 bool runTransaction(Database &db, const Transaction &transaction, QString *message = nullptr)
 {
     DatabaseTransactionManager manager(&db);
-    QSignalSpy done(&manager, &DatabaseTransactionManager::processingDone);
+    EventSpy<DatabaseTransactionManagerEvent> done(
+        &manager, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
     manager.addTransaction(transaction);
     if (!done.wait(10000))
         return false;
-    const auto event = done.first().first().value<DatabaseTransactionManagerEvent>();
+    const auto event = done.first();
     if (message)
-        *message = event.errorMessage;
-    return !event.errorEncountered;
+        *message = event.errorMessage();
+    return !event.errorEncountered();
 }
 
 QByteArray fileBytes(const QString &path)
@@ -221,13 +223,13 @@ void tst_Database::unopenableFileReportsError()
 
     test::LogCapture log;
     DatabaseResponder responder;
-    QSignalSpy result(&responder, &DatabaseResponder::resultEvent);
-    QSignalSpy failure(&responder, &DatabaseResponder::errorEvent);
+    EventSpy<DatabaseEvent> result(&responder, DatabaseEvent::RESULT_EVENT);
+    EventSpy<DatabaseEvent> failure(&responder, DatabaseEvent::ERROR_EVENT);
     m_db->init(&responder);
     QTRY_COMPARE(failure.count(), 1);
     QCOMPARE(result.count(), 0);
     // The reason reaches the start-up alert and the log line.
-    const QString reason = failure.first().first().value<DatabaseEvent>().data.toString();
+    const QString reason = failure.first().data().toString();
     QVERIFY(!reason.isEmpty());
     QVERIFY(log.contains(LogLevel::Fatal, u"Database Initialization error. message="_s + reason));
 }
@@ -533,8 +535,8 @@ void tst_Database::sharedReadsLetCommitsThrough()
         return m_db->executeQuery(u"SELECT count(*) AS n FROM dual"_s).first().value(u"n"_s).toLongLong();
     };
     DatabaseResponder responder;
-    QSignalSpy written(&responder, &DatabaseResponder::resultEvent);
-    QSignalSpy failed(&responder, &DatabaseResponder::errorEvent);
+    EventSpy<DatabaseEvent> written(&responder, DatabaseEvent::RESULT_EVENT);
+    EventSpy<DatabaseEvent> failed(&responder, DatabaseEvent::ERROR_EVENT);
     {
         const ReadTransaction reads(*m_db);
         const qlonglong before = rowCount();
@@ -574,13 +576,13 @@ void tst_Database::nonQueryReportsOutcome()
 {
     QVERIFY(test::initDatabase(*m_db));
     DatabaseResponder responder;
-    QSignalSpy result(&responder, &DatabaseResponder::resultEvent);
-    QSignalSpy failure(&responder, &DatabaseResponder::errorEvent);
+    EventSpy<DatabaseEvent> result(&responder, DatabaseEvent::RESULT_EVENT);
+    EventSpy<DatabaseEvent> failure(&responder, DatabaseEvent::ERROR_EVENT);
 
     m_db->executeNonQuery(u"INSERT INTO users (username, sync_profile) VALUES (:u, :p)"_s, {u":u"_s, u":p"_s},
         {u"auditor"_s, u"TWOWEEKS"_s}, &responder);
     QTRY_COMPARE(result.count(), 1);
-    QCOMPARE(result.first().first().value<DatabaseEvent>().data.toMap().value(u"rowsAffected"_s).toInt(), 1);
+    QCOMPARE(result.first().data().toMap().value(u"rowsAffected"_s).toInt(), 1);
     QCOMPARE(
         m_db->executeQuery(u"SELECT sync_profile FROM users"_s).first().value(u"sync_profile"_s).toString(),
         u"TWOWEEKS"_s);
@@ -588,7 +590,7 @@ void tst_Database::nonQueryReportsOutcome()
     test::LogCapture log;
     m_db->executeNonQuery(u"UPDATE nv_nothing SET a = 1"_s, {}, {}, &responder);
     QTRY_COMPARE(failure.count(), 1);
-    QVERIFY(failure.first().first().value<DatabaseEvent>().data.toString().contains(u"nv_nothing"_s));
+    QVERIFY(failure.first().data().toString().contains(u"nv_nothing"_s));
     QVERIFY(log.contains(LogLevel::Error, u"no such table: nv_nothing"_s));
     // Without a responder a failure is still logged.
     log.clear();
@@ -618,10 +620,11 @@ void tst_Database::initializeUsersWritesRowOne()
     // Start from a file without the application's tables, as after a swap.
     QVERIFY(test::runSqlOnFile(m_db->liveFilePath(), u"DROP TABLE dual"_s));
 
-    QSignalSpy done(m_db->transactionManager(), &DatabaseTransactionManager::processingDone);
+    EventSpy<DatabaseTransactionManagerEvent> done(
+        m_db->transactionManager(), DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
     m_db->initializeUsers(username, u"hash"_s, u"https://sync.example"_s, u"de_DE"_s, u"ACT1"_s, u"MONTH"_s);
     QVERIFY(done.wait());
-    QVERIFY(!done.first().first().value<DatabaseTransactionManagerEvent>().errorEncountered);
+    QVERIFY(!done.first().errorEncountered());
     QCOMPARE(count(*m_db, u"dual"_s), 1);
 
     const auto rows = m_db->executeQuery(u"SELECT * FROM users WHERE id = 1"_s);
@@ -738,7 +741,8 @@ void tst_Database::swapReplacesLiveFile()
 
     // The restore of the user row follows on the database's own queue, and
     // the holder reads the new address at once.
-    QSignalSpy done(m_db->transactionManager(), &DatabaseTransactionManager::processingDone);
+    EventSpy<DatabaseTransactionManagerEvent> done(
+        m_db->transactionManager(), DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
     m_db->initializeUsers(u"auditor"_s, u"h"_s, u"https://new.example"_s, u"en_US"_s, u"A"_s, u"TWOWEEKS"_s);
     QVERIFY(done.wait());
     QCOMPARE(m_db->checkForUser(), true);
@@ -840,7 +844,8 @@ void tst_Database::swapWaitsForWritesInFlight()
     QVERIFY(test::runSqlOnFile(m_serverFile, u"CREATE TABLE notes (n INTEGER)"_s));
 
     DatabaseTransactionManager before(m_db.get());
-    QSignalSpy beforeDone(&before, &DatabaseTransactionManager::processingDone);
+    EventSpy<DatabaseTransactionManagerEvent> beforeDone(
+        &before, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
     for (int i = 0; i < 20; ++i) {
         Transaction t;
         for (int j = 0; j < 50; ++j)
@@ -857,7 +862,7 @@ void tst_Database::swapWaitsForWritesInFlight()
     QTRY_COMPARE(beforeDone.count(), 1);
     // The first transaction was in the gate before the barrier; the rest
     // followed it after the swap. None of them failed or was cut off.
-    QVERIFY(!beforeDone.first().first().value<DatabaseTransactionManagerEvent>().errorEncountered);
+    QVERIFY(!beforeDone.first().errorEncountered());
     QVERIFY(m_db->executeQuery(u"SELECT n FROM notes WHERE n = -1"_s).size() == 1);
     const qlonglong inNew = count(*m_db, u"notes"_s);
     QVERIFY(inNew >= 1);
@@ -965,10 +970,11 @@ void tst_Database::clearAllDataReportsFailedDeletion()
     QCOMPARE(exits, 0);
     QVERIFY(log.contains(LogLevel::Error, u"clearAllData: cannot delete"_s));
     QVERIFY(m_db->isOpen());
-    QSignalSpy done(m_db->transactionManager(), &DatabaseTransactionManager::processingDone);
+    EventSpy<DatabaseTransactionManagerEvent> done(
+        m_db->transactionManager(), DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
     m_db->createUserTable();
     QVERIFY(done.wait());
-    QVERIFY(!done.first().first().value<DatabaseTransactionManagerEvent>().errorEncountered);
+    QVERIFY(!done.first().errorEncountered());
 }
 
 void tst_Database::journalBesideLiveFileAtStart_data()
@@ -1009,8 +1015,8 @@ void tst_Database::journalBesideLiveFileAtStart()
     Database again(m_storage->path());
     test::LogCapture log;
     DatabaseResponder responder;
-    QSignalSpy result(&responder, &DatabaseResponder::resultEvent);
-    QSignalSpy failure(&responder, &DatabaseResponder::errorEvent);
+    EventSpy<DatabaseEvent> result(&responder, DatabaseEvent::RESULT_EVENT);
+    EventSpy<DatabaseEvent> failure(&responder, DatabaseEvent::ERROR_EVENT);
     again.init(&responder);
     QTRY_COMPARE(result.count() + failure.count(), 1);
     const QStringList kept = QDir(m_storage->path()).entryList({u"norvan_kept_*"_s});
@@ -1027,7 +1033,7 @@ void tst_Database::journalBesideLiveFileAtStart()
     // Played back, the stranger would make the file another database; both
     // are kept aside together and the start-up says so.
     QCOMPARE(failure.count(), 1);
-    const QString reason = failure.first().first().value<DatabaseEvent>().data.toString();
+    const QString reason = failure.first().data().toString();
     QVERIFY2(reason.contains(u"kept aside"_s), qPrintable(reason));
     QCOMPARE(kept.size(), 2);
     QVERIFY(!QFile::exists(Database::journalPath(live)));
@@ -1047,10 +1053,10 @@ void tst_Database::readOnlyFileAtStartIsAnError()
     QVERIFY(QFile::setPermissions(live, QFile::ReadOwner));
     Database again(m_storage->path());
     DatabaseResponder responder;
-    QSignalSpy failure(&responder, &DatabaseResponder::errorEvent);
+    EventSpy<DatabaseEvent> failure(&responder, DatabaseEvent::ERROR_EVENT);
     again.init(&responder);
     QTRY_COMPARE(failure.count(), 1);
-    QVERIFY(failure.first().first().value<DatabaseEvent>().data.toString().contains(u"read-only"_s));
+    QVERIFY(failure.first().data().toString().contains(u"read-only"_s));
     QFile::setPermissions(live, QFile::ReadOwner | QFile::WriteOwner);
 }
 

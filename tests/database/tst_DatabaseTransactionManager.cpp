@@ -3,7 +3,9 @@
 #include "database/DatabaseTransactionManager.h"
 #include "database/TransactionList.h"
 #include "database/WriteGate.h"
+#include "platform/events/EventTarget.h"
 #include "state/NorvanHolder.h"
+#include "support/EventSpy.h"
 #include "support/LogCapture.h"
 #include "support/TestStorage.h"
 
@@ -28,9 +30,9 @@ Transaction insertsOf(const QList<int> &values, const QString &table = u"t"_s)
     return t;
 }
 
-DatabaseTransactionManagerEvent eventAt(const QSignalSpy &spy, int index = 0)
+DatabaseTransactionManagerEvent eventAt(const EventSpy<DatabaseTransactionManagerEvent> &spy, int index = 0)
 {
-    return spy.at(index).first().value<DatabaseTransactionManagerEvent>();
+    return spy.at(index);
 }
 } // namespace
 
@@ -127,7 +129,8 @@ void tst_DatabaseTransactionManager::failedStatementRollsBackItsTransaction()
     QFETCH(QString, message);
 
     DatabaseTransactionManager manager(m_db.get());
-    QSignalSpy done(&manager, &DatabaseTransactionManager::processingDone);
+    EventSpy<DatabaseTransactionManagerEvent> done(
+        &manager, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
     test::LogCapture log;
     Transaction a;
     for (const QString &sql : first)
@@ -142,8 +145,8 @@ void tst_DatabaseTransactionManager::failedStatementRollsBackItsTransaction()
     QCOMPARE(done.count(), 1);
 
     const auto event = eventAt(done);
-    QCOMPARE(event.errorEncountered, !message.isEmpty());
-    QCOMPARE(event.errorMessage, message);
+    QCOMPARE(event.errorEncountered(), !message.isEmpty());
+    QCOMPARE(event.errorMessage(), message);
     QCOMPARE(rows(u"t"_s), rowsAfter);
     const bool secondFails = message.contains(u"none2"_s);
     QCOMPARE(rows(u"u"_s), secondFails ? 0LL : 1LL);
@@ -156,7 +159,8 @@ void tst_DatabaseTransactionManager::failedStatementRollsBackItsTransaction()
 void tst_DatabaseTransactionManager::transactionsAddedTogetherShareOneRun()
 {
     DatabaseTransactionManager manager(m_db.get());
-    QSignalSpy done(&manager, &DatabaseTransactionManager::processingDone);
+    EventSpy<DatabaseTransactionManagerEvent> done(
+        &manager, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
     QSignalSpy processing(&manager, &DatabaseTransactionManager::isProcessingChange);
     manager.addTransaction(insertsOf({1}));
     QVERIFY(manager.isProcessing());
@@ -209,13 +213,14 @@ void tst_DatabaseTransactionManager::manyTransactionsCommitInFullGroups()
     DatabaseTransactionManager manager(m_db.get());
     manager.setCommitTogether(together);
     manager.setControl(&list);
-    QSignalSpy done(&manager, &DatabaseTransactionManager::processingDone);
+    EventSpy<DatabaseTransactionManagerEvent> done(
+        &manager, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
     const quint32 before = fileChangeCounter(m_db->liveFilePath());
     list.setItems(transactions);
     QVERIFY(done.wait());
     QCOMPARE(done.count(), 1);
-    QVERIFY(eventAt(done).errorEncountered);
-    QCOMPARE(eventAt(done).errorMessage, u"UNIQUE constraint failed: t.v"_s);
+    QVERIFY(eventAt(done).errorEncountered());
+    QCOMPARE(eventAt(done).errorMessage(), u"UNIQUE constraint failed: t.v"_s);
     QCOMPARE(rows(), qlonglong(count - 1));
     const quint32 commits = fileChangeCounter(m_db->liveFilePath()) - before;
     QVERIFY2(commits >= 1 && commits <= quint32(mostCommits), qPrintable(QString::number(commits)));
@@ -224,11 +229,12 @@ void tst_DatabaseTransactionManager::manyTransactionsCommitInFullGroups()
 void tst_DatabaseTransactionManager::processOnIdleEmptyListEndsAtOnce()
 {
     DatabaseTransactionManager manager(m_db.get());
-    QSignalSpy done(&manager, &DatabaseTransactionManager::processingDone);
+    EventSpy<DatabaseTransactionManagerEvent> done(
+        &manager, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
     manager.process();
     QCOMPARE(done.count(), 1);
-    QVERIFY(!eventAt(done).errorEncountered);
-    QVERIFY(eventAt(done).errorMessage.isEmpty());
+    QVERIFY(!eventAt(done).errorEncountered());
+    QVERIFY(eventAt(done).errorMessage().isEmpty());
     QVERIFY(!manager.isProcessing());
 }
 
@@ -238,7 +244,8 @@ void tst_DatabaseTransactionManager::processDuringRunChangesNothing()
     list.append(insertsOf({1, 2}));
     list.append(insertsOf({3}));
     DatabaseTransactionManager manager(m_db.get());
-    QSignalSpy done(&manager, &DatabaseTransactionManager::processingDone);
+    EventSpy<DatabaseTransactionManagerEvent> done(
+        &manager, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
     // Binding a filled list starts its run; a further process() does nothing.
     manager.setControl(&list);
     QVERIFY(manager.isProcessing());
@@ -262,7 +269,8 @@ void tst_DatabaseTransactionManager::replacingTheBoundListStartsRun()
     TransactionList list;
     DatabaseTransactionManager manager(m_db.get());
     manager.setControl(&list);
-    QSignalSpy done(&manager, &DatabaseTransactionManager::processingDone);
+    EventSpy<DatabaseTransactionManagerEvent> done(
+        &manager, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
     list.setItems({insertsOf({1}), insertsOf({2}), insertsOf({3})});
     QVERIFY(done.wait());
     QCOMPARE(rows(), 3);
@@ -272,14 +280,16 @@ void tst_DatabaseTransactionManager::replacingTheBoundListStartsRun()
 void tst_DatabaseTransactionManager::listenerCanChainTheNextRun()
 {
     DatabaseTransactionManager manager(m_db.get());
-    QSignalSpy done(&manager, &DatabaseTransactionManager::processingDone);
+    EventSpy<DatabaseTransactionManagerEvent> done(
+        &manager, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
     int step = 0;
     bool wasProcessing = true;
-    connect(&manager, &DatabaseTransactionManager::processingDone, this, [&] {
-        wasProcessing = manager.isProcessing();
-        if (++step == 1)
-            manager.addTransaction(insertsOf({2}));
-    });
+    EventTarget::addEventListener(
+        &manager, QString(DatabaseTransactionManagerEvent::PROCESSING_COMPLETE), this, [&](Event &) {
+            wasProcessing = manager.isProcessing();
+            if (++step == 1)
+                manager.addTransaction(insertsOf({2}));
+        });
     manager.addTransaction(insertsOf({1}));
     QTRY_COMPARE(done.count(), 2);
     QVERIFY(!wasProcessing);
@@ -289,11 +299,12 @@ void tst_DatabaseTransactionManager::listenerCanChainTheNextRun()
 void tst_DatabaseTransactionManager::emptyTransactionCommitsAtOnce()
 {
     DatabaseTransactionManager manager(m_db.get());
-    QSignalSpy done(&manager, &DatabaseTransactionManager::processingDone);
+    EventSpy<DatabaseTransactionManagerEvent> done(
+        &manager, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
     manager.addTransaction(Transaction());
     manager.addTransaction(insertsOf({5}));
     QVERIFY(done.wait());
-    QVERIFY(!eventAt(done).errorEncountered);
+    QVERIFY(!eventAt(done).errorEncountered());
     QCOMPARE(rows(), 1);
     QVERIFY(!m_db->readConnection().inTransaction());
 }
@@ -305,7 +316,8 @@ void tst_DatabaseTransactionManager::failedCommitIsReported()
         u"CREATE TABLE parent (id INTEGER PRIMARY KEY);"
         "CREATE TABLE child (pid INTEGER REFERENCES parent(id) DEFERRABLE INITIALLY DEFERRED);"_s));
     DatabaseTransactionManager manager(m_db.get());
-    QSignalSpy done(&manager, &DatabaseTransactionManager::processingDone);
+    EventSpy<DatabaseTransactionManagerEvent> done(
+        &manager, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
     m_db->executeNonQuery(u"PRAGMA foreign_keys = ON"_s);
     QVERIFY(m_db->waitForWrites());
 
@@ -316,8 +328,8 @@ void tst_DatabaseTransactionManager::failedCommitIsReported()
     manager.addTransaction(insertsOf({7}));
     QVERIFY(done.wait());
     const auto event = eventAt(done);
-    QVERIFY(event.errorEncountered);
-    QCOMPARE(event.errorMessage, u"An Error has occurred, please try again"_s);
+    QVERIFY(event.errorEncountered());
+    QCOMPARE(event.errorMessage(), u"An Error has occurred, please try again"_s);
     QVERIFY(log.contains(LogLevel::Error, u"FOREIGN KEY constraint failed"_s));
     QCOMPARE(rows(u"child"_s), 0);
     QCOMPARE(rows(), 1); // the rest of the list still ran
@@ -332,8 +344,10 @@ void tst_DatabaseTransactionManager::managersNeverInterleave()
         "INSERT INTO account VALUES (1, 1000), (2, 1000);"_s));
     DatabaseTransactionManager first(m_db.get());
     DatabaseTransactionManager second(m_db.get());
-    QSignalSpy firstDone(&first, &DatabaseTransactionManager::processingDone);
-    QSignalSpy secondDone(&second, &DatabaseTransactionManager::processingDone);
+    EventSpy<DatabaseTransactionManagerEvent> firstDone(
+        &first, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
+    EventSpy<DatabaseTransactionManagerEvent> secondDone(
+        &second, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
     for (int i = 0; i < 200; ++i) {
         Transaction a;
         a.addStatement(u"UPDATE account SET balance = balance - 1 WHERE id = 1"_s);
@@ -353,8 +367,8 @@ void tst_DatabaseTransactionManager::managersNeverInterleave()
     }
     QTRY_COMPARE_WITH_TIMEOUT(firstDone.count() + secondDone.count(), 2, 20000);
     QVERIFY(m_db->waitForWrites());
-    QVERIFY(!eventAt(firstDone).errorEncountered);
-    QCOMPARE(eventAt(secondDone).errorMessage.count(u"no such table: nope"_s), 100);
+    QVERIFY(!eventAt(firstDone).errorEncountered());
+    QCOMPARE(eventAt(secondDone).errorMessage().count(u"no such table: nope"_s), 100);
     const auto balances = m_db->executeQuery(u"SELECT balance FROM account ORDER BY id"_s);
     QCOMPARE(balances.at(0).value(u"balance"_s).toInt(), 1000 - 200 + 2 * 100);
     QCOMPARE(balances.at(1).value(u"balance"_s).toInt(), 1000 + 200 - 2 * 100);
@@ -380,16 +394,18 @@ void tst_DatabaseTransactionManager::managerWritesToTheDatabaseItIsGiven()
     DatabaseTransactionManager manager(m_db.get());
     QCOMPARE(manager.database(), m_db.get());
     QVERIFY(manager.supErrors());
-    QSignalSpy done(&manager, &DatabaseTransactionManager::processingDone);
+    EventSpy<DatabaseTransactionManagerEvent> done(
+        &manager, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
     manager.addTransaction(insertsOf({1}));
     QVERIFY(done.wait());
     QCOMPARE(rows(), 1);
 
     DatabaseTransactionManager orphan(nullptr);
-    QSignalSpy orphanDone(&orphan, &DatabaseTransactionManager::processingDone);
+    EventSpy<DatabaseTransactionManagerEvent> orphanDone(
+        &orphan, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
     orphan.addTransaction(insertsOf({2}));
     QVERIFY(orphanDone.wait());
-    QVERIFY(eventAt(orphanDone).errorEncountered);
+    QVERIFY(eventAt(orphanDone).errorEncountered());
     QCOMPARE(rows(), 1);
 }
 

@@ -2,6 +2,7 @@
 #include "database/DatabaseResponder.h"
 #include "database/DatabaseTransactionManager.h"
 #include "enrolment/UserEnrolment.h"
+#include "support/EventSpy.h"
 #include "support/TestStorage.h"
 
 #include <QtTest>
@@ -36,7 +37,7 @@ void tst_UserEnrolment::init()
     m_storage = std::make_unique<test::TestStorage>();
     m_db = std::make_unique<Database>();
     DatabaseResponder responder;
-    QSignalSpy opened(&responder, &DatabaseResponder::resultEvent);
+    EventSpy<DatabaseEvent> opened(&responder, DatabaseEvent::RESULT_EVENT);
     m_db->init(&responder);
     QVERIFY(opened.wait(10000));
     QTest::failOnWarning(QRegularExpression(u".*"_s));
@@ -52,11 +53,12 @@ void tst_UserEnrolment::cleanup()
 bool tst_UserEnrolment::run(const Transaction &transaction)
 {
     DatabaseTransactionManager manager(m_db.get());
-    QSignalSpy done(&manager, &DatabaseTransactionManager::processingDone);
+    EventSpy<DatabaseTransactionManagerEvent> done(
+        &manager, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
     manager.addTransaction(transaction);
     if (!done.wait(10000))
         return false;
-    return !done.first().first().value<DatabaseTransactionManagerEvent>().errorEncountered;
+    return !done.first().errorEncountered();
 }
 
 QList<QVariantMap> tst_UserEnrolment::users()

@@ -6,6 +6,7 @@
 #include "perform/PerformAuditPrepper.h"
 #include "perform/QuestionCounter.h"
 #include "platform/core/Clock.h"
+#include "support/EventSpy.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -29,10 +30,10 @@ private:
     bool run(const Transaction &transaction)
     {
         DatabaseTransactionManager queue(m_db.get());
-        QSignalSpy done(&queue, &DatabaseTransactionManager::processingDone);
+        EventSpy<DatabaseTransactionManagerEvent> done(
+            &queue, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
         queue.addTransaction(transaction);
-        return done.wait(10000)
-            && !done.first().first().value<DatabaseTransactionManagerEvent>().errorEncountered;
+        return done.wait(10000) && !done.first().errorEncountered();
     }
 
     QStringList column(const QString &sql, const QString &audit)

@@ -17,8 +17,8 @@ class RecordingPasser : public AuditPasser
 {
 public:
     using AuditPasser::AuditPasser;
-    using AuditPasser::traverseSections;
-    using AuditPasser::traverseTriggerQuestions;
+    using AuditPasser::m_traverseSections;
+    using AuditPasser::m_traverseTriggerQuestions;
 
     QStringList calls;
 
@@ -121,13 +121,13 @@ void tst_AuditPasser::switchesLimitTheWalk()
     const QString audit = QString(ScoringDatabase::AUDIT);
 
     RecordingPasser noSections(db.db());
-    noSections.traverseSections = false;
+    noSections.m_traverseSections = false;
     noSections.traverseAudit(audit);
     QCOMPARE(noSections.calls, QStringList{u"category"_s});
 
     // The triggering question still gets its hook; what it triggered is not visited.
     RecordingPasser noTriggers(db.db());
-    noTriggers.traverseTriggerQuestions = false;
+    noTriggers.m_traverseTriggerQuestions = false;
     noTriggers.traverseAudit(audit);
     QVERIFY(noTriggers.calls.contains(u"trigger 201"_s));
     QVERIFY(!noTriggers.calls.contains(u"trigger 203"_s));

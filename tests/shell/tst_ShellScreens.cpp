@@ -32,6 +32,7 @@
 #include "shell/widgets/QtxActionBar.h"
 #include "shell/widgets/QtxViewNavigator.h"
 #include "state/NorvanHolder.h"
+#include "support/EventSpy.h"
 #include "support/RenderChecks.h"
 #include "support/TestStorage.h"
 #include "support/WidgetTestSupport.h"
@@ -285,7 +286,7 @@ void tst_ShellScreens::enrolmentScreensFitTheirTexts()
     NorvanHolder::follow(db);
     {
         DatabaseResponder responder;
-        QSignalSpy opened(&responder, &DatabaseResponder::resultEvent);
+        EventSpy<DatabaseEvent> opened(&responder, DatabaseEvent::RESULT_EVENT);
         db.init(&responder);
         QVERIFY(opened.wait());
         db.initializeUsers(u"JDOE"_s, PinDigest(1000).hash(u"1234"_s), u"https://sync.example.org/amf"_s,

@@ -23,6 +23,7 @@
 #include "shell/widgets/QTXKeyCover.h"
 #include "shell/widgets/ZorvikMobileApp.h"
 #include "state/NorvanHolder.h"
+#include "support/EventSpy.h"
 #include "support/FixtureBuilder.h"
 #include "support/LogCapture.h"
 #include "support/TestStorage.h"
@@ -75,7 +76,7 @@ void writeStoredUser(const QString &dir, const QString &locale, bool pinBypass)
     DatabaseResponder responder;
     Database db(dir);
     NorvanHolder::follow(db);
-    QSignalSpy ready(&responder, &DatabaseResponder::resultEvent);
+    EventSpy<DatabaseEvent> ready(&responder, DatabaseEvent::RESULT_EVENT);
     db.init(&responder);
     QVERIFY(ready.wait());
     db.initializeUsers(u"auditor"_s, QString(), u"https://sync.invalid"_s, locale, u"ACT-1"_s, u"TWOWEEKS"_s);
@@ -210,7 +211,7 @@ void tst_ZorvikMobileApp::databaseResultBeforeApplicationCompleteStillChooses()
 {
     test::TestStorage storage;
     AppUnderTest t(storage.path());
-    QSignalSpy result(&t.responder, &DatabaseResponder::resultEvent);
+    EventSpy<DatabaseEvent> result(&t.responder, DatabaseEvent::RESULT_EVENT);
     t.app.start(storage.path());
     QVERIFY(result.wait());
     QVERIFY(!t.app.isFirstScreenChosen());
@@ -351,7 +352,7 @@ void tst_ZorvikMobileApp::damagedUserPageShowsErrorInsteadOfActivation()
     {
         Database probe(storage.path());
         DatabaseResponder responder;
-        QSignalSpy ready(&responder, &DatabaseResponder::resultEvent);
+        EventSpy<DatabaseEvent> ready(&responder, DatabaseEvent::RESULT_EVENT);
         probe.init(&responder);
         QVERIFY(ready.wait());
         rootPage = probe.executeQuery(u"SELECT rootpage FROM sqlite_master WHERE name = 'users'"_s)

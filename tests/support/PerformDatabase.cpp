@@ -5,6 +5,7 @@
 #include "database/DatabaseTransactionManager.h"
 #include "database/SqlIdentifier.h"
 #include "perform/PerformAuditPrepper.h"
+#include "support/EventSpy.h"
 
 #include <QSignalSpy>
 
@@ -66,15 +67,16 @@ bool PerformDatabase::openPrepared(const QStringList &statements, const QStringL
 bool PerformDatabase::run(const Transaction &transaction)
 {
     DatabaseTransactionManager queue(m_db.get());
-    QSignalSpy done(&queue, &DatabaseTransactionManager::processingDone);
+    EventSpy<DatabaseTransactionManagerEvent> done(
+        &queue, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
     queue.addTransaction(transaction);
     if (!done.wait(10000)) {
         m_error = u"the write queue never finished"_s;
         return false;
     }
-    const auto event = done.first().first().value<DatabaseTransactionManagerEvent>();
-    m_error = event.errorMessage;
-    return !event.errorEncountered;
+    const auto event = done.first();
+    m_error = event.errorMessage();
+    return !event.errorEncountered();
 }
 
 QList<QVariantMap> PerformDatabase::rows(const QString &sql, const QVariantMap &parameters) const

@@ -3,6 +3,7 @@
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
 #include "state/NorvanHolder.h"
+#include "support/EventSpy.h"
 
 #include <QSignalSpy>
 
@@ -151,8 +152,8 @@ std::unique_ptr<Database> ScoringFixture::openDatabase(const QString &directory,
     auto db = std::make_unique<Database>(directory);
     NorvanHolder::follow(*db);
     DatabaseResponder responder;
-    QSignalSpy done(&responder, &DatabaseResponder::resultEvent);
-    QSignalSpy failed(&responder, &DatabaseResponder::errorEvent);
+    EventSpy<DatabaseEvent> done(&responder, DatabaseEvent::RESULT_EVENT);
+    EventSpy<DatabaseEvent> failed(&responder, DatabaseEvent::ERROR_EVENT);
     db->init(&responder);
     for (int i = 0; i < 200 && done.isEmpty() && failed.isEmpty(); ++i)
         done.wait(50);

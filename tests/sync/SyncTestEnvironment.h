@@ -4,7 +4,9 @@
 #include "database/DatabaseResponder.h"
 #include "devserver/DevServer.h"
 #include "devserver/SyncServices.h"
+#include "platform/events/EventTarget.h"
 #include "state/NorvanHolder.h"
+#include "support/EventSpy.h"
 #include "support/TestStorage.h"
 #include "sync/SyncResponder.h"
 #include "sync/SynchronizationEvent.h"
@@ -52,8 +54,8 @@ public:
         db = std::make_unique<Database>();
         NorvanHolder::follow(*db);
         DatabaseResponder responder;
-        QSignalSpy result(&responder, &DatabaseResponder::resultEvent);
-        QSignalSpy failure(&responder, &DatabaseResponder::errorEvent);
+        EventSpy<DatabaseEvent> result(&responder, DatabaseEvent::RESULT_EVENT);
+        EventSpy<DatabaseEvent> failure(&responder, DatabaseEvent::ERROR_EVENT);
         db->init(&responder);
         if (!QTest::qWaitFor([&] { return result.count() + failure.count() > 0; }, 10000)
             || result.isEmpty()) {
@@ -112,7 +114,8 @@ public:
     {
         DatabaseResponder responder;
         bool failed = false;
-        QObject::connect(&responder, &DatabaseResponder::errorEvent, &responder, [&] { failed = true; });
+        EventTarget::addEventListener(
+            &responder, QString(DatabaseEvent::ERROR_EVENT), &responder, [&](Event &) { failed = true; });
         db->executeNonQuery(sql, names, values, &responder);
         return db->waitForWrites() && !failed;
     }

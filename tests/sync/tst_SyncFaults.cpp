@@ -3,6 +3,7 @@
 #include "devserver/DownloadHost.h"
 #include "platform/i18n/ResourceManager.h"
 #include "support/CrashedTransaction.h"
+#include "support/EventSpy.h"
 #include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 #include "sync/PostSyncClient.h"
@@ -333,8 +334,8 @@ private Q_SLOTS:
         SyncTestEnvironment::Recorder recorder;
         auto suite = makeSuite(env, recorder);
         DatabaseResponder responder;
-        QSignalSpy saved(&responder, &DatabaseResponder::resultEvent);
-        QSignalSpy failed(&responder, &DatabaseResponder::errorEvent);
+        EventSpy<DatabaseEvent> saved(&responder, DatabaseEvent::RESULT_EVENT);
+        EventSpy<DatabaseEvent> failed(&responder, DatabaseEvent::ERROR_EVENT);
         bool submitted = false;
         auto save = [&] {
             if (submitted)
@@ -383,7 +384,7 @@ private Q_SLOTS:
         SyncTestEnvironment::Recorder recorder;
         auto suite = makeSuite(env, recorder);
         DatabaseResponder responder;
-        QSignalSpy saved(&responder, &DatabaseResponder::resultEvent);
+        EventSpy<DatabaseEvent> saved(&responder, DatabaseEvent::RESULT_EVENT);
         suite->addEventListener(SynchronizationEvent::SYNC_PROGRESS, this, [&](SynchronizationEvent &event) {
             if (event.code != SynchronizationEvent::PROGRESS_CODE_DATA_SENT || saved.count() > 0)
                 return;

@@ -1,6 +1,8 @@
 #include "database/SqliteConnection.h"
+#include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
 #include "state/NorvanHolder.h"
+#include "support/EventSpy.h"
 #include "sync/SyncTestEnvironment.h"
 #include "sync/SynchronizationSuiteClient.h"
 
@@ -31,8 +33,10 @@ int runChild(const QString &url)
     DatabaseResponder responder;
     bool opened = false;
     bool failed = false;
-    QObject::connect(&responder, &DatabaseResponder::resultEvent, &responder, [&] { opened = true; });
-    QObject::connect(&responder, &DatabaseResponder::errorEvent, &responder, [&] { failed = true; });
+    EventTarget::addEventListener(
+        &responder, QString(DatabaseEvent::RESULT_EVENT), &responder, [&](Event &) { opened = true; });
+    EventTarget::addEventListener(
+        &responder, QString(DatabaseEvent::ERROR_EVENT), &responder, [&](Event &) { failed = true; });
     db.init(&responder);
     if (!QTest::qWaitFor([&] { return opened || failed; }, 10000) || failed)
         return 3;
@@ -115,15 +119,12 @@ class tst_SyncKill : public QObject
         const QByteArray where = "killed at I/O call " + QByteArray::number(qlonglong(killAt));
         Database db(storage);
         DatabaseResponder responder;
-        QSignalSpy result(&responder, &DatabaseResponder::resultEvent);
-        QSignalSpy failure(&responder, &DatabaseResponder::errorEvent);
+        EventSpy<DatabaseEvent> result(&responder, DatabaseEvent::RESULT_EVENT);
+        EventSpy<DatabaseEvent> failure(&responder, DatabaseEvent::ERROR_EVENT);
         db.init(&responder);
         QVERIFY2(QTest::qWaitFor([&] { return result.count() + failure.count() > 0; }, 10000), where);
         QVERIFY2(result.count() == 1,
-            where + ": "
-                + (failure.isEmpty()
-                        ? QByteArray()
-                        : failure.first().first().value<DatabaseEvent>().data.toString().toUtf8()));
+            where + ": " + (failure.isEmpty() ? QByteArray() : failure.first().data().toString().toUtf8()));
         QVERIFY2(!QFile::exists(Database::journalPath(db.liveFilePath())), where);
         QCOMPARE(db.executeQuery(u"PRAGMA integrity_check"_s).first().value(u"integrity_check"_s).toString(),
             u"ok"_s);

@@ -205,10 +205,12 @@ void QTXActivationView::onActivated(const QString &url)
     }
     // Straight home: the stored row must name the new server and code.
     BusyIndicatorManager::showBusyIndic(text(u"Activating"_s), this);
-    connect(m_writer, &DatabaseTransactionManager::processingDone, this,
+    EventTarget::listen<DatabaseTransactionManagerEvent>(m_writer,
+        QString(DatabaseTransactionManagerEvent::PROCESSING_COMPLETE), this,
         [this, url](const DatabaseTransactionManagerEvent &event) {
-            disconnect(m_writer, nullptr, this, nullptr);
-            if (event.errorEncountered) {
+            EventTarget::removeEventListeners(
+                m_writer, QString(DatabaseTransactionManagerEvent::PROCESSING_COMPLETE), this);
+            if (event.errorEncountered()) {
                 onFailed(text(u"EnrolmentUserNotSaved"_s));
                 return;
             }

@@ -14,6 +14,7 @@
 #include "platform/core/AppSettings.h"
 #include "platform/core/ApplicationInfo.h"
 #include "platform/core/AuditConstants.h"
+#include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
 #include "platform/log/Logger.h"
 #include "shell/ScreenNames.h"
@@ -229,11 +230,13 @@ void QTXInitialLoginView::onSynchronised()
         return;
     }
     // A first enrolment has no row yet: its activation code selects the profile.
-    connect(m_writer, &DatabaseTransactionManager::processingDone, this,
+    EventTarget::listen<DatabaseTransactionManagerEvent>(m_writer,
+        QString(DatabaseTransactionManagerEvent::PROCESSING_COMPLETE), this,
         [this](const DatabaseTransactionManagerEvent &event) {
-            disconnect(m_writer, nullptr, this, nullptr);
-            if (event.errorEncountered) {
-                log().error(u"onSynchronised:User row not stored. message={0}"_s, event.errorMessage);
+            EventTarget::removeEventListeners(
+                m_writer, QString(DatabaseTransactionManagerEvent::PROCESSING_COMPLETE), this);
+            if (event.errorEncountered()) {
+                log().error(u"onSynchronised:User row not stored. message={0}"_s, event.errorMessage());
                 m_busy = false;
                 showStatus(text(u"EnrolmentUserNotSaved"_s), StatusColorUtil::ERROR);
                 hideStatusOnNextTouch({});

@@ -10,6 +10,7 @@
 #include "enrolment/StatusColorUtil.h"
 #include "enrolment/UserEnrolment.h"
 #include "platform/core/AuditConstants.h"
+#include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
 #include "platform/log/Logger.h"
 #include "platform/ui/StyleRegistry.h"
@@ -101,12 +102,14 @@ void QTXSetPinView::setPin()
     }
     m_busy = true;
     const QString stored = PinDigest(m_pinIterations).hash(first);
-    connect(m_writer, &DatabaseTransactionManager::processingDone, this,
+    EventTarget::listen<DatabaseTransactionManagerEvent>(m_writer,
+        QString(DatabaseTransactionManagerEvent::PROCESSING_COMPLETE), this,
         [this](const DatabaseTransactionManagerEvent &event) {
-            disconnect(m_writer, nullptr, this, nullptr);
-            if (event.errorEncountered)
-                log().error(u"setPin:PIN not stored. message={0}"_s, event.errorMessage);
-            onStored(event.errorEncountered);
+            EventTarget::removeEventListeners(
+                m_writer, QString(DatabaseTransactionManagerEvent::PROCESSING_COMPLETE), this);
+            if (event.errorEncountered())
+                log().error(u"setPin:PIN not stored. message={0}"_s, event.errorMessage());
+            onStored(event.errorEncountered());
         });
     if (m_viewMode == AuditConstants::RESET_MODE) {
         m_writer->addTransaction(UserEnrolment::resetPin(stored));

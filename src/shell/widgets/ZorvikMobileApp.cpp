@@ -128,9 +128,9 @@ void ZorvikMobileApp::start(const QString &logDirectory)
     m_langs = ResourceManager::instance().localeChain();
 
     if (m_responder) {
-        m_resultConnection = connect(m_responder, &DatabaseResponder::resultEvent, this,
+        EventTarget::listen<DatabaseEvent>(m_responder, QString(DatabaseEvent::RESULT_EVENT), this,
             [this](const DatabaseEvent &e) { onInitResult(e); });
-        m_errorConnection = connect(m_responder, &DatabaseResponder::errorEvent, this,
+        EventTarget::listen<DatabaseEvent>(m_responder, QString(DatabaseEvent::ERROR_EVENT), this,
             [this](const DatabaseEvent &e) { onInitError(e); });
     }
     EventTarget::listen<ZorvikEvents>(
@@ -188,7 +188,7 @@ void ZorvikMobileApp::onInitResult(const DatabaseEvent &)
 
 void ZorvikMobileApp::onInitError(const DatabaseEvent &event)
 {
-    const QString reason = event.data.toString();
+    const QString reason = event.data().toString();
     log().fatal(u"onInitError:Database initialization error. message={0}"_s, reason);
     stopListeningToDatabase();
     showDatabaseError(reason);
@@ -218,8 +218,8 @@ void ZorvikMobileApp::showDatabaseError(const QString &reason)
 
 void ZorvikMobileApp::stopListeningToDatabase()
 {
-    disconnect(m_resultConnection);
-    disconnect(m_errorConnection);
+    EventTarget::removeEventListeners(m_responder, QString(DatabaseEvent::RESULT_EVENT), this);
+    EventTarget::removeEventListeners(m_responder, QString(DatabaseEvent::ERROR_EVENT), this);
 }
 
 void ZorvikMobileApp::chooseFirstScreenWhenReady()

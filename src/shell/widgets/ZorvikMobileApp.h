@@ -14,7 +14,7 @@ namespace qtx {
 
 class Database;
 class DatabaseResponder;
-struct DatabaseEvent;
+class DatabaseEvent;
 class LoggingAgent;
 class QTXKeyCover;
 
@@ -97,8 +97,6 @@ private:
     QtxViewNavigator *m_navigator = nullptr;
     QPointer<QTXKeyCover> m_keyCover;
     QHash<QString, QtxViewNavigator::Factory> m_pendingViews;
-    QMetaObject::Connection m_resultConnection;
-    QMetaObject::Connection m_errorConnection;
     bool m_started = false;
     bool m_databaseReady = false;
     bool m_applicationComplete = false;
