@@ -1,7 +1,6 @@
 #include "sync/SynchronizationSuiteClient.h"
 
 #include "platform/i18n/ResourceManager.h"
-#include "state/NorvanHolder.h"
 #include "sync/CompleteSyncClient.h"
 #include "sync/PostSyncClient.h"
 #include "sync/SwitchSyncClient.h"
@@ -166,9 +165,6 @@ void SynchronizationSuiteClient::onAcknowledgementEvent(const SynchronizationEve
 {
     if (event.isType(SynchronizationEvent::SYNC_COMPLETE)) {
         stopListening();
-        QString error;
-        if (!NorvanHolder::setProfile(&error))
-            log().error(u"The profile could not be applied: {0}"_s, error);
         SynchronizationEvent complete = SynchronizationEvent::complete(event.data);
         complete.syncRequestErrors = m_requestErrors;
         dispatchEvent(complete);

@@ -239,6 +239,8 @@ void tst_EnrolmentFlow::enrolSetPinRestartAndLogInWithThePin()
         logInAndSetPin(device, QString::fromLatin1(USER), u"Ab12"_s);
         // Lower case to the server and the holder, upper case in the row.
         QCOMPARE(NorvanHolder::getUsername(), QString::fromLatin1(USER));
+        // The synchronised profile is the one the screens follow from now on.
+        QCOMPARE(NorvanHolder::getProfile(), u"AUDITOR"_s);
         const QList<QVariantMap> rows
             = device.db
                   .executeQuery(

@@ -172,7 +172,6 @@ private Q_SLOTS:
         QCOMPARE(users.first().value(u"pin"_s).toString(), QString(SyncTestEnvironment::PIN_HASH));
         QCOMPARE(users.first().value(u"locale"_s), users.first().value(u"language"_s));
         QVERIFY(users.first().value(u"last_sync_date"_s).toDateTime() > lastSync);
-        QCOMPARE(NorvanHolder::getProfile(), u"AUDITOR"_s);
         // The row was already in the downloaded file before it replaced the live one.
         SqliteConnection downloaded;
         QVERIFY(downloaded.openReadOnly(env.db->syncFilePath()));
