@@ -18,6 +18,12 @@ struct ScreenNames {
     static constexpr QLatin1StringView INITIAL_LOGIN_VIEW{"QTXInitialLoginView"};
     static constexpr QLatin1StringView SET_PIN_VIEW{"QTXSetPinView"};
     static constexpr QLatin1StringView REPORT_DOWNLOADER{"ReportDownloader"};
+    // Home and what its tiles and alerts open.
+    static constexpr QLatin1StringView ALERT_DETAIL_VIEW{"ZVAlertDetailView"};
+    static constexpr QLatin1StringView SYNCHRONIZE_VIEW{"QTXSynchronizeView"};
+    static constexpr QLatin1StringView HOME_SEARCH_VIEW{"QTXHomeSearchView"};
+    static constexpr QLatin1StringView CALENDAR_VIEW{"QTXCalendarView"};
+    static constexpr QLatin1StringView SETTING_VIEW{"QTXSettingView"};
     // The targets of a listed alert or search row.
     static constexpr QLatin1StringView VISIT_MAIN_VIEW = AlertActionUtil::VISIT_MAIN_VIEW;
     static constexpr QLatin1StringView SCHEDULER_SCREEN = AlertActionUtil::SCHEDULER_SCREEN;

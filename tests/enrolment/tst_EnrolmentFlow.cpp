@@ -17,6 +17,9 @@
 #include "enrolment/widgets/EnrolmentScreens.h"
 #include "enrolment/widgets/LoginView.h"
 #include "enrolment/widgets/QTXActivationView.h"
+#include "enrolment/widgets/QTXHomeActionItems.h"
+#include "enrolment/widgets/QTXHomeAlertRenderer.h"
+#include "enrolment/widgets/QTXHomeView.h"
 #include "enrolment/widgets/QTXInitialLoginView.h"
 #include "enrolment/widgets/QTXSetPinView.h"
 #include "platform/core/AppSettings.h"
@@ -131,6 +134,9 @@ private Q_SLOTS:
     void forgottenPinIsSetAgainAfterThePasswordCheck();
     void changeOfUserHandsTheDeviceOver();
     void pinBypassGoesStraightHome();
+    void homeListsTheAlertsAndOpensOne();
+    void homeTilesFollowTheOrientation_data();
+    void homeTilesFollowTheOrientation();
 
 private:
     // From a fresh device to the credential login, with the demo code.
@@ -512,6 +518,103 @@ void tst_EnrolmentFlow::pinBypassGoesStraightHome()
     QCOMPARE(row.value(u"sync_url"_s).toString(), newServer);
     QCOMPARE(row.value(u"sync_code"_s).toString(), u"ZRV-ADMIN-2024"_s);
     QCOMPARE(NorvanHolder::getSyncURL(), newServer);
+}
+
+void tst_EnrolmentFlow::homeListsTheAlertsAndOpensOne()
+{
+    Device device(m_storage->path());
+    activate(device);
+    logInAndSetPin(device, QString::fromLatin1(USER), u"1234"_s);
+    auto *home = device.view<QTXHomeView>();
+    QVERIFY(home);
+    QTRY_VERIFY(home->alertList());
+    QCOMPARE(home->title(), text("HomeTitle"));
+    // Home is left only through its own controls.
+    QVERIFY(home->navigationContent().isEmpty());
+    QVERIFY(home->actionContent().isEmpty());
+
+    QStringList captions;
+    for (QTXIconBtn *tile : home->actionItems()->tiles())
+        captions.append(tile->labelText());
+    QCOMPARE(captions,
+        (QStringList{text("HomeTileSync"), text("HomeTileSearch"), text("HomeTileCalendar"),
+            text("HomeTileSettings")}));
+    QCOMPARE(home->alertsHeader()->lblTxt(), text("HomeAlerts"));
+
+    // The demo alerts of the user's language, with "#DAYS#" read as seven and
+    // "#COUNT#" taken out of the label, in the order the definitions come.
+    QList<QPair<QString, QString>> shown;
+    for (QTXHomeAlertRenderer *row : home->alertRows())
+        shown.append({row->label()->text(), row->countLabel()->text()});
+    const QList<QPair<QString, QString>> expected{{u"Visits in the next 7 days"_s, u"3"_s},
+        {u" audits to schedule"_s, u"3"_s}, {u"Rush audits with special instructions"_s, u"1"_s}};
+    QCOMPARE(shown, expected);
+    QCOMPARE(home->alertRows().at(0)->backgroundColor(), QColor(0xF1F1F1));
+    QCOMPARE(home->alertRows().at(1)->backgroundColor(), QColor(0xFFFFFF));
+
+    tap(home->alertRows().at(2));
+    QVERIFY(busyShows(text("Loading")));
+    QTRY_COMPARE(
+        device.nav()->stackNames(), (QStringList{ScreenNames::HOME_VIEW, ScreenNames::ALERT_DETAIL_VIEW}));
+    const QVariantMap opened = device.nav()->activeView()->data().toMap();
+    QCOMPARE(opened.value(u"alertID"_s).toString(), u"3"_s);
+    QCOMPARE(opened.value(u"numAlerts"_s).toLongLong(), 1);
+
+    // The synchronise tile takes the screen its data and notes where it came from.
+    device.nav()->popView();
+    QTRY_COMPARE(device.screen(), QString(ScreenNames::HOME_VIEW));
+    home = device.view<QTXHomeView>();
+    QTRY_VERIFY(home && home->alertList());
+    // Counted afresh for the new instance.
+    QTRY_COMPARE(home->alertRows().size(), 3);
+    AuditConstants::setSyncFromHome(false);
+    tap(home->actionItems()->tiles().first());
+    QTRY_COMPARE(device.screen(), QString(ScreenNames::SYNCHRONIZE_VIEW));
+    QVERIFY(AuditConstants::IS_SYNC_FROM_HOME());
+}
+
+void tst_EnrolmentFlow::homeTilesFollowTheOrientation_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("rows");
+    QTest::addRow("phone portrait") << QSize(360, 640) << 2;
+    QTest::addRow("phone landscape") << QSize(640, 360) << 1;
+    QTest::addRow("tablet portrait") << QSize(768, 1024) << 2;
+    QTest::addRow("tablet landscape") << QSize(1024, 768) << 1;
+}
+
+void tst_EnrolmentFlow::homeTilesFollowTheOrientation()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, rows);
+    Device device(m_storage->path());
+    QTRY_COMPARE(device.screen(), QString(ScreenNames::ACTIVATION_VIEW));
+    device.nav()->setTransitionDuration(0);
+    device.nav()->pushView(QString(ScreenNames::HOME_VIEW));
+    AlertManager::closeAlert();
+    // Built at one orientation and turned to the other, as a device is.
+    device.app.resize(size.transposed());
+    QCoreApplication::processEvents();
+    device.app.resize(size);
+    auto *home = device.view<QTXHomeView>();
+    QVERIFY(home);
+    const bool landscape = size.width() > size.height();
+    QTRY_COMPARE(AuditConstants::APP_ORIENTATION(),
+        QString(landscape ? AuditConstants::LANDSCAPE_MODE : AuditConstants::PORTRAIT_MODE));
+    const double p = 10 * AuditConstants::APP_SCALE_FACTOR();
+    const int width = AuditConstants::APP_WIDTH();
+    const int expectedWidth = int(landscape ? width / 4.0 - 2 * p : width / 2.0 - 4 * p);
+    QTRY_COMPARE(home->actionItems()->itemWidth(), expectedWidth);
+    QTRY_COMPARE(home->actionItems()->x(), qRound(landscape ? 2 * p : p));
+    QSet<int> tops;
+    for (QTXIconBtn *tile : home->actionItems()->tiles()) {
+        QCOMPARE(tile->width(), expectedWidth);
+        tops.insert(tile->y());
+    }
+    QCOMPARE(tops.size(), rows);
+    // The header and the list stand below the tiles.
+    QTRY_VERIFY(home->alertsHeader());
+    QTRY_COMPARE(home->alertsHeader()->y(), home->actionItems()->y() + home->actionItems()->height());
 }
 
 QTEST_MAIN(tst_EnrolmentFlow)

@@ -15,6 +15,7 @@
 #include "enrolment/PinDigest.h"
 #include "enrolment/widgets/LoginView.h"
 #include "enrolment/widgets/QTXActivationView.h"
+#include "enrolment/widgets/QTXHomeView.h"
 #include "enrolment/widgets/QTXInitialLoginView.h"
 #include "enrolment/widgets/QTXSetPinView.h"
 #include "enrolment/widgets/ReportDownloader.h"
@@ -303,6 +304,7 @@ void tst_ShellScreens::enrolmentScreensFitTheirTexts()
     nav.registerView(u"setPin"_s, [] { return new QTXSetPinView(1000); });
     nav.registerView(u"pinLogin"_s, [] { return new LoginView(Clock::system()); });
     nav.registerView(u"reportInstall"_s, [] { return new ReportDownloader; });
+    nav.registerView(u"home"_s, [] { return new QTXHomeView; });
     nav.resize(size);
     nav.show();
 
@@ -347,6 +349,13 @@ void tst_ShellScreens::enrolmentScreensFitTheirTexts()
     check(u"pinlogin-wrong"_s);
     nav.pushView(u"reportInstall"_s);
     check(u"reportinstall"_s);
+    // Home lays its tiles out for the application's width and orientation.
+    AuditConstants::setAppWidth(size.width());
+    AuditConstants::setAppOrientation(QString(
+        size.width() > size.height() ? AuditConstants::LANDSCAPE_MODE : AuditConstants::PORTRAIT_MODE));
+    nav.pushView(u"home"_s);
+    check(u"home"_s);
+    AuditConstants::resetDeviceState();
 
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
     nav.popAll(false);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "enrolment/QTXHomeAlertVO.h"
+#include "shell/widgets/QTXMobileView.h"
+
+#include <QList>
+
+namespace qtx {
+
+class LabelledLabel;
+class QTXActionBar;
+class QTXHomeActionItems;
+class QTXHomeAlertRenderer;
+class QTXVerticalList;
+
+// The auditor's starting screen: the four tiles, then the "Alerts" header
+// and the alerts of the user's language that find rows, each with its
+// count. The alerts are counted afresh whenever the screen is built; a tap
+// on one opens its rows.
+class QTXHomeView : public QTXMobileView
+{
+    Q_OBJECT
+
+public:
+    explicit QTXHomeView(QWidget *parent = nullptr);
+
+    [[nodiscard]] QTXHomeActionItems *actionItems() const { return m_items; }
+    [[nodiscard]] LabelledLabel *alertsHeader() const { return m_header; }
+    [[nodiscard]] QTXVerticalList *alertList() const { return m_list; }
+    [[nodiscard]] QList<QTXHomeAlertRenderer *> alertRows() const;
+
+    // The tile width and the group's left edge for the application's width and orientation.
+    struct TileGeometry {
+        int x = 0;
+        int itemWidth = 0;
+    };
+    [[nodiscard]] static TileGeometry tileGeometry(int appWidth, bool landscape, double scale);
+
+protected:
+    void createChildren() override;
+    void commitProperties() override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void onLayoutComplete();
+    void placeParts();
+    void relayTiles();
+    void loadAlerts();
+    void openAlert(const QTXHomeAlertVO &alert);
+
+    double m_scale = 1;
+    QTXActionBar *m_strip = nullptr;
+    QTXHomeActionItems *m_items = nullptr;
+    LabelledLabel *m_header = nullptr;
+    QTXVerticalList *m_list = nullptr;
+    bool m_alertsLoaded = false;
+    QVariantMap m_tapped;
+};
+
+} // namespace qtx
