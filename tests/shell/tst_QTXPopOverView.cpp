@@ -94,7 +94,7 @@ void tst_QTXPopOverView::activationBubblesDeactivationStaysOnPanel()
     panel->setSlideDuration(30);
     QStringList hostHeard, panelHeard;
     for (const QString &type :
-        {QTXPopOverEvent::POP_OVERVIEW_ACTIVATED, QTXPopOverEvent::POP_OVERVIEW_DEACTIVATED}) {
+        QStringList{QTXPopOverEvent::POP_OVERVIEW_ACTIVATED, QTXPopOverEvent::POP_OVERVIEW_DEACTIVATED}) {
         EventTarget::addEventListener(m_host.get(), type, this, [&](Event &e) { hostHeard << e.type(); });
         EventTarget::addEventListener(panel, type, this, [&](Event &e) { panelHeard << e.type(); });
     }

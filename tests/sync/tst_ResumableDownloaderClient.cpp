@@ -63,7 +63,8 @@ struct Recorder {
 
     void attach(ResumableDownloaderClient *client, QObject *context)
     {
-        for (const QString &type : {DownloadEvent::PROGRESS, DownloadEvent::COMPLETE, DownloadEvent::ERROR}) {
+        for (const QString &type :
+            QStringList{DownloadEvent::PROGRESS, DownloadEvent::COMPLETE, DownloadEvent::ERROR}) {
             EventTarget::listen<DownloadEvent>(
                 client, type, context, [this](DownloadEvent &event) { events.append(event); });
         }
