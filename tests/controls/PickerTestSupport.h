@@ -20,8 +20,9 @@ inline QCalendarWidget *openCalendar(DateField *field)
 {
     QTest::mouseClick(field->textField(), Qt::LeftButton);
     QCalendarWidget *calendar = field->calendar();
-    if (calendar)
-        QTest::qWaitForWindowExposed(calendar->window());
+    // A calendar that never shows is no calendar a person could tap.
+    if (calendar && !QTest::qWaitForWindowExposed(calendar->window()))
+        return nullptr;
     return calendar;
 }
 

@@ -104,7 +104,12 @@ class tst_SyncKill : public QObject
         if (!child.waitForStarted(10000))
             return run;
         // The server lives in this process: its event loop must keep running.
-        QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }, 60000);
+        if (!QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }, 60000)) {
+            // A hung child is neither killed at its point nor finished: the default run fails the check.
+            child.kill();
+            child.waitForFinished();
+            return run;
+        }
         run.killed = child.exitStatus() == QProcess::CrashExit;
         run.exitCode = child.exitCode();
         QFile count(countFile);
