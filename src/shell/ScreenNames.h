@@ -24,6 +24,8 @@ struct ScreenNames {
     static constexpr QLatin1StringView HOME_SEARCH_VIEW{"QTXHomeSearchView"};
     static constexpr QLatin1StringView CALENDAR_VIEW{"QTXCalendarView"};
     static constexpr QLatin1StringView SETTING_VIEW{"QTXSettingView"};
+    // What the settings screen's tiles open.
+    static constexpr QLatin1StringView CONTACT_SUPPORT_VIEW{"QTXContactSupportView"};
     // The targets of a listed alert or search row.
     static constexpr QLatin1StringView VISIT_MAIN_VIEW = AlertActionUtil::VISIT_MAIN_VIEW;
     static constexpr QLatin1StringView SCHEDULER_SCREEN = AlertActionUtil::SCHEDULER_SCREEN;

@@ -30,11 +30,21 @@
 #include "controls/widgets/QTXTAFormItem.h"
 #include "controls/widgets/QTXTextArea.h"
 #include "controls/widgets/VerticalStyleableTextField.h"
+#include "legacy/widgets/QtxDropDownList.h"
+#include "legacy/widgets/QtxIcon.h"
+#include "legacy/widgets/TextAreaWithLabel.h"
+#include "legacy/widgets/TextAreaWithLabelSkin.h"
+#include "legacy/widgets/TextInputWithLabel.h"
+#include "legacy/widgets/TextInputWithLabelSkin.h"
+#include "legacy/widgets/ZorvikTextArea.h"
+#include "legacy/widgets/ZorvikTextInput.h"
 #include "platform/core/ZorvikUtils.h"
+#include "platform/ui/EmbeddedIcons.h"
 #include "support/RenderChecks.h"
 #include "support/WidgetTestSupport.h"
 
 #include <QListWidget>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -115,6 +125,18 @@ QTXActionBar *bar(QVBoxLayout *column, const std::function<void(QTXActionBar &)>
     b->setFixedHeight(qRound(60 * scale()));
     column->addWidget(b);
     return b;
+}
+
+TextInputWithLabel *input(QVBoxLayout *column, const QString &name, const QString &label,
+    const std::function<void(TextInputWithLabel &)> &setup)
+{
+    auto *field = new TextInputWithLabel;
+    field->setObjectName(name);
+    field->setLabel(label);
+    field->setAlignWidth(110 * scale());
+    setup(*field);
+    column->addWidget(field);
+    return field;
 }
 
 // The table the gallery renders; each family of controls adds its row here.
@@ -478,6 +500,106 @@ QList<Family> families()
             QLabel *text = labelled->notesTA();
             problems += expectColour(
                 page, image, text, {text->width() - 2, text->height() / 2}, 0xFFFFFF, u"read-only fill"_s);
+            return problems;
+        }});
+    all.append({u"legacy-labelled"_s,
+        [](QWidget *, QVBoxLayout *column) {
+            input(column, u"name"_s, u"Activity name"_s, [](TextInputWithLabel &f) {
+                f.setEnabled(true);
+                f.setRequiredField(true);
+                f.setColon(true);
+                f.setText(u"Follow-up visit at the north dock"_s);
+            });
+            input(column, u"code"_s, u"Code"_s, [](TextInputWithLabel &f) {
+                f.setEnabled(true);
+                f.setDisplayAsPassword(true);
+                f.setText(u"2024"_s);
+            });
+            input(column, u"faded"_s, u"Never enabled"_s,
+                [](TextInputWithLabel &f) { f.setText(u"drawn at half"_s); });
+            StyleRegistry::instance().setValue(u"galleryNotes"_s, u"backgroundColor"_s, u"#E8F1F8"_s);
+            auto *area = new TextAreaWithLabel;
+            area->setObjectName(u"description"_s);
+            area->setLabel(u"Description"_s);
+            area->setAlignWidth(110 * scale());
+            area->setEnabled(true);
+            area->setRequiredField(true);
+            area->setColon(true);
+            area->setStyleName(u"galleryNotes"_s);
+            area->setText(
+                u"The cold room's door seal is torn on the hinge side and lets warm air in during "
+                "every delivery; the temperature log shows a peak each morning between six and seven."_s);
+            column->addWidget(area);
+        },
+        [](QWidget *page, const QImage &image) {
+            auto *name = named<TextInputWithLabel>(page, u"name"_s);
+            auto *faded = named<TextInputWithLabel>(page, u"faded"_s);
+            auto *area = named<TextAreaWithLabel>(page, u"description"_s);
+            QStringList problems;
+            QLabel *mark = name->skin()->labelRequired();
+            if (!mark->isVisible())
+                problems << u"required mark hidden"_s;
+            if (faded->skin()->currentState() != u"disabled"_s)
+                problems << u"never-enabled field is %1"_s.arg(faded->skin()->currentState());
+            // The area's background, below its caption row.
+            QWidget *skin = area->skin();
+            problems
+                += expectColour(page, image, skin, {2, skin->height() - 3}, 0xE8F1F8, u"area background"_s);
+            // The caption rows line up.
+            if (name->skin()->grpLabel()->width() != area->skin()->grpLabel()->width())
+                problems << u"caption rows %1 and %2 wide"_s.arg(name->skin()->grpLabel()->width())
+                                .arg(area->skin()->grpLabel()->width());
+            // The area wraps its text within its width.
+            if (area->skin()->txtInput()->horizontalScrollBar()->maximum() != 0)
+                problems << u"area scrolls sideways"_s;
+            return problems;
+        }});
+    all.append({u"legacy-textentry"_s,
+        [](QWidget *, QVBoxLayout *column) {
+            auto *line = new ZorvikTextInput;
+            line->setObjectName(u"line"_s);
+            line->setText(u"SELECT * FROM users"_s);
+            StyleRegistry::instance().applyTextStyle(line, u"text14Normal"_s);
+            column->addWidget(line);
+            auto *area = new ZorvikTextArea;
+            area->setObjectName(u"area"_s);
+            StyleRegistry::instance().applyTextStyle(area, u"text14Normal"_s);
+            QString lines;
+            for (int i = 1; i <= 12; ++i)
+                lines += u"Storage area %1 checked and signed by the shift lead.\n"_s.arg(i);
+            area->setText(lines);
+            area->setFixedHeight(qRound(120 * scale()));
+            column->addWidget(area);
+        },
+        [](QWidget *page, const QImage &) {
+            auto *area = named<ZorvikTextArea>(page, u"area"_s);
+            QStringList problems;
+            if (area->verticalScrollBar()->maximum() == 0)
+                problems << u"twelve lines do not scroll"_s;
+            return problems;
+        }});
+    all.append({u"legacy-dropdownicon"_s,
+        [](QWidget *, QVBoxLayout *column) {
+            auto *list = new QtxDropDownList;
+            list->setObjectName(u"list"_s);
+            list->setLabel(u"Scrolling"_s);
+            list->setColon(true);
+            list->setDataProvider({QVariantMap{{u"label"_s, u"Touch"_s}, {u"value"_s, u"touch"_s}},
+                QVariantMap{{u"label"_s, u"Mouse"_s}, {u"value"_s, u"mouse"_s}}});
+            list->setSelectedIndex(0);
+            column->addWidget(list);
+            auto *icon = new QtxIcon;
+            icon->setObjectName(u"icon"_s);
+            icon->setImageClass(EmbeddedIcons::names().value(0));
+            icon->setIconText(u"Calendar"_s);
+            icon->setCount(3);
+            column->addWidget(icon, 0, Qt::AlignLeft);
+        },
+        [](QWidget *page, const QImage &) {
+            auto *list = named<QtxDropDownList>(page, u"list"_s);
+            QStringList problems;
+            if (list->labelDisplay()->text() != u"Touch"_s)
+                problems << u"list shows \"%1\""_s.arg(list->labelDisplay()->text());
             return problems;
         }});
     return all;

@@ -15,12 +15,14 @@
 #include "enrolment/PinDigest.h"
 #include "enrolment/widgets/LoginView.h"
 #include "enrolment/widgets/QTXActivationView.h"
+#include "enrolment/widgets/QTXContactSupportView.h"
 #include "enrolment/widgets/QTXHomeView.h"
 #include "enrolment/widgets/QTXInitialLoginView.h"
 #include "enrolment/widgets/QTXSetPinView.h"
 #include "enrolment/widgets/ReportDownloader.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/core/Clock.h"
+#include "platform/core/StoragePaths.h"
 #include "platform/i18n/ResourceManager.h"
 #include "platform/ui/EmbeddedFonts.h"
 #include "platform/ui/EmbeddedIcons.h"
@@ -305,6 +307,7 @@ void tst_ShellScreens::enrolmentScreensFitTheirTexts()
     nav.registerView(u"pinLogin"_s, [] { return new LoginView(Clock::system()); });
     nav.registerView(u"reportInstall"_s, [] { return new ReportDownloader; });
     nav.registerView(u"home"_s, [] { return new QTXHomeView; });
+    nav.registerView(u"contactSupport"_s, [] { return new QTXContactSupportView; });
     nav.resize(size);
     nav.show();
 
@@ -355,6 +358,14 @@ void tst_ShellScreens::enrolmentScreensFitTheirTexts()
         size.width() > size.height() ? AuditConstants::LANDSCAPE_MODE : AuditConstants::PORTRAIT_MODE));
     nav.pushView(u"home"_s);
     check(u"home"_s);
+    nav.pushView(u"contactSupport"_s);
+    auto *support = qobject_cast<QTXContactSupportView *>(nav.activeView());
+    check(u"contactsupport"_s);
+    // With the red line of a request that could not go: there is no log to send.
+    QFile::remove(StoragePaths::filePath(u"log.txt"_s));
+    QTest::mouseClick(support->sendButton(), Qt::LeftButton);
+    QVERIFY(support->statusLine()->isVisible());
+    check(u"contactsupport-failed"_s);
     AuditConstants::resetDeviceState();
 
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));

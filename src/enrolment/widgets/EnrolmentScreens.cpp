@@ -2,6 +2,7 @@
 
 #include "enrolment/widgets/LoginView.h"
 #include "enrolment/widgets/QTXActivationView.h"
+#include "enrolment/widgets/QTXContactSupportView.h"
 #include "enrolment/widgets/QTXHomeView.h"
 #include "enrolment/widgets/QTXInitialLoginView.h"
 #include "enrolment/widgets/QTXSetPinView.h"
@@ -29,6 +30,7 @@ void EnrolmentScreens::registerScreens(ZorvikMobileApp &app, const Options &opti
     app.registerView(QString(ScreenNames::LOGIN_VIEW), [clock] { return new LoginView(*clock); });
     app.registerView(QString(ScreenNames::REPORT_DOWNLOADER), [] { return new ReportDownloader; });
     app.registerView(QString(ScreenNames::HOME_VIEW), [] { return new QTXHomeView; });
+    app.registerView(QString(ScreenNames::CONTACT_SUPPORT_VIEW), [] { return new QTXContactSupportView; });
 }
 
 } // namespace qtx

@@ -10,7 +10,7 @@ class Clock;
 class ZorvikMobileApp;
 
 // The enrolment and login screens under their names: activation, credential
-// login, set PIN, PIN login, the report-install prompt and home.
+// login, set PIN, PIN login, the report-install prompt, home and contact support.
 class EnrolmentScreens
 {
 public:

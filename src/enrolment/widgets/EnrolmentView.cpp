@@ -85,6 +85,8 @@ void EnrolmentView::createChildren()
 void EnrolmentView::commitProperties()
 {
     QTXMobileView::commitProperties();
+    if (m_layout.keepsBackAndHome)
+        return;
     // These screens are left only through their own controls.
     setNavigationContent({});
     setActionContent({});

@@ -15,7 +15,7 @@ namespace qtx {
 class QTXActionBar;
 
 // What the enrolment and login screens share: no Back and no Home in the
-// title bar, a grey action bar across the top, a scrolling column centred on
+// title bar (the settings tools keep both), a grey action bar across the top, a scrolling column centred on
 // the screen, a status line at the top of the column, the busy overlay that
 // covers the screen until it is shown, and Enter as the screen's default
 // action.
@@ -29,6 +29,7 @@ public:
         double topPadding = 50;
         bool centreVertically = true;
         bool fixedColumn = false; // 292 design pixels wide, else 60 % of the screen
+        bool keepsBackAndHome = false; // a tool screen left through the title bar's icons
     };
 
     explicit EnrolmentView(Layout layout, QWidget *parent = nullptr);
