@@ -10,7 +10,13 @@ namespace qtx {
 
 SupportService::SupportService(QString folder)
     : m_folder(std::move(folder))
-{ }
+{
+    // A work folder kept from an earlier run keeps its issues: numbers go on
+    // after them, so no new issue is filed into an old one's folder.
+    const QStringList earlier = QDir(m_folder).entryList({u"SUP-*"_s}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &name : earlier)
+        m_lastNumber = qMax(m_lastNumber, name.mid(4).toInt());
+}
 
 void SupportService::registerOn(AmfEndpoint &endpoint)
 {
@@ -20,7 +26,7 @@ void SupportService::registerOn(AmfEndpoint &endpoint)
 
 RemotingReply SupportService::createIssue(const RemotingCall &call)
 {
-    const QString number = u"SUP-%1"_s.arg(m_issues.size() + 1, 4, 10, QChar(u'0'));
+    const QString number = u"SUP-%1"_s.arg(m_lastNumber + 1, 4, 10, QChar(u'0'));
     const QString folder = QDir(m_folder).filePath(number);
     const QVariant database = call.arguments.value(2);
     const QDir dir(folder);
@@ -32,6 +38,7 @@ RemotingReply SupportService::createIssue(const RemotingCall &call)
         && WholeFile::write(dir.filePath(u"log.txt"_s), call.arguments.value(3).toByteArray());
     if (!ok)
         return RemotingReply::failure(u"Server.Processing"_s, u"The issue could not be filed"_s, folder);
+    ++m_lastNumber;
     m_issues.append(folder);
     return RemotingReply::ok(number);
 }

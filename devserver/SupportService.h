@@ -28,6 +28,7 @@ private:
 
     QString m_folder;
     QStringList m_issues;
+    int m_lastNumber = 0;
 };
 
 } // namespace qtx

@@ -57,6 +57,33 @@ private Q_SLOTS:
         QCOMPARE(answer.fault.faultCode, QString(RemoteFault::CHANNEL_AUTHENTICATION_ERROR));
         QCOMPARE(services.support().issues().size(), 2);
     }
+
+    // A work folder reopened by a later run keeps its issues, and a new one
+    // is filed beside them, never into an earlier one's folder.
+    void laterRunFilesBesideEarlierIssues()
+    {
+        test::TestStorage storage;
+        const QString work = QDir(storage.path()).filePath(u"work"_s);
+        const QByteArray database("SQLite format 3\0 first", 23);
+        for (bool reopen : {false, true}) {
+            DevServer server(DevServer::Options{});
+            SyncServices services(server);
+            SyncServices::Options options;
+            options.workFolder = work;
+            options.useExistingData = reopen;
+            QString error;
+            QVERIFY2(server.start(&error) && services.start(options, &error), qPrintable(error));
+            const test::RemoteCallOutcome answer = call(server.syncUrl(), u"Audit-2024"_s,
+                {u"jdoe"_s, reopen ? u"second"_s : u"first"_s, reopen ? QVariant() : QVariant(database),
+                    QByteArray("log")});
+            QVERIFY2(answer.ok, qPrintable(answer.fault.toString()));
+            QCOMPARE(answer.result.toString(), reopen ? u"SUP-0002"_s : u"SUP-0001"_s);
+        }
+        const QDir support(QDir(work).filePath(u"support"_s));
+        QCOMPARE(test::TestStorage::fileBytes(support.filePath(u"SUP-0001/norvan.db"_s)), database);
+        QVERIFY(!QFile::exists(support.filePath(u"SUP-0002/norvan.db"_s)));
+        QVERIFY(test::TestStorage::fileBytes(support.filePath(u"SUP-0002/issue.txt"_s)).contains("second"));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_SupportService)
