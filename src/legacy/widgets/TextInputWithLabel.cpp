@@ -10,6 +10,11 @@ namespace qtx {
 namespace {
 // A line edit's own ceiling, which stands for no limit.
 constexpr int NO_LIMIT = 32767;
+
+int maxLengthFor(int maxChars)
+{
+    return maxChars > 0 ? maxChars : NO_LIMIT;
+}
 } // namespace
 
 TextInputWithLabel::TextInputWithLabel(QWidget *parent)
@@ -32,7 +37,7 @@ void TextInputWithLabel::partsAdded()
     if (!m_text.isEmpty())
         input->setText(m_text);
     if (m_maxChars != 0)
-        input->setMaxLength(m_maxChars);
+        input->setMaxLength(maxLengthFor(m_maxChars));
     if (m_focusRequested)
         input->setFocus();
     if (m_displayAsPassword)
@@ -57,7 +62,7 @@ void TextInputWithLabel::setMaxChars(int maxChars)
 {
     m_maxChars = maxChars;
     if (skin())
-        skin()->txtInput()->setMaxLength(maxChars > 0 ? maxChars : NO_LIMIT);
+        skin()->txtInput()->setMaxLength(maxLengthFor(maxChars));
 }
 
 void TextInputWithLabel::setDisplayAsPassword(bool masked)

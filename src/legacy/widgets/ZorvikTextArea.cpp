@@ -3,6 +3,7 @@
 #include "controls/CharacterCounter.h"
 #include "legacy/widgets/MobileTextPopup.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -70,8 +71,9 @@ void ZorvikTextArea::keepWithinLimit(int position, int added)
 void ZorvikTextArea::mouseDownHandler()
 {
     stopLongPress();
+    // A release anywhere on the window ends the press, whichever widget gets it.
     m_stage = window();
-    m_stage->installEventFilter(this);
+    qApp->installEventFilter(this);
     m_longPressTimer = new QTimer(this);
     m_longPressTimer->setSingleShot(true);
     connect(m_longPressTimer, &QTimer::timeout, this, &ZorvikTextArea::longPressTimerHandler);
@@ -86,7 +88,7 @@ void ZorvikTextArea::mouseUpHandler()
 void ZorvikTextArea::stopLongPress()
 {
     if (m_stage)
-        m_stage->removeEventFilter(this);
+        qApp->removeEventFilter(this);
     m_stage = nullptr;
     if (m_longPressTimer) {
         m_longPressTimer->stop();
@@ -97,7 +99,8 @@ void ZorvikTextArea::stopLongPress()
 
 bool ZorvikTextArea::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_stage && event->type() == QEvent::MouseButtonRelease)
+    if (event->type() == QEvent::MouseButtonRelease && m_stage && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == m_stage)
         mouseUpHandler();
     return QPlainTextEdit::eventFilter(watched, event);
 }

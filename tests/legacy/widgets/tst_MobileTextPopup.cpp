@@ -110,14 +110,24 @@ private Q_SLOTS:
         QVERIFY(!QApplication::focusWidget());
     }
 
-    // Let go before the long-press time, nothing opens.
+    // Let go before the long-press time, anywhere on the window, nothing opens.
+    void shortPressOpensNothing_data()
+    {
+        QTest::addColumn<bool>("onTheArea");
+        QTest::newRow("released on the area") << true;
+        QTest::newRow("released beside it") << false;
+    }
     void shortPressOpensNothing()
     {
+        QFETCH(bool, onTheArea);
         Stage stage(QSize(360, 640));
+        auto *beside = new QPushButton(u"Save"_s, &stage.window);
+        beside->setGeometry(200, 500, 100, 40);
         QVERIFY(stage.show());
         stage.area->mouseDownHandler();
         QVERIFY(stage.area->isPressed());
-        QTest::mouseRelease(&stage.window, Qt::LeftButton, {}, QPoint(300, 600));
+        QTest::mouseRelease(
+            onTheArea ? stage.area->viewport() : static_cast<QWidget *>(beside), Qt::LeftButton);
         QVERIFY(!stage.area->isPressed());
         QTest::qWait(ZorvikTextArea::LONG_PRESS_MS * 2);
         QVERIFY(!stage.area->entryWindow()->isOpen());
