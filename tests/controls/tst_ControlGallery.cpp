@@ -579,7 +579,9 @@ QList<Family> families()
             return problems;
         }});
     all.append({u"legacy-dropdownicon"_s,
-        [](QWidget *, QVBoxLayout *column) {
+        [](QWidget *page, QVBoxLayout *column) {
+            // Both take their host's face, as the preferences window gives them its own.
+            page->setFont(StyleRegistry::instance().font(u"text16HelveticaNormal"_s));
             auto *list = new QtxDropDownList;
             list->setObjectName(u"list"_s);
             list->setLabel(u"Scrolling"_s);

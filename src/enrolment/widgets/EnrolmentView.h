@@ -15,10 +15,10 @@ namespace qtx {
 class QTXActionBar;
 
 // What the enrolment and login screens share: no Back and no Home in the
-// title bar (the settings tools keep both), a grey action bar across the top, a scrolling column centred on
-// the screen, a status line at the top of the column, the busy overlay that
-// covers the screen until it is shown, and Enter as the screen's default
-// action.
+// title bar (the settings tools keep both), a grey action bar across the
+// top, a scrolling column centred on the screen, a status line at the top of
+// the column, the busy overlay that covers the screen until it is shown, and
+// Enter as the screen's default action.
 class EnrolmentView : public QTXMobileView
 {
     Q_OBJECT
