@@ -229,6 +229,28 @@ private Q_SLOTS:
         QCOMPARE(m_env->services->support().issues().size(), 1);
     }
 
+    // A second tap while the first request hangs starts a new one, and only
+    // the new one's outcome is shown.
+    void newTapFollowsOnlyTheNewRequest()
+    {
+        m_env->server->syncEndpoint().setMisbehaviour(AmfEndpoint::Misbehaviour::Stall, 1);
+        typeInto(m_view->commentInput()->textAreaNormal(), u"First"_s);
+        typeInto(m_view->passInput()->nativeInput(), QString(test::SyncTestEnvironment::PASSWORD));
+        tap(m_view->sendButton());
+        QTRY_COMPARE(m_env->server->syncEndpoint().requestCount(), 1);
+        QVERIFY(m_view->sendButton()->isEnabled());
+        typeInto(m_view->commentInput()->textAreaNormal(), u"Second"_s);
+        tap(m_view->sendButton());
+        QTRY_COMPARE_WITH_TIMEOUT(m_view->statusLine()->text(), text("ContactSupportSent"), 30000);
+        QTest::qWait(300);
+        QCOMPARE(m_view->statusLine()->text(), text("ContactSupportSent"));
+        const QStringList issues = m_env->services->support().issues();
+        QCOMPARE(issues.size(), 1);
+        QVERIFY(WholeFile::read(QDir(issues.first()).filePath(u"issue.txt"_s))
+                    .value_or(QByteArray())
+                    .contains("comment: Second"));
+    }
+
 private:
     std::unique_ptr<test::SyncTestEnvironment> m_env;
     std::unique_ptr<QtxViewNavigator> m_nav;
