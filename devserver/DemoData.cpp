@@ -43,7 +43,7 @@ bool DemoData::loadJson(const QByteArray &json, QString *error)
     for (const QJsonValue &v : m_json.value("activationCodes"_L1).toArray()) {
         const QJsonObject o = v.toObject();
         m_codes.append({o.value("code"_L1).toString(), o.value("expired"_L1).toBool(false),
-            o.value("profile"_L1).toString()});
+            o.value("profile"_L1).toString(), o.value("synchronisations"_L1).toInt(-1)});
     }
 
     m_users.clear();
@@ -87,6 +87,17 @@ std::optional<DemoData::ActivationCode> DemoData::findActivationCode(const QStri
             return c;
     }
     return std::nullopt;
+}
+
+void DemoData::recordSynchronisation(const QString &code)
+{
+    for (ActivationCode &c : m_codes) {
+        if (c.code != code || c.synchronisations < 0)
+            continue;
+        c.synchronisations = qMax(0, c.synchronisations - 1);
+        if (c.synchronisations == 0)
+            c.expired = true;
+    }
 }
 
 } // namespace qtx

@@ -31,6 +31,10 @@ public:
         QString code;
         bool expired = false;
         QString profile;
+        // How many acknowledged synchronisations the code serves before it
+        // expires, as a code does that lapses while a device is enrolled with
+        // it; below 0 without a limit.
+        int synchronisations = -1;
     };
 
     // Reads the folder's users file; false and a reason when it cannot be read.
@@ -45,6 +49,9 @@ public:
     [[nodiscard]] std::optional<DemoUser> findUser(const QString &name) const;
     [[nodiscard]] const QList<ActivationCode> &activationCodes() const { return m_codes; }
     [[nodiscard]] std::optional<ActivationCode> findActivationCode(const QString &code) const;
+    // One synchronisation acknowledged with the code: a code with a limit
+    // comes nearer to it, and expires on reaching it.
+    void recordSynchronisation(const QString &code);
 
     // The credential pair the activation service expects of its channel.
     [[nodiscard]] const QString &activationUsername() const { return m_activationUsername; }

@@ -67,6 +67,8 @@ public:
     [[nodiscard]] AmfEndpoint &activationEndpoint() { return *m_activation; }
     [[nodiscard]] AmfEndpoint &syncEndpoint() { return *m_sync; }
     [[nodiscard]] const DemoData &data() const { return m_data; }
+    // For the services that record what happens to the demo data (a lapsing code).
+    [[nodiscard]] DemoData &data() { return m_data; }
     [[nodiscard]] const ChannelAuthenticator &authenticator() const { return *m_authenticator; }
     [[nodiscard]] DownloadHost *downloadHost() const { return m_downloadHost.get(); }
 

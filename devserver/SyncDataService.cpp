@@ -35,7 +35,7 @@ QString fileNameFor(const QString &user, int sequence)
 
 } // namespace
 
-SyncDataService::SyncDataService(ServerDatabase &database, const DemoData &data,
+SyncDataService::SyncDataService(ServerDatabase &database, DemoData &data,
     const ChannelAuthenticator &authenticator, QString downloadFolder, UrlForFile urlForFile)
     : m_database(database)
     , m_data(data)
@@ -131,6 +131,8 @@ RemotingReply SyncDataService::acknowledge(const RemotingCall &call)
     }
     m_pending.remove(fileName);
     m_acknowledged.append(fileName);
+    if (!code.isEmpty())
+        m_data.recordSynchronisation(code);
     AcknowledgeResponse response;
     response.message = u"Synchronization acknowledged"_s;
     response.activationUrl = m_activationUrl;

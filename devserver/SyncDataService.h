@@ -35,7 +35,7 @@ public:
     // Where a built file is served from, given its name.
     using UrlForFile = std::function<QUrl(const QString &fileName)>;
 
-    SyncDataService(ServerDatabase &database, const DemoData &data, const ChannelAuthenticator &authenticator,
+    SyncDataService(ServerDatabase &database, DemoData &data, const ChannelAuthenticator &authenticator,
         QString downloadFolder, UrlForFile urlForFile);
 
     void registerOn(AmfEndpoint &endpoint);
@@ -62,7 +62,7 @@ private:
     RemotingReply buildFor(const QString &user, const QString &requester, bool requestErrors);
 
     ServerDatabase &m_database;
-    const DemoData &m_data;
+    DemoData &m_data;
     const ChannelAuthenticator &m_authenticator;
     QString m_downloadFolder;
     UrlForFile m_urlForFile;

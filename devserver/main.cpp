@@ -94,7 +94,7 @@ int main(int argc, char *argv[])
         u"Add a generated organisation until the database holds this many MB (a whole number above 0)."_s,
         u"mb"_s);
     const QCommandLineOption credentials(u"demo-credentials"_s,
-        u"Print the demo's activation code, user and password as key=value lines and exit."_s);
+        u"Print the demo's activation codes, users and passwords as key=value lines and exit."_s);
     const QCommandLineOption verbose(u"verbose"_s, u"Also print each request to the console."_s);
     parser.addOptions({port, data, cert, key, downloads, reportFont, work, existing, replace, generate,
         credentials, verbose});
@@ -177,6 +177,19 @@ int main(int argc, char *argv[])
             out << "activationCode=" << user.activationCode << Qt::endl;
             out << "username=" << user.name << Qt::endl;
             out << "password=" << user.password << Qt::endl;
+            break;
+        }
+        // An auditor whose code lapses after the enrolment's synchronisation:
+        // the next one from the synchronise screen finds it expired.
+        for (const qtx::DemoData::DemoUser &user : demo.users()) {
+            const std::optional<qtx::DemoData::ActivationCode> code
+                = demo.findActivationCode(user.activationCode);
+            if (!user.auditor || user.admin || user.locked || user.activationExpired || !code || code->expired
+                || code->synchronisations < 1)
+                continue;
+            out << "lapsingActivationCode=" << user.activationCode << Qt::endl;
+            out << "lapsingUsername=" << user.name << Qt::endl;
+            out << "lapsingPassword=" << user.password << Qt::endl;
             break;
         }
         out << "activationChannelUsername=" << demo.activationUsername() << Qt::endl;

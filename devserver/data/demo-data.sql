@@ -286,7 +286,8 @@ INSERT INTO nv_profiles (SEQ, CODE) VALUES (1, 'AUDITOR'), (2, 'ADMIN');
 INSERT INTO sync_nv_activation (ACT_CODE, PROFILE_CODE) VALUES
     ('zrv-demo-2024', 'AUDITOR'),
     ('zrv-admin-2024', 'ADMIN'),
-    ('zrv-old-2019', 'AUDITOR');
+    ('zrv-old-2019', 'AUDITOR'),
+    ('zrv-lapse-2025', 'AUDITOR');
 INSERT INTO nv_profile_ui_restrictions (PROFILE_SEQ, UI_CODE, SHOW_HIDE) VALUES
     (1, 'SettingsView.SYNC_PROFILE', 'Y'),
     (2, 'SettingsView.SYNC_PROFILE', 'Y');

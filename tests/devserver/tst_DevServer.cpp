@@ -175,6 +175,33 @@ void tst_DevServer::expiredActivationCodeIsTheMarker()
             QCOMPARE(SyncErrorMessage::faultToMessage(*fault), u"ACTIVATION"_s);
     }
     QVERIFY(auth.checkActivationCode(u"never issued"_s));
+
+    // A code that lapses while a device is enrolled with it: good for its
+    // synchronisations, then expired for the sync server and the activation alike.
+    DemoData &data = m_server->data();
+    std::optional<DemoData::ActivationCode> lapsing;
+    for (const DemoData::ActivationCode &c : data.activationCodes()) {
+        if (c.synchronisations > 0 && !c.expired)
+            lapsing = c;
+    }
+    QVERIFY2(lapsing, "the demo data has no lapsing code");
+    const auto activate = [&] {
+        return call(m_server->activationUrl(), u"Activate"_s, u"getUrl"_s, data.activationUsername(),
+            data.activationPassword(), {lapsing->code})
+            .result.toString();
+    };
+    for (int used = 0; used < lapsing->synchronisations; ++used) {
+        QVERIFY(!auth.checkActivationCode(lapsing->code));
+        QCOMPARE(activate(), m_server->syncUrl().toString());
+        data.recordSynchronisation(lapsing->code);
+    }
+    const std::optional<RemoteFault> fault = auth.checkActivationCode(lapsing->code);
+    QVERIFY(fault);
+    QCOMPARE(SyncErrorMessage::faultToMessage(*fault), u"ACTIVATION"_s);
+    QCOMPARE(activate(), u"NOT VALID"_s);
+    // Codes without a limit never lapse.
+    data.recordSynchronisation(data.activationCodes().at(0).code);
+    QVERIFY(!auth.checkActivationCode(data.activationCodes().at(0).code));
 }
 
 void tst_DevServer::serverDownIsCannotConnect()
