@@ -1,7 +1,12 @@
 #include "enrolment/LoginFlow.h"
 
+#include "platform/amf/RemoteFault.h"
 #include "platform/core/AuditConstants.h"
+#include "platform/i18n/ResourceManager.h"
 #include "shell/ScreenNames.h"
+#include "sync/SyncErrorMessage.h"
+
+using namespace Qt::StringLiterals;
 
 namespace qtx {
 
@@ -53,6 +58,13 @@ void LoginFlow::acceptPasswordCheck(LoginCarrier &carrier, const QString &shownU
 {
     carrier.setUsername(shownUser);
     carrier.setMode(AuditConstants::RESET_MODE);
+}
+
+QString LoginFlow::passwordCheckFailure(const QString &faultCode, const QString &faultDetail)
+{
+    if (faultCode == RemoteFault::CHANNEL_AUTHENTICATION_ERROR)
+        return ResourceManager::instance().getString(u"PasswordWrong"_s);
+    return SyncErrorMessage::faultToMessage(RemoteFault(faultCode, {}, faultDetail));
 }
 
 QString LoginFlow::screenAfterPinSet(bool useCustomReporting, bool isReportingInstalled)

@@ -33,6 +33,10 @@ public:
         LoginCarrier &carrier, const QString &viewMode, const QString &typedUser);
     // After the password check of "VERIFY": the PIN is set anew for the stored user.
     static void acceptPasswordCheck(LoginCarrier &carrier, const QString &shownUser);
+    // What a failed password check shows, from the fault's code and detail: a
+    // refusal of the credentials is a wrong password; anything else (no
+    // connection, a server fault) says what it is.
+    [[nodiscard]] static QString passwordCheckFailure(const QString &faultCode, const QString &faultDetail);
 
     // After a PIN was set in "SET" or "SWITCH": the report-install prompt only
     // while custom reporting is on and its generator is missing.

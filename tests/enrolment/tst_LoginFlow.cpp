@@ -30,6 +30,8 @@ private Q_SLOTS:
     void synchronisationUpperCasesTheUserAndSetsTheNextMode();
     void pinLoginLinksPrepareTheCarrier();
     void carrierFromForeignData();
+    void passwordCheckFailures_data();
+    void passwordCheckFailures();
     void countdownTexts_data();
     void countdownTexts();
 };
@@ -84,6 +86,37 @@ void tst_LoginFlow::nextScreens()
     QFETCH(QString, actual);
     QFETCH(QString, expected);
     QCOMPARE(actual, expected);
+}
+
+void tst_LoginFlow::passwordCheckFailures_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<QString>("shown");
+    const QString wrong = ResourceManager::instance().getString(u"PasswordWrong"_s);
+    const QString channel = u"Channel.Authentication.Error"_s;
+    // Whatever the channel says of the credentials, they are refused.
+    QTest::newRow("wrong password") << channel << u"[LDAP: error code 49 - Invalid Credentials]"_s << wrong;
+    QTest::newRow("locked out") << channel << u"Username locked out"_s << wrong;
+    QTest::newRow("not an auditor") << channel << u"Auditing privilages not given"_s << wrong;
+    QTest::newRow("unknown detail") << channel << u"something new"_s << wrong;
+    // The rest is not about the password and says what it is.
+    QTest::newRow("no connection") << u"Client.Error.MessageSend"_s << QString()
+                                   << ResourceManager::instance().getString(u"SyncCannotConnect"_s);
+    QTest::newRow("connection lost") << u"Client.Error.DeliveryInDoubt"_s << QString()
+                                     << u"Network connection lost during synchronization, please retry"_s;
+    QTest::newRow("expired code") << u"Client.Authentication"_s << u"Activation code error"_s
+                                  << u"ACTIVATION"_s;
+    QTest::newRow("server fault") << u"Server.Processing"_s << u"boom"_s
+                                  << ResourceManager::instance().getString(u"UnknownError"_s);
+}
+
+void tst_LoginFlow::passwordCheckFailures()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, detail);
+    QFETCH(QString, shown);
+    QCOMPARE(LoginFlow::passwordCheckFailure(code, detail), shown);
 }
 
 void tst_LoginFlow::activationFillsTheCarrierAndKeepsModeAndUser()

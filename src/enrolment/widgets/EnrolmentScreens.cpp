@@ -6,6 +6,7 @@
 #include "enrolment/widgets/QTXHomeView.h"
 #include "enrolment/widgets/QTXInitialLoginView.h"
 #include "enrolment/widgets/QTXSetPinView.h"
+#include "enrolment/widgets/QTXSynchronizeView.h"
 #include "enrolment/widgets/ReportDownloader.h"
 #include "platform/core/Clock.h"
 #include "shell/ScreenNames.h"
@@ -31,6 +32,8 @@ void EnrolmentScreens::registerScreens(ZorvikMobileApp &app, const Options &opti
     app.registerView(QString(ScreenNames::REPORT_DOWNLOADER), [] { return new ReportDownloader; });
     app.registerView(QString(ScreenNames::HOME_VIEW), [] { return new QTXHomeView; });
     app.registerView(QString(ScreenNames::CONTACT_SUPPORT_VIEW), [] { return new QTXContactSupportView; });
+    app.registerView(QString(ScreenNames::SYNCHRONIZE_VIEW),
+        [network, installer = options.installer] { return new QTXSynchronizeView(network, installer); });
 }
 
 } // namespace qtx

@@ -2,15 +2,19 @@
 
 #include "enrolment/PinDigest.h"
 
+#include <memory>
+
 class QNetworkAccessManager;
 
 namespace qtx {
 
 class Clock;
+class InstallerPlatform;
 class ZorvikMobileApp;
 
 // The enrolment and login screens under their names: activation, credential
-// login, set PIN, PIN login, the report-install prompt, home and contact support.
+// login, set PIN, PIN login, the report-install prompt, home, contact support
+// and the manual synchronisation.
 class EnrolmentScreens
 {
 public:
@@ -19,6 +23,8 @@ public:
         int lockoutTickMs = 1000; // the credential login's lock-out tick
         int pinIterations = PinDigest::DEFAULT_ITERATIONS;
         QNetworkAccessManager *network = nullptr; // the process's one manager when unset
+        // What starts a found update; the desktop's own when unset.
+        std::shared_ptr<InstallerPlatform> installer = {};
     };
 
     EnrolmentScreens() = delete;

@@ -1,6 +1,7 @@
 #include "enrolment/widgets/EnrolmentView.h"
 
 #include "controls/widgets/QTXActionBar.h"
+#include "controls/widgets/QTXIconBtn.h"
 #include "platform/events/EventTarget.h"
 #include "platform/events/QTXNavigationVO.h"
 #include "platform/events/ZorvikEvents.h"
@@ -154,6 +155,20 @@ void EnrolmentView::addApplicationTitle()
     appTitle->setAlignment(Qt::AlignCenter);
     StyleRegistry::instance().applyTextStyle(appTitle, u"appTitle"_s);
     m_column->insertWidget(0, appTitle);
+}
+
+QTXIconBtn *EnrolmentView::addViewButton(const QString &label)
+{
+    auto *button = new QTXIconBtn(m_columnWidget);
+    button->setStyleName(u"viewBtn"_s);
+    button->setShowIcon(false);
+    button->setShowLabel(true);
+    button->setShowCount(false);
+    button->setBGRequired(true);
+    button->setLabelText(label);
+    keepHeight(button, 50);
+    m_column->addWidget(button);
+    return button;
 }
 
 void EnrolmentView::showStatus(const QString &text, unsigned colour)

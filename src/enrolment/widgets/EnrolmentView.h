@@ -13,6 +13,7 @@ class QVBoxLayout;
 namespace qtx {
 
 class QTXActionBar;
+class QTXIconBtn;
 
 // What the enrolment and login screens share: no Back and no Home in the
 // title bar (the settings tools keep both), a grey action bar across the
@@ -59,6 +60,9 @@ protected:
     void keepHeight(QWidget *widget, double designHeight) const;
     // The application's name at the top of the column, above the status line.
     void addApplicationTitle();
+    // A text-only button in style "viewBtn", at least 50 design pixels high,
+    // added to the column.
+    [[nodiscard]] QTXIconBtn *addViewButton(const QString &label);
     // Shows the text in the status line, which joins the layout.
     void showStatus(const QString &text, unsigned colour);
     // Changes the text (and colour) without showing a hidden line.

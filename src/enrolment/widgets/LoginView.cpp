@@ -5,8 +5,6 @@
 #include "controls/widgets/QTXIconBtn.h"
 #include "controls/widgets/QTXLinkButton.h"
 #include "controls/widgets/QTXStageTextInput.h"
-#include "database/AuditMasterSql.h"
-#include "database/Database.h"
 #include "enrolment/LockoutTimerUtil.h"
 #include "enrolment/LoginFlow.h"
 #include "enrolment/PinDigest.h"
@@ -21,7 +19,6 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -47,27 +44,10 @@ LoginView::LoginView(const Clock &clock, QWidget *parent)
 
 LoginView::~LoginView() = default;
 
-QString LoginView::lastSyncText(const QDateTime &date)
-{
-    if (!date.isValid())
-        return {};
-    return QLocale(QLocale::English).toString(date.toLocalTime().date(), u"d MMMM yyyy"_s);
-}
-
 void LoginView::readUser()
 {
-    Database *db = NorvanHolder::getDatabase();
-    if (!db)
-        return;
-    const SqlResult rows = db->executeQuery(AuditMasterSql::SQL_GET_USER);
-    if (rows.isEmpty())
-        return;
-    const SqlRow row = rows.first();
-    m_username = row.value(u"username"_s).toString();
-    m_lastSyncDate = row.value(u"last_sync_date"_s).toDateTime();
-    m_code = row.value(u"sync_code"_s).toString();
-    m_url = row.value(u"sync_url"_s).toString();
-    m_storedPin = row.value(u"pin"_s).toString();
+    if (const std::optional<StoredUser> user = StoredUser::read(NorvanHolder::getDatabase()))
+        m_stored = *user;
 }
 
 void LoginView::createForm()
@@ -81,14 +61,14 @@ void LoginView::createForm()
     m_lastSync->setObjectName(u"lastSync"_s);
     m_lastSync->setStyleName(u"blackBlueLabelledLabel"_s);
     m_lastSync->setLblTxt(text(u"LabelLastSync"_s) + u":  "_s);
-    m_lastSync->setFieldTxt(lastSyncText(m_lastSyncDate));
+    m_lastSync->setFieldTxt(StoredUser::lastSyncText(m_stored.lastSyncDate));
     column()->addWidget(m_lastSync);
 
     m_user = new LabelledLabel(this);
     m_user->setObjectName(u"storedUser"_s);
     m_user->setStyleName(u"blackBlueLoginLabel"_s);
     m_user->setLblTxt(text(u"Username"_s) + u":  "_s);
-    m_user->setFieldTxt(m_username);
+    m_user->setFieldTxt(m_stored.username);
     keepHeight(m_user, 40);
     column()->addWidget(m_user);
 
@@ -109,7 +89,8 @@ void LoginView::createForm()
     m_changeUser->setObjectName(u"changeUserLink"_s);
     m_changeUser->setIconType(QString(QTXLinkButton::ARROW_ICON_NEXT));
     m_changeUser->setTxtAlign(QString(QTXLinkButton::TXT_ALIGN_LEFT));
-    m_changeUser->setLabel(m_username.isEmpty() ? QString() : text(u"Not"_s) + u' ' + m_username);
+    m_changeUser->setLabel(
+        m_stored.username.isEmpty() ? QString() : text(u"Not"_s) + u' ' + m_stored.username);
     keepHeight(m_changeUser, 40);
     connect(m_changeUser, &QTXLinkButton::clicked, this, &LoginView::changeUser);
     m_forgotPin = new QTXLinkButton(links);
@@ -123,17 +104,9 @@ void LoginView::createForm()
     row->addWidget(m_forgotPin, 1);
     column()->addWidget(links);
 
-    m_login = new QTXIconBtn(this);
+    m_login = addViewButton(text(u"Login"_s));
     m_login->setObjectName(u"loginButton"_s);
-    m_login->setStyleName(u"viewBtn"_s);
-    m_login->setShowIcon(false);
-    m_login->setShowLabel(true);
-    m_login->setShowCount(false);
-    m_login->setBGRequired(true);
-    m_login->setLabelText(text(u"Login"_s));
-    keepHeight(m_login, 50);
     connect(m_login, &QTXIconBtn::tapped, this, &LoginView::login);
-    column()->addWidget(m_login);
 }
 
 void LoginView::showEvent(QShowEvent *event)
@@ -148,7 +121,7 @@ void LoginView::login()
     if (m_done)
         return;
     // Without a PIN the password is checked and a PIN set before home opens.
-    if (m_storedPin.isEmpty()) {
+    if (m_stored.pin.isEmpty()) {
         forgotPin();
         return;
     }
@@ -156,7 +129,7 @@ void LoginView::login()
         showWait();
         return;
     }
-    if (PinDigest::matches(m_pin->text(), m_storedPin)) {
+    if (PinDigest::matches(m_pin->text(), m_stored.pin)) {
         m_done = true;
         m_delay.recordSuccess();
         m_countdown.stop();
@@ -199,7 +172,7 @@ void LoginView::showWait()
 void LoginView::forgotPin()
 {
     LoginCarrier changed = loginCarrier();
-    LoginFlow::prepareForgottenPin(changed, m_username, m_code, m_url);
+    LoginFlow::prepareForgottenPin(changed, m_stored.username, m_stored.syncCode, m_stored.syncUrl);
     storeCarrier(changed);
     if (navigator())
         navigator()->pushView(QString(ScreenNames::INITIAL_LOGIN_VIEW), carrier);
@@ -208,7 +181,7 @@ void LoginView::forgotPin()
 void LoginView::changeUser()
 {
     LoginCarrier changed = loginCarrier();
-    LoginFlow::prepareChangeOfUser(changed, m_username, m_code, m_url);
+    LoginFlow::prepareChangeOfUser(changed, m_stored.username, m_stored.syncCode, m_stored.syncUrl);
     storeCarrier(changed);
     if (navigator())
         navigator()->pushView(QString(ScreenNames::ACTIVATION_VIEW), carrier);

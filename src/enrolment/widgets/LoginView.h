@@ -1,6 +1,7 @@
 #pragma once
 
 #include "enrolment/PinRetryDelay.h"
+#include "enrolment/StoredUser.h"
 #include "enrolment/widgets/EnrolmentView.h"
 
 #include <QTimer>
@@ -31,9 +32,6 @@ public:
     [[nodiscard]] QTXLinkButton *forgotPinLink() const { return m_forgotPin; }
     [[nodiscard]] QTXIconBtn *loginButton() const { return m_login; }
 
-    // The date of the last synchronisation as shown: "4 May 2026".
-    [[nodiscard]] static QString lastSyncText(const QDateTime &date);
-
 protected:
     void createForm() override;
     void showEvent(QShowEvent *event) override;
@@ -46,11 +44,7 @@ private:
     void showWait();
 
     const Clock &m_clock;
-    QString m_username;
-    QDateTime m_lastSyncDate;
-    QString m_code;
-    QString m_url;
-    QString m_storedPin;
+    StoredUser m_stored;
     LabelledLabel *m_lastSync = nullptr;
     LabelledLabel *m_user = nullptr;
     QTXFormTiLabelled *m_pin = nullptr;

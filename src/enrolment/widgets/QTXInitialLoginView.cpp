@@ -10,7 +10,6 @@
 #include "enrolment/StatusColorUtil.h"
 #include "enrolment/UserEnrolment.h"
 #include "enrolment/widgets/QTXSectionHeader.h"
-#include "platform/amf/RemoteFault.h"
 #include "platform/core/AppSettings.h"
 #include "platform/core/ApplicationInfo.h"
 #include "platform/core/AuditConstants.h"
@@ -23,7 +22,6 @@
 #include "state/NorvanHolder.h"
 #include "state/ProfileUIRestrictionProcessor.h"
 #include "sync/ResetClient.h"
-#include "sync/SyncErrorMessage.h"
 #include "sync/SyncResponder.h"
 #include "sync/SynchronizationSuiteClient.h"
 
@@ -186,13 +184,7 @@ void QTXInitialLoginView::verify()
     m_responder->addEventListener(
         SynchronizationEvent::SYNC_COMPLETE, this, [this](SynchronizationEvent &) { onVerified(); });
     m_responder->addEventListener(SynchronizationEvent::SYNC_FAILED, this, [this](SynchronizationEvent &e) {
-        // A refusal of the credentials is a wrong password; anything else
-        // (no connection, a server fault) says what it is.
-        if (e.faultCode == RemoteFault::CHANNEL_AUTHENTICATION_ERROR) {
-            onFailed(text(u"PasswordWrong"_s));
-            return;
-        }
-        onFailed(SyncErrorMessage::faultToMessage(RemoteFault(e.faultCode, {}, e.data.toString())));
+        onFailed(LoginFlow::passwordCheckFailure(e.faultCode, e.data.toString()));
     });
     auto *client = new ResetClient(QUrl(loginCarrier().url()), m_responder, m_network);
     client->verify(m_responder, loginCarrier().username(), m_password->text());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sync/SyncBase.h"
+#include "sync/update/MacUpdaterMountUtil.h"
 #include "sync/update/QTXUpdateEvent.h"
 
 #include <QPointer>
@@ -11,7 +12,6 @@
 namespace qtx {
 
 class InstallerPlatform;
-class MacUpdaterMountUtil;
 
 // The desktop self-update: asks the update service ("UpdateCall" /
 // "checkUpdate") for an installer newer than the running version, stores it
