@@ -33,6 +33,7 @@
 #include "shell/widgets/QtxViewNavigator.h"
 #include "shell/widgets/ZorvikMobileApp.h"
 #include "state/NorvanHolder.h"
+#include "support/EnrolmentDevice.h"
 #include "support/LogCapture.h"
 #include "support/TestStorage.h"
 #include "support/WidgetTestSupport.h"
@@ -55,62 +56,17 @@ constexpr auto CODE = "ZRV-DEMO-2024";
 constexpr int LOCKOUT_TICK_MS = 5;
 constexpr int READABLE_TICK_MS = 200;
 
-QString text(const char *key)
-{
-    return ResourceManager::instance().getString(QString::fromLatin1(key));
-}
+using test::busyShows;
+using test::tap;
+using test::text;
+using test::type;
 
-// One start of the application on a storage directory, with the enrolment
-// screens and the other first screens as stand-ins.
-struct Device {
+// One start of the application with the lock-out tick of the test.
+struct Device : test::EnrolmentDevice {
     explicit Device(const QString &directory, int lockoutTickMs = LOCKOUT_TICK_MS)
-        : db(directory)
-        , app(&db, &responder)
-    {
-        NorvanHolder::follow(db);
-        PlaceholderScreens::registerScreens(app);
-        EnrolmentScreens::registerScreens(app, {.lockoutTickMs = lockoutTickMs, .pinIterations = 2000});
-        app.resize(360, 640);
-        app.start(directory);
-        app.show();
-    }
-    ~Device()
-    {
-        db.waitForWrites();
-        AlertManager::closeAlert();
-        BusyIndicatorManager::hideBusyIndic();
-    }
-
-    [[nodiscard]] QtxViewNavigator *nav() const { return app.navigator(); }
-    [[nodiscard]] QString screen() const { return nav() ? nav()->activeViewName() : QString(); }
-    template <typename T>
-    [[nodiscard]] T *view() const
-    {
-        return nav() ? qobject_cast<T *>(nav()->activeView()) : nullptr;
-    }
-    [[nodiscard]] QVariantMap carrier() const { return nav()->activeView()->data().toMap(); }
-
-    DatabaseResponder responder;
-    Database db;
-    ZorvikMobileApp app;
+        : EnrolmentDevice(directory, {.lockoutTickMs = lockoutTickMs, .pinIterations = 2000})
+    { }
 };
-
-void type(QTXFormTiLabelled *field, const QString &text)
-{
-    field->nativeInput()->clear();
-    QTest::keyClicks(field->nativeInput(), text);
-}
-
-void tap(QWidget *button)
-{
-    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-}
-
-bool busyShows(const QString &message)
-{
-    return BusyIndicatorManager::isVisibleOnScreen() && BusyIndicatorManager::overlay()
-        && BusyIndicatorManager::overlay()->messageLabel()->text() == message;
-}
 } // namespace
 
 // The enrolment and login screens driven through their widgets, against the
@@ -159,13 +115,8 @@ void tst_EnrolmentFlow::init()
     qputenv("QTX_DEVICE_LANGUAGE", "en-GB");
     ResourceManager::instance().setLocaleChain(ResourceManager::instance().availableLocales());
     m_storage = std::make_unique<test::TestStorage>();
-    m_server = std::make_unique<DevServer>(DevServer::Options{});
-    m_services = std::make_unique<SyncServices>(*m_server);
     QString error;
-    QVERIFY2(m_server->start(&error) && m_services->start({}, &error), qPrintable(error));
-    AppSettings::setValue(QString(ActivationClient::SETTING_URL), m_server->baseUrl().toString());
-    AppSettings::setValue(QString(ActivationClient::SETTING_USERNAME), m_server->data().activationUsername());
-    AppSettings::setValue(QString(ActivationClient::SETTING_PASSWORD), m_server->data().activationPassword());
+    QVERIFY2(test::startStandIns(m_server, m_services, &error), qPrintable(error));
 }
 
 void tst_EnrolmentFlow::cleanup()
@@ -179,33 +130,12 @@ void tst_EnrolmentFlow::cleanup()
 
 void tst_EnrolmentFlow::activate(Device &device, const QString &code)
 {
-    QTRY_COMPARE(device.screen(), QString(ScreenNames::ACTIVATION_VIEW));
-    device.nav()->setTransitionDuration(0);
-    auto *activation = device.view<QTXActivationView>();
-    QVERIFY(activation);
-    type(activation->codeField(), code);
-    tap(activation->activateButton());
-    QVERIFY(busyShows(text("Activating")));
-    QTRY_COMPARE_WITH_TIMEOUT(device.screen(), QString(ScreenNames::INITIAL_LOGIN_VIEW), 15000);
+    test::activate(device, code);
 }
 
 void tst_EnrolmentFlow::logInAndSetPin(Device &device, const QString &user, const QString &pin)
 {
-    auto *login = device.view<QTXInitialLoginView>();
-    QVERIFY(login);
-    type(login->usernameField(), user);
-    type(login->passwordField(), QString::fromLatin1(PASSWORD));
-    tap(login->loginButton());
-    // The first synchronisation runs under the busy overlay.
-    QVERIFY(busyShows(text("LabelSyncStatus")));
-    QTRY_COMPARE_WITH_TIMEOUT(device.screen(), QString(ScreenNames::SET_PIN_VIEW), 60000);
-    auto *setPin = device.view<QTXSetPinView>();
-    QVERIFY(setPin);
-    type(setPin->pinField(), pin);
-    // Surrounding blanks and letter case do not matter to the comparison.
-    type(setPin->confirmationField(), pin.toLower() + u' ');
-    tap(setPin->setPinButton());
-    QTRY_COMPARE_WITH_TIMEOUT(device.nav()->stackNames(), QStringList{ScreenNames::HOME_VIEW}, 15000);
+    test::logInAndSetPin(device, user, QString::fromLatin1(PASSWORD), pin);
 }
 
 std::unique_ptr<Device> tst_EnrolmentFlow::enrolAndStartAgain(const QString &pin)

@@ -19,6 +19,7 @@
 #include "enrolment/widgets/QTXHomeView.h"
 #include "enrolment/widgets/QTXInitialLoginView.h"
 #include "enrolment/widgets/QTXSetPinView.h"
+#include "enrolment/widgets/QTXSynchronizeView.h"
 #include "enrolment/widgets/ReportDownloader.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/core/Clock.h"
@@ -308,6 +309,7 @@ void tst_ShellScreens::enrolmentScreensFitTheirTexts()
     nav.registerView(u"reportInstall"_s, [] { return new ReportDownloader; });
     nav.registerView(u"home"_s, [] { return new QTXHomeView; });
     nav.registerView(u"contactSupport"_s, [] { return new QTXContactSupportView; });
+    nav.registerView(u"sync"_s, [] { return new QTXSynchronizeView; });
     nav.resize(size);
     nav.show();
 
@@ -366,6 +368,8 @@ void tst_ShellScreens::enrolmentScreensFitTheirTexts()
     QTest::mouseClick(support->sendButton(), Qt::LeftButton);
     QVERIFY(support->statusLine()->isVisible());
     check(u"contactsupport-failed"_s);
+    nav.pushView(u"sync"_s);
+    check(u"sync"_s);
     AuditConstants::resetDeviceState();
 
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));

@@ -2,6 +2,7 @@
 #include "devserver/SyncServices.h"
 #include "platform/core/AppSettings.h"
 #include "platform/core/ApplicationInfo.h"
+#include "support/FakeInstallerPlatform.h"
 #include "support/TestStorage.h"
 #include "sync/update/DesktopInstallerPlatform.h"
 #include "sync/update/InstallerPlatform.h"
@@ -19,35 +20,7 @@ using namespace qtx;
 
 namespace {
 
-// Records what the update asks of the operating system.
-class FakeInstallerPlatform : public InstallerPlatform
-{
-public:
-    bool canStart = true;
-    QString signer = u"Zorvik Audits Ltd"_s;
-    QString tool;
-    mutable QStringList verified;
-    QStringList started;
-    int exits = 0;
-
-    bool canStartProcesses() const override { return canStart; }
-    bool verifySignature(const QString &path, const QString &publisher, QString *error) const override
-    {
-        verified.append(path);
-        if (publisher.isEmpty() || publisher != signer) {
-            *error = u"signed by %1"_s.arg(signer);
-            return false;
-        }
-        return true;
-    }
-    bool startProgram(const QString &path) override
-    {
-        started.append(path);
-        return true;
-    }
-    void exitApplication() override { ++exits; }
-    QString diskImageTool() const override { return tool; }
-};
+using test::FakeInstallerPlatform;
 
 QString plist(const QStringList &mountPoints)
 {

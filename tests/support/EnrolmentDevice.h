@@ -1,0 +1,140 @@
+#pragma once
+
+#include "controls/widgets/QTXFormTiLabelled.h"
+#include "controls/widgets/QTXStageTextInput.h"
+#include "database/Database.h"
+#include "database/DatabaseResponder.h"
+#include "devserver/DevServer.h"
+#include "devserver/SyncServices.h"
+#include "enrolment/ActivationClient.h"
+#include "enrolment/widgets/EnrolmentScreens.h"
+#include "enrolment/widgets/QTXActivationView.h"
+#include "enrolment/widgets/QTXInitialLoginView.h"
+#include "enrolment/widgets/QTXSetPinView.h"
+#include "platform/core/AppSettings.h"
+#include "platform/i18n/ResourceManager.h"
+#include "shell/ScreenNames.h"
+#include "shell/widgets/AlertManager.h"
+#include "shell/widgets/BusyIndicatorManager.h"
+#include "shell/widgets/PlaceholderScreens.h"
+#include "shell/widgets/QTXBusyIndicBlocker.h"
+#include "shell/widgets/QtxViewNavigator.h"
+#include "shell/widgets/ZorvikMobileApp.h"
+#include "state/NorvanHolder.h"
+
+#include <QLabel>
+#include <QtTest>
+
+#include <memory>
+
+// Drives the enrolment screens through their widgets, as a person would:
+// one start of the application and the steps from a new device to home.
+namespace qtx::test {
+
+inline QString text(const char *key)
+{
+    return ResourceManager::instance().getString(QString::fromLatin1(key));
+}
+
+// One start of the application on a storage directory, with the enrolment
+// screens and the other first screens as stand-ins.
+struct EnrolmentDevice {
+    EnrolmentDevice(const QString &directory, const EnrolmentScreens::Options &options)
+        : db(directory)
+        , app(&db, &responder)
+    {
+        NorvanHolder::follow(db);
+        PlaceholderScreens::registerScreens(app);
+        EnrolmentScreens::registerScreens(app, options);
+        app.resize(360, 640);
+        app.start(directory);
+        app.show();
+    }
+    ~EnrolmentDevice()
+    {
+        db.waitForWrites();
+        AlertManager::closeAlert();
+        BusyIndicatorManager::hideBusyIndic();
+    }
+
+    [[nodiscard]] QtxViewNavigator *nav() const { return app.navigator(); }
+    [[nodiscard]] QString screen() const { return nav() ? nav()->activeViewName() : QString(); }
+    template <typename T>
+    [[nodiscard]] T *view() const
+    {
+        return nav() ? qobject_cast<T *>(nav()->activeView()) : nullptr;
+    }
+    [[nodiscard]] QVariantMap carrier() const { return nav()->activeView()->data().toMap(); }
+
+    DatabaseResponder responder;
+    Database db;
+    ZorvikMobileApp app;
+};
+
+inline void type(QTXFormTiLabelled *field, const QString &text)
+{
+    field->nativeInput()->clear();
+    QTest::keyClicks(field->nativeInput(), text);
+}
+
+inline void tap(QWidget *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+}
+
+inline bool busyShows(const QString &message)
+{
+    return BusyIndicatorManager::isVisibleOnScreen() && BusyIndicatorManager::overlay()
+        && BusyIndicatorManager::overlay()->messageLabel()->text() == message;
+}
+
+// Starts the stand-in services on loopback with the demo data, and points
+// the device's settings at its activation service; false and why otherwise.
+inline bool startStandIns(
+    std::unique_ptr<DevServer> &server, std::unique_ptr<SyncServices> &services, QString *error)
+{
+    server = std::make_unique<DevServer>(DevServer::Options{});
+    services = std::make_unique<SyncServices>(*server);
+    if (!server->start(error) || !services->start({}, error))
+        return false;
+    AppSettings::setValue(QString(ActivationClient::SETTING_URL), server->baseUrl().toString());
+    AppSettings::setValue(QString(ActivationClient::SETTING_USERNAME), server->data().activationUsername());
+    AppSettings::setValue(QString(ActivationClient::SETTING_PASSWORD), server->data().activationPassword());
+    return true;
+}
+
+// From a fresh device to the credential login, with the code.
+inline void activate(EnrolmentDevice &device, const QString &code)
+{
+    QTRY_COMPARE(device.screen(), QString(ScreenNames::ACTIVATION_VIEW));
+    device.nav()->setTransitionDuration(0);
+    auto *activation = device.view<QTXActivationView>();
+    QVERIFY(activation);
+    type(activation->codeField(), code);
+    tap(activation->activateButton());
+    QVERIFY(busyShows(text("Activating")));
+    QTRY_COMPARE_WITH_TIMEOUT(device.screen(), QString(ScreenNames::INITIAL_LOGIN_VIEW), 15000);
+}
+
+// From the credential login to the home screen with a PIN.
+inline void logInAndSetPin(
+    EnrolmentDevice &device, const QString &user, const QString &password, const QString &pin)
+{
+    auto *login = device.view<QTXInitialLoginView>();
+    QVERIFY(login);
+    type(login->usernameField(), user);
+    type(login->passwordField(), password);
+    tap(login->loginButton());
+    // The first synchronisation runs under the busy overlay.
+    QVERIFY(busyShows(text("LabelSyncStatus")));
+    QTRY_COMPARE_WITH_TIMEOUT(device.screen(), QString(ScreenNames::SET_PIN_VIEW), 60000);
+    auto *setPin = device.view<QTXSetPinView>();
+    QVERIFY(setPin);
+    type(setPin->pinField(), pin);
+    // Surrounding blanks and letter case do not matter to the comparison.
+    type(setPin->confirmationField(), pin.toLower() + u' ');
+    tap(setPin->setPinButton());
+    QTRY_COMPARE_WITH_TIMEOUT(device.nav()->stackNames(), QStringList{ScreenNames::HOME_VIEW}, 15000);
+}
+
+} // namespace qtx::test
