@@ -14,6 +14,7 @@
 #include "shell/widgets/QTXAlertPopUp.h"
 #include "support/EnrolmentDevice.h"
 #include "support/FakeInstallerPlatform.h"
+#include "support/LogCapture.h"
 #include "support/TestStorage.h"
 #include "support/WidgetTestSupport.h"
 #include "sync/update/UpdateClient.h"
@@ -134,6 +135,7 @@ void tst_QTXSynchronizeView::synchronisesAndEndsOnANewHome()
     QVERIFY(!sync->statusLine()->isVisible());
 
     const int acknowledged = int(m_services->data().acknowledgedFiles().size());
+    test::LogCapture log;
     type(sync->passwordField(), PASSWORD);
     tap(sync->syncButton());
     QVERIFY(busyShows(text("VerifyUser")));
@@ -159,6 +161,11 @@ void tst_QTXSynchronizeView::synchronisesAndEndsOnANewHome()
     auto *home = device.view<QTXHomeView>();
     QVERIFY(home);
     QTRY_VERIFY(!home->alertRows().isEmpty());
+    // Neither the password nor the activation code reached the log.
+    for (const QString &line : log.lines()) {
+        QVERIFY2(!line.contains(PASSWORD), qPrintable(line));
+        QVERIFY2(!line.contains(DEMO_CODE, Qt::CaseInsensitive), qPrintable(line));
+    }
 }
 
 void tst_QTXSynchronizeView::failuresStayOnTheScreenForAnotherTry_data()
