@@ -146,11 +146,25 @@ void QTXSynchronizeView::doSync()
         onSyncFailed(text(u"UnknownError"_s));
         return;
     }
-    m_suite = new SynchronizationSuiteClient(*db, this);
+    // The run belongs to the database, not to the screen: left by Back or Home
+    // while it runs, the screen goes and the synchronisation still ends as
+    // one, with the new database's profile applied.
+    m_suite = new SynchronizationSuiteClient(*db, db);
     m_suite->setNetwork(m_network);
     m_suite->setUrl(m_stored.syncUrl);
     m_suite->setCode(m_stored.syncCode);
     m_suite->setCredentials(m_stored.username, m_password->text());
+    SynchronizationSuiteClient *suite = m_suite;
+    suite->addEventListener(SynchronizationEvent::SYNC_COMPLETE, suite, [suite](SynchronizationEvent &) {
+        // The new database may name another profile and another server.
+        QString error;
+        if (!NorvanHolder::setProfile(&error))
+            log().error(u"doSync:Profile not applied. message={0}"_s, error);
+        NorvanHolder::forgetSyncURL();
+        suite->deleteLater();
+    });
+    suite->addEventListener(
+        SynchronizationEvent::SYNC_FAILED, suite, [suite](SynchronizationEvent &) { suite->deleteLater(); });
     m_suite->addEventListener(SynchronizationEvent::SYNC_PROGRESS, this,
         [](SynchronizationEvent &) { BusyIndicatorManager::updateStatus(text(u"SyncMessageProcessing"_s)); });
     m_suite->addEventListener(
@@ -166,11 +180,6 @@ void QTXSynchronizeView::onSynchronised()
     stopListening();
     m_sync->setEnabled(true);
     dismissal().disarm();
-    // The new database may name another profile and another server.
-    QString error;
-    if (!NorvanHolder::setProfile(&error))
-        log().error(u"onSynchronised:Profile not applied. message={0}"_s, error);
-    NorvanHolder::forgetSyncURL();
     // The busy overlay stays until the update check answers.
     checkForUpdate();
 }
@@ -295,11 +304,11 @@ void QTXSynchronizeView::stopListening()
         m_responder->deleteLater();
     }
     m_responder = nullptr;
+    // The run takes itself away after its final event.
     if (m_suite) {
         EventTarget::removeEventListeners(m_suite, QString(SynchronizationEvent::SYNC_PROGRESS), this);
         EventTarget::removeEventListeners(m_suite, QString(SynchronizationEvent::SYNC_COMPLETE), this);
         EventTarget::removeEventListeners(m_suite, QString(SynchronizationEvent::SYNC_FAILED), this);
-        m_suite->deleteLater();
     }
     m_suite = nullptr;
 }

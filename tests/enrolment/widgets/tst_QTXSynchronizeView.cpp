@@ -56,11 +56,12 @@ private Q_SLOTS:
     void cleanup();
 
     void synchronisesAndEndsOnANewHome();
+    void leftWhileItRunsTheSynchronisationStillEnds();
     void failuresStayOnTheScreenForAnotherTry_data();
     void failuresStayOnTheScreenForAnotherTry();
     void expiredCodeLeadsToANewActivation();
-    void foundUpdateIsOfferedOnce_data();
-    void foundUpdateIsOfferedOnce();
+    void foundUpdateIsInstalledOnlyOnOk_data();
+    void foundUpdateIsInstalledOnlyOnOk();
 
 private:
     // A device enrolled with the code and user, from home on its synchronise screen.
@@ -168,6 +169,55 @@ void tst_QTXSynchronizeView::synchronisesAndEndsOnANewHome()
     }
 }
 
+void tst_QTXSynchronizeView::leftWhileItRunsTheSynchronisationStillEnds()
+{
+    const std::unique_ptr<test::EnrolmentDevice> enrolled = enrolledOnSyncScreen(DEMO_CODE, u"jdoe"_s);
+    QVERIFY(enrolled);
+    test::EnrolmentDevice &device = *enrolled;
+    auto *sync = device.view<QTXSynchronizeView>();
+    QTRY_VERIFY(sync->backIcon());
+    const QDateTime before = device.db.executeQuery(u"SELECT last_sync_date FROM users"_s)
+                                 .first()
+                                 .value(u"last_sync_date"_s)
+                                 .toDateTime();
+    const int acknowledged = int(m_services->data().acknowledgedFiles().size());
+
+    // Back, as soon as the synchronisation's first object is made: everything
+    // the run does over the network comes after the screen has gone.
+    struct BackOnRun : QObject {
+        QPointer<QWidget> back;
+        bool tapped = false;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::ChildAdded && !tapped && back
+                && busyShows(text("SyncMessageProcessing"))) {
+                tapped = true;
+                tap(back);
+            }
+            return false;
+        }
+    } backOnRun;
+    backOnRun.back = sync->backIcon();
+    qApp->installEventFilter(&backOnRun);
+    type(sync->passwordField(), PASSWORD);
+    tap(sync->syncButton());
+    QTRY_VERIFY_WITH_TIMEOUT(backOnRun.tapped, 15000);
+    qApp->removeEventFilter(&backOnRun);
+    QTRY_COMPARE(screens(device), QStringList{ScreenNames::HOME_VIEW});
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_services->data().acknowledgedFiles().size(), acknowledged + 1, 60000);
+    QTRY_VERIFY(device.db.executeQuery(u"SELECT last_sync_date FROM users"_s)
+                    .first()
+                    .value(u"last_sync_date"_s)
+                    .toDateTime()
+        > before);
+    // Home stays as it was: no screen asks for another.
+    QTest::qWait(100);
+    QCOMPARE(screens(device), QStringList{ScreenNames::HOME_VIEW});
+    QVERIFY(!BusyIndicatorManager::isVisibleOnScreen());
+    QCOMPARE(NorvanHolder::getProfile(), u"AUDITOR"_s);
+}
+
 void tst_QTXSynchronizeView::failuresStayOnTheScreenForAnotherTry_data()
 {
     QTest::addColumn<QString>("password");
@@ -256,6 +306,9 @@ void tst_QTXSynchronizeView::expiredCodeLeadsToANewActivation()
             u"If you have data you need to synchronize, please contact support"_s}));
     QCOMPARE(sync->activateButton()->label(), u"Activate"_s);
     test::keepScreenshot(test::rendered(&device.app), u"sync-activation-360x640@160"_s);
+    device.app.resize(1024, 768);
+    QCoreApplication::processEvents();
+    test::keepScreenshot(test::rendered(&device.app), u"sync-activation-1024x768@160"_s);
     // Nothing of the device's data was replaced.
     QCOMPARE(
         device.db.executeQuery(u"SELECT sync_code FROM users"_s).first().value(u"sync_code"_s).toString(),
@@ -269,7 +322,7 @@ void tst_QTXSynchronizeView::expiredCodeLeadsToANewActivation()
     QCOMPARE(device.view<QTXInitialLoginView>()->viewMode(), u"INITIAL"_s);
 }
 
-void tst_QTXSynchronizeView::foundUpdateIsOfferedOnce_data()
+void tst_QTXSynchronizeView::foundUpdateIsInstalledOnlyOnOk_data()
 {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("publisher");
@@ -279,7 +332,7 @@ void tst_QTXSynchronizeView::foundUpdateIsOfferedOnce_data()
     QTest::newRow("closed") << u"close"_s << PUBLISHER << false;
 }
 
-void tst_QTXSynchronizeView::foundUpdateIsOfferedOnce()
+void tst_QTXSynchronizeView::foundUpdateIsInstalledOnlyOnOk()
 {
     QFETCH(QString, answer);
     QFETCH(QString, publisher);
