@@ -2,7 +2,10 @@
 // each alert's count through the project's read path (stored-statement check
 // included) beside the same SQL stepped through raw sqlite3 on a connection of
 // its own; each alert's rows read the same two ways; and the rows shaped
-// for the detail list (definition, captions, rows and shaping together). Prints medians; asserts nothing.
+// for the detail list (definition, captions, rows and shaping together); the
+// fixed statements around them the same two ways; and the home screen pushed
+// until its first alert row is painted, offscreen. Only the generated alert
+// definitions are kept. Prints medians; asserts nothing.
 //
 //     bench_alerts [visits] [rounds]
 
@@ -14,9 +17,14 @@
 #include "devserver/ServerDatabase.h"
 #include "enrolment/AlertDetailQuery.h"
 #include "enrolment/HomeAlerts.h"
+#include "enrolment/widgets/QTXHomeAlertRenderer.h"
+#include "enrolment/widgets/QTXHomeView.h"
 #include "platform/events/EventTarget.h"
+#include "shell/ScreenNames.h"
+#include "shell/widgets/QtxViewNavigator.h"
+#include "state/NorvanHolder.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -47,13 +55,18 @@ double timeMs(const std::function<void()> &work)
 }
 
 // Steps every row and reads every column, as a caller that keeps the rows does.
-qint64 stepRaw(sqlite3 *db, const QString &sql)
+qint64 stepRaw(sqlite3 *db, const QString &sql, const QStringList &names = {}, const QStringList &bound = {})
 {
     sqlite3_stmt *stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "raw: %s\n", sqlite3_errmsg(db));
         return -1;
+    }
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QByteArray value = bound.at(i).toUtf8();
+        sqlite3_bind_text(stmt, sqlite3_bind_parameter_index(stmt, names.at(i).toUtf8().constData()),
+            value.constData(), int(value.size()), SQLITE_TRANSIENT);
     }
     qint64 values = 0;
     const int columns = sqlite3_column_count(stmt);
@@ -69,11 +82,28 @@ qint64 stepRaw(sqlite3 *db, const QString &sql)
     return values;
 }
 
+// Notes the first paint of a home alert row.
+class PaintWatch : public QObject
+{
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && qobject_cast<QTXHomeAlertRenderer *>(watched))
+            painted = true;
+        return false;
+    }
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int visits = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 15;
 
@@ -93,6 +123,20 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
             return 1;
         }
+    }
+    {
+        sqlite3 *edit = nullptr;
+        char *message = nullptr;
+        if (sqlite3_open_v2(live.toUtf8().constData(), &edit, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+            || sqlite3_exec(edit,
+                   "DELETE FROM nv_alert_master WHERE ALERT_ID < 1000; "
+                   "DELETE FROM nv_alert_columns WHERE ALERT_ID < 1000;",
+                   nullptr, nullptr, &message)
+                != SQLITE_OK) {
+            std::fprintf(stderr, "keeping the generated alerts failed: %s\n", message ? message : "");
+            return 1;
+        }
+        sqlite3_close(edit);
     }
 
     Database db(storage.path());
@@ -144,10 +188,69 @@ int main(int argc, char *argv[])
             qPrintable(definition.value(u"ALERT_NAME"_s).toString().left(40)), o, p, p > 0 ? o / p : 0, ro,
             rp, rp > 0 ? ro / rp : 0, median(shaped), qint64(listed));
     }
+    // The fixed statements around the stored ones, with their parameters bound.
+    const QString firstId
+        = definitions.isEmpty() ? QString() : definitions.first().value(u"ALERT_ID"_s).toString();
+    struct Fixed {
+        const char *name;
+        QString sql;
+        QStringList names;
+        QStringList values;
+    };
+    const QList<Fixed> fixed{
+        {"home: definitions", QString(HomeAlerts::DEFINITIONS_SQL), {u":language"_s}, {u"en_US"_s}},
+        {"detail: definition", QString(AlertDetailQuery::DEFINITION_SQL), {u":id"_s, u":language"_s},
+            {firstId, u"en_US"_s}},
+        {"detail: columns", QString(AlertDetailQuery::COLUMNS_SQL), {u":id"_s}, {firstId}},
+    };
+    for (const Fixed &statement : fixed) {
+        std::vector<double> ours, plain;
+        for (int round = 0; round < rounds; ++round) {
+            ours.push_back(timeMs([&] {
+                (void)db.executeQuery(statement.sql, statement.names,
+                    QVariantList(statement.values.begin(), statement.values.end()));
+            }));
+            plain.push_back(
+                timeMs([&] { (void)stepRaw(raw, statement.sql, statement.names, statement.values); }));
+        }
+        const double o = median(ours), p = median(plain);
+        std::printf("%-40s %9.3f %9.3f %6.2f\n", statement.name, o, p, p > 0 ? o / p : 0);
+    }
+
     std::vector<double> loads;
     for (int round = 0; round < rounds; ++round)
         loads.push_back(timeMs([&] { (void)HomeAlerts(db).load(u"en_US"_s); }));
     std::printf("all home counts (definitions query and every count): %9.2f ms\n", median(loads));
     sqlite3_close(raw);
+
+    // The home screen pushed on a phone-sized navigator until its first
+    // alert row has been painted, a new screen each round as the navigator
+    // builds one whenever home comes back.
+    NorvanHolder::setDatabase(&db);
+    NorvanHolder::setLanguage(u"en_US"_s);
+    QtxViewNavigator nav;
+    nav.setTransitionDuration(0);
+    nav.registerView(QString(ScreenNames::HOME_VIEW), [] { return new QTXHomeView; });
+    nav.resize(360, 640);
+    nav.show();
+    PaintWatch watch;
+    app.installEventFilter(&watch);
+    std::vector<double> shown;
+    qsizetype listed = 0;
+    for (int round = 0; round < rounds; ++round) {
+        watch.painted = false;
+        QElapsedTimer timer;
+        timer.start();
+        nav.pushView(QString(ScreenNames::HOME_VIEW));
+        while (!watch.painted && timer.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        shown.push_back(timer.nsecsElapsed() / 1e6);
+        if (auto *home = qobject_cast<QTXHomeView *>(nav.activeView()))
+            listed = home->alertRows().size();
+        nav.popAll(false);
+        QCoreApplication::processEvents();
+    }
+    std::printf("home pushed to its first alert row painted (%lld alerts listed): %9.2f ms\n", qint64(listed),
+        median(shown));
     return 0;
 }

@@ -299,6 +299,7 @@ INSERT INTO nv_profile_labels (PROFILE_SEQ, LABEL_REF, LABEL_VALUE) VALUES
 -- Alert 2 has an English and a Spanish name; alert 5 exists only in French, so an
 -- English or Spanish auditor never sees it; alert 4 finds nothing and is not listed.
 -- Alert 3's reminder date is an expression, a Julian day without a declared type.
+-- The English alert 2 names its action in mixed case, as back offices write them.
 
 INSERT INTO nv_alert_master (ALERT_ID, ALERT_NAME, SQL_SELECT, SQL_WHERE, LOCALE) VALUES
     (1, 'Visits in the next #DAYS# days',
@@ -309,7 +310,7 @@ INSERT INTO nv_alert_master (ALERT_ID, ALERT_NAME, SQL_SELECT, SQL_WHERE, LOCALE
         || 'ORDER BY v.SCHDL_START_DATETIME', NULL),
     (2, '#COUNT# audits to schedule',
         'SELECT a.AUDIT_NO AS VAR_AUDIT, a.VISIT_NO AS VAR_VISIT, a.DEADLINE_DATE AS DAT_DEADLINE, '
-        || 'a.ANNOUNCED_FLG AS FLG_ANNOUNCED_VISIT, ''VAR_VISIT'' AS BTN_SCHEDULE_AUDIT',
+        || 'a.ANNOUNCED_FLG AS FLG_ANNOUNCED_VISIT, ''VAR_VISIT'' AS BTN_Schedule_Audit',
         'FROM nv_audits a WHERE a.DEADLINE_DATE < julianday(''now'', ''+14 days'') ORDER BY a.DEADLINE_DATE, a.AUDIT_NO',
         'en_US'),
     (2, '#COUNT# auditorías por programar',

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QTest>
 
+#include <ctime>
+
 using namespace Qt::StringLiterals;
 
 namespace qtx::test {
@@ -34,6 +36,7 @@ class tst_AlertRows : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void actionClass_data();
     void actionClass();
     void flagIcons_data();
@@ -49,6 +52,15 @@ private Q_SLOTS:
     void brokenTargetStopsBuilding_data();
     void brokenTargetStopsBuilding();
 };
+
+void tst_AlertRows::initTestCase()
+{
+    // West of the zone dates are stored in, where midnight there is still the
+    // day before: a date shown in the device's zone would lose a day.
+    qputenv("TZ", "America/Los_Angeles");
+    tzset();
+    QCOMPARE(QDateTime(QDate(2026, 1, 5), QTime(0, 0), Qt::UTC).toLocalTime().date(), QDate(2026, 1, 4));
+}
 
 void tst_AlertRows::actionClass_data()
 {

@@ -6,6 +6,7 @@
 #include "controls/widgets/QTXLabelledMobileDropDown.h"
 #include "controls/widgets/QTXLinkButton.h"
 #include "controls/widgets/QTXStageTextInput.h"
+#include "controls/widgets/ZVAlertDetailRenderer.h"
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
 #include "devserver/AmfEndpoint.h"
@@ -22,6 +23,7 @@
 #include "enrolment/widgets/QTXHomeView.h"
 #include "enrolment/widgets/QTXInitialLoginView.h"
 #include "enrolment/widgets/QTXSetPinView.h"
+#include "enrolment/widgets/ZVAlertDetailView.h"
 #include "platform/core/AppSettings.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/i18n/ResourceManager.h"
@@ -67,6 +69,15 @@ struct Device : test::EnrolmentDevice {
         : EnrolmentDevice(directory, {.lockoutTickMs = lockoutTickMs, .pinIterations = 2000})
     { }
 };
+
+// The captions and values of a listed row, as they read.
+QStringList pairTexts(ZVAlertDetailRenderer *row)
+{
+    QStringList texts;
+    for (LabelledLabel *pair : row->pairs())
+        texts << pair->captionLabel()->text() << pair->valueLabel()->text();
+    return texts;
+}
 } // namespace
 
 // The enrolment and login screens driven through their widgets, against the
@@ -474,8 +485,14 @@ void tst_EnrolmentFlow::homeListsTheAlertsAndOpensOne()
     // The demo alerts of the user's language, with "#DAYS#" read as seven and
     // "#COUNT#" taken out of the label, in the order the definitions come.
     QList<QPair<QString, QString>> shown;
-    for (QTXHomeAlertRenderer *row : home->alertRows())
-        shown.append({row->label()->text(), row->countLabel()->text()});
+    for (QTXHomeAlertRenderer *row : home->alertRows()) {
+        shown.append({row->data().lblTxt, row->countLabel()->text()});
+        // The label keeps to one line: what the row cannot hold ends in an ellipsis.
+        const QString display = row->label()->text();
+        QVERIFY2(display == row->data().lblTxt
+                || (display.endsWith(QChar(0x2026)) && row->data().lblTxt.startsWith(display.chopped(1))),
+            qPrintable(display));
+    }
     const QList<QPair<QString, QString>> expected{{u"Visits in the next 7 days"_s, u"3"_s},
         {u" audits to schedule"_s, u"3"_s}, {u"Rush audits with special instructions"_s, u"1"_s}};
     QCOMPARE(shown, expected);
@@ -490,12 +507,50 @@ void tst_EnrolmentFlow::homeListsTheAlertsAndOpensOne()
     QCOMPARE(opened.value(u"alertID"_s).toString(), u"3"_s);
     QCOMPARE(opened.value(u"numAlerts"_s).toLongLong(), 1);
 
-    // The synchronise tile takes the screen its data and notes where it came from.
-    device.nav()->popView();
+    // The rush alert's one row: its flag icon, its pairs in caption order
+    // with the reminder (an expression) as a date, and the visit it opens.
+    auto *detail = device.view<ZVAlertDetailView>();
+    QVERIFY(detail);
+    QCOMPARE(detail->title(), text("AlertDetail"));
+    QVERIFY(!detail->navigationContent().isEmpty());
+    QTRY_COMPARE(detail->rows().size(), 1);
+    QTRY_VERIFY(!BusyIndicatorManager::isVisibleOnScreen());
+    const QString remind = QDateTime::currentDateTimeUtc().date().addDays(3).toString(u"MM/dd/yyyy"_s);
+    QCOMPARE(pairTexts(detail->rows().first()),
+        (QStringList{u"Audit"_s, u"A1003"_s, u"Remind on"_s, remind, u"Visit"_s, u"V1002"_s}));
+    QVERIFY(detail->rows().first()->hasIcon());
+    tap(detail->rows().first());
+    QVERIFY(busyShows(text("PleaseWait")));
+    QTRY_COMPARE(device.nav()->stackNames(),
+        (QStringList{ScreenNames::HOME_VIEW, ScreenNames::ALERT_DETAIL_VIEW, ScreenNames::VISIT_MAIN_VIEW}));
+    QCOMPARE(device.nav()->activeView()->data().toString(), u"V1002"_s);
+    device.nav()->popToFirstView();
     QTRY_COMPARE(device.screen(), QString(ScreenNames::HOME_VIEW));
+
+    // The audits to schedule name their action in mixed case: the second row
+    // opens the scheduling screen with its visit.
     home = device.view<QTXHomeView>();
     QTRY_VERIFY(home && home->alertList());
     // Counted afresh for the new instance.
+    QTRY_COMPARE(home->alertRows().size(), 3);
+    tap(home->alertRows().at(1));
+    QTRY_COMPARE(device.screen(), QString(ScreenNames::ALERT_DETAIL_VIEW));
+    detail = device.view<ZVAlertDetailView>();
+    QTRY_COMPARE(detail->rows().size(), 3);
+    QStringList audits;
+    for (ZVAlertDetailRenderer *row : detail->rows())
+        audits.append(pairTexts(row).at(1));
+    QCOMPARE(audits, (QStringList{u"A1003"_s, u"A1001"_s, u"A1002"_s}));
+    QCOMPARE(pairTexts(detail->rows().at(1)).mid(2, 2),
+        (QStringList{
+            u"Deadline"_s, QDateTime::currentDateTimeUtc().date().addDays(10).toString(u"MM/dd/yyyy"_s)}));
+    tap(detail->rows().at(1));
+    QTRY_COMPARE(device.screen(), QString(ScreenNames::SCHEDULER_SCREEN));
+    QCOMPARE(device.nav()->activeView()->data().toString(), u"V1001"_s);
+    device.nav()->popToFirstView();
+    QTRY_COMPARE(device.screen(), QString(ScreenNames::HOME_VIEW));
+    home = device.view<QTXHomeView>();
+    QTRY_VERIFY(home && home->alertList());
     QTRY_COMPARE(home->alertRows().size(), 3);
     AuditConstants::setSyncFromHome(false);
     tap(home->actionItems()->tiles().first());
@@ -535,16 +590,27 @@ void tst_EnrolmentFlow::homeTilesFollowTheOrientation()
     const int width = AuditConstants::APP_WIDTH();
     const int expectedWidth = int(landscape ? width / 4.0 - 2 * p : width / 2.0 - 4 * p);
     QTRY_COMPARE(home->actionItems()->itemWidth(), expectedWidth);
-    QTRY_COMPARE(home->actionItems()->x(), qRound(landscape ? 2 * p : p));
     QSet<int> tops;
+    int left = width;
+    int right = 0;
     for (QTXIconBtn *tile : home->actionItems()->tiles()) {
         QCOMPARE(tile->width(), expectedWidth);
         tops.insert(tile->y());
+        const QRect onScreen(tile->mapTo(home, QPoint(0, 0)), tile->size());
+        left = qMin(left, onScreen.left());
+        right = qMax(right, onScreen.right() + 1);
     }
     QCOMPARE(tops.size(), rows);
+    // The rows of tiles stand in the middle of the screen.
+    QVERIFY2(
+        qAbs(left - (width - right)) <= 1, qPrintable(u"%1 left, %2 right"_s.arg(left).arg(width - right)));
     // The header and the list stand below the tiles.
     QTRY_VERIFY(home->alertsHeader());
     QTRY_COMPARE(home->alertsHeader()->y(), home->actionItems()->y() + home->actionItems()->height());
+    // Its caption sits in the middle of its band.
+    const QLabel *caption = home->alertsHeader()->captionLabel();
+    QCOMPARE(home->alertsHeader()->height(), qRound(40 * AuditConstants::APP_SCALE_FACTOR()));
+    QVERIFY(qAbs(caption->geometry().center().y() - home->alertsHeader()->rect().center().y()) <= 1);
 }
 
 QTEST_MAIN(tst_EnrolmentFlow)

@@ -10,23 +10,30 @@
 #include "controls/widgets/QTXVerticalList.h"
 #include "controls/widgets/QTXViewBlocker.h"
 #include "controls/widgets/QtxProgressBar.h"
+#include "controls/widgets/ZVAlertDetailRenderer.h"
 #include "database/Database.h"
+#include "database/DatabaseFixture.h"
 #include "database/DatabaseResponder.h"
+#include "devserver/DemoData.h"
+#include "devserver/ServerDatabase.h"
 #include "enrolment/PinDigest.h"
 #include "enrolment/widgets/LoginView.h"
 #include "enrolment/widgets/QTXActivationView.h"
 #include "enrolment/widgets/QTXContactSupportView.h"
+#include "enrolment/widgets/QTXHomeAlertRenderer.h"
 #include "enrolment/widgets/QTXHomeView.h"
 #include "enrolment/widgets/QTXInitialLoginView.h"
 #include "enrolment/widgets/QTXSetPinView.h"
 #include "enrolment/widgets/QTXSynchronizeView.h"
 #include "enrolment/widgets/ReportDownloader.h"
+#include "enrolment/widgets/ZVAlertDetailView.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/core/Clock.h"
 #include "platform/core/StoragePaths.h"
 #include "platform/i18n/ResourceManager.h"
 #include "platform/ui/EmbeddedFonts.h"
 #include "platform/ui/EmbeddedIcons.h"
+#include "shell/ScreenNames.h"
 #include "shell/widgets/AlertManager.h"
 #include "shell/widgets/HomeIcon.h"
 #include "shell/widgets/QTXAlertPopUp.h"
@@ -47,6 +54,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using namespace qtx;
 
@@ -56,6 +65,30 @@ class TitledView : public QTXMobileView
 public:
     explicit TitledView(const QString &name) { setTitle(name); }
 };
+
+// The controls' deferred commits and the layouts they ask for settled, the
+// navigator's screenshot kept; what is clipped, scaled, or (among the widgets
+// `checked` takes) outside the screen's width.
+QStringList settledScreenProblems(QtxViewNavigator &nav, const QString &what, const QString &tag,
+    const std::function<bool(QWidget *)> &checked)
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    test::keepScreenshot(test::rendered(&nav), what + u'-' + tag);
+    QStringList problems;
+    for (const QString &p : test::clippedLabels(&nav) + test::scaledIcons(&nav))
+        problems.append(what + u": "_s + p);
+    for (QWidget *w : nav.activeView()->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(&nav) || !checked(w))
+            continue;
+        const QRect inNav(w->mapTo(&nav, QPoint(0, 0)), w->size());
+        if (inNav.left() < 0 || inNav.right() >= nav.width())
+            problems.append(what + u": "_s + QString::fromLatin1(w->metaObject()->className()) + u' '
+                + w->objectName() + u" outside the screen"_s);
+    }
+    return problems;
+}
 
 } // namespace
 
@@ -79,6 +112,8 @@ private Q_SLOTS:
     void unstyledTextUsesTheApplicationFace();
     void enrolmentScreensFitTheirTexts_data();
     void enrolmentScreensFitTheirTexts();
+    void homeAndAlertListFitTheirTexts_data();
+    void homeAndAlertListFitTheirTexts();
 };
 
 void tst_ShellScreens::screensFitTheirTexts_data()
@@ -315,22 +350,10 @@ void tst_ShellScreens::enrolmentScreensFitTheirTexts()
 
     QStringList problems;
     auto check = [&](const QString &what) {
-        // The controls' deferred commits, then the layouts they ask for.
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::processEvents();
-        test::keepScreenshot(test::rendered(&nav), what + u'-' + tag);
-        for (const QString &p : test::clippedLabels(&nav) + test::scaledIcons(&nav))
-            problems.append(what + u": "_s + p);
         // Every control of the column lies within the screen's width.
-        for (QWidget *w : nav.activeView()->findChildren<QWidget *>()) {
-            if (w->isVisibleTo(&nav)
-                && (qobject_cast<QTXFormTiLabelled *>(w) || qobject_cast<QTXActionButton *>(w))) {
-                const QRect inNav(w->mapTo(&nav, QPoint(0, 0)), w->size());
-                if (inNav.left() < 0 || inNav.right() >= nav.width())
-                    problems.append(what + u": "_s + w->objectName() + u" outside the screen"_s);
-            }
-        }
+        problems += settledScreenProblems(nav, what, tag, [](QWidget *w) {
+            return qobject_cast<QTXFormTiLabelled *>(w) || qobject_cast<QTXActionButton *>(w);
+        });
     };
 
     nav.pushView(u"activation"_s, initial);
@@ -397,6 +420,87 @@ void tst_ShellScreens::unstyledTextUsesTheApplicationFace()
     QCOMPARE(label->font().pixelSize(),
         qRound(StyleRegistry::instance().number(StyleRegistry::GLOBAL, u"fontSize"_s, 14)));
     QVERIFY(test::clippedLabels(&screen).isEmpty());
+}
+
+void tst_ShellScreens::homeAndAlertListFitTheirTexts_data()
+{
+    QTest::addColumn<QSize>("logical");
+    QTest::addColumn<int>("density");
+    for (int density : {160, 240, 320}) {
+        for (const QSize &logical : {QSize(360, 640), QSize(1024, 768)}) {
+            QTest::addRow("%dx%d-%d", logical.width(), logical.height(), density) << logical << density;
+            const QSize turned = logical.transposed();
+            QTest::addRow("%dx%d-%d", turned.width(), turned.height(), density) << turned << density;
+        }
+    }
+}
+
+// Home with the demo organisation's alerts, and the list of the alert with
+// the most rows, in both orientations.
+void tst_ShellScreens::homeAndAlertListFitTheirTexts()
+{
+    QFETCH(QSize, logical);
+    QFETCH(int, density);
+    const QSize size = test::useDensity(logical, density);
+    const bool landscape = size.width() > size.height();
+    AuditConstants::setAppOrientation(
+        QString(landscape ? AuditConstants::LANDSCAPE_MODE : AuditConstants::PORTRAIT_MODE));
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
+    ResourceManager::instance().setLocaleChain({u"en_US"_s});
+
+    test::TestStorage storage;
+    {
+        ServerDatabase server;
+        QString error;
+        QVERIFY2(server.create(storage.filePath(u"server"_s), DemoData::builtInFolder(), &error),
+            qPrintable(error));
+        QVERIFY2(server.buildUserFile(storage.filePath(QString::fromLatin1(Database::LIVE_FILE)), &error),
+            qPrintable(error));
+    }
+    NorvanHolder::resetForTesting();
+    Database db(storage.path());
+    NorvanHolder::follow(db);
+    QVERIFY(test::initDatabase(db));
+    NorvanHolder::setLanguage(u"en_US"_s);
+
+    QtxViewNavigator nav;
+    nav.setTransitionDuration(0);
+    nav.registerView(QString(ScreenNames::HOME_VIEW), [] { return new QTXHomeView; });
+    nav.registerView(QString(ScreenNames::ALERT_DETAIL_VIEW), [] { return new ZVAlertDetailView; });
+    nav.resize(size);
+    nav.show();
+
+    QStringList problems;
+    auto check = [&](const QString &what) {
+        // Nothing of the screen reaches past its right edge.
+        problems += settledScreenProblems(nav, what, tag, [](QWidget *w) {
+            return qobject_cast<QLabel *>(w) || qobject_cast<QTXIconBtn *>(w)
+                || qobject_cast<QTXHomeAlertRenderer *>(w) || qobject_cast<ZVAlertDetailRenderer *>(w);
+        });
+    };
+
+    nav.pushView(QString(ScreenNames::HOME_VIEW));
+    auto *home = qobject_cast<QTXHomeView *>(nav.activeView());
+    QVERIFY(home);
+    QTRY_COMPARE(home->alertRows().size(), 3);
+    check(u"home-alerts"_s);
+
+    nav.pushView(QString(ScreenNames::ALERT_DETAIL_VIEW), QVariantMap{{u"alertID"_s, u"2"_s}});
+    auto *detail = qobject_cast<ZVAlertDetailView *>(nav.activeView());
+    QVERIFY(detail);
+    QTRY_COMPARE(detail->rows().size(), 3);
+    check(u"alertdetail"_s);
+    // Two pairs share a line in landscape, each takes its own in portrait.
+    const QList<LabelledLabel *> pairs = detail->rows().first()->pairs();
+    QCOMPARE(pairs.size(), 3);
+    QCOMPARE(pairs.at(0)->y() == pairs.at(1)->y(), landscape);
+
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+    nav.popAll(false);
+    QCoreApplication::processEvents();
+    AuditConstants::resetDeviceState();
+    db.waitForWrites();
+    NorvanHolder::resetForTesting();
 }
 
 QTEST_MAIN(tst_ShellScreens)

@@ -8,6 +8,7 @@
 #include "enrolment/widgets/QTXSetPinView.h"
 #include "enrolment/widgets/QTXSynchronizeView.h"
 #include "enrolment/widgets/ReportDownloader.h"
+#include "enrolment/widgets/ZVAlertDetailView.h"
 #include "platform/core/Clock.h"
 #include "shell/ScreenNames.h"
 #include "shell/widgets/ZorvikMobileApp.h"
@@ -34,6 +35,7 @@ void EnrolmentScreens::registerScreens(ZorvikMobileApp &app, const Options &opti
     app.registerView(QString(ScreenNames::CONTACT_SUPPORT_VIEW), [] { return new QTXContactSupportView; });
     app.registerView(QString(ScreenNames::SYNCHRONIZE_VIEW),
         [network, installer = options.installer] { return new QTXSynchronizeView(network, installer); });
+    app.registerView(QString(ScreenNames::ALERT_DETAIL_VIEW), [] { return new ZVAlertDetailView; });
 }
 
 } // namespace qtx

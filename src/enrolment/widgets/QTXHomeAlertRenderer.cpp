@@ -41,6 +41,7 @@ void QTXHomeAlertRenderer::setData(const QTXHomeAlertVO &data)
     m_data = data;
     m_decorator = EmbeddedIcons::pixmap(StyleRegistry::instance().text({}, u"nextblueIcon"_s));
     m_label->setText(data.lblTxt);
+    m_label->setToolTip(data.lblTxt);
     m_count->setText(data.countTxt);
     setFixedHeight(sizeHint().height());
     place();
@@ -68,7 +69,10 @@ void QTXHomeAlertRenderer::place()
     m_count->setGeometry(qRound(20 * s), (height() - countHeight) / 2, countWidth, countHeight);
     const int labelX = qRound(70 * s);
     const int labelRight = width() - qRound(p) - m_decorator.width() - qRound(p);
-    m_label->setGeometry(labelX, qRound(2 * p), qMax(1, labelRight - labelX), m_label->sizeHint().height());
+    const int labelWidth = qMax(1, labelRight - labelX);
+    // One line: a name longer than the row ends in an ellipsis rather than being cut off.
+    m_label->setText(m_label->fontMetrics().elidedText(m_data.lblTxt, Qt::ElideRight, labelWidth));
+    m_label->setGeometry(labelX, qRound(2 * p), labelWidth, m_label->sizeHint().height());
 }
 
 void QTXHomeAlertRenderer::resizeEvent(QResizeEvent *event)

@@ -10,8 +10,8 @@ class QLabel;
 namespace qtx {
 
 // One alert of the home screen: its count in a blue block at the left, its
-// label on one line and the next arrow at the right, on grey or white by
-// index. A tap tells the home screen which alert it was.
+// label on one line (ending in an ellipsis when it is longer than the row)
+// and the next arrow at the right, on grey or white by index. A tap tells the home screen which alert it was.
 class QTXHomeAlertRenderer : public QWidget
 {
     Q_OBJECT

@@ -18,6 +18,7 @@
 #include "state/NorvanHolder.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 
@@ -46,12 +47,23 @@ QTXHomeView::QTXHomeView(QWidget *parent)
     viewAutoOrient = true;
 }
 
-QTXHomeView::TileGeometry QTXHomeView::tileGeometry(int appWidth, bool landscape, double scale)
+int QTXHomeView::tileWidth(int appWidth, bool landscape, double scale)
 {
     const double p = 10 * scale;
-    if (landscape)
-        return {qRound(2 * p), int(appWidth / 4.0 - 2 * p)};
-    return {qRound(p), int(appWidth / 2.0 - 4 * p)};
+    return int(landscape ? appWidth / 4.0 - 2 * p : appWidth / 2.0 - 4 * p);
+}
+
+int QTXHomeView::tilesX(int appWidth) const
+{
+    // The tiles are narrower than their share of the width, so a group at a
+    // fixed margin leaves the larger gap on the right; the rows the layout
+    // made are centred instead.
+    const QRect tiles = m_items->childrenRect();
+    if (tiles.isEmpty()) {
+        const double p = 10 * m_scale;
+        return qRound(landscape() ? 2 * p : p);
+    }
+    return (appWidth - tiles.width()) / 2 - tiles.left();
 }
 
 void QTXHomeView::createChildren()
@@ -71,7 +83,7 @@ void QTXHomeView::createChildren()
     connect(&device, &AuditConstants::appWidthChange, this, &QTXHomeView::relayTiles);
     connect(&device, &AuditConstants::appOrientationChange, this, &QTXHomeView::relayTiles);
     const int appWidth = AuditConstants::APP_WIDTH() > 0 ? AuditConstants::APP_WIDTH() : width();
-    m_items->setItemWidth(tileGeometry(appWidth, landscape(), m_scale).itemWidth);
+    m_items->setItemWidth(tileWidth(appWidth, landscape(), m_scale));
     placeParts();
 }
 
@@ -85,6 +97,8 @@ void QTXHomeView::onLayoutComplete()
         m_header->setLblTxt(ResourceManager::instance().getString(u"HomeAlerts"_s));
         const int margin = qRound(10 * m_scale);
         m_header->rowLayout()->setContentsMargins(margin, 0, margin, 0);
+        // A caption/value row puts its caption at the top; the header's sits in the middle of its band.
+        m_header->rowLayout()->setAlignment(m_header->captionLabel(), Qt::AlignLeft | Qt::AlignVCenter);
         m_header->validateNow();
         m_header->show();
 
@@ -104,9 +118,8 @@ void QTXHomeView::placeParts()
         m_strip->setGeometry(0, 0, width(), m_strip->height());
     if (!m_items)
         return;
-    const TileGeometry tiles = tileGeometry(appWidth, landscape(), m_scale);
     const int itemsY = m_strip->height() + p;
-    m_items->move(tiles.x, itemsY);
+    m_items->move(tilesX(appWidth), itemsY);
     if (m_items->width() != appWidth)
         m_items->resize(appWidth, m_items->height());
     if (!carrier.isEmpty())
@@ -187,7 +200,7 @@ void QTXHomeView::relayTiles()
         return;
     const int appWidth = AuditConstants::APP_WIDTH() > 0 ? AuditConstants::APP_WIDTH() : width();
     m_items->resize(appWidth, m_items->height());
-    m_items->setItemWidth(tileGeometry(appWidth, landscape(), m_scale).itemWidth);
+    m_items->setItemWidth(tileWidth(appWidth, landscape(), m_scale));
     m_items->updateItemLayout();
 }
 

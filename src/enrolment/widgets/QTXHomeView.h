@@ -29,12 +29,8 @@ public:
     [[nodiscard]] QTXVerticalList *alertList() const { return m_list; }
     [[nodiscard]] QList<QTXHomeAlertRenderer *> alertRows() const;
 
-    // The tile width and the group's left edge for the application's width and orientation.
-    struct TileGeometry {
-        int x = 0;
-        int itemWidth = 0;
-    };
-    [[nodiscard]] static TileGeometry tileGeometry(int appWidth, bool landscape, double scale);
+    // The tile width for the application's width and orientation.
+    [[nodiscard]] static int tileWidth(int appWidth, bool landscape, double scale);
 
 protected:
     void createChildren() override;
@@ -46,6 +42,7 @@ private:
     void onLayoutComplete();
     void placeParts();
     void relayTiles();
+    [[nodiscard]] int tilesX(int appWidth) const;
     void loadAlerts();
     void openAlert(const QTXHomeAlertVO &alert);
 
