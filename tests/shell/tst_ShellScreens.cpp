@@ -490,10 +490,24 @@ void tst_ShellScreens::homeAndAlertListFitTheirTexts()
     QVERIFY(detail);
     QTRY_COMPARE(detail->rows().size(), 3);
     check(u"alertdetail"_s);
-    // Two pairs share a line in landscape, each takes its own in portrait.
-    const QList<LabelledLabel *> pairs = detail->rows().first()->pairs();
-    QCOMPARE(pairs.size(), 3);
-    QCOMPARE(pairs.at(0)->y() == pairs.at(1)->y(), landscape);
+    // Two pairs share a line in landscape, each takes its own in portrait,
+    // also once the device has turned.
+    const auto firstTwoShareALine = [detail] {
+        const QList<ZVAlertDetailRenderer *> rows = detail->rows();
+        const QList<LabelledLabel *> pairs
+            = rows.isEmpty() ? QList<LabelledLabel *>{} : rows.first()->pairs();
+        return pairs.size() == 3 && pairs.at(0)->y() == pairs.at(1)->y();
+    };
+    QCOMPARE(firstTwoShareALine(), landscape);
+    const QSize turned = size.transposed();
+    AuditConstants::setAppWidth(turned.width());
+    AuditConstants::setAppHeight(turned.height());
+    AuditConstants::setAppOrientation(
+        QString(landscape ? AuditConstants::PORTRAIT_MODE : AuditConstants::LANDSCAPE_MODE));
+    nav.resize(turned);
+    QTRY_COMPARE(firstTwoShareALine(), !landscape);
+    QCOMPARE(detail->rows().size(), 3);
+    QCOMPARE(detail->list()->width(), turned.width());
 
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
     nav.popAll(false);
