@@ -413,6 +413,9 @@ CREATE TABLE nv_visits (
     DIRTY_FLG VARCHAR2(1)
 );
 CREATE INDEX nv_visits_start_ix ON nv_visits (SCHDL_START_DATETIME);
+-- Alerts count the attempted and the tentative visits.
+CREATE INDEX nv_visits_attempted_ix ON nv_visits (ATTEMPTED_FLG);
+CREATE INDEX nv_visits_tentative_ix ON nv_visits (TENTATIVE_FLG);
 
 CREATE TABLE kq_app_job_standard (
     JOB_NO VARCHAR2(30) NOT NULL,
@@ -454,6 +457,8 @@ CREATE INDEX nv_audits_visit_ix ON nv_audits (VISIT_NO);
 CREATE INDEX nv_audits_facility_ix ON nv_audits (FACILITY_CODE);
 CREATE INDEX nv_audits_type_ix ON nv_audits (AUDIT_TYPE);
 CREATE INDEX nv_audits_deadline_ix ON nv_audits (DEADLINE_DATE);
+-- Alerts count the rush audits.
+CREATE INDEX nv_audits_rush_ix ON nv_audits (RUSH_FLG);
 
 CREATE TABLE nv_audit_perform (
     AUDIT_NO VARCHAR2(30) PRIMARY KEY,
