@@ -3,6 +3,9 @@
 #include "database/Database.h"
 #include "platform/log/Logger.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+
 #include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
@@ -59,6 +62,39 @@ int staysInsideTheGate(void *, int action, const char *, const char *, const cha
     default:
         return SQLITE_OK;
     }
+}
+
+// Texts that passed the read-only check. Whether a text is one read-only
+// statement does not depend on which database file it is compiled against
+// (where it does not compile it fails the check and is never kept), so a text
+// checked once need not be compiled for the check again: home counts the same
+// alert texts at every showing. Bounded, so stored SQL cannot grow it without end.
+class CheckedTexts
+{
+public:
+    [[nodiscard]] bool contains(const QString &sql) const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_texts.contains(sql);
+    }
+    void insert(const QString &sql)
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (m_texts.size() >= LIMIT)
+            m_texts.clear();
+        m_texts.insert(sql);
+    }
+
+private:
+    static constexpr qsizetype LIMIT = 512;
+    mutable QMutex m_mutex;
+    QSet<QString> m_texts;
+};
+
+CheckedTexts &checkedReads()
+{
+    static CheckedTexts texts;
+    return texts;
 }
 
 using Authorizer = int (*)(void *, int, const char *, const char *, const char *, const char *);
@@ -133,10 +169,13 @@ SqlResult StoredSql::run(Database &db, const QString &sql, const QStringList &na
     const QVariantList &values, QSet<QString> *verified)
 {
     if (!verified || !verified->contains(sql)) {
-        QString reason;
-        if (!isReadOnly(db, sql, &reason)) {
-            log().warn(u"Stored statement refused ({0}): {1}"_s, reason, sql);
-            return {};
+        if (!checkedReads().contains(sql)) {
+            QString reason;
+            if (!isReadOnly(db, sql, &reason)) {
+                log().warn(u"Stored statement refused ({0}): {1}"_s, reason, sql);
+                return {};
+            }
+            checkedReads().insert(sql);
         }
         if (verified)
             verified->insert(sql);
