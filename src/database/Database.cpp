@@ -760,25 +760,6 @@ void Database::onSwapAttempt(const WriteResult &result)
     reopenAfterFileChange(result.error);
 }
 
-bool Database::adminSwitchDb(const QString &file, QString *error)
-{
-    if (!QFile::exists(file)) {
-        setError(error, u"no database file at %1"_s.arg(file));
-        return false;
-    }
-    if (!holdForFileChange(error))
-        return false;
-    QString reason;
-    const bool ok
-        = replaceLiveFile(file, liveFilePath(), CopyCheck::Full, &reason) == ReplaceOutcome::Replaced;
-    if (!ok) {
-        log().error(u"adminSwitchDb: {0}"_s, reason);
-        setError(error, reason);
-    }
-    reopenAfterFileChange(ok ? QString() : reason);
-    return ok;
-}
-
 bool Database::clearAllData(QString *error)
 {
     if (!holdForFileChange(error))
@@ -918,6 +899,47 @@ HeldContent heldContent(SqliteConnection &connection)
     return held;
 }
 
+enum class JournalPlayback { Played, Stranger, Failed };
+
+// Plays the journal beside `file` back onto a copy at `copy`, leaving the file
+// and its journal as they are. Played: the result keeps what the file held
+// without the journal (it was the file's own), and `copy` holds it with no
+// journal beside it. Otherwise `copy` is gone: a journal whose playback would
+// take that away is a stranger's, and one that could not be tried is Failed.
+JournalPlayback playJournalOnCopy(const QString &file, const QString &copy, QString *reason)
+{
+    const QString plain = copy + u".plain"_s;
+    bool ok = copyFile(file, plain, reason) && copyFile(file, copy, reason)
+        && QFile::copy(Database::journalPath(file), Database::journalPath(copy));
+    const bool tried = ok;
+    HeldContent before;
+    HeldContent after;
+    if (ok) {
+        SqliteConnection connection;
+        if (connection.openReadOnly(plain))
+            before = heldContent(connection);
+        connection.close();
+        // A connection that may write plays a hot journal back at its first
+        // read; one the engine does not take for hot (cut off before its
+        // header was complete) stays and changes nothing.
+        ok = connection.open(copy, reason);
+        if (ok)
+            after = heldContent(connection);
+        connection.close();
+        ok = ok && Database::removeJournal(copy, reason);
+    }
+    Database::removeFile(plain);
+    // What the file held without the journal must still be there after it;
+    // when the file alone cannot be read, the result must hold the user row
+    // and the core tables of an enrolled device.
+    const bool needUser = !before.readable || before.userRow;
+    const bool needCore = !before.readable || before.coreTables;
+    if (ok && after.readable && (!needUser || after.userRow) && (!needCore || after.coreTables))
+        return JournalPlayback::Played;
+    Database::removeFile(copy);
+    return tried && ok ? JournalPlayback::Stranger : JournalPlayback::Failed;
+}
+
 } // namespace
 
 bool Database::recoverLiveJournal(QString *error)
@@ -932,34 +954,9 @@ bool Database::recoverLiveJournal(QString *error)
         return removeJournal(live, error);
     }
     log().warn(u"A journal was found beside the database file; it is played back on a copy first"_s);
-    const QString plain = live + u".plain"_s;
     const QString copy = live + u".recovered"_s;
     QString reason;
-    bool ok = copyFile(live, plain, &reason) && copyFile(live, copy, &reason)
-        && QFile::copy(journal, journalPath(copy));
-    HeldContent before;
-    HeldContent after;
-    if (ok) {
-        SqliteConnection connection;
-        if (connection.openReadOnly(plain))
-            before = heldContent(connection);
-        connection.close();
-        // A connection that may write plays a hot journal back at its first
-        // read; one the engine does not take for hot (cut off before its
-        // header was complete) stays and changes nothing.
-        ok = connection.open(copy, &reason);
-        if (ok)
-            after = heldContent(connection);
-        connection.close();
-        ok = ok && removeJournal(copy, &reason);
-    }
-    removeFile(plain);
-    // What the file held without the journal must still be there after it;
-    // when the file alone cannot be read, the result must hold the user row
-    // and the core tables of an enrolled device.
-    const bool needUser = !before.readable || before.userRow;
-    const bool needCore = !before.readable || before.coreTables;
-    if (ok && after.readable && (!needUser || after.userRow) && (!needCore || after.coreTables)) {
+    if (playJournalOnCopy(live, copy, &reason) == JournalPlayback::Played) {
         // Renamed first: played again onto the result, the journal writes the
         // same pages back and changes nothing.
         if (renameOver(copy, live, &reason) && removeJournal(live, &reason)) {
@@ -969,7 +966,6 @@ bool Database::recoverLiveJournal(QString *error)
         setError(error, reason);
         return false;
     }
-    removeFile(copy);
     QString keptError;
     const QString kept = keepAside(live, &keptError);
     if (kept.isEmpty()) {
@@ -980,6 +976,52 @@ bool Database::recoverLiveJournal(QString *error)
         u"the database file had a journal that does not belong to it; both are kept aside as %1"_s.arg(
             QFileInfo(kept).fileName()));
     return false;
+}
+
+bool Database::adminSwitchDb(const QString &file, QString *error)
+{
+    if (!QFile::exists(file)) {
+        setError(error, u"no database file at %1"_s.arg(file));
+        return false;
+    }
+    // A journal beside the chosen file may be its own (a write to it was cut
+    // off) or a stranger's. Its own is played back on a copy; a stranger's is
+    // left out and the file is judged alone. The chosen file and its journal
+    // are never opened where they are, so they stay as they were.
+    QString source = file;
+    const QString played = liveFilePath() + u".chosen"_s;
+    if (QFile::exists(journalPath(file))) {
+        QString reason;
+        switch (playJournalOnCopy(file, played, &reason)) {
+        case JournalPlayback::Played:
+            log().info(u"adminSwitchDb: the journal beside {0} was played back on a copy"_s, file);
+            source = played;
+            break;
+        case JournalPlayback::Stranger:
+            log().warn(
+                u"adminSwitchDb: the journal beside {0} does not belong to it and is left out"_s, file);
+            break;
+        case JournalPlayback::Failed:
+            reason = u"the journal beside %1 could not be played back: %2"_s.arg(file, reason);
+            log().error(u"adminSwitchDb: {0}"_s, reason);
+            setError(error, reason);
+            return false;
+        }
+    }
+    if (!holdForFileChange(error)) {
+        removeFile(played);
+        return false;
+    }
+    QString reason;
+    const bool ok
+        = replaceLiveFile(source, liveFilePath(), CopyCheck::Full, &reason) == ReplaceOutcome::Replaced;
+    removeFile(played);
+    if (!ok) {
+        log().error(u"adminSwitchDb: {0}"_s, reason);
+        setError(error, reason);
+    }
+    reopenAfterFileChange(ok ? QString() : reason);
+    return ok;
 }
 
 QStringList Database::requiredServerTables()

@@ -134,6 +134,10 @@ public:
     };
     bool completeSyncSwitch(const QString &file, QString *error = nullptr, SwapCheck check = SwapCheck::Full,
         UnsentRows unsent = UnsentRows::Replace);
+    // Puts a copy of a chosen database file in place of the live one, checked
+    // as a download is; a refused file leaves the live one untouched. A
+    // journal beside the chosen file is played back on a copy when it is the
+    // file's own and left out when it is not.
     bool adminSwitchDb(const QString &file, QString *error = nullptr);
 
     // Writes that arrive while a synchronisation runs wait in the gate, from

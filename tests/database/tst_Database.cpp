@@ -7,6 +7,7 @@
 #include "database/SqliteConnection.h"
 #include "database/TransactionList.h"
 #include "database/WriteGate.h"
+#include "platform/core/WholeFile.h"
 #include "state/NorvanHolder.h"
 #include "support/CrashedTransaction.h"
 #include "support/EventSpy.h"
@@ -133,6 +134,8 @@ private Q_SLOTS:
     void swapWaitsForWritesInFlight();
     void backupAndRestore();
     void adminSwitchLoadsChosenFile();
+    void adminSwitchWithJournalBesideTheChosenFile_data();
+    void adminSwitchWithJournalBesideTheChosenFile();
     void clearAllDataRemovesEveryFile();
     void clearAllDataReportsFailedDeletion();
     void journalBesideLiveFileAtStart_data();
@@ -924,6 +927,55 @@ void tst_Database::adminSwitchLoadsChosenFile()
     QVERIFY(complete.wait());
     QCOMPARE(failed.count(), 1);
     QVERIFY(QFile::exists(chosen));
+}
+
+void tst_Database::adminSwitchWithJournalBesideTheChosenFile_data()
+{
+    QTest::addColumn<bool>("ownJournal");
+    QTest::newRow("its own, from a cut-off write") << true;
+    QTest::newRow("another database's") << false;
+}
+
+void tst_Database::adminSwitchWithJournalBesideTheChosenFile()
+{
+    QFETCH(bool, ownJournal);
+    QVERIFY(test::initDatabase(*m_db));
+    QString error;
+    const QString rows
+        = u"CREATE TABLE users (id INTEGER PRIMARY KEY, username TEXT);"
+          "INSERT INTO users VALUES (1, 'jdoe'); INSERT INTO nv_visits (VISIT_NO) VALUES ('A1');"_s;
+    const QString chosen = m_storage->filePath(u"chosen.db"_s);
+    const QString source = m_storage->filePath(u"source.db"_s);
+    QVERIFY2(test::makeServerDatabase(source, rows, &error), qPrintable(error));
+    if (ownJournal) {
+        // The file alone is torn: its row is gone and the filler half there.
+        QVERIFY2(
+            test::captureCrashedTransaction(source, CRASHING_TRANSACTION, chosen, &error), qPrintable(error));
+    } else {
+        QVERIFY(QFile::copy(source, chosen));
+        const QString other = m_storage->filePath(u"other.db"_s);
+        const QString crashed = m_storage->filePath(u"crashed.db"_s);
+        QVERIFY(test::makeServerDatabase(other, {}, &error));
+        QVERIFY2(test::captureCrashedTransaction(
+                     other, {u"DROP TABLE nv_visits"_s, CRASHING_TRANSACTION.last()}, crashed, &error),
+            qPrintable(error));
+        QVERIFY(QFile::rename(Database::journalPath(crashed), Database::journalPath(chosen)));
+    }
+    const QByteArray fileBefore = WholeFile::read(chosen).value_or(QByteArray());
+    const QByteArray journalBefore = WholeFile::read(Database::journalPath(chosen)).value_or(QByteArray());
+    QVERIFY(!journalBefore.isEmpty());
+
+    QVERIFY2(m_db->adminSwitchDb(chosen, &error), qPrintable(error));
+    // Either way the live file is the chosen database as it stood before the cut-off write.
+    QCOMPARE(count(*m_db, u"users"_s), 1);
+    QCOMPARE(count(*m_db, u"nv_visits"_s), 1);
+    QVERIFY(m_db->executeQuery(u"SELECT name FROM sqlite_master WHERE name = 'filler'"_s).isEmpty());
+    QCOMPARE(m_db->executeQuery(u"PRAGMA integrity_check"_s).first().first().toString(), u"ok"_s);
+    QVERIFY(!QFile::exists(Database::journalPath(m_db->liveFilePath())));
+    // The chosen file and its journal stay as they were, and no working copy is left.
+    QCOMPARE(WholeFile::read(chosen).value_or(QByteArray()), fileBefore);
+    QCOMPARE(WholeFile::read(Database::journalPath(chosen)).value_or(QByteArray()), journalBefore);
+    QCOMPARE(QDir(m_storage->path()).entryList({u"norvan.db.*"_s}), QStringList());
 }
 
 void tst_Database::clearAllDataRemovesEveryFile()
