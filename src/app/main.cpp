@@ -2,6 +2,7 @@
 #include "database/DatabaseResponder.h"
 #include "enrolment/widgets/EnrolmentScreens.h"
 #include "platform/core/AppSettings.h"
+#include "platform/core/BuildConfig.h"
 #include "platform/log/Log.h"
 #include "platform/ui/ApplicationIcon.h"
 #include "platform/ui/StyleRegistry.h"
@@ -100,6 +101,7 @@ int main(int argc, char *argv[])
             u"database/storedSqlSeconds"_s, qtx::Database::DEFAULT_STORED_SQL_BUDGET_MS / 1000);
     database.setStoredSqlLimits(storedSql);
     qtx::Zorvik zorvik(&database, &responder);
+    zorvik.isAdminModule = QTX_ADMIN_MODULE;
     // Each screen library registers its own screens; a later registration replaces an earlier one.
     qtx::PlaceholderScreens::registerScreens(zorvik);
     qtx::EnrolmentScreens::registerScreens(zorvik);

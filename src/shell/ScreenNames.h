@@ -18,6 +18,8 @@ struct ScreenNames {
     static constexpr QLatin1StringView INITIAL_LOGIN_VIEW{"QTXInitialLoginView"};
     static constexpr QLatin1StringView SET_PIN_VIEW{"QTXSetPinView"};
     static constexpr QLatin1StringView REPORT_DOWNLOADER{"ReportDownloader"};
+    // The hidden query page, opened from the settings screen.
+    static constexpr QLatin1StringView ADMIN_PAGE{"AdminPage"};
     // Home and what its tiles and alerts open.
     static constexpr QLatin1StringView ALERT_DETAIL_VIEW{"ZVAlertDetailView"};
     static constexpr QLatin1StringView SYNCHRONIZE_VIEW{"QTXSynchronizeView"};

@@ -16,9 +16,13 @@
 #include "database/DatabaseResponder.h"
 #include "devserver/DemoData.h"
 #include "devserver/ServerDatabase.h"
+#include "enrolment/AdminServerList.h"
 #include "enrolment/PinDigest.h"
+#include "enrolment/QueryPagePassword.h"
+#include "enrolment/widgets/AdminPage.h"
 #include "enrolment/widgets/LoginView.h"
 #include "enrolment/widgets/QTXActivationView.h"
+#include "enrolment/widgets/QTXAdminLoginView.h"
 #include "enrolment/widgets/QTXContactSupportView.h"
 #include "enrolment/widgets/QTXHomeAlertRenderer.h"
 #include "enrolment/widgets/QTXHomeView.h"
@@ -27,6 +31,7 @@
 #include "enrolment/widgets/QTXSynchronizeView.h"
 #include "enrolment/widgets/ReportDownloader.h"
 #include "enrolment/widgets/ZVAlertDetailView.h"
+#include "legacy/widgets/ZorvikTextInput.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/core/Clock.h"
 #include "platform/core/StoragePaths.h"
@@ -44,11 +49,14 @@
 #include "shell/widgets/QtxViewNavigator.h"
 #include "state/NorvanHolder.h"
 #include "support/EventSpy.h"
+#include "support/RecordingFileChooser.h"
 #include "support/RenderChecks.h"
 #include "support/TestStorage.h"
 #include "support/WidgetTestSupport.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -345,6 +353,13 @@ void tst_ShellScreens::enrolmentScreensFitTheirTexts()
     nav.registerView(u"home"_s, [] { return new QTXHomeView; });
     nav.registerView(u"contactSupport"_s, [] { return new QTXContactSupportView; });
     nav.registerView(u"sync"_s, [] { return new QTXSynchronizeView; });
+    test::RecordingFileChooser files;
+    nav.registerView(
+        u"admin"_s, [&files] { return new QTXAdminLoginView(AdminServerList::delivered(), files); });
+    const QString queryPassword = u"Query-Page 9"_s;
+    const QString storedQueryPassword = QueryPagePassword::digest(queryPassword, 1000);
+    ManualClock clock;
+    nav.registerView(u"adminPage"_s, [&] { return new AdminPage(db, storedQueryPassword, clock); });
     nav.resize(size);
     nav.show();
 
@@ -394,6 +409,27 @@ void tst_ShellScreens::enrolmentScreensFitTheirTexts()
     nav.pushView(u"sync"_s);
     check(u"sync"_s);
     AuditConstants::resetDeviceState();
+    nav.pushView(u"admin"_s, QVariantMap{});
+    check(u"adminlogin"_s);
+    // Its three buttons sit below the fold of a phone.
+    auto *adminScroller = nav.activeView()->findChild<QScrollArea *>();
+    QVERIFY(adminScroller);
+    adminScroller->verticalScrollBar()->setValue(adminScroller->verticalScrollBar()->maximum());
+    check(u"adminlogin-end"_s);
+    nav.pushView(u"adminPage"_s);
+    auto *page = qobject_cast<AdminPage *>(nav.activeView());
+    check(u"adminpage-login"_s);
+    QTest::keyClicks(page->passwordInput(), queryPassword);
+    QTest::mouseClick(page->submitButton(), Qt::LeftButton);
+    QTest::keyClicks(page->queryInput(), u"SELECT * FROM users"_s);
+    QSignalSpy done(page, &AdminPage::statementDone);
+    QTest::mouseClick(page->executeButton(), Qt::LeftButton);
+    QVERIFY(done.count() == 1 || done.wait(5000));
+    // The sizing group keeps between half and nine tenths of the page.
+    const QWidget *group = page->sizingGroup();
+    QVERIFY(group->width() >= page->width() / 2 && group->width() <= page->width() * 9 / 10);
+    QVERIFY(group->height() >= page->height() / 2 && group->height() <= page->height() * 9 / 10);
+    check(u"adminpage-normal"_s);
 
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
     nav.popAll(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/widgets/QTXActionButton.h"
 #include "controls/widgets/QTXFormTiLabelled.h"
 #include "controls/widgets/QTXStageTextInput.h"
 #include "database/Database.h"

@@ -91,6 +91,13 @@ void AdminPage::createChildren()
     applySizing();
 }
 
+void AdminPage::commitProperties()
+{
+    QTXMobileView::commitProperties();
+    // Back is the way out; the page has no Home of its own.
+    setActionContent({});
+}
+
 QString AdminPage::currentState() const
 {
     return QString(m_queryForm && m_queryForm->isVisibleTo(this) ? NORMAL_STATE : LOGIN_STATE);

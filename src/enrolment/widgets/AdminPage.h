@@ -21,7 +21,7 @@ class ZorvikTextInput;
 // runs against the local database and the rows it returns fill the grid. A
 // wrong password shows nothing; the submit button only rests while the wait
 // after a wrong try runs. A statement that returns no rows, writes, or fails
-// leaves the grid empty.
+// leaves the grid empty. Its one way out is Back, to the screen that opened it.
 class AdminPage : public QTXMobileView
 {
     Q_OBJECT
@@ -49,6 +49,7 @@ Q_SIGNALS:
 
 protected:
     void createChildren() override;
+    void commitProperties() override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -1,7 +1,11 @@
 #include "enrolment/widgets/EnrolmentScreens.h"
 
+#include "enrolment/AdminServerList.h"
+#include "enrolment/QueryPagePassword.h"
+#include "enrolment/widgets/AdminPage.h"
 #include "enrolment/widgets/LoginView.h"
 #include "enrolment/widgets/QTXActivationView.h"
+#include "enrolment/widgets/QTXAdminLoginView.h"
 #include "enrolment/widgets/QTXContactSupportView.h"
 #include "enrolment/widgets/QTXHomeView.h"
 #include "enrolment/widgets/QTXInitialLoginView.h"
@@ -9,9 +13,12 @@
 #include "enrolment/widgets/QTXSynchronizeView.h"
 #include "enrolment/widgets/ReportDownloader.h"
 #include "enrolment/widgets/ZVAlertDetailView.h"
+#include "platform/core/AppSettings.h"
 #include "platform/core/Clock.h"
+#include "platform/ui/FileChooser.h"
 #include "shell/ScreenNames.h"
 #include "shell/widgets/ZorvikMobileApp.h"
+#include "state/NorvanHolder.h"
 
 namespace qtx {
 
@@ -36,6 +43,14 @@ void EnrolmentScreens::registerScreens(ZorvikMobileApp &app, const Options &opti
     app.registerView(QString(ScreenNames::SYNCHRONIZE_VIEW),
         [network, installer = options.installer] { return new QTXSynchronizeView(network, installer); });
     app.registerView(QString(ScreenNames::ALERT_DETAIL_VIEW), [] { return new ZVAlertDetailView; });
+    // The settings are read at each opening, so a changed settings.ini counts without a restart.
+    app.registerView(QString(ScreenNames::ADMIN_PAGE), [clock] {
+        return new AdminPage(
+            *NorvanHolder::getDatabase(), AppSettings::text(QString(QueryPagePassword::SETTING)), *clock);
+    });
+    FileChooser *files = options.fileChooser ? options.fileChooser : &FileChooser::system();
+    app.registerView(QString(ScreenNames::ADMIN_LOGIN_VIEW),
+        [files, network] { return new QTXAdminLoginView(AdminServerList::fromSettings(), *files, network); });
 }
 
 } // namespace qtx

@@ -9,12 +9,14 @@ class QNetworkAccessManager;
 namespace qtx {
 
 class Clock;
+class FileChooser;
 class InstallerPlatform;
 class ZorvikMobileApp;
 
 // The enrolment and login screens under their names: activation, credential
-// login, set PIN, PIN login, the report-install prompt, home, contact support
-// and the manual synchronisation.
+// login, set PIN, PIN login, the report-install prompt, home, contact support,
+// the manual synchronisation, the hidden query page and the administrator
+// start screen.
 class EnrolmentScreens
 {
 public:
@@ -25,6 +27,7 @@ public:
         QNetworkAccessManager *network = nullptr; // the process's one manager when unset
         // What starts a found update; the desktop's own when unset.
         std::shared_ptr<InstallerPlatform> installer = {};
+        FileChooser *fileChooser = nullptr; // the platform's file dialog when unset
     };
 
     EnrolmentScreens() = delete;

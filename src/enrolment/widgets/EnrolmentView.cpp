@@ -148,9 +148,11 @@ void EnrolmentView::keepHeight(QWidget *widget, double designHeight) const
     widget->setMinimumHeight(qMax(widget->minimumSizeHint().height(), qRound(designHeight * scaleFactor())));
 }
 
-void EnrolmentView::addApplicationTitle()
+void EnrolmentView::addApplicationTitle(const QString &title)
 {
-    auto *appTitle = new QLabel(ResourceManager::instance().getString(u"ApplicationName"_s), m_columnWidget);
+    auto *appTitle
+        = new QLabel(title.isEmpty() ? ResourceManager::instance().getString(u"ApplicationName"_s) : title,
+            m_columnWidget);
     appTitle->setObjectName(u"appTitle"_s);
     appTitle->setAlignment(Qt::AlignCenter);
     StyleRegistry::instance().applyTextStyle(appTitle, u"appTitle"_s);

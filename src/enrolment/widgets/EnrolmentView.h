@@ -58,8 +58,8 @@ protected:
 
     // At least the design height, never less than the widget needs.
     void keepHeight(QWidget *widget, double designHeight) const;
-    // The application's name at the top of the column, above the status line.
-    void addApplicationTitle();
+    // The application's name (or `title`) at the top of the column, above the status line.
+    void addApplicationTitle(const QString &title = {});
     // A text-only button in style "viewBtn", at least 50 design pixels high,
     // added to the column.
     [[nodiscard]] QTXIconBtn *addViewButton(const QString &label);

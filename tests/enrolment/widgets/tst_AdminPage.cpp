@@ -1,12 +1,15 @@
 #include "DatabaseFixture.h"
+#include "controls/widgets/QTXIconBtn.h"
 #include "database/Database.h"
 #include "enrolment/QueryPagePassword.h"
 #include "enrolment/widgets/AdminPage.h"
 #include "legacy/widgets/ZorvikTextInput.h"
 #include "platform/core/Clock.h"
+#include "shell/widgets/QtxViewNavigator.h"
 #include "support/TestStorage.h"
 #include "support/WidgetTestSupport.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -98,6 +101,52 @@ private Q_SLOTS:
         QCOMPARE(page.currentState(), QString(AdminPage::NORMAL_STATE));
     }
 
+    // Each wrong try doubles the wait: once the first wait has passed, a
+    // second wrong try still keeps out the right password for the longer one.
+    void waitGrowsWithEachWrongTry()
+    {
+        ManualClock clock;
+        AdminPage page(*m_db, m_stored, clock);
+        page.initialize();
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const auto tryPassword = [&](const QString &typed) {
+            page.passwordInput()->clear();
+            QTest::keyClicks(page.passwordInput(), typed);
+            QTest::keyClick(page.passwordInput(), Qt::Key_Return);
+        };
+        tryPassword(u"wrong"_s);
+        clock.advanceMs(QueryPagePassword::FIRST_DELAY_MS);
+        tryPassword(u"wrong again"_s);
+        QVERIFY(!page.submitButton()->isEnabled());
+        clock.advanceMs(QueryPagePassword::FIRST_DELAY_MS);
+        tryPassword(QString(PASSWORD));
+        QCOMPARE(page.currentState(), QString(AdminPage::LOGIN_STATE));
+        clock.advanceMs(QueryPagePassword::FIRST_DELAY_MS);
+        tryPassword(QString(PASSWORD));
+        QCOMPARE(page.currentState(), QString(AdminPage::NORMAL_STATE));
+    }
+
+    // Its one way out is Back, to the screen that opened it.
+    void backReturnsToTheOpener()
+    {
+        ManualClock clock;
+        QtxViewNavigator nav;
+        nav.setTransitionDuration(0);
+        nav.registerView(u"opener"_s, [] { return new QTXMobileView; });
+        nav.registerView(u"page"_s, [&] { return new AdminPage(*m_db, m_stored, clock); });
+        nav.resize(360, 640);
+        nav.show();
+        nav.pushView(u"opener"_s);
+        nav.pushView(u"page"_s);
+        auto *page = qobject_cast<AdminPage *>(nav.activeView());
+        QVERIFY(page);
+        QTRY_VERIFY(page->backIcon() && page->backIcon()->isVisible());
+        QVERIFY(page->actionContent().isEmpty());
+        QTest::mouseClick(page->backIcon(), Qt::LeftButton, {}, page->backIcon()->rect().center());
+        QTRY_COMPARE(nav.stackNames(), QStringList{u"opener"_s});
+    }
+
     void withoutPasswordSettingNothingOpens()
     {
         ManualClock clock;
@@ -154,39 +203,24 @@ private Q_SLOTS:
         QCOMPARE(grid->rowCount(), 1);
         QVERIFY(run(u"SELEKT nothing"_s));
         QCOMPARE(grid->rowCount(), 0);
-        // What would escape the write gate is refused and leaves the data alone.
-        QVERIFY(run(u"BEGIN"_s));
+        // What would hold back or escape the write gate is refused and leaves the data alone.
+        const QString attached = m_storage->filePath(u"attached.db"_s);
+        for (const QString &refused : {u"BEGIN"_s, u"COMMIT"_s, u"ROLLBACK"_s, u"SAVEPOINT s"_s,
+                 u"RELEASE s"_s, u"ATTACH DATABASE '%1' AS other"_s.arg(attached), u"DETACH DATABASE main"_s,
+                 u"UPDATE users SET username = 'X'; SELECT 1"_s}) {
+            QVERIFY(run(u"SELECT username FROM users"_s));
+            QCOMPARE(grid->rowCount(), 1);
+            QVERIFY2(run(refused), qPrintable(refused));
+            QVERIFY2(grid->rowCount() == 0, qPrintable(refused));
+        }
+        QVERIFY(!QFile::exists(attached));
+        QVERIFY(m_db->waitForWrites());
+        QCOMPARE(m_db->executeQuery(u"SELECT username FROM users"_s).first().value(u"username"_s).toString(),
+            u"CHANGED"_s);
+        // Later writes still go through.
         QVERIFY(run(u"DELETE FROM users"_s));
         QCOMPARE(m_db->executeQuery(u"SELECT count(*) AS n FROM users"_s).first().value(u"n"_s).toInt(), 0);
         QVERIFY(m_db->waitForWrites());
-    }
-
-    void rendersAtPhoneAndTabletSizes_data() { test::addPhoneAndTabletRows(); }
-    void rendersAtPhoneAndTabletSizes()
-    {
-        QFETCH(QSize, size);
-        QFETCH(int, density);
-        test::DensityScope scope(density);
-        ManualClock clock;
-        AdminPage page(*m_db, m_stored, clock);
-        page.initialize();
-        page.resize(size);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
-        test::keepScreenshot(
-            test::rendered(&page), u"AdminPage-login-"_s + QString::fromLatin1(QTest::currentDataTag()));
-        QTest::keyClicks(page.passwordInput(), QString(PASSWORD));
-        QTest::mouseClick(page.submitButton(), Qt::LeftButton);
-        QTest::keyClicks(page.queryInput(), u"SELECT * FROM users"_s);
-        QSignalSpy done(&page, &AdminPage::statementDone);
-        QTest::mouseClick(page.executeButton(), Qt::LeftButton);
-        QVERIFY(done.count() == 1 || done.wait(5000));
-        // The sizing group keeps between half and nine tenths of the page.
-        QWidget *group = page.sizingGroup();
-        QVERIFY(group->width() >= size.width() / 2 && group->width() <= size.width() * 9 / 10);
-        QVERIFY(group->height() >= size.height() / 2 && group->height() <= size.height() * 9 / 10);
-        test::keepScreenshot(
-            test::rendered(&page), u"AdminPage-normal-"_s + QString::fromLatin1(QTest::currentDataTag()));
     }
 
 private:
