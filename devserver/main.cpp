@@ -192,6 +192,14 @@ int main(int argc, char *argv[])
             out << "lapsingPassword=" << user.password << Qt::endl;
             break;
         }
+        // The support staff's own account, for the administrator build's synchronisation.
+        for (const qtx::DemoData::DemoUser &user : demo.users()) {
+            if (!user.admin || user.locked)
+                continue;
+            out << "adminUsername=" << user.name << Qt::endl;
+            out << "adminPassword=" << user.password << Qt::endl;
+            break;
+        }
         out << "activationChannelUsername=" << demo.activationUsername() << Qt::endl;
         out << "activationChannelPassword=" << demo.activationPassword() << Qt::endl;
         return 0;

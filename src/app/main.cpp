@@ -1,5 +1,6 @@
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
+#include "enrolment/QueryPagePassword.h"
 #include "enrolment/widgets/EnrolmentScreens.h"
 #include "platform/core/AppSettings.h"
 #include "platform/core/BuildConfig.h"
@@ -17,6 +18,7 @@
 #include <QNetworkInformation>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTextStream>
 #include <QTimer>
 
 #include <cstdio>
@@ -70,9 +72,25 @@ int main(int argc, char *argv[])
     const QCommandLineOption size(u"size"_s,
         u"Window size as WIDTHxHEIGHT, at most the screen's (default: 1024x768 within the screen)."_s,
         u"size"_s);
+    const QCommandLineOption queryPageDigest(u"query-page-digest"_s,
+        u"Read a password for the query page from the standard input and print the value of "
+        "queryPage/passwordHash in settings.ini that opens the page with it."_s);
     options.addOption(exitWhenStarted);
     options.addOption(size);
+    options.addOption(queryPageDigest);
     options.process(application);
+
+    // From the standard input, so the password stands in no process list or shell history.
+    if (options.isSet(queryPageDigest)) {
+        // Exactly as typed: letter case and blanks count at the page.
+        const QString password = QTextStream(stdin).readLine();
+        if (password.isEmpty()) {
+            std::fprintf(stderr, "zorvik: --query-page-digest: no password on the standard input\n");
+            return 2;
+        }
+        std::printf("%s\n", qPrintable(qtx::QueryPagePassword::digest(password)));
+        return 0;
+    }
 
     // Refused before anything is opened or written.
     QSize windowSize = initialWindowSize(QGuiApplication::primaryScreen());

@@ -1,10 +1,12 @@
 // The application's executable as a developer starts it to try a phone or a
 // tablet look: a window size it cannot honour is refused, with a message and
 // before anything lands in its storage.
+#include "enrolment/QueryPagePassword.h"
 #include "support/ProcessRun.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,6 +45,7 @@ private Q_SLOTS:
     void unusableSizeIsRefused();
     void sizeUpToTheScreenIsTaken_data();
     void sizeUpToTheScreenIsTaken();
+    void queryPageDigestOpensThePageWithThePasswordAsTyped();
 };
 
 void tst_AppCommandLine::unusableSizeIsRefused_data()
@@ -97,6 +100,35 @@ void tst_AppCommandLine::sizeUpToTheScreenIsTaken()
         = runApplication({u"--size"_s, value, u"--exit-when-started"_s}, storage.path());
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QVERIFY2(!run.err.contains(u"--size"_s), qPrintable(run.err));
+}
+
+void tst_AppCommandLine::queryPageDigestOpensThePageWithThePasswordAsTyped()
+{
+    QTemporaryDir storage;
+    const auto digestOf = [&](const QByteArray &input, int *exitCode) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        environment.insert(u"QTX_STORAGE_DIR"_s, storage.path());
+        process.setProcessEnvironment(environment);
+        process.start(QString::fromUtf8(QTX_APP_EXECUTABLE), {u"--query-page-digest"_s});
+        process.write(input);
+        process.closeWriteChannel();
+        *exitCode = process.waitForFinished(60000) ? process.exitCode() : -1;
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    };
+    int exitCode = -1;
+    const QString stored = digestOf("Query Page 9 \n", &exitCode);
+    QCOMPARE(exitCode, 0);
+    QVERIFY(QueryPagePassword::matches(u"Query Page 9 "_s, stored));
+    QVERIFY(!QueryPagePassword::matches(u"Query Page 9"_s, stored));
+    QVERIFY(!QueryPagePassword::matches(u"query page 9 "_s, stored));
+    QVERIFY(!stored.contains(u"Query"_s));
+    // Nothing of the storage is touched by it.
+    QVERIFY(QDir(storage.path()).isEmpty());
+
+    digestOf("\n", &exitCode);
+    QCOMPARE(exitCode, 2);
 }
 
 QTEST_GUILESS_MAIN(tst_AppCommandLine)

@@ -78,6 +78,7 @@ private Q_SLOTS:
     void unusableOptionsAreRefused();
     void anExistingDatabaseIsReplacedOnlyWhenAsked();
     void versionIsPrinted();
+    void demoCredentialsNameTheAuditorAndTheAdministrator();
     void stopSignalRemovesTheTemporaryFolders_data();
     void stopSignalRemovesTheTemporaryFolders();
     void bannerNamesEveryAddressAndRequestsAreLogged();
@@ -181,6 +182,21 @@ void tst_DevServerCommandLine::versionIsPrinted()
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(QRegularExpression(u"^zorvik-devserver \\d+\\.\\d+\\.\\d+\\n$"_s).match(run.out).hasMatch(),
         qPrintable(run.out));
+}
+
+void tst_DevServerCommandLine::demoCredentialsNameTheAuditorAndTheAdministrator()
+{
+    const test::ProcessRun run = runToEnd({u"--demo-credentials"_s});
+    QCOMPARE(run.exitCode, 0);
+    QMap<QString, QString> fields;
+    for (const QString &line : run.out.split(u'\n', Qt::SkipEmptyParts))
+        fields.insert(line.section(u'=', 0, 0), line.section(u'=', 1));
+    // The demo data's accounts: an auditor who may enrol and the support staff's.
+    QCOMPARE(fields.value(u"username"_s), u"jdoe"_s);
+    QCOMPARE(fields.value(u"activationCode"_s), u"ZRV-DEMO-2024"_s);
+    QCOMPARE(fields.value(u"adminUsername"_s), u"admin"_s);
+    QCOMPARE(fields.value(u"adminPassword"_s), u"Admin-2024"_s);
+    QVERIFY(!fields.value(u"activationChannelPassword"_s).isEmpty());
 }
 
 void tst_DevServerCommandLine::stopSignalRemovesTheTemporaryFolders_data()

@@ -205,6 +205,14 @@ void tst_AdminLoginFlow::showsItsFormAndTheConfiguredServers()
 
 void tst_AdminLoginFlow::syncAuditorStoresTheAuditorAndOpensHome()
 {
+    {
+        // The device held another auditor, with a PIN and a profile.
+        Database first(m_storage->path());
+        QVERIFY(test::initDatabase(first));
+        first.initializeUsers(u"ASMITH"_s, u"pbkdf2-sha256$1000$c2FsdA==$ZGlnZXN0"_s, u"http://old"_s,
+            u"es_ES"_s, u"ZRV-DEMO-2024"_s, u"TWOWEEKS"_s);
+        QVERIFY(first.waitForWrites());
+    }
     auto device = startFresh();
     QVERIFY(device);
     QTXAdminLoginView *view = device->adminView();

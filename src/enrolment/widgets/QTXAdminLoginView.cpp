@@ -106,7 +106,6 @@ void QTXAdminLoginView::createForm()
     m_loadFile = addButton(u"loadFileButton"_s, u"Load DB file"_s);
     connect(m_loadFile, &QTXIconBtn::tapped, this, &QTXAdminLoginView::loadDbFile);
 
-    m_responder = new DatabaseResponder(this);
     fitControls();
 }
 
@@ -187,41 +186,42 @@ void QTXAdminLoginView::onSynchronised(const QString &auditor, const QString &ur
     Database *db = NorvanHolder::getDatabase();
     if (!db)
         return;
+    // The writes outlive this screen, which the busy window may replace by
+    // home before they are done; the screen hears the outcome while it lives.
+    auto *writer = new DatabaseResponder(db);
+    QPointer<QTXAdminLoginView> self(this);
+    const auto finish = [writer, self](bool ok, const QString &reason) {
+        writer->deleteLater();
+        if (ok)
+            log().info(u"storeAuditor:User row stored"_s);
+        else
+            log().error(u"storeAuditor:User row not stored. message={0}"_s, reason);
+        if (!self)
+            return;
+        // The busy window says the synchronisation is complete; without its
+        // row the device has no auditor, and that must not pass unseen.
+        if (!ok)
+            self->showStatus(u"The auditor could not be stored: %1"_s.arg(reason), ERROR_RED);
+        Q_EMIT self->auditorStored(ok);
+    };
+    EventTarget::listen<DatabaseEvent>(
+        writer, QString(DatabaseEvent::RESULT_EVENT), writer, [url, finish](const DatabaseEvent &) {
+            NorvanHolder::setSyncURL(url);
+            finish(true, {});
+        });
+    EventTarget::listen<DatabaseEvent>(writer, QString(DatabaseEvent::ERROR_EVENT), writer,
+        [finish](const DatabaseEvent &e) { finish(false, e.data().toString()); });
     // The row goes in once the application's own tables are in the new file.
     DatabaseTransactionManager *tables = db->transactionManager();
     EventTarget::listen<DatabaseTransactionManagerEvent>(tables,
-        QString(DatabaseTransactionManagerEvent::PROCESSING_COMPLETE), this,
-        [this, tables, auditor, url](const DatabaseTransactionManagerEvent &) {
+        QString(DatabaseTransactionManagerEvent::PROCESSING_COMPLETE), writer,
+        [db, tables, writer, auditor, url](const DatabaseTransactionManagerEvent &) {
             EventTarget::removeEventListeners(
-                tables, QString(DatabaseTransactionManagerEvent::PROCESSING_COMPLETE), this);
-            storeAuditor(auditor, url);
+                tables, QString(DatabaseTransactionManagerEvent::PROCESSING_COMPLETE), writer);
+            db->executeNonQuery(
+                QString(SQL_STORE_USER), {u":username"_s, u":sync_url"_s}, {auditor, url}, writer);
         });
     db->createUserTable();
-}
-
-void QTXAdminLoginView::storeAuditor(const QString &auditor, const QString &url)
-{
-    Database *db = NorvanHolder::getDatabase();
-    if (!db)
-        return;
-    EventTarget::removeEventListeners(m_responder, QString(DatabaseEvent::RESULT_EVENT), this);
-    EventTarget::removeEventListeners(m_responder, QString(DatabaseEvent::ERROR_EVENT), this);
-    EventTarget::listen<DatabaseEvent>(
-        m_responder, QString(DatabaseEvent::RESULT_EVENT), this, [this, url](const DatabaseEvent &) {
-            NorvanHolder::setSyncURL(url);
-            log().info(u"storeAuditor:User row stored"_s);
-            Q_EMIT auditorStored(true);
-        });
-    EventTarget::listen<DatabaseEvent>(
-        m_responder, QString(DatabaseEvent::ERROR_EVENT), this, [this](const DatabaseEvent &e) {
-            log().error(u"storeAuditor:User row not stored. message={0}"_s, e.data().toString());
-            // The busy window says the download is complete; without its row the
-            // device has no auditor, and that must not pass unseen.
-            showStatus(u"The auditor could not be stored: %1"_s.arg(e.data().toString()), ERROR_RED);
-            Q_EMIT auditorStored(false);
-        });
-    db->executeNonQuery(
-        QString(SQL_STORE_USER), {u":username"_s, u":sync_url"_s}, {auditor, url}, m_responder);
 }
 
 void QTXAdminLoginView::logInAsCurrentAuditor()

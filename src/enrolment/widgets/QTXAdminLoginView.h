@@ -10,8 +10,6 @@ class QNetworkAccessManager;
 namespace qtx {
 
 class AdminSynchronizationSuiteClient;
-class DatabaseResponder;
-class DatabaseTransactionManager;
 class FileChooser;
 class MobileMenuHost;
 class QTXFormTiLabelled;
@@ -63,7 +61,6 @@ private:
     void fitControls();
     void syncAuditor();
     void onSynchronised(const QString &auditor, const QString &url);
-    void storeAuditor(const QString &auditor, const QString &url);
     void logInAsCurrentAuditor();
     void loadDbFile();
     void switchTo(const QString &file);
@@ -82,7 +79,6 @@ private:
     QTXIconBtn *m_current = nullptr;
     QTXIconBtn *m_loadFile = nullptr;
     QPointer<AdminSynchronizationSuiteClient> m_suite;
-    DatabaseResponder *m_responder = nullptr;
 };
 
 } // namespace qtx
