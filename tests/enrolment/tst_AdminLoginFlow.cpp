@@ -171,6 +171,7 @@ void tst_AdminLoginFlow::chooseServer(QTXAdminLoginView *view, int row)
     QListWidget *list = menu->list();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     QTRY_COMPARE(dropDown->shownText(), list->item(row)->text());
+    QTRY_COMPARE(menu->state(), MobileMenu::State::Parked);
 }
 
 void tst_AdminLoginFlow::showsItsFormAndTheConfiguredServers()
@@ -235,6 +236,7 @@ void tst_AdminLoginFlow::syncAuditorStoresTheAuditorAndOpensHome()
     QCOMPARE(m_logUser, QString::fromLatin1(AUDITOR));
 
     QTRY_COMPARE_WITH_TIMEOUT(window->currentState(), QString(SyncBusyWindow::STATE_COMPLETE), 60000);
+    test::keepScreenshot(test::rendered(&device->app), u"adminlogin-synced-1024x768"_s);
     QCOMPARE(m_services->data().lastRequest(), QVariantList{QString::fromLatin1(AUDITOR)});
     QVERIFY(stored.count() == 1 || stored.wait(10000));
     QCOMPARE(stored.first().first().toBool(), true);
@@ -292,6 +294,12 @@ void tst_AdminLoginFlow::failedSyncStaysOnTheScreen()
     QVERIFY(window);
     QTRY_COMPARE_WITH_TIMEOUT(window->currentState(), QString(SyncBusyWindow::STATE_ERROR), 60000);
     QVERIFY(!window->errorDisplay().isEmpty());
+    device->app.resize(360, 640);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    test::keepScreenshot(test::rendered(&device->app),
+        u"adminlogin-failed-360x640-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
     QVERIFY(device->db.executeQuery(u"SELECT username FROM users"_s, {}, {}, true).isEmpty());
     tap(window->closeButton());
     QTRY_VERIFY(ModalPopUp::openOver(view).isEmpty());

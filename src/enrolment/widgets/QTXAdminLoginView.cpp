@@ -161,7 +161,6 @@ void QTXAdminLoginView::syncAuditor()
     suite->setAdminUsername(auditor);
 
     auto *window = new SyncBusyWindow;
-    window->setObjectName(u"adminSyncWindow"_s);
     window->setControl(suite);
     window->navigateOnCompletion(QString(ScreenNames::HOME_VIEW), {}, navigator());
     window->move(0, 0);
