@@ -355,7 +355,7 @@ void tst_ShellScreens::enrolmentScreensFitTheirTexts()
     nav.registerView(u"sync"_s, [] { return new QTXSynchronizeView; });
     test::RecordingFileChooser files;
     nav.registerView(
-        u"admin"_s, [&files] { return new QTXAdminLoginView(AdminServerList::delivered(), files); });
+        u"admin"_s, [&db, &files] { return new QTXAdminLoginView(db, AdminServerList::delivered(), files); });
     const QString queryPassword = u"Query-Page 9"_s;
     const QString storedQueryPassword = QueryPagePassword::digest(queryPassword, 1000);
     ManualClock clock;

@@ -49,8 +49,10 @@ void EnrolmentScreens::registerScreens(ZorvikMobileApp &app, const Options &opti
             *NorvanHolder::getDatabase(), AppSettings::text(QString(QueryPagePassword::SETTING)), *clock);
     });
     FileChooser *files = options.fileChooser ? options.fileChooser : &FileChooser::system();
-    app.registerView(QString(ScreenNames::ADMIN_LOGIN_VIEW),
-        [files, network] { return new QTXAdminLoginView(AdminServerList::fromSettings(), *files, network); });
+    app.registerView(QString(ScreenNames::ADMIN_LOGIN_VIEW), [files, network] {
+        return new QTXAdminLoginView(
+            *NorvanHolder::getDatabase(), AdminServerList::fromSettings(), *files, network);
+    });
 }
 
 } // namespace qtx

@@ -45,9 +45,10 @@ constexpr double BUTTON_HEIGHT = 50;
 constexpr unsigned ERROR_RED = 0xFF0000;
 } // namespace
 
-QTXAdminLoginView::QTXAdminLoginView(QList<AdminServerList::Entry> servers, FileChooser &files,
+QTXAdminLoginView::QTXAdminLoginView(Database &db, QList<AdminServerList::Entry> servers, FileChooser &files,
     QNetworkAccessManager *network, QWidget *parent)
     : EnrolmentView({.gap = 20, .topPadding = 150, .centreVertically = false, .fixedColumn = false}, parent)
+    , m_db(db)
     , m_servers(std::move(servers))
     , m_files(files)
     , m_network(network)
@@ -146,13 +147,12 @@ void QTXAdminLoginView::fitControls()
 
 void QTXAdminLoginView::syncAuditor()
 {
-    Database *db = NorvanHolder::getDatabase();
-    if (!db || m_suite)
+    if (m_suite)
         return;
     // Empty choices go into the request as they are: the server answers them.
     const QString auditor = m_auditor->text();
     const QString url = m_chosenUrl;
-    auto *suite = new AdminSynchronizationSuiteClient(*db, this);
+    auto *suite = new AdminSynchronizationSuiteClient(m_db, this);
     m_suite = suite;
     suite->setNetwork(m_network);
     suite->setUrl(url);
@@ -182,9 +182,7 @@ void QTXAdminLoginView::syncAuditor()
 
 void QTXAdminLoginView::onSynchronised(const QString &auditor, const QString &url)
 {
-    Database *db = NorvanHolder::getDatabase();
-    if (!db)
-        return;
+    Database *db = &m_db;
     // The writes outlive this screen, which the busy window may replace by
     // home before they are done; the screen hears the outcome while it lives.
     auto *writer = new DatabaseResponder(db);
@@ -239,13 +237,12 @@ void QTXAdminLoginView::loadDbFile()
 
 void QTXAdminLoginView::switchTo(const QString &file)
 {
-    Database *db = NorvanHolder::getDatabase();
     QString error;
-    if (!db || !db->adminSwitchDb(file, &error)) {
+    if (!m_db.adminSwitchDb(file, &error)) {
         log().error(u"loadDbFile:Database file not loaded. message={0}"_s, error);
         return;
     }
-    const SqlResult users = db->executeQuery(u"SELECT username FROM users"_s, {}, {}, true);
+    const SqlResult users = m_db.executeQuery(u"SELECT username FROM users"_s, {}, {}, true);
     if (!users.isEmpty())
         ApplicationInfo::setLoggingUsername(users.first().value(u"username"_s).toString());
     log().info(u"loadDbFile:Database file loaded from {0}"_s, file);

@@ -10,6 +10,7 @@ class QNetworkAccessManager;
 namespace qtx {
 
 class AdminSynchronizationSuiteClient;
+class Database;
 class FileChooser;
 class MobileMenuHost;
 class QTXFormTiLabelled;
@@ -34,7 +35,7 @@ public:
         "INSERT OR REPLACE INTO users (id, username, locale, language, sync_url) "
         "VALUES (1, :username, 'en_US', 'ENGLISH', :sync_url)"};
 
-    QTXAdminLoginView(QList<AdminServerList::Entry> servers, FileChooser &files,
+    QTXAdminLoginView(Database &db, QList<AdminServerList::Entry> servers, FileChooser &files,
         QNetworkAccessManager *network = nullptr, QWidget *parent = nullptr);
     ~QTXAdminLoginView() override;
 
@@ -66,6 +67,7 @@ private:
     void switchTo(const QString &file);
     void goHome();
 
+    Database &m_db;
     QList<AdminServerList::Entry> m_servers;
     FileChooser &m_files;
     QNetworkAccessManager *m_network;
