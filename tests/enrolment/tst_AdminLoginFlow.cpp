@@ -5,12 +5,10 @@
 #include "controls/widgets/QTXLabelledMobileDropDown.h"
 #include "controls/widgets/QTXStageTextInput.h"
 #include "database/Database.h"
-#include "database/DatabaseResponder.h"
 #include "devserver/DevServer.h"
 #include "devserver/SyncDataService.h"
 #include "devserver/SyncServices.h"
 #include "enrolment/AdminServerList.h"
-#include "enrolment/widgets/EnrolmentScreens.h"
 #include "enrolment/widgets/QTXAdminLoginView.h"
 #include "platform/core/AppSettings.h"
 #include "platform/core/ApplicationInfo.h"
@@ -18,11 +16,8 @@
 #include "platform/i18n/ResourceManager.h"
 #include "shell/ScreenNames.h"
 #include "shell/widgets/AlertManager.h"
-#include "shell/widgets/BusyIndicatorManager.h"
 #include "shell/widgets/ModalPopUp.h"
-#include "shell/widgets/PlaceholderScreens.h"
 #include "shell/widgets/QtxViewNavigator.h"
-#include "shell/widgets/ZorvikMobileApp.h"
 #include "state/NorvanHolder.h"
 #include "support/EnrolmentDevice.h"
 #include "support/RecordingFileChooser.h"
@@ -47,36 +42,12 @@ constexpr auto ADMIN = "admin";
 constexpr auto ADMIN_PASSWORD = "Admin-2024";
 
 // One start of an administrator build on a storage directory.
-struct AdminDevice {
+struct AdminDevice : test::EnrolmentDevice {
     AdminDevice(const QString &directory, test::RecordingFileChooser &files)
-        : db(directory)
-        , app(&db, &responder)
-    {
-        NorvanHolder::follow(db);
-        app.isAdminModule = true;
-        PlaceholderScreens::registerScreens(app);
-        EnrolmentScreens::registerScreens(app, {.pinIterations = 2000, .fileChooser = &files});
-        app.resize(1024, 768);
-        app.start(directory);
-        app.show();
-    }
-    ~AdminDevice()
-    {
-        db.waitForWrites();
-        AlertManager::closeAlert();
-        BusyIndicatorManager::hideBusyIndic();
-    }
+        : EnrolmentDevice(directory, {.pinIterations = 2000, .fileChooser = &files}, true)
+    { }
 
-    [[nodiscard]] QtxViewNavigator *nav() const { return app.navigator(); }
-    [[nodiscard]] QString screen() const { return nav() ? nav()->activeViewName() : QString(); }
-    [[nodiscard]] QTXAdminLoginView *adminView() const
-    {
-        return nav() ? qobject_cast<QTXAdminLoginView *>(nav()->activeView()) : nullptr;
-    }
-
-    DatabaseResponder responder;
-    Database db;
-    ZorvikMobileApp app;
+    [[nodiscard]] QTXAdminLoginView *adminView() const { return view<QTXAdminLoginView>(); }
 };
 
 using test::tap;
@@ -126,10 +97,8 @@ void tst_AdminLoginFlow::init()
     qputenv("QTX_DEVICE_LANGUAGE", "en-GB");
     ResourceManager::instance().setLocaleChain(ResourceManager::instance().availableLocales());
     m_storage = std::make_unique<test::TestStorage>();
-    m_server = std::make_unique<DevServer>(DevServer::Options{});
-    m_services = std::make_unique<SyncServices>(*m_server);
     QString error;
-    QVERIFY2(m_server->start(&error) && m_services->start({}, &error), qPrintable(error));
+    QVERIFY2(test::startStandIns(m_server, m_services, &error), qPrintable(error));
     // The stand-in first, then a server nobody answers at.
     AppSettings::setValue(AdminServerList::labelKey(1), u"Stand-in"_s);
     AppSettings::setValue(AdminServerList::urlKey(1), m_server->syncUrl().toString());
@@ -236,7 +205,7 @@ void tst_AdminLoginFlow::syncAuditorStoresTheAuditorAndOpensHome()
     QCOMPARE(m_logUser, QString::fromLatin1(AUDITOR));
 
     QTRY_COMPARE_WITH_TIMEOUT(window->currentState(), QString(SyncBusyWindow::STATE_COMPLETE), 60000);
-    test::keepScreenshot(test::rendered(&device->app), u"adminlogin-synced-1024x768"_s);
+    test::keepScreenshot(test::rendered(&device->app), u"adminlogin-synced-360x640"_s);
     QCOMPARE(m_services->data().lastRequest(), QVariantList{QString::fromLatin1(AUDITOR)});
     QVERIFY(stored.count() == 1 || stored.wait(10000));
     QCOMPARE(stored.first().first().toBool(), true);
@@ -294,12 +263,12 @@ void tst_AdminLoginFlow::failedSyncStaysOnTheScreen()
     QVERIFY(window);
     QTRY_COMPARE_WITH_TIMEOUT(window->currentState(), QString(SyncBusyWindow::STATE_ERROR), 60000);
     QVERIFY(!window->errorDisplay().isEmpty());
-    device->app.resize(360, 640);
+    device->app.resize(1024, 768);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCoreApplication::processEvents();
     test::keepScreenshot(test::rendered(&device->app),
-        u"adminlogin-failed-360x640-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
+        u"adminlogin-failed-1024x768-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
     QVERIFY(device->db.executeQuery(u"SELECT username FROM users"_s, {}, {}, true).isEmpty());
     tap(window->closeButton());
     QTRY_VERIFY(ModalPopUp::openOver(view).isEmpty());

@@ -38,13 +38,16 @@ inline QString text(const char *key)
 }
 
 // One start of the application on a storage directory, with the enrolment
-// screens and the other first screens as stand-ins.
+// screens and the other first screens as stand-ins; an administrator build's
+// when `adminModule` is set.
 struct EnrolmentDevice {
-    EnrolmentDevice(const QString &directory, const EnrolmentScreens::Options &options)
+    EnrolmentDevice(
+        const QString &directory, const EnrolmentScreens::Options &options, bool adminModule = false)
         : db(directory)
         , app(&db, &responder)
     {
         NorvanHolder::follow(db);
+        app.isAdminModule = adminModule;
         PlaceholderScreens::registerScreens(app);
         EnrolmentScreens::registerScreens(app, options);
         app.resize(360, 640);

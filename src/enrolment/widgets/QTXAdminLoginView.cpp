@@ -41,7 +41,6 @@ const Logger &log()
 constexpr double FIELD_WIDTH = 292;
 constexpr double FIELD_HEIGHT = 60;
 constexpr double DROP_DOWN_HEIGHT = 42;
-constexpr double BUTTON_HEIGHT = 50;
 constexpr unsigned ERROR_RED = 0xFF0000;
 } // namespace
 
@@ -112,16 +111,10 @@ void QTXAdminLoginView::createForm()
 
 QTXIconBtn *QTXAdminLoginView::addButton(const QString &name, const QString &label)
 {
-    auto *button = new QTXIconBtn(this);
+    QTXIconBtn *button = addViewButton(label);
     button->setObjectName(name);
-    button->setStyleName(u"viewBtn"_s);
-    button->setShowIcon(false);
-    button->setShowLabel(true);
-    button->setShowCount(false);
-    button->setBGRequired(true);
-    button->setLabelText(label);
-    keepHeight(button, BUTTON_HEIGHT);
-    column()->addWidget(button, 0, Qt::AlignHCenter);
+    // 60 % of the screen, centred in the column, which is wider on a phone.
+    column()->setAlignment(button, Qt::AlignHCenter);
     return button;
 }
 
