@@ -1,6 +1,7 @@
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
 #include "enrolment/QueryPagePassword.h"
+#include "enrolment/ReportFontDownload.h"
 #include "enrolment/widgets/EnrolmentScreens.h"
 #include "platform/core/AppSettings.h"
 #include "platform/core/BuildConfig.h"
@@ -122,7 +123,9 @@ int main(int argc, char *argv[])
     zorvik.isAdminModule = QTX_ADMIN_MODULE;
     // Each screen library registers its own screens; a later registration replaces an earlier one.
     qtx::PlaceholderScreens::registerScreens(zorvik);
-    qtx::EnrolmentScreens::registerScreens(zorvik);
+    qtx::EnrolmentScreens::registerScreens(zorvik,
+        {.downloadHost
+            = QUrl(qtx::AppSettings::text(QString(qtx::ReportFontDownload::SETTING_DOWNLOAD_HOST)))});
 
     // The auditor's skin and text-size preferences take effect once the style rules are in place.
     qtx::PreferencesHolder::setStyleApplier([](const QHash<QString, QString> &skins, int fontSizeIncrease) {

@@ -767,12 +767,15 @@ bool Database::clearAllData(QString *error)
     QStringList failures;
     const QString live = liveFilePath();
     const QString backup = backupFilePath();
-    for (const QString &path :
-        {live, live + u".incoming"_s, backup, backup + u".incoming"_s, syncFilePath()}) {
+    for (const QString &path : {backup + u".incoming"_s, backup, syncFilePath(), live + u".incoming"_s}) {
         QString reason;
         if (!removeFile(path, &reason))
             failures.append(reason);
     }
+    // The live file goes last, and only when everything else went: a clearing
+    // that fails part way leaves the device with its data and its user.
+    if (QString reason; failures.isEmpty() && !removeFile(live, &reason))
+        failures.append(reason);
     if (!failures.isEmpty()) {
         const QString reason = failures.join(u"; "_s);
         log().error(u"clearAllData: {0}"_s, reason);

@@ -152,8 +152,9 @@ public:
     // write went through since the hold ended: a swap would lose it.
     [[nodiscard]] bool resumeWritesHold(QObject *owner);
     [[nodiscard]] bool isHoldingWrites() const { return m_syncHold; }
-    // Deletes the live, backup and downloaded files and ends the application;
-    // a failed deletion is reported and the application goes on.
+    // Deletes the backup, downloaded and live files (the live one last, and
+    // only once the others are gone) and ends the application; a failed
+    // deletion is reported and the application goes on.
     bool clearAllData(QString *error = nullptr);
 
     // A consistent copy of the live file as it stands between commits, made

@@ -1,13 +1,13 @@
 #include "enrolment/ReportFontDownload.h"
 
 #include "platform/core/StoragePaths.h"
+#include "platform/core/WholeFile.h"
 #include "platform/events/EventTarget.h"
 #include "platform/log/Logger.h"
 #include "sync/DownloadEvent.h"
 #include "sync/ResumableDownloaderClient.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -80,10 +80,11 @@ void ReportFontDownload::finish()
     m_running = false;
     const QString partial = StoragePaths::filePath(QString(PARTIAL_FILE));
     const QString target = targetPath();
-    // An earlier font (or a stale one) gives way only to a complete new one.
-    QFile::remove(target);
-    if (!QFile::rename(partial, target)) {
-        log().error(u"The downloaded font cannot be put in place"_s);
+    // An earlier font (or a stale one) gives way only to a complete new one,
+    // and in one step, so the font is never missing in between.
+    QString reason;
+    if (!WholeFile::renameOver(partial, target, &reason)) {
+        log().error(u"The downloaded font cannot be put in place: {0}"_s, reason);
         DownloadEvent failed{QString(DownloadEvent::ERROR)};
         EventTarget::dispatchEvent(this, failed);
         return;

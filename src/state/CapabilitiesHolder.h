@@ -9,11 +9,11 @@ class CapabilitiesHolder
 {
 public:
     static constexpr bool SETTINGS_EXTENSIONS = false;
-    static constexpr bool SETTINGS_PREFERENCES = false;
+    static constexpr bool SETTINGS_PREFERENCES = QTX_SETTINGS_PREFERENCES;
     static constexpr bool SETTINGS_EXCEL = false;
     static constexpr bool SETTINGS_FAC_PROFILE = false;
     static constexpr bool SETTINGS_SUBMIT_BROWSE = false;
-    static constexpr bool SETTINGS_CUST_REPORT_FONT = true;
+    static constexpr bool SETTINGS_CUST_REPORT_FONT = QTX_SETTINGS_CUST_REPORT_FONT;
     // The desktop self-update; the build turns it off with -DQTX_CAN_UPDATE=OFF.
     static constexpr bool CAN_UPDATE = QTX_CAN_UPDATE;
 };

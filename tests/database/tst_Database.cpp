@@ -1021,6 +1021,8 @@ void tst_Database::clearAllDataReportsFailedDeletion()
     QVERIFY(error.contains(u"norvan_backup.db"_s));
     QCOMPARE(exits, 0);
     QVERIFY(log.contains(LogLevel::Error, u"clearAllData: cannot delete"_s));
+    // Cleared part way, the device keeps its live data.
+    QVERIFY(QFile::exists(m_db->liveFilePath()));
     QVERIFY(m_db->isOpen());
     EventSpy<DatabaseTransactionManagerEvent> done(
         m_db->transactionManager(), DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);

@@ -44,7 +44,7 @@ constexpr auto ADMIN_PASSWORD = "Admin-2024";
 // One start of an administrator build on a storage directory.
 struct AdminDevice : test::EnrolmentDevice {
     AdminDevice(const QString &directory, test::RecordingFileChooser &files)
-        : EnrolmentDevice(directory, {.pinIterations = 2000, .fileChooser = &files}, true)
+        : EnrolmentDevice(directory, {.pinIterations = 2000, .fileChooser = &files}, {.adminModule = true})
     { }
 
     [[nodiscard]] QTXAdminLoginView *adminView() const { return view<QTXAdminLoginView>(); }

@@ -125,6 +125,28 @@ private Q_SLOTS:
         QCOMPARE(WholeFile::read(ReportFontDownload::targetPath()).value_or("<missing>"), m_font);
     }
 
+    // A font already installed stays whole under its name until the new one
+    // takes its place in one step.
+    void installedFontIsReplacedInOneStep()
+    {
+        QVERIFY(WholeFile::write(ReportFontDownload::targetPath(), "the earlier font"));
+        Seen seen;
+        follow(*m_download, this, seen);
+        int stillInstalled = 0;
+        EventTarget::listen<DownloadEvent>(
+            m_download.get(), QString(DownloadEvent::PROGRESS), this, [&stillInstalled](DownloadEvent &) {
+                if (WholeFile::read(ReportFontDownload::targetPath()) == QByteArray("the earlier font"))
+                    ++stillInstalled;
+            });
+        QVERIFY(m_download->start());
+        QVERIFY(m_download->isInstalled());
+        QVERIFY(QTest::qWaitFor([&seen] { return seen.ended(); }, 30000));
+        QCOMPARE(seen.types.last(), QString(DownloadEvent::COMPLETE));
+        QCOMPARE(stillInstalled, seen.types.count(QString(DownloadEvent::PROGRESS)));
+        QVERIFY(stillInstalled > 0);
+        QCOMPARE(WholeFile::read(ReportFontDownload::targetPath()).value_or("<missing>"), m_font);
+    }
+
     // The one who asked may go away: the download and its rename go on.
     void outlivesItsFollower()
     {

@@ -37,20 +37,27 @@ inline QString text(const char *key)
     return ResourceManager::instance().getString(QString::fromLatin1(key));
 }
 
+// How a device starts: an administrator build's first screens, the window's size.
+struct DeviceStart {
+    bool adminModule = false;
+    QSize size = {360, 640};
+};
+
 // One start of the application on a storage directory, with the enrolment
-// screens and the other first screens as stand-ins; an administrator build's
-// when `adminModule` is set.
+// screens and the other first screens as stand-ins. Clearing all data ends
+// the application; here that is only counted.
 struct EnrolmentDevice {
     EnrolmentDevice(
-        const QString &directory, const EnrolmentScreens::Options &options, bool adminModule = false)
+        const QString &directory, const EnrolmentScreens::Options &options, DeviceStart start = {})
         : db(directory)
         , app(&db, &responder)
     {
         NorvanHolder::follow(db);
-        app.isAdminModule = adminModule;
+        app.isAdminModule = start.adminModule;
+        db.setExitHandler([this] { ++exitRequests; });
         PlaceholderScreens::registerScreens(app);
         EnrolmentScreens::registerScreens(app, options);
-        app.resize(360, 640);
+        app.resize(start.size);
         app.start(directory);
         app.show();
     }
@@ -73,6 +80,7 @@ struct EnrolmentDevice {
     DatabaseResponder responder;
     Database db;
     ZorvikMobileApp app;
+    int exitRequests = 0;
 };
 
 inline void type(QTXFormTiLabelled *field, const QString &text)

@@ -2,6 +2,7 @@
 
 #include "enrolment/AdminServerList.h"
 #include "enrolment/QueryPagePassword.h"
+#include "enrolment/ReportFontDownload.h"
 #include "enrolment/widgets/AdminPage.h"
 #include "enrolment/widgets/LoginView.h"
 #include "enrolment/widgets/QTXActivationView.h"
@@ -10,15 +11,18 @@
 #include "enrolment/widgets/QTXHomeView.h"
 #include "enrolment/widgets/QTXInitialLoginView.h"
 #include "enrolment/widgets/QTXSetPinView.h"
+#include "enrolment/widgets/QTXSettingView.h"
 #include "enrolment/widgets/QTXSynchronizeView.h"
 #include "enrolment/widgets/ReportDownloader.h"
 #include "enrolment/widgets/ZVAlertDetailView.h"
 #include "platform/core/AppSettings.h"
 #include "platform/core/Clock.h"
+#include "platform/net/NetworkAccess.h"
 #include "platform/ui/FileChooser.h"
 #include "shell/ScreenNames.h"
 #include "shell/widgets/ZorvikMobileApp.h"
 #include "state/NorvanHolder.h"
+#include "sync/ResumableDownloaderClient.h"
 
 namespace qtx {
 
@@ -53,6 +57,17 @@ void EnrolmentScreens::registerScreens(ZorvikMobileApp &app, const Options &opti
         return new QTXAdminLoginView(
             *NorvanHolder::getDatabase(), AdminServerList::fromSettings(), *files, network);
     });
+
+    // The font download lives as long as the application, so it outlives the window that started it.
+    QTXSettingView::Options settings{.fonts = options.settingsReportFont,
+        .preferences = options.settingsPreferences,
+        .cameras = options.cameras};
+    if (options.settingsReportFont) {
+        auto *downloader = new ResumableDownloaderClient(network ? network : NetworkAccess::manager());
+        settings.fontDownload = new ReportFontDownload(options.downloadHost, downloader, &app);
+    }
+    app.registerView(QString(ScreenNames::SETTING_VIEW),
+        [settings] { return new QTXSettingView(NorvanHolder::getDatabase(), settings); });
 }
 
 } // namespace qtx

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "enrolment/PinDigest.h"
+#include "state/CapabilitiesHolder.h"
+
+#include <QStringList>
+#include <QUrl>
 
 #include <memory>
 
@@ -15,8 +19,8 @@ class ZorvikMobileApp;
 
 // The enrolment and login screens under their names: activation, credential
 // login, set PIN, PIN login, the report-install prompt, home, contact support,
-// the manual synchronisation, the hidden query page and the administrator
-// start screen.
+// the manual synchronisation, settings, the hidden query page and the
+// administrator start screen.
 class EnrolmentScreens
 {
 public:
@@ -28,6 +32,12 @@ public:
         // What starts a found update; the desktop's own when unset.
         std::shared_ptr<InstallerPlatform> installer = {};
         FileChooser *fileChooser = nullptr; // the platform's file dialog when unset
+        // The settings screen's download host (the report font) and its build switches.
+        QUrl downloadHost = {};
+        bool settingsPreferences = CapabilitiesHolder::SETTINGS_PREFERENCES;
+        bool settingsReportFont = CapabilitiesHolder::SETTINGS_CUST_REPORT_FONT;
+        // The device's cameras in its order, for the preferences window.
+        QStringList cameras = {};
     };
 
     EnrolmentScreens() = delete;

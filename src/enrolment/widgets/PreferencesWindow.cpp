@@ -2,7 +2,6 @@
 
 #include "legacy/widgets/QtxDropDownList.h"
 #include "platform/i18n/ResourceManager.h"
-#include "platform/ui/StyleRegistry.h"
 #include "state/PreferencesHolder.h"
 
 #include <QButtonGroup>
@@ -30,14 +29,14 @@ QString selectedValue(const QtxDropDownList *list)
 } // namespace
 
 PreferencesWindow::PreferencesWindow(const QStringList &cameras, QWidget *parent)
-    : QWidget(parent)
+    : ToolWindow(ResourceManager::instance().getString(u"PreferencesTitle"_s), parent)
 {
     const ResourceManager &texts = ResourceManager::instance();
     setObjectName(u"PreferencesWindow"_s);
-    setWindowTitle(texts.getString(u"PreferencesTitle"_s));
-    setFont(StyleRegistry::instance().font(u"text16HelveticaNormal"_s));
-    auto *column = new QVBoxLayout(this);
+    QVBoxLayout *column = body();
     auto *form = new QFormLayout;
+    // On a narrow screen a caption goes above its control rather than squeezing it.
+    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
     column->addLayout(form);
 
     m_ddlScrollMode = new QtxDropDownList(this);
@@ -129,13 +128,6 @@ void PreferencesWindow::save()
     if (!PreferencesHolder::writePreferences(values))
         return;
     finish();
-}
-
-void PreferencesWindow::finish()
-{
-    Q_EMIT closed();
-    hide();
-    deleteLater();
 }
 
 } // namespace qtx

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "enrolment/widgets/ToolWindow.h"
+
 #include <QStringList>
-#include <QWidget>
 
 class QButtonGroup;
 class QPushButton;
@@ -17,7 +18,7 @@ class QtxDropDownList;
 // and the touch skins. Save writes all six to the preferences file and
 // closes; a choice left empty or a file that cannot be written keeps the
 // window open. Cancel closes without writing. Made anew for every opening.
-class PreferencesWindow : public QWidget
+class PreferencesWindow : public ToolWindow
 {
     Q_OBJECT
 
@@ -35,14 +36,9 @@ public:
     [[nodiscard]] QPushButton *saveButton() const { return m_save; }
     [[nodiscard]] QPushButton *cancelButton() const { return m_cancel; }
 
-Q_SIGNALS:
-    // The window is done and takes itself away.
-    void closed();
-
 private:
     void fillFromPreferences();
     void save();
-    void finish();
 
     QtxDropDownList *m_ddlScrollMode = nullptr;
     QtxDropDownList *m_ddlCalendarSelect = nullptr;

@@ -24,9 +24,11 @@ class QTXActivationView : public EnrolmentView
     Q_OBJECT
 
 public:
+    // The twelve interface languages, also offered by the settings screen.
     struct Language {
         const char16_t *label;
         QLatin1StringView locale;
+        QLatin1StringView value;
     };
     static const QList<Language> &languages();
 

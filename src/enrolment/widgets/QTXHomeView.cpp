@@ -47,25 +47,6 @@ QTXHomeView::QTXHomeView(QWidget *parent)
     viewAutoOrient = true;
 }
 
-int QTXHomeView::tileWidth(int appWidth, bool landscape, double scale)
-{
-    const double p = 10 * scale;
-    return int(landscape ? appWidth / 4.0 - 2 * p : appWidth / 2.0 - 4 * p);
-}
-
-int QTXHomeView::tilesX(int appWidth) const
-{
-    // The tiles are narrower than their share of the width, so a group at a
-    // fixed margin leaves the larger gap on the right; the rows the layout
-    // made are centred instead.
-    const QRect tiles = m_items->childrenRect();
-    if (tiles.isEmpty()) {
-        const double p = 10 * m_scale;
-        return qRound(landscape() ? 2 * p : p);
-    }
-    return (appWidth - tiles.width()) / 2 - tiles.left();
-}
-
 void QTXHomeView::createChildren()
 {
     m_scale = scaleFactor();
@@ -83,7 +64,7 @@ void QTXHomeView::createChildren()
     connect(&device, &AuditConstants::appWidthChange, this, &QTXHomeView::relayTiles);
     connect(&device, &AuditConstants::appOrientationChange, this, &QTXHomeView::relayTiles);
     const int appWidth = AuditConstants::APP_WIDTH() > 0 ? AuditConstants::APP_WIDTH() : width();
-    m_items->setItemWidth(tileWidth(appWidth, landscape(), m_scale));
+    m_items->setItemWidth(TileGroup::tileWidth(appWidth, landscape(), m_scale));
     placeParts();
 }
 
@@ -119,7 +100,7 @@ void QTXHomeView::placeParts()
     if (!m_items)
         return;
     const int itemsY = m_strip->height() + p;
-    m_items->move(tilesX(appWidth), itemsY);
+    m_items->move(m_items->centredX(appWidth, landscape(), m_scale), itemsY);
     if (m_items->width() != appWidth)
         m_items->resize(appWidth, m_items->height());
     if (!carrier.isEmpty())
@@ -200,7 +181,7 @@ void QTXHomeView::relayTiles()
         return;
     const int appWidth = AuditConstants::APP_WIDTH() > 0 ? AuditConstants::APP_WIDTH() : width();
     m_items->resize(appWidth, m_items->height());
-    m_items->setItemWidth(tileWidth(appWidth, landscape(), m_scale));
+    m_items->setItemWidth(TileGroup::tileWidth(appWidth, landscape(), m_scale));
     m_items->updateItemLayout();
 }
 

@@ -29,9 +29,6 @@ public:
     [[nodiscard]] QTXVerticalList *alertList() const { return m_list; }
     [[nodiscard]] QList<QTXHomeAlertRenderer *> alertRows() const;
 
-    // The tile width for the application's width and orientation.
-    [[nodiscard]] static int tileWidth(int appWidth, bool landscape, double scale);
-
 protected:
     void createChildren() override;
     void commitProperties() override;
@@ -42,7 +39,6 @@ private:
     void onLayoutComplete();
     void placeParts();
     void relayTiles();
-    [[nodiscard]] int tilesX(int appWidth) const;
     void loadAlerts();
     void openAlert(const QTXHomeAlertVO &alert);
 

@@ -58,14 +58,22 @@ bool WholeFile::copy(const QString &source, const QString &target, QString *erro
         QFile::remove(partial);
         return false;
     }
+    if (!renameOver(partial, target, error)) {
+        QFile::remove(partial);
+        return false;
+    }
+    return true;
+}
+
+bool WholeFile::renameOver(const QString &source, const QString &target, QString *error)
+{
     // QFile::rename never replaces a file; this rename does, in one step.
     std::error_code code;
-    std::filesystem::rename(std::filesystem::path(partial.toStdU16String()),
-        std::filesystem::path(target.toStdU16String()), code);
+    std::filesystem::rename(
+        std::filesystem::path(source.toStdU16String()), std::filesystem::path(target.toStdU16String()), code);
     if (code) {
         setError(error,
-            u"cannot rename %1 over %2: %3"_s.arg(partial, target, QString::fromStdString(code.message())));
-        QFile::remove(partial);
+            u"cannot rename %1 over %2: %3"_s.arg(source, target, QString::fromStdString(code.message())));
         return false;
     }
     return true;

@@ -24,6 +24,9 @@ public:
     // Copies the source over the target the same way: into a file beside the
     // target first, then renamed over it.
     static bool copy(const QString &source, const QString &target, QString *error = nullptr);
+    // Renames the source over the target in one step: a reader sees the old
+    // file or the new one, never neither. False (with the reason) leaves both.
+    static bool renameOver(const QString &source, const QString &target, QString *error = nullptr);
 };
 
 } // namespace qtx
