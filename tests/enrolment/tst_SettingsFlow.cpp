@@ -41,6 +41,7 @@
 #include "state/NorvanHolder.h"
 #include "state/PreferencesHolder.h"
 #include "support/EnrolmentDevice.h"
+#include "support/RenderChecks.h"
 #include "support/TestStorage.h"
 #include "support/WidgetTestSupport.h"
 #include "sync/SynchronizationEvent.h"
@@ -320,6 +321,10 @@ void tst_SettingsFlow::languageChoiceSwitchesTheTextsForThisRun()
     QCOMPARE(tileCaptions(settings),
         (QStringList{u"Contactar con soporte"_s, u"Fuente de informes"_s, u"Borrar todos los datos"_s}));
     QCOMPARE(settings->syncProfileList()->shownText(), u"Dos semanas"_s);
+    // The longer texts still fit where they stand.
+    QCoreApplication::processEvents();
+    const QStringList clipped = test::clippedLabels(settings);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(u"\n"_s)));
     // The choice is not stored: the next start takes the row's language again.
     QCOMPARE(device->db.executeQuery(u"SELECT locale, language FROM users"_s).first().toMap(),
         (QVariantMap{{u"locale"_s, u"en_US"_s}, {u"language"_s, u"en_US"_s}}));

@@ -19,8 +19,11 @@
 #include "enrolment/AdminServerList.h"
 #include "enrolment/PinDigest.h"
 #include "enrolment/QueryPagePassword.h"
+#include "enrolment/ReportFontDownload.h"
 #include "enrolment/widgets/AdminPage.h"
+#include "enrolment/widgets/CustomReportFontDownloadWindow.h"
 #include "enrolment/widgets/LoginView.h"
+#include "enrolment/widgets/PreferencesWindow.h"
 #include "enrolment/widgets/QTXActivationView.h"
 #include "enrolment/widgets/QTXAdminLoginView.h"
 #include "enrolment/widgets/QTXContactSupportView.h"
@@ -28,6 +31,7 @@
 #include "enrolment/widgets/QTXHomeView.h"
 #include "enrolment/widgets/QTXInitialLoginView.h"
 #include "enrolment/widgets/QTXSetPinView.h"
+#include "enrolment/widgets/QTXSettingView.h"
 #include "enrolment/widgets/QTXSynchronizeView.h"
 #include "enrolment/widgets/ReportDownloader.h"
 #include "enrolment/widgets/ZVAlertDetailView.h"
@@ -53,8 +57,10 @@
 #include "support/RenderChecks.h"
 #include "support/TestStorage.h"
 #include "support/WidgetTestSupport.h"
+#include "sync/ResumableDownloaderClient.h"
 
 #include <QLabel>
+#include <QNetworkAccessManager>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -360,6 +366,12 @@ void tst_ShellScreens::enrolmentScreensFitTheirTexts()
     const QString storedQueryPassword = QueryPagePassword::digest(queryPassword, 1000);
     ManualClock clock;
     nav.registerView(u"adminPage"_s, [&] { return new AdminPage(db, storedQueryPassword, clock); });
+    // The settings screen with every tile its switches can show; no download is started.
+    QNetworkAccessManager network;
+    ReportFontDownload fontDownload(QUrl(u"http://127.0.0.1:9"_s), new ResumableDownloaderClient(&network));
+    nav.registerView(u"settings"_s, [&db, &fontDownload] {
+        return new QTXSettingView(&db, {.fontDownload = &fontDownload, .fonts = true, .preferences = true});
+    });
     nav.resize(size);
     nav.show();
 
@@ -408,6 +420,24 @@ void tst_ShellScreens::enrolmentScreensFitTheirTexts()
     check(u"contactsupport-failed"_s);
     nav.pushView(u"sync"_s);
     check(u"sync"_s);
+    nav.pushView(u"settings"_s);
+    auto *settings = qobject_cast<QTXSettingView *>(nav.activeView());
+    check(u"settings"_s);
+    // The tool windows, each over the screen as its tile opens it.
+    QTest::mouseClick(settings->controlItems()->btnFonts(), Qt::LeftButton);
+    QVERIFY(settings->fontWindow());
+    check(u"settings-font"_s);
+    // Downloading, with the host unreachable, shows the message and the progress until it fails.
+    QTest::mouseClick(settings->fontWindow()->downloadButton(), Qt::LeftButton);
+    QCOMPARE(settings->fontWindow()->currentState(), QString(CustomReportFontDownloadWindow::STATE_DOWNLOAD));
+    check(u"settings-font-downloading"_s);
+    QTest::mouseClick(settings->fontWindow()->closeButton(), Qt::LeftButton);
+    QTRY_VERIFY(!settings->fontWindow());
+    QTest::mouseClick(settings->controlItems()->btnPreferences(), Qt::LeftButton);
+    QVERIFY(settings->preferencesWindow());
+    check(u"settings-preferences"_s);
+    QTest::mouseClick(settings->preferencesWindow()->cancelButton(), Qt::LeftButton);
+    QTRY_VERIFY(!settings->preferencesWindow());
     AuditConstants::resetDeviceState();
     nav.pushView(u"admin"_s, QVariantMap{});
     check(u"adminlogin"_s);

@@ -1,5 +1,6 @@
 #include "enrolment/widgets/CustomReportFontDownloadWindow.h"
 
+#include "controls/widgets/QTXActionButton.h"
 #include "controls/widgets/QtxProgressBar.h"
 #include "enrolment/ReportFontDownload.h"
 #include "platform/events/EventTarget.h"
@@ -8,7 +9,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -25,26 +25,30 @@ CustomReportFontDownloadWindow::CustomReportFontDownloadWindow(ReportFontDownloa
     row->setSpacing(qRound(10 * scale()));
     body()->addLayout(row);
 
-    m_button = new QPushButton(texts.getString(u"FontWindowDownload"_s), this);
+    m_button = new QTXActionButton(texts.getString(u"FontWindowDownload"_s), this);
     m_button->setObjectName(u"downloadButton"_s);
-    row->addWidget(m_button);
+    m_button->setMinimumHeight(qRound(42 * scale()));
+    row->addWidget(m_button, 1);
 
-    auto *progressColumn = new QVBoxLayout;
-    m_message = new QLabel(this);
+    // One panel for the downloading state, so the state's parts come and go together.
+    m_downloadPanel = new QWidget(this);
+    auto *progressColumn = new QVBoxLayout(m_downloadPanel);
+    progressColumn->setContentsMargins(0, 0, 0, 0);
+    m_message = new QLabel(m_downloadPanel);
     m_message->setObjectName(u"downloadMessage"_s);
     m_message->setWordWrap(true);
     progressColumn->addWidget(m_message);
-    m_progress = new QtxProgressBar(this);
+    m_progress = new QtxProgressBar(m_downloadPanel);
     m_progress->setObjectName(u"progress"_s);
     progressColumn->addWidget(m_progress);
-    row->addLayout(progressColumn, 1);
+    row->addWidget(m_downloadPanel, 1);
 
     m_installed = new QLabel(texts.getString(u"FontWindowInstalled"_s), this);
     m_installed->setObjectName(u"installedLabel"_s);
     m_installed->setWordWrap(true);
     row->addWidget(m_installed, 1);
 
-    connect(m_button, &QPushButton::clicked, this, &CustomReportFontDownloadWindow::startDownload);
+    connect(m_button, &QAbstractButton::clicked, this, &CustomReportFontDownloadWindow::startDownload);
     setCurrentState(QString(STATE_BASE));
 }
 
@@ -76,8 +80,7 @@ void CustomReportFontDownloadWindow::setCurrentState(const QString &state)
 {
     m_state = state;
     m_button->setVisible(state == STATE_BASE);
-    m_message->setVisible(state == STATE_DOWNLOAD);
-    m_progress->setVisible(state == STATE_DOWNLOAD);
+    m_downloadPanel->setVisible(state == STATE_DOWNLOAD);
     m_installed->setVisible(state == STATE_INSTALLED);
     updateGeometry();
 }

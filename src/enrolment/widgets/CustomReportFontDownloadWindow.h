@@ -5,10 +5,10 @@
 #include <QPointer>
 
 class QLabel;
-class QPushButton;
 
 namespace qtx {
 
+class QTXActionButton;
 class QtxProgressBar;
 class ReportFontDownload;
 
@@ -35,7 +35,7 @@ public:
     [[nodiscard]] const QString &downloadMessage() const { return m_downloadMessage; }
     void setDownloadMessage(const QString &message);
 
-    [[nodiscard]] QPushButton *downloadButton() const { return m_button; }
+    [[nodiscard]] QTXActionButton *downloadButton() const { return m_button; }
     [[nodiscard]] QLabel *messageLabel() const { return m_message; }
     [[nodiscard]] QtxProgressBar *progressBar() const { return m_progress; }
     [[nodiscard]] QLabel *installedLabel() const { return m_installed; }
@@ -49,7 +49,8 @@ private:
     QPointer<ReportFontDownload> m_download;
     QString m_state;
     QString m_downloadMessage;
-    QPushButton *m_button = nullptr;
+    QTXActionButton *m_button = nullptr;
+    QWidget *m_downloadPanel = nullptr;
     QLabel *m_message = nullptr;
     QtxProgressBar *m_progress = nullptr;
     QLabel *m_installed = nullptr;

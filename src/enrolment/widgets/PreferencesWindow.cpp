@@ -1,5 +1,6 @@
 #include "enrolment/widgets/PreferencesWindow.h"
 
+#include "controls/widgets/QTXActionButton.h"
 #include "legacy/widgets/QtxDropDownList.h"
 #include "platform/i18n/ResourceManager.h"
 #include "state/PreferencesHolder.h"
@@ -7,7 +8,6 @@
 #include <QButtonGroup>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -35,7 +35,7 @@ PreferencesWindow::PreferencesWindow(const QStringList &cameras, QWidget *parent
     setObjectName(u"PreferencesWindow"_s);
     QVBoxLayout *column = body();
     auto *form = new QFormLayout;
-    // On a narrow screen a caption goes above its control rather than squeezing it.
+    m_form = form;
     form->setRowWrapPolicy(QFormLayout::WrapLongRows);
     column->addLayout(form);
 
@@ -76,6 +76,8 @@ PreferencesWindow::PreferencesWindow(const QStringList &cameras, QWidget *parent
     m_grpTouch->addButton(m_ordinary);
     skinRow->addWidget(m_touch);
     skinRow->addWidget(m_ordinary);
+    // Each choice is as wide as its text: a tap beside it is not a choice.
+    skinRow->addStretch(1);
 
     form->addRow(texts.getString(u"PreferencesScrollMode"_s), m_ddlScrollMode);
     form->addRow(texts.getString(u"PreferencesCalendar"_s), m_ddlCalendarSelect);
@@ -86,17 +88,32 @@ PreferencesWindow::PreferencesWindow(const QStringList &cameras, QWidget *parent
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_save = new QPushButton(texts.getString(u"PreferencesSave"_s), this);
-    m_cancel = new QPushButton(texts.getString(u"PreferencesCancel"_s), this);
-    buttons->addWidget(m_save);
-    buttons->addWidget(m_cancel);
+    m_save = new QTXActionButton(texts.getString(u"PreferencesSave"_s), this);
+    m_cancel = new QTXActionButton(texts.getString(u"PreferencesCancel"_s), this);
+    for (QTXActionButton *button : {m_save, m_cancel}) {
+        button->setMinimumSize(qRound(100 * scale()), qRound(42 * scale()));
+        buttons->addWidget(button);
+    }
     column->addLayout(buttons);
 
     connect(m_ddlUseCamera, &QtxDropDownList::indexChanged, this,
         [this](int, int newIndex) { m_ddlCameraSelect->setEnabled(newIndex == 1); });
-    connect(m_save, &QPushButton::clicked, this, &PreferencesWindow::save);
-    connect(m_cancel, &QPushButton::clicked, this, &PreferencesWindow::finish);
+    connect(m_save, &QAbstractButton::clicked, this, &PreferencesWindow::save);
+    connect(m_cancel, &QAbstractButton::clicked, this, &PreferencesWindow::finish);
     fillFromPreferences();
+}
+
+void PreferencesWindow::showEvent(QShowEvent *event)
+{
+    ToolWindow::showEvent(event);
+    // On a phone the captions go above their controls rather than squeezing them.
+    const bool narrow = window()->width() < qRound(600 * scale());
+    const QFormLayout::RowWrapPolicy policy = narrow ? QFormLayout::WrapAllRows : QFormLayout::WrapLongRows;
+    if (m_form->rowWrapPolicy() == policy)
+        return;
+    m_form->setRowWrapPolicy(policy);
+    // Laid out at once, so the controls stand where they are drawn from the first paint.
+    layout()->activate();
 }
 
 void PreferencesWindow::fillFromPreferences()

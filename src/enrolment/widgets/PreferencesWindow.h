@@ -5,12 +5,13 @@
 #include <QStringList>
 
 class QButtonGroup;
-class QPushButton;
+class QFormLayout;
 class QRadioButton;
 class QSlider;
 
 namespace qtx {
 
+class QTXActionButton;
 class QtxDropDownList;
 
 // The device preferences of the settings screen: scroll mode, the calendar
@@ -33,13 +34,17 @@ public:
     [[nodiscard]] QSlider *textSlider() const { return m_sldText; }
     [[nodiscard]] QRadioButton *touchSkinsButton() const { return m_touch; }
     [[nodiscard]] QRadioButton *ordinaryLookButton() const { return m_ordinary; }
-    [[nodiscard]] QPushButton *saveButton() const { return m_save; }
-    [[nodiscard]] QPushButton *cancelButton() const { return m_cancel; }
+    [[nodiscard]] QTXActionButton *saveButton() const { return m_save; }
+    [[nodiscard]] QTXActionButton *cancelButton() const { return m_cancel; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void fillFromPreferences();
     void save();
 
+    QFormLayout *m_form = nullptr;
     QtxDropDownList *m_ddlScrollMode = nullptr;
     QtxDropDownList *m_ddlCalendarSelect = nullptr;
     QtxDropDownList *m_ddlUseCamera = nullptr;
@@ -48,8 +53,8 @@ private:
     QButtonGroup *m_grpTouch = nullptr;
     QRadioButton *m_touch = nullptr;
     QRadioButton *m_ordinary = nullptr;
-    QPushButton *m_save = nullptr;
-    QPushButton *m_cancel = nullptr;
+    QTXActionButton *m_save = nullptr;
+    QTXActionButton *m_cancel = nullptr;
 };
 
 } // namespace qtx

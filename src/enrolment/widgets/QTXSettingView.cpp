@@ -20,6 +20,7 @@
 #include "platform/events/ZorvikEvents.h"
 #include "platform/i18n/ResourceManager.h"
 #include "platform/log/Logger.h"
+#include "platform/ui/StyleRegistry.h"
 #include "shell/AlertEvent.h"
 #include "shell/ScreenNames.h"
 #include "shell/widgets/AlertManager.h"
@@ -146,6 +147,7 @@ void QTXSettingView::createChildren()
     m_lblVersion->setObjectName(u"lblVersion"_s);
     m_lblVersion->setAlignment(Qt::AlignCenter);
     m_lblVersion->setWordWrap(true);
+    StyleRegistry::instance().applyTextStyle(m_lblVersion, u"text16HelveticaNormal"_s);
     connect(m_lblVersion, &VersionLabel::clicked, this, &QTXSettingView::onVersionClicked);
 
     m_settingCtrlItems = new QTXSettingsControlItems(
@@ -386,6 +388,9 @@ void QTXSettingView::openFontWindow()
 void QTXSettingView::openPreferences()
 {
     auto *window = new PreferencesWindow(m_options.cameras);
+    // Wide enough for its form, with the screen showing round it.
+    window->setMinimumWidth(
+        qMin(this->window()->width() - qRound(2 * m_padding), qRound(480 * scaleFactor())));
     m_preferencesWindow = window;
     ModalPopUp::open(window, this);
 }

@@ -1,3 +1,4 @@
+#include "controls/widgets/QTXActionButton.h"
 #include "enrolment/widgets/PreferencesWindow.h"
 #include "legacy/widgets/QtxDropDownList.h"
 #include "platform/core/WholeFile.h"
