@@ -25,7 +25,7 @@ public:
     static constexpr QLatin1StringView TARGET_FILE{"fonts/arunicode.ttf"};
     static constexpr QLatin1StringView PARTIAL_FILE{"fonts/arunicode.ttf.part"};
     // The download host's address (scheme, host and port) in the settings.
-    static constexpr QLatin1StringView SETTING_DOWNLOAD_HOST{"downloadHost"};
+    static constexpr QLatin1StringView SETTING_DOWNLOAD_HOST{"download/host"};
 
     // `downloader` becomes this object's child.
     ReportFontDownload(
