@@ -22,6 +22,7 @@
 #include "enrolment/widgets/QTXInitialLoginView.h"
 #include "enrolment/widgets/QTXSetPinView.h"
 #include "enrolment/widgets/QTXSettingView.h"
+#include "enrolment/widgets/QTXSynchronizeView.h"
 #include "enrolment/widgets/VersionLabel.h"
 #include "platform/core/AppSettings.h"
 #include "platform/core/ApplicationInfo.h"
@@ -44,8 +45,6 @@
 #include "support/RenderChecks.h"
 #include "support/TestStorage.h"
 #include "support/WidgetTestSupport.h"
-#include "sync/SynchronizationEvent.h"
-#include "sync/SynchronizationSuiteClient.h"
 #include "sync/wire/User.h"
 
 #include <QLabel>
@@ -222,23 +221,18 @@ void tst_SettingsFlow::syncProfileIsStoredAndSentWithTheNextSync()
         u"ONEMONTH"_s);
     AlertManager::closeAlert();
 
-    // The next synchronisation sends the new profile, and the row keeps it.
-    const QVariantMap row
-        = device.db.executeQuery(u"SELECT sync_url, sync_code, last_sync_date FROM users"_s).first().toMap();
-    SynchronizationSuiteClient suite(device.db);
-    suite.setUrl(row.value(u"sync_url"_s).toString());
-    suite.setCode(row.value(u"sync_code"_s).toString());
-    suite.setCredentials(QString::fromLatin1(USER), QString::fromLatin1(PASSWORD));
-    QString outcome;
-    for (const QLatin1StringView type :
-        {SynchronizationEvent::SYNC_COMPLETE, SynchronizationEvent::SYNC_FAILED})
-        EventTarget::listen<SynchronizationEvent>(
-            &suite, QString(type), this, [&outcome](SynchronizationEvent &event) {
-                outcome = event.type() + u' ' + event.data.toString();
-            });
-    suite.synchronize(row.value(u"last_sync_date"_s).toDateTime());
-    QTRY_VERIFY_WITH_TIMEOUT(!outcome.isEmpty(), 60000);
-    QVERIFY2(outcome.startsWith(SynchronizationEvent::SYNC_COMPLETE), qPrintable(outcome));
+    // The next synchronisation, from home's synchronise tile, sends the new profile, and the row keeps it.
+    tap(settings->homeIcon());
+    QTRY_COMPARE(device.nav()->stackNames(), QStringList{ScreenNames::HOME_VIEW});
+    home = device.view<QTXHomeView>();
+    QTRY_VERIFY(home && !home->actionItems()->tiles().isEmpty());
+    tap(home->actionItems()->tiles().first());
+    QTRY_VERIFY(device.view<QTXSynchronizeView>());
+    auto *sync = device.view<QTXSynchronizeView>();
+    type(sync->passwordField(), QString::fromLatin1(PASSWORD));
+    tap(sync->syncButton());
+    QTRY_COMPARE_WITH_TIMEOUT(device.nav()->stackNames(),
+        (QStringList{ScreenNames::HOME_VIEW, ScreenNames::SYNCHRONIZE_VIEW, ScreenNames::HOME_VIEW}), 60000);
     const QVariantList request = m_services->data().lastRequest();
     QVERIFY(!request.isEmpty());
     QCOMPARE(User::fromAmf(request.first()).syncProfile, u"ONEMONTH"_s);
