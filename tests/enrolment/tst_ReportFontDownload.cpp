@@ -29,7 +29,8 @@ struct Seen {
 
 void follow(ReportFontDownload &download, QObject *context, Seen &seen)
 {
-    for (const QString &type : {DownloadEvent::PROGRESS, DownloadEvent::COMPLETE, DownloadEvent::ERROR})
+    for (const QLatin1StringView type :
+        {DownloadEvent::PROGRESS, DownloadEvent::COMPLETE, DownloadEvent::ERROR})
         EventTarget::listen<DownloadEvent>(&download, type, context, [&seen](DownloadEvent &event) {
             seen.types.append(event.type());
             if (event.type() == DownloadEvent::PROGRESS)
