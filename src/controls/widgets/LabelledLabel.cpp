@@ -22,6 +22,8 @@ LabelledLabel::LabelledLabel(QWidget *parent)
     m_layout->addWidget(m_caption, 0, Qt::AlignTop);
     m_layout->addWidget(m_value, 1);
     m_value->setWordWrap(true);
+    // In a row kept taller than its text the value stays level with its caption.
+    m_value->setAlignment(Qt::AlignLeading | Qt::AlignTop);
     m_value->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_caption->setTextFormat(Qt::PlainText);
     m_value->setTextFormat(Qt::PlainText);
