@@ -202,9 +202,11 @@ double idleLongestTurnMs(int durationMs)
     return double(longestNs) / 1e6;
 }
 
-// The raw baseline opens as our connections do (no mutex: one thread per
-// connection) and hands the caller what a read by name hands it, the date as a date.
-double rawRead(const QString &path, qint64 *checksum)
+// Opened as our read connection is (read-only, no mutex: one thread per
+// connection), the statement prepared, stepped to its end and finalized, with
+// each row handed to readRow.
+template <typename ReadRow>
+double rawStep(const QString &path, ReadRow readRow)
 {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -213,8 +215,32 @@ double rawRead(const QString &path, qint64 *checksum)
     QElapsedTimer timer;
     timer.start();
     sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        readRow(stmt);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return ms;
+}
+
+// What building a result must take from the engine: every value as it holds it.
+double rawReadInPlace(const QString &path, qint64 *checksum)
+{
     qint64 sum = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
+    const double ms = rawStep(path, [&](sqlite3_stmt *stmt) {
+        sum += sqlite3_column_int64(stmt, 0) + *sqlite3_column_text(stmt, 1) + sqlite3_column_bytes(stmt, 1)
+            + qint64(sqlite3_column_double(stmt, 2)) + qint64(sqlite3_column_double(stmt, 3))
+            + *sqlite3_column_text(stmt, 4) + sqlite3_column_bytes(stmt, 4);
+    });
+    *checksum = sum;
+    return ms;
+}
+
+// What a read by name hands the caller: texts as QStrings, the date as a date.
+double rawRead(const QString &path, qint64 *checksum)
+{
+    qint64 sum = 0;
+    const double ms = rawStep(path, [&](sqlite3_stmt *stmt) {
         const qint64 id = sqlite3_column_int64(stmt, 0);
         const QString name = QString::fromUtf8(
             reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)), sqlite3_column_bytes(stmt, 1));
@@ -223,10 +249,7 @@ double rawRead(const QString &path, qint64 *checksum)
         const QString flag = QString::fromUtf8(
             reinterpret_cast<const char *>(sqlite3_column_text(stmt, 4)), sqlite3_column_bytes(stmt, 4));
         sum += id + name.size() + qint64(score) + date.date().day() + flag.size();
-    }
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
+    });
     *checksum = sum;
     return ms;
 }
@@ -243,20 +266,38 @@ double queryRead(Database &db, qsizetype *rows)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+const QString ID = u"ID"_s, NAME = u"NAME"_s, SCORE = u"SCORE"_s, DATE = u"CREATE_DATE"_s, FLAG = u"FLAG"_s;
+
 // What a caller pays: the result built, every column of every row read by name, the result freed.
 double queryReadByName(Database &db, qint64 *checksum)
 {
-    const QString id = u"ID"_s, name = u"NAME"_s, score = u"SCORE"_s, date = u"CREATE_DATE"_s,
-                  flag = u"FLAG"_s;
     QElapsedTimer timer;
     timer.start();
     qint64 sum = 0;
     {
         const auto result = db.executeQuery(SELECT);
         for (const auto &row : result) {
-            sum += row.value(id).toLongLong() + row.value(name).toString().size()
-                + qint64(row.value(score).toDouble()) + row.value(date).toDateTime().date().day()
-                + row.value(flag).toString().size();
+            sum += row.value(ID).toLongLong() + row.value(NAME).toString().size()
+                + qint64(row.value(SCORE).toDouble()) + row.value(DATE).toDateTime().date().day()
+                + row.value(FLAG).toString().size();
+        }
+    }
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    *checksum = sum;
+    return ms;
+}
+
+// The same through the typed accessors.
+double queryReadTyped(Database &db, qint64 *checksum)
+{
+    QElapsedTimer timer;
+    timer.start();
+    qint64 sum = 0;
+    {
+        const auto result = db.executeQuery(SELECT);
+        for (const auto &row : result) {
+            sum += row.integer(ID) + row.text(NAME).size() + qint64(row.real(SCORE))
+                + row.value(DATE).toDateTime().date().day() + row.text(FLAG).size();
         }
     }
     const double ms = double(timer.nsecsElapsed()) / 1e6;
@@ -313,32 +354,44 @@ int main(int argc, char **argv)
     if (!openDatabase(db))
         return 1;
     const QString rawFile = QDir(scratch.filePath(u"raw0"_s)).filePath(u"raw.db"_s);
-    constexpr int READ_ROUNDS = 15;
-    std::vector<double> rawReads, queryReads, byNameReads, buildRatios, callerRatios;
+    constexpr int READ_ROUNDS = 25;
+    std::vector<double> rawSteps, rawReads, queryReads, byNameReads, typedReads;
+    std::vector<double> buildRatios, callerRatios, typedRatios;
+    qint64 inPlaceChecksum = 0;
     qint64 checksum = 0;
     qint64 byNameChecksum = 0;
+    qint64 typedChecksum = 0;
     qsizetype rows = 0;
     for (int round = 0; round < READ_ROUNDS; ++round) {
-        rawReads.push_back(rawRead(rawFile, &checksum));
+        rawSteps.push_back(rawReadInPlace(rawFile, &inPlaceChecksum));
         queryReads.push_back(queryRead(db, &rows));
+        rawReads.push_back(rawRead(rawFile, &checksum));
         byNameReads.push_back(queryReadByName(db, &byNameChecksum));
-        buildRatios.push_back(queryReads.back() / rawReads.back());
+        typedReads.push_back(queryReadTyped(db, &typedChecksum));
+        buildRatios.push_back(queryReads.back() / rawSteps.back());
         callerRatios.push_back(byNameReads.back() / rawReads.back());
+        typedRatios.push_back(typedReads.back() / rawReads.back());
     }
     const auto print = [](const char *label, const std::vector<double> &values, const char *unit) {
         const Spread s = spread(values);
-        std::printf("  %-40s %8.2f %s (range %.2f-%.2f)\n", label, s.median, unit, s.low, s.high);
+        std::printf("  %-44s %8.2f %s (range %.2f-%.2f)\n", label, s.median, unit, s.low, s.high);
     };
-    std::printf("read: %d rows of 5 columns, %d rounds (medians, ratios taken within each round)\n",
+    std::printf("read: %d rows of 5 columns, %d rounds (medians; ratios taken within each round;\n"
+                "      raw sqlite3 opened with our read connection's flags)\n",
         READ_ROWS, READ_ROUNDS);
-    print("raw sqlite3 stepping, same flags:", rawReads, "ms");
+    std::printf(" build only\n");
+    print("raw sqlite3 stepping, values in place:", rawSteps, "ms");
     print("executeQuery, built and freed:", queryReads, "ms");
-    print("executeQuery, every column by name:", byNameReads, "ms");
     print("ratio built and freed / raw:", buildRatios, "  ");
+    std::printf(" as the caller pays\n");
+    print("raw sqlite3 stepping, values as Qt types:", rawReads, "ms");
+    print("executeQuery, every column by name:", byNameReads, "ms");
     print("ratio as the caller pays / raw:", callerRatios, "  ");
-    std::printf("  (%lld rows, checksums %s)\n", static_cast<long long>(rows),
-        checksum == byNameChecksum ? "agree" : "DIFFER");
-    if (checksum != byNameChecksum)
+    print("executeQuery, typed accessors by name:", typedReads, "ms");
+    print("ratio typed accessors / raw:", typedRatios, "  ");
+    const bool agree = checksum == byNameChecksum && checksum == typedChecksum && inPlaceChecksum != 0;
+    std::printf("  (%lld rows, checksums %s)\n", static_cast<long long>(rows), agree ? "agree" : "DIFFER");
+    if (!agree)
         return 1;
     return checksum > 0 ? 0 : 1;
 }

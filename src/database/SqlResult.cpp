@@ -1,12 +1,13 @@
 #include "database/SqlResult.h"
 
+#include <cstring>
+
 namespace qtx {
 
 SqlResult::SqlResult(const QStringList &columns, const QList<bool> &dateColumns)
     : m_data(new SqlRow::Data)
 {
-    m_data->columns = columns;
-    m_data->dateColumns = dateColumns;
+    m_data->setColumns(columns, dateColumns);
 }
 
 SqlRow SqlResult::at(qsizetype row) const
@@ -24,17 +25,123 @@ QList<QVariantMap> SqlResult::toMaps() const
     return maps;
 }
 
-void SqlResult::reserveRows(qsizetype rows)
+void SqlResult::reserve(qsizetype rows, qsizetype bytes)
 {
-    if (m_data)
-        m_data->values.reserve(rows * m_data->columns.size());
+    if (!m_data)
+        return;
+    m_data->cells.reserve(rows * m_data->columns.size());
+    m_data->bytes.reserve(bytes);
 }
 
-QVariantList &SqlResult::beginRow()
+SqlResult::RowWriter SqlResult::beginRow()
 {
     Q_ASSERT(m_data && m_data->ref.loadRelaxed() == 1);
     ++m_rows;
-    return m_data->values;
+    QList<SqlRow::Cell> &cells = m_data->cells;
+    const qsizetype first = cells.size();
+    const qsizetype columns = m_data->columns.size();
+    if (cells.capacity() - first < columns)
+        cells.reserve(qMax(first + columns, qMax(2 * cells.capacity(), qsizetype(256))));
+    // New cells are zeroed, which is a null.
+    cells.resize(first + columns);
+    SqlRow::Cell *begin = cells.data() + first;
+    return RowWriter(m_data.data(), begin, begin + columns);
+}
+
+void SqlResult::squeeze()
+{
+    if (!m_data)
+        return;
+    // A quarter unused is kept: squeezing copies.
+    if (m_data->cells.capacity() - m_data->cells.size() > m_data->cells.capacity() / 4)
+        m_data->cells.squeeze();
+    if (m_data->bytes.capacity() - m_data->bytes.size() > m_data->bytes.capacity() / 4)
+        m_data->bytes.squeeze();
+}
+
+void SqlResult::RowWriter::appendInteger(qint64 value)
+{
+    if (SqlRow::Cell *cell = next()) {
+        cell->kind = SqlRow::Cell::Kind::Integer;
+        cell->integer = value;
+    }
+}
+
+void SqlResult::RowWriter::appendReal(double value)
+{
+    if (SqlRow::Cell *cell = next()) {
+        cell->kind = SqlRow::Cell::Kind::Real;
+        cell->real = value;
+    }
+}
+
+void SqlResult::RowWriter::appendBytes(SqlRow::Cell::Kind kind, const char *bytes, qsizetype size)
+{
+    SqlRow::Cell *cell = next();
+    if (!cell)
+        return;
+    cell->kind = kind;
+    cell->offset = m_data->bytes.size();
+    cell->size = qint32(size);
+    if (size <= 0)
+        return;
+    // Grown by doubling and written in place: the general append costs more
+    // than the copy of a short text.
+    QByteArray &buffer = m_data->bytes;
+    const qsizetype at = buffer.size();
+    if (buffer.capacity() - at < size)
+        buffer.reserve(qMax(at + size, qMax(2 * buffer.capacity(), qsizetype(4096))));
+    buffer.resize(at + size);
+    std::memcpy(buffer.data() + at, bytes, size_t(size));
+}
+
+void SqlResult::RowWriter::appendText(const char *utf8, qsizetype size)
+{
+    appendBytes(SqlRow::Cell::Kind::Text, utf8, size);
+}
+
+void SqlResult::RowWriter::appendBlob(const char *data, qsizetype size)
+{
+    appendBytes(SqlRow::Cell::Kind::Blob, data, size);
+}
+
+void SqlResult::RowWriter::append(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        appendNull();
+        return;
+    case QMetaType::LongLong:
+        appendInteger(value.toLongLong());
+        return;
+    case QMetaType::Double:
+        appendReal(value.toDouble());
+        return;
+    case QMetaType::QString: {
+        // A null text reads back as null text, which a cell cannot tell
+        // from an empty one.
+        const QString text = value.toString();
+        if (!text.isNull()) {
+            const QByteArray utf8 = text.toUtf8();
+            appendText(utf8.constData(), utf8.size());
+            return;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    if (SqlRow::Cell *cell = next()) {
+        cell->kind = SqlRow::Cell::Kind::Variant;
+        cell->offset = m_data->variants.size();
+        m_data->variants.append(value);
+    }
+}
+
+void SqlResult::RowWriter::append(const QVariantList &values)
+{
+    for (const QVariant &value : values)
+        append(value);
 }
 
 } // namespace qtx

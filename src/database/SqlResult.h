@@ -11,9 +11,10 @@
 
 namespace qtx {
 
-// The rows of one read. Building one costs a single list of values for the
-// whole result, whatever its size, and freeing it as little; a caller walks it
-// like a list of rows and reads each row's columns by name.
+// The rows of one read. Building one costs a list of 16-byte cells and one
+// buffer of text bytes for the whole result, whatever its size, and freeing it
+// as little; a caller walks it like a list of rows and reads each row's
+// columns by name.
 class SqlResult
 {
 public:
@@ -90,11 +91,44 @@ public:
     // For callers that keep or change rows as maps.
     [[nodiscard]] QList<QVariantMap> toMaps() const;
 
-    // Filling, before the result is handed out. A row is added in full:
-    // one value per column, in column order.
-    void reserveRows(qsizetype rows);
-    // The list to append a new row's values to, one per column in column order.
-    [[nodiscard]] QVariantList &beginRow();
+    // Fills one new row, one value per column in column order; a column not
+    // filled reads as null. Values beyond the last column are dropped.
+    class RowWriter
+    {
+    public:
+        void appendNull() { next(); }
+        void appendInteger(qint64 value);
+        void appendReal(double value);
+        // UTF-8, as the engine keeps texts.
+        void appendText(const char *utf8, qsizetype size);
+        void appendBlob(const char *data, qsizetype size);
+        // The engine's kinds are stored as cells; anything else is kept as given.
+        void append(const QVariant &value);
+        void append(const QVariantList &values);
+
+    private:
+        friend class SqlResult;
+        RowWriter(SqlRow::Data *data, SqlRow::Cell *first, SqlRow::Cell *end)
+            : m_data(data)
+            , m_next(first)
+            , m_end(end)
+        { }
+        SqlRow::Cell *next() { return m_next == m_end ? nullptr : m_next++; }
+        void appendBytes(SqlRow::Cell::Kind kind, const char *bytes, qsizetype size);
+
+        SqlRow::Data *m_data;
+        SqlRow::Cell *m_next;
+        SqlRow::Cell *m_end;
+    };
+
+    // Filling, before the result is handed out. A statement run again mostly
+    // gives a result of the size it gave before: reserving that up front
+    // spares the copies of a growing buffer.
+    void reserve(qsizetype rows, qsizetype bytes);
+    [[nodiscard]] RowWriter beginRow();
+    // Gives back what was reserved and is left unused, when that is much.
+    void squeeze();
+    [[nodiscard]] qsizetype bytesSize() const { return m_data ? m_data->bytes.size() : 0; }
 
 private:
     QExplicitlySharedDataPointer<SqlRow::Data> m_data;

@@ -3,8 +3,89 @@
 #include "database/SqlDates.h"
 
 #include <QDateTime>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace qtx {
+
+namespace {
+QString cellText(const SqlRow::Data &data, const SqlRow::Cell &cell)
+{
+    return QString::fromUtf8(data.bytes.constData() + cell.offset, cell.size);
+}
+
+QVariant cellValue(const SqlRow::Data &data, const SqlRow::Cell &cell)
+{
+    switch (cell.kind) {
+    case SqlRow::Cell::Kind::Integer:
+        return QVariant(qlonglong(cell.integer));
+    case SqlRow::Cell::Kind::Real:
+        return QVariant(cell.real);
+    case SqlRow::Cell::Kind::Text:
+        return QVariant(cellText(data, cell));
+    case SqlRow::Cell::Kind::Blob:
+        // The engine gives no bytes for an empty blob: it reads as a null array.
+        return cell.size == 0 ? QVariant(QByteArray())
+                              : QVariant(QByteArray(data.bytes.constData() + cell.offset, cell.size));
+    case SqlRow::Cell::Kind::Variant:
+        return data.variants.at(cell.offset);
+    case SqlRow::Cell::Kind::Null:
+        break;
+    }
+    return {};
+}
+} // namespace
+
+namespace {
+size_t lookupKey(QStringView name)
+{
+    const qsizetype size = name.size();
+    if (size == 0)
+        return 0;
+    const size_t key = size_t(size) ^ (size_t(name.front().unicode()) << 8)
+        ^ (size_t(name.back().unicode()) << 16) ^ (size_t(name.at(size / 2).unicode()) << 24);
+    // Spreads the characters over the low bits that pick the slot.
+    return (key * 0x9E3779B97F4A7C15ULL) >> 32;
+}
+} // namespace
+
+void SqlRow::Data::setColumns(const QStringList &names, const QList<bool> &dates)
+{
+    columns = names;
+    dateColumns = dates;
+    dateColumns.resize(names.size(), false);
+    lookupSlots.clear();
+    if (names.isEmpty())
+        return;
+    // At most half full, so a miss ends at an empty slot soon.
+    lookupSlots.resize(qsizetype(qNextPowerOfTwo(quint64(names.size()) * 2 - 1)), 0);
+    const size_t mask = size_t(lookupSlots.size() - 1);
+    for (qsizetype column = 0; column < names.size(); ++column) {
+        size_t slot = lookupKey(names.at(column)) & mask;
+        // A later column of the same name takes the earlier one's slot.
+        while (lookupSlots.at(slot) != 0 && names.at(lookupSlots.at(slot) - 1) != names.at(column))
+            slot = (slot + 1) & mask;
+        lookupSlots[slot] = qint32(column + 1);
+    }
+}
+
+qsizetype SqlRow::Data::indexOf(QStringView name) const
+{
+    if (lookupSlots.isEmpty())
+        return -1;
+    const size_t mask = size_t(lookupSlots.size() - 1);
+    const qint32 *slots = lookupSlots.constData();
+    const QString *names = columns.constData();
+    for (size_t slot = lookupKey(name) & mask;; slot = (slot + 1) & mask) {
+        const qint32 found = slots[slot];
+        if (found == 0)
+            return -1;
+        const QString &candidate = names[found - 1];
+        if (candidate.size() == name.size() && std::equal(name.begin(), name.end(), candidate.constBegin()))
+            return found - 1;
+    }
+}
 
 SqlRow::SqlRow(QExplicitlySharedDataPointer<const Data> data, qsizetype row)
     : m_data(std::move(data))
@@ -13,16 +94,7 @@ SqlRow::SqlRow(QExplicitlySharedDataPointer<const Data> data, qsizetype row)
 
 qsizetype SqlRow::indexOf(const QString &column) const
 {
-    if (!m_data)
-        return -1;
-    // A read has few columns: comparing names (their lengths first) beats
-    // hashing, and a result needs no index built for one or two look-ups.
-    const QStringList &columns = m_data->columns;
-    for (qsizetype i = columns.size() - 1; i >= 0; --i) {
-        if (columns.at(i) == column)
-            return i;
-    }
-    return -1;
+    return m_data ? m_data->indexOf(column) : -1;
 }
 
 QVariant SqlRow::value(const QString &column, const QVariant &defaultValue) const
@@ -35,21 +107,82 @@ QVariant SqlRow::valueAt(qsizetype column) const
 {
     if (!m_data || column < 0 || column >= m_data->columns.size())
         return {};
-    const QVariant &stored = m_data->values.at(m_row * m_data->columns.size() + column);
+    const Cell &cell = m_data->cells.at(m_row * m_data->columns.size() + column);
     if (!m_data->dateColumns.at(column))
-        return stored;
-    switch (stored.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Double:
-        return SqlDates::fromJulianDay(stored.toDouble());
-    case QMetaType::QString: {
+        return cellValue(*m_data, cell);
+    switch (cell.kind) {
+    case Cell::Kind::Integer:
+        return SqlDates::fromJulianDay(double(cell.integer));
+    case Cell::Kind::Real:
+        return SqlDates::fromJulianDay(cell.real);
+    case Cell::Kind::Text: {
         // A text that is no date stays the text it is.
-        const QDateTime date = SqlDates::fromEngineText(stored.toString());
-        return date.isValid() ? QVariant(date) : stored;
+        QString text = cellText(*m_data, cell);
+        const QDateTime date = SqlDates::fromEngineText(text);
+        return date.isValid() ? QVariant(date) : QVariant(std::move(text));
     }
     default:
-        return stored;
+        return cellValue(*m_data, cell);
     }
+}
+
+const SqlRow::Cell *SqlRow::plainCell(qsizetype column) const
+{
+    if (column < 0 || m_data->dateColumns.at(column))
+        return nullptr;
+    return &m_data->cells.at(m_row * m_data->columns.size() + column);
+}
+
+QString SqlRow::text(const QString &column) const
+{
+    const qsizetype index = indexOf(column);
+    if (index < 0)
+        return {};
+    const Cell *cell = plainCell(index);
+    if (cell && cell->kind == Cell::Kind::Text)
+        return cellText(*m_data, *cell);
+    return valueAt(index).toString();
+}
+
+qint64 SqlRow::integer(const QString &column) const
+{
+    const qsizetype index = indexOf(column);
+    if (index < 0)
+        return 0;
+    const Cell *cell = plainCell(index);
+    if (cell && cell->kind == Cell::Kind::Integer)
+        return cell->integer;
+    if (cell && cell->kind == Cell::Kind::Null)
+        return 0;
+    return valueAt(index).toLongLong();
+}
+
+double SqlRow::real(const QString &column) const
+{
+    const qsizetype index = indexOf(column);
+    if (index < 0)
+        return 0;
+    const Cell *cell = plainCell(index);
+    if (cell && cell->kind == Cell::Kind::Real)
+        return cell->real;
+    if (cell && cell->kind == Cell::Kind::Integer)
+        return double(cell->integer);
+    if (cell && cell->kind == Cell::Kind::Null)
+        return 0;
+    return valueAt(index).toDouble();
+}
+
+bool SqlRow::isNull(const QString &column) const
+{
+    const qsizetype index = indexOf(column);
+    if (index < 0)
+        return true;
+    const Cell &cell = m_data->cells.at(m_row * m_data->columns.size() + index);
+    if (cell.kind == Cell::Kind::Null)
+        return true;
+    if (cell.kind != Cell::Kind::Variant)
+        return false;
+    return valueAt(index).isNull();
 }
 
 QStringList SqlRow::keys() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QSharedData>
 #include <QString>
@@ -11,19 +12,47 @@
 namespace qtx {
 
 // One row of a read, its columns read by name. The row is a view into the
-// result it came from: every row of a result shares one list of column names
-// and one flat list of values, and a copy of a row keeps the result alive.
-// Date columns are converted when read, so a column nobody asks for costs
+// result it came from: every row of a result shares one list of column names,
+// one flat list of cells and one buffer of text and blob bytes, and a copy of
+// a row keeps the result alive. Values become QVariants, QStrings and
+// QDateTimes only when a column is read, so a column nobody asks for costs
 // nothing.
 class SqlRow
 {
 public:
+    // One value as the engine gave it, in 16 bytes: numbers in place, texts
+    // (UTF-8) and blobs as a span of the result's byte buffer.
+    struct Cell {
+        enum class Kind : quint8 { Null, Integer, Real, Text, Blob, Variant };
+        union {
+            qint64 integer;
+            double real;
+            // Text and Blob: where the bytes start; Variant: the index in variants.
+            qint64 offset;
+        };
+        qint32 size;
+        Kind kind;
+    };
+
     struct Data : QSharedData {
         // Keys as the reader knows them: the alias, else the table's spelling.
         QStringList columns;
         QList<bool> dateColumns;
-        // Row after row, columns.size() values each, as the engine gave them.
-        QVariantList values;
+        // The look-up by name, built once per result: open addressing over
+        // the distinct names, each slot the index of the name's later column
+        // plus one, 0 when empty. Its key takes a name's length and three of
+        // its characters, so a look-up costs a few operations and one
+        // comparison of the name found.
+        QList<qint32> lookupSlots;
+        // Row after row, columns.size() cells each.
+        QList<Cell> cells;
+        QByteArray bytes;
+        // Values handed in that are none of the engine's kinds, kept as given.
+        QVariantList variants;
+
+        // Sets the names and which of them hold dates, and builds the look-up.
+        void setColumns(const QStringList &names, const QList<bool> &dates);
+        [[nodiscard]] qsizetype indexOf(QStringView name) const;
     };
 
     SqlRow() = default;
@@ -42,8 +71,17 @@ public:
     [[nodiscard]] QVariant first() const { return isEmpty() ? QVariant() : value(keys().constFirst()); }
     [[nodiscard]] QVariantMap toMap() const;
 
+    // What value(column).toString(), .toLongLong(), .toDouble() and .isNull()
+    // give, without building a QVariant where the stored kind already fits.
+    [[nodiscard]] QString text(const QString &column) const;
+    [[nodiscard]] qint64 integer(const QString &column) const;
+    [[nodiscard]] double real(const QString &column) const;
+    [[nodiscard]] bool isNull(const QString &column) const;
+
 private:
     [[nodiscard]] qsizetype indexOf(const QString &column) const;
+    // The cell of a column that reads as it is stored (no date), else null.
+    [[nodiscard]] const Cell *plainCell(qsizetype column) const;
 
     QExplicitlySharedDataPointer<const Data> m_data;
     qsizetype m_row = 0;

@@ -29,29 +29,33 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
-// Dates stay as the engine holds them: the row converts them when read. Each
-// value is built in its place in the result's list, with no temporary to move.
-void appendColumnValue(QVariantList &values, sqlite3_stmt *stmt, int column)
+// Dates stay as the engine holds them, and texts as its UTF-8 bytes: the row
+// converts them when read. The column's value is taken once and read through
+// the value functions, which skip the per-call checks of the column functions;
+// that is safe because a connection has no mutex and one thread.
+void appendColumnValue(SqlResult::RowWriter &row, sqlite3_stmt *stmt, int column)
 {
-    switch (sqlite3_column_type(stmt, column)) {
+    sqlite3_value *value = sqlite3_column_value(stmt, column);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-        values.emplaceBack(qlonglong(sqlite3_column_int64(stmt, column)));
+        row.appendInteger(sqlite3_value_int64(value));
         return;
     case SQLITE_FLOAT:
-        values.emplaceBack(sqlite3_column_double(stmt, column));
+        row.appendReal(sqlite3_value_double(value));
         return;
     case SQLITE_TEXT: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-        values.emplaceBack(QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)));
+        // The text first: it may convert the value, which the size then counts.
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        row.appendText(text, sqlite3_value_bytes(value));
         return;
     }
     case SQLITE_BLOB: {
-        const auto *data = static_cast<const char *>(sqlite3_column_blob(stmt, column));
-        values.emplaceBack(QByteArray(data, sqlite3_column_bytes(stmt, column)));
+        const auto *data = static_cast<const char *>(sqlite3_value_blob(value));
+        row.appendBlob(data, sqlite3_value_bytes(value));
         return;
     }
     default:
-        values.emplaceBack();
+        row.appendNull();
     }
 }
 
@@ -383,6 +387,8 @@ bool SqliteConnection::query(const QString &sql, const QStringList &names, const
     }
 
     SqlResult result(keys, isDate);
+    if (rows)
+        result.reserve(cached->lastRows, cached->lastBytes);
     bool ok = true;
     qint64 rowCount = 0;
     qint64 resultBytes = 0;
@@ -404,9 +410,9 @@ bool SqliteConnection::query(const QString &sql, const QStringList &names, const
         if (rc == SQLITE_ROW) {
             if (!rows)
                 continue;
-            QVariantList &values = result.beginRow();
+            SqlResult::RowWriter row = result.beginRow();
             for (int i = 0; i < columns; ++i)
-                appendColumnValue(values, stmt, i);
+                appendColumnValue(row, stmt, i);
         } else if (rc == SQLITE_DONE) {
             break;
         } else {
@@ -418,6 +424,11 @@ bool SqliteConnection::query(const QString &sql, const QStringList &names, const
     // Reset at once so the read lock never outlives the call.
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
+    if (rows && ok) {
+        cached->lastRows = result.size();
+        cached->lastBytes = result.bytesSize();
+        result.squeeze();
+    }
     if (rows)
         *rows = std::move(result);
     return ok;

@@ -84,6 +84,9 @@ private:
         QHash<QString, int> parameterIndex;
         QStringList lastNames;
         QList<int> lastIndexes;
+        // The size of the last result, reserved for the next.
+        qsizetype lastRows = 0;
+        qsizetype lastBytes = 0;
     };
 
     bool openWithFlags(const QString &path, int flags, QString *error);
