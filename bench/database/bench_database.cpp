@@ -268,41 +268,40 @@ double queryRead(Database &db, qsizetype *rows)
 
 const QString ID = u"ID"_s, NAME = u"NAME"_s, SCORE = u"SCORE"_s, DATE = u"CREATE_DATE"_s, FLAG = u"FLAG"_s;
 
-// What a caller pays: the result built, every column of every row read by name, the result freed.
-double queryReadByName(Database &db, qint64 *checksum)
+// What a caller pays: the result built, every row summed by readRow, the result freed.
+template <typename ReadRow>
+double queryReadRows(Database &db, qint64 *checksum, ReadRow readRow)
 {
     QElapsedTimer timer;
     timer.start();
     qint64 sum = 0;
     {
         const auto result = db.executeQuery(SELECT);
-        for (const auto &row : result) {
-            sum += row.value(ID).toLongLong() + row.value(NAME).toString().size()
-                + qint64(row.value(SCORE).toDouble()) + row.value(DATE).toDateTime().date().day()
-                + row.value(FLAG).toString().size();
-        }
+        for (const auto &row : result)
+            sum += readRow(row);
     }
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     *checksum = sum;
     return ms;
 }
 
+// Every column of every row read by name, as callers read them.
+double queryReadByName(Database &db, qint64 *checksum)
+{
+    return queryReadRows(db, checksum, [](const SqlRow &row) {
+        return row.value(ID).toLongLong() + row.value(NAME).toString().size()
+            + qint64(row.value(SCORE).toDouble()) + row.value(DATE).toDateTime().date().day()
+            + row.value(FLAG).toString().size();
+    });
+}
+
 // The same through the typed accessors.
 double queryReadTyped(Database &db, qint64 *checksum)
 {
-    QElapsedTimer timer;
-    timer.start();
-    qint64 sum = 0;
-    {
-        const auto result = db.executeQuery(SELECT);
-        for (const auto &row : result) {
-            sum += row.integer(ID) + row.text(NAME).size() + qint64(row.real(SCORE))
-                + row.value(DATE).toDateTime().date().day() + row.text(FLAG).size();
-        }
-    }
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    *checksum = sum;
-    return ms;
+    return queryReadRows(db, checksum, [](const SqlRow &row) {
+        return row.integer(ID) + row.text(NAME).size() + qint64(row.real(SCORE))
+            + row.dateTime(DATE).date().day() + row.text(FLAG).size();
+    });
 }
 
 struct Spread {

@@ -6,6 +6,8 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 
 namespace qtx {
 
@@ -13,6 +15,25 @@ namespace {
 QString cellText(const SqlRow::Data &data, const SqlRow::Cell &cell)
 {
     return QString::fromUtf8(data.bytes.constData() + cell.offset, cell.size);
+}
+
+// Column names are short: eight bytes at a time beats a call to a general
+// comparison.
+bool sameChars(const QChar *a, const QChar *b, qsizetype size)
+{
+    constexpr qsizetype WORD = sizeof(quint64) / sizeof(QChar);
+    for (; size >= WORD; size -= WORD, a += WORD, b += WORD) {
+        quint64 x, y;
+        std::memcpy(&x, a, sizeof x);
+        std::memcpy(&y, b, sizeof y);
+        if (x != y)
+            return false;
+    }
+    for (; size > 0; --size) {
+        if (*a++ != *b++)
+            return false;
+    }
+    return true;
 }
 
 QVariant cellValue(const SqlRow::Data &data, const SqlRow::Cell &cell)
@@ -82,7 +103,7 @@ qsizetype SqlRow::Data::indexOf(QStringView name) const
         if (found == 0)
             return -1;
         const QString &candidate = names[found - 1];
-        if (candidate.size() == name.size() && std::equal(name.begin(), name.end(), candidate.constBegin()))
+        if (candidate.size() == name.size() && sameChars(candidate.constData(), name.data(), name.size()))
             return found - 1;
     }
 }
@@ -117,72 +138,91 @@ QVariant SqlRow::valueAt(qsizetype column) const
         return SqlDates::fromJulianDay(cell.real);
     case Cell::Kind::Text: {
         // A text that is no date stays the text it is.
-        QString text = cellText(*m_data, cell);
-        const QDateTime date = SqlDates::fromEngineText(text);
-        return date.isValid() ? QVariant(date) : QVariant(std::move(text));
+        const QDateTime date = SqlDates::fromEngineText(cellText(*m_data, cell));
+        return date.isValid() ? QVariant(date) : QVariant(cellText(*m_data, cell));
     }
     default:
         return cellValue(*m_data, cell);
     }
 }
 
-const SqlRow::Cell *SqlRow::plainCell(qsizetype column) const
+template <typename T, typename Fast, typename Convert>
+T SqlRow::read(const QString &column, Fast fast, Convert convert) const
 {
-    if (column < 0 || m_data->dateColumns.at(column))
-        return nullptr;
-    return &m_data->cells.at(m_row * m_data->columns.size() + column);
+    const qsizetype index = indexOf(column);
+    if (index >= 0) {
+        const Cell &cell = m_data->cells.at(m_row * m_data->columns.size() + index);
+        if (std::optional<T> value = fast(cell, m_data->dateColumns.at(index)))
+            return std::move(*value);
+    }
+    // An unknown column converts the null that value() gives for it.
+    return convert(valueAt(index));
 }
 
 QString SqlRow::text(const QString &column) const
 {
-    const qsizetype index = indexOf(column);
-    if (index < 0)
-        return {};
-    const Cell *cell = plainCell(index);
-    if (cell && cell->kind == Cell::Kind::Text)
-        return cellText(*m_data, *cell);
-    return valueAt(index).toString();
+    return read<QString>(
+        column,
+        [&](const Cell &cell, bool date) -> std::optional<QString> {
+            if (!date && cell.kind == Cell::Kind::Text)
+                return cellText(*m_data, cell);
+            return std::nullopt;
+        },
+        [](const QVariant &value) { return value.toString(); });
 }
 
 qint64 SqlRow::integer(const QString &column) const
 {
-    const qsizetype index = indexOf(column);
-    if (index < 0)
-        return 0;
-    const Cell *cell = plainCell(index);
-    if (cell && cell->kind == Cell::Kind::Integer)
-        return cell->integer;
-    if (cell && cell->kind == Cell::Kind::Null)
-        return 0;
-    return valueAt(index).toLongLong();
+    return read<qint64>(
+        column,
+        [](const Cell &cell, bool date) -> std::optional<qint64> {
+            if (cell.kind == Cell::Kind::Null)
+                return 0;
+            if (!date && cell.kind == Cell::Kind::Integer)
+                return cell.integer;
+            return std::nullopt;
+        },
+        [](const QVariant &value) { return value.toLongLong(); });
 }
 
 double SqlRow::real(const QString &column) const
 {
-    const qsizetype index = indexOf(column);
-    if (index < 0)
-        return 0;
-    const Cell *cell = plainCell(index);
-    if (cell && cell->kind == Cell::Kind::Real)
-        return cell->real;
-    if (cell && cell->kind == Cell::Kind::Integer)
-        return double(cell->integer);
-    if (cell && cell->kind == Cell::Kind::Null)
-        return 0;
-    return valueAt(index).toDouble();
+    return read<double>(
+        column,
+        [](const Cell &cell, bool date) -> std::optional<double> {
+            if (cell.kind == Cell::Kind::Null)
+                return 0;
+            if (!date && cell.kind == Cell::Kind::Real)
+                return cell.real;
+            if (!date && cell.kind == Cell::Kind::Integer)
+                return double(cell.integer);
+            return std::nullopt;
+        },
+        [](const QVariant &value) { return value.toDouble(); });
+}
+
+QDateTime SqlRow::dateTime(const QString &column) const
+{
+    return read<QDateTime>(
+        column,
+        [](const Cell &cell, bool date) -> std::optional<QDateTime> {
+            if (date && cell.kind == Cell::Kind::Real)
+                return SqlDates::fromJulianDay(cell.real);
+            return std::nullopt;
+        },
+        [](const QVariant &value) { return value.toDateTime(); });
 }
 
 bool SqlRow::isNull(const QString &column) const
 {
-    const qsizetype index = indexOf(column);
-    if (index < 0)
-        return true;
-    const Cell &cell = m_data->cells.at(m_row * m_data->columns.size() + index);
-    if (cell.kind == Cell::Kind::Null)
-        return true;
-    if (cell.kind != Cell::Kind::Variant)
-        return false;
-    return valueAt(index).isNull();
+    return read<bool>(
+        column,
+        [](const Cell &cell, bool) -> std::optional<bool> {
+            if (cell.kind == Cell::Kind::Variant)
+                return std::nullopt;
+            return cell.kind == Cell::Kind::Null;
+        },
+        [](const QVariant &value) { return value.isNull(); });
 }
 
 QStringList SqlRow::keys() const

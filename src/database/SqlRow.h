@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QSharedData>
 #include <QString>
@@ -71,17 +72,21 @@ public:
     [[nodiscard]] QVariant first() const { return isEmpty() ? QVariant() : value(keys().constFirst()); }
     [[nodiscard]] QVariantMap toMap() const;
 
-    // What value(column).toString(), .toLongLong(), .toDouble() and .isNull()
-    // give, without building a QVariant where the stored kind already fits.
+    // What value(column).toString(), .toLongLong(), .toDouble(),
+    // .toDateTime() and .isNull() give, without building a QVariant where the
+    // stored kind already fits.
     [[nodiscard]] QString text(const QString &column) const;
     [[nodiscard]] qint64 integer(const QString &column) const;
     [[nodiscard]] double real(const QString &column) const;
+    [[nodiscard]] QDateTime dateTime(const QString &column) const;
     [[nodiscard]] bool isNull(const QString &column) const;
 
 private:
     [[nodiscard]] qsizetype indexOf(const QString &column) const;
-    // The cell of a column that reads as it is stored (no date), else null.
-    [[nodiscard]] const Cell *plainCell(qsizetype column) const;
+    // The typed reads: fast(cell, isDateColumn) where the stored kind fits,
+    // else convert(valueAt(column)).
+    template <typename T, typename Fast, typename Convert>
+    [[nodiscard]] T read(const QString &column, Fast fast, Convert convert) const;
 
     QExplicitlySharedDataPointer<const Data> m_data;
     qsizetype m_row = 0;

@@ -112,6 +112,8 @@ private Q_SLOTS:
     void queryKeysRowsByDeclaredNameOrAlias_data();
     void queryKeysRowsByDeclaredNameOrAlias();
     void rowsReadAsMapsWouldAndOutliveTheirResult();
+    void typedReadsGiveWhatValueGives();
+    void wideRowsFindEveryColumnByName();
     void datesRoundTripAsJulianDays();
     void queryRefusesWritingStatements();
     void readWaitsForCommitInProgress();
@@ -348,6 +350,74 @@ void tst_Database::rowsReadAsMapsWouldAndOutliveTheirResult()
     QCOMPARE(kept.value(u"c"_s).toDouble(), 4.5);
     QVERIFY(SqlRow().isEmpty());
     QVERIFY(SqlRow().value(u"a"_s).isNull());
+}
+
+// The typed reads skip the QVariant only where the stored kind fits: for
+// every kind a cell holds, in plain and in date columns, they must give what
+// value() converted gives.
+void tst_Database::typedReadsGiveWhatValueGives()
+{
+    QVERIFY(test::initDatabase(*m_db));
+    QString error;
+    QVERIFY2(test::runSqlOnFile(m_db->liveFilePath(),
+                 u"CREATE TABLE kinds (id INTEGER, v, d DATE);"
+                 "INSERT INTO kinds VALUES (1, 42, 2460432.5), (2, -7.25, 2460432), (3, 'text', "
+                 "'2024-05-01 08:30:00'), (4, '', 'no date'), (5, NULL, NULL), (6, x'00ff', x''),"
+                 "(7, x'', ''), (8, '12', 12.5), (9, '2024-05-01 08:30:00', 'é€ 𝄞');"_s,
+                 &error),
+        qPrintable(error));
+    const auto rows = m_db->executeQuery(u"SELECT id, v, d FROM kinds ORDER BY id"_s);
+    QCOMPARE(rows.size(), 9);
+    for (const SqlRow &row : rows) {
+        const QByteArray where = "row " + QByteArray::number(row.integer(u"id"_s));
+        for (const QString &column : {u"v"_s, u"d"_s, u"missing"_s}) {
+            const QVariant value = row.value(column);
+            QVERIFY2(row.text(column) == value.toString(), where.constData());
+            QVERIFY2(row.text(column).isNull() == value.toString().isNull(), where.constData());
+            QVERIFY2(row.integer(column) == value.toLongLong(), where.constData());
+            QVERIFY2(row.real(column) == value.toDouble(), where.constData());
+            QVERIFY2(row.dateTime(column) == value.toDateTime(), where.constData());
+            QVERIFY2(row.isNull(column) == value.isNull(), where.constData());
+        }
+    }
+    // What the engine stores reads back as it was, empty texts and blobs apart.
+    QCOMPARE(rows[2].value(u"v"_s).typeId(), QMetaType::QString);
+    QVERIFY(!rows[3].value(u"v"_s).toString().isNull());
+    QVERIFY(rows[3].value(u"v"_s).toString().isEmpty());
+    QCOMPARE(rows[5].value(u"v"_s).toByteArray(), QByteArray("\x00\xff", 2));
+    QCOMPARE(rows[6].value(u"v"_s).typeId(), QMetaType::QByteArray);
+    QCOMPARE(rows[2].dateTime(u"d"_s), QDateTime(QDate(2024, 5, 1), QTime(8, 30), QTimeZone::utc()));
+    QCOMPARE(rows[1].dateTime(u"d"_s), QDateTime(QDate(2024, 5, 1), QTime(12, 0), QTimeZone::utc()));
+    QCOMPARE(rows[3].value(u"d"_s).toString(), u"no date"_s);
+    QCOMPARE(rows[8].text(u"d"_s), u"é€ 𝄞"_s);
+    QCOMPARE(rows[8].value(u"v"_s).typeId(), QMetaType::QString);
+    QVERIFY(rows[4].isNull(u"v"_s));
+    QVERIFY(!rows[3].isNull(u"v"_s));
+}
+
+// Names that share length and first, middle and last characters share a
+// place in the look-up: each must still find its own column, the later of two
+// equal names win, and a near miss find nothing.
+void tst_Database::wideRowsFindEveryColumnByName()
+{
+    QVERIFY(test::initDatabase(*m_db));
+    const QString letters = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn"_s;
+    QStringList select;
+    for (int i = 0; i < letters.size(); ++i)
+        select << u"%1 AS a%2bz"_s.arg(i).arg(letters.at(i));
+    select << u"100 AS aAbz"_s << u"'x' AS \"\""_s;
+    const auto rows = m_db->executeQuery(u"SELECT "_s + select.join(u", "_s));
+
+    QCOMPARE(rows.size(), 1);
+    const SqlRow row = rows.first();
+    QCOMPARE(row.value(u"aAbz"_s).toInt(), 100);
+    for (int i = 1; i < letters.size(); ++i)
+        QCOMPARE(row.value(u"a%1bz"_s.arg(letters.at(i))).toInt(), i);
+    QVERIFY(!row.contains(u"a0bz"_s));
+    QVERIFY(!row.contains(u"azbz"_s));
+    QVERIFY(!row.contains(u"aAb"_s));
+    QCOMPARE(row.value(u""_s).toString(), u"x"_s);
+    QCOMPARE(row.keys().size(), 41);
 }
 
 void tst_Database::datesRoundTripAsJulianDays()
