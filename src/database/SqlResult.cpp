@@ -30,7 +30,7 @@ void SqlResult::reserve(qsizetype rows, qsizetype bytes)
     if (!m_data)
         return;
     m_data->cells.reserve(rows * m_data->columns.size());
-    m_data->bytes.reserve(bytes);
+    m_data->bytes.resize(qMax(m_data->bytes.size(), bytes));
 }
 
 SqlResult::RowWriter SqlResult::beginRow()
@@ -55,6 +55,7 @@ void SqlResult::squeeze()
     // A quarter unused is kept: squeezing copies.
     if (m_data->cells.capacity() - m_data->cells.size() > m_data->cells.capacity() / 4)
         m_data->cells.squeeze();
+    m_data->bytes.resize(m_data->bytesUsed);
     if (m_data->bytes.capacity() - m_data->bytes.size() > m_data->bytes.capacity() / 4)
         m_data->bytes.squeeze();
 }
@@ -81,18 +82,18 @@ void SqlResult::RowWriter::appendBytes(SqlRow::Cell::Kind kind, const char *byte
     if (!cell)
         return;
     cell->kind = kind;
-    cell->offset = m_data->bytes.size();
+    cell->offset = m_data->bytesUsed;
     cell->size = qint32(size);
     if (size <= 0)
         return;
-    // Grown by doubling and written in place: the general append costs more
-    // than the copy of a short text.
+    // Grown by doubling ahead of the texts and written in place: an append
+    // per text costs more than the copy of a short one.
     QByteArray &buffer = m_data->bytes;
-    const qsizetype at = buffer.size();
-    if (buffer.capacity() - at < size)
-        buffer.reserve(qMax(at + size, qMax(2 * buffer.capacity(), qsizetype(4096))));
-    buffer.resize(at + size);
-    std::memcpy(buffer.data() + at, bytes, size_t(size));
+    const qsizetype end = m_data->bytesUsed + size;
+    if (end > buffer.size())
+        buffer.resize(qMax(end, qMax(2 * buffer.size(), qsizetype(4096))));
+    std::memcpy(buffer.data() + m_data->bytesUsed, bytes, size_t(size));
+    m_data->bytesUsed = end;
 }
 
 void SqlResult::RowWriter::appendText(const char *utf8, qsizetype size)

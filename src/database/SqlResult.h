@@ -128,7 +128,7 @@ public:
     [[nodiscard]] RowWriter beginRow();
     // Gives back what was reserved and is left unused, when that is much.
     void squeeze();
-    [[nodiscard]] qsizetype bytesSize() const { return m_data ? m_data->bytes.size() : 0; }
+    [[nodiscard]] qsizetype bytesSize() const { return m_data ? m_data->bytesUsed : 0; }
 
 private:
     QExplicitlySharedDataPointer<SqlRow::Data> m_data;

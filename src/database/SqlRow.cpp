@@ -17,6 +17,17 @@ QString cellText(const SqlRow::Data &data, const SqlRow::Cell &cell)
     return QString::fromUtf8(data.bytes.constData() + cell.offset, cell.size);
 }
 
+// The text is moved into the variant: QVariant(const QString &) would take a
+// reference to the new text and the temporary drop it again, two atomic
+// operations per text read. A null QString is copied with none, and the
+// variant holds it in its own storage, not shared with anything yet.
+QVariant textVariant(const SqlRow::Data &data, const SqlRow::Cell &cell)
+{
+    QVariant variant{QString()};
+    *static_cast<QString *>(const_cast<void *>(variant.constData())) = cellText(data, cell);
+    return variant;
+}
+
 // Column names are short: eight bytes at a time beats a call to a general
 // comparison.
 bool sameChars(const QChar *a, const QChar *b, qsizetype size)
@@ -44,7 +55,7 @@ QVariant cellValue(const SqlRow::Data &data, const SqlRow::Cell &cell)
     case SqlRow::Cell::Kind::Real:
         return QVariant(cell.real);
     case SqlRow::Cell::Kind::Text:
-        return QVariant(cellText(data, cell));
+        return textVariant(data, cell);
     case SqlRow::Cell::Kind::Blob:
         // The engine gives no bytes for an empty blob: it reads as a null array.
         return cell.size == 0 ? QVariant(QByteArray())
@@ -139,7 +150,7 @@ QVariant SqlRow::valueAt(qsizetype column) const
     case Cell::Kind::Text: {
         // A text that is no date stays the text it is.
         const QDateTime date = SqlDates::fromEngineText(cellText(*m_data, cell));
-        return date.isValid() ? QVariant(date) : QVariant(cellText(*m_data, cell));
+        return date.isValid() ? QVariant(date) : textVariant(*m_data, cell);
     }
     default:
         return cellValue(*m_data, cell);

@@ -47,7 +47,9 @@ public:
         QList<qint32> lookupSlots;
         // Row after row, columns.size() cells each.
         QList<Cell> cells;
+        // While filling, sized ahead and filled up to bytesUsed.
         QByteArray bytes;
+        qsizetype bytesUsed = 0;
         // Values handed in that are none of the engine's kinds, kept as given.
         QVariantList variants;
 
