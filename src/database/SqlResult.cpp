@@ -16,6 +16,15 @@ SqlRow SqlResult::at(qsizetype row) const
     return SqlRow(QExplicitlySharedDataPointer<const SqlRow::Data>(m_data.data()), row);
 }
 
+const SqlRow &SqlResult::seat(SqlRow &row, qsizetype index) const
+{
+    Q_ASSERT(index >= 0 && index < m_rows);
+    if (row.m_data.data() != m_data.data())
+        row.m_data = QExplicitlySharedDataPointer<const SqlRow::Data>(m_data.data());
+    row.m_row = index;
+    return row;
+}
+
 QList<QVariantMap> SqlResult::toMaps() const
 {
     QList<QVariantMap> maps;

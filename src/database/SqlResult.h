@@ -18,21 +18,25 @@ namespace qtx {
 class SqlResult
 {
 public:
+    // Walks the rows through one row it keeps and moves along, so a walk
+    // takes one reference to the result, not one per row: a reference from
+    // operator* is valid until the iterator moves (copy the row to keep it).
     class const_iterator
     {
     public:
-        using iterator_category = std::random_access_iterator_tag;
+        using iterator_category = std::input_iterator_tag;
         using value_type = SqlRow;
         using difference_type = qsizetype;
-        using pointer = void;
-        using reference = SqlRow;
+        using pointer = const SqlRow *;
+        using reference = const SqlRow &;
 
         const_iterator() = default;
         const_iterator(const SqlResult *result, qsizetype row)
             : m_result(result)
             , m_row(row)
         { }
-        [[nodiscard]] SqlRow operator*() const { return m_result->at(m_row); }
+        [[nodiscard]] const SqlRow &operator*() const { return m_result->seat(m_current, m_row); }
+        [[nodiscard]] const SqlRow *operator->() const { return &**this; }
         const_iterator &operator++()
         {
             ++m_row;
@@ -65,6 +69,7 @@ public:
     private:
         const SqlResult *m_result = nullptr;
         qsizetype m_row = 0;
+        mutable SqlRow m_current;
     };
     using iterator = const_iterator;
     using value_type = SqlRow;
@@ -131,6 +136,8 @@ public:
     [[nodiscard]] qsizetype bytesSize() const { return m_data ? m_data->bytesUsed : 0; }
 
 private:
+    const SqlRow &seat(SqlRow &row, qsizetype index) const;
+
     QExplicitlySharedDataPointer<SqlRow::Data> m_data;
     qsizetype m_rows = 0;
 };

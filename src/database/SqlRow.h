@@ -84,6 +84,8 @@ public:
     [[nodiscard]] bool isNull(const QString &column) const;
 
 private:
+    friend class SqlResult;
+
     [[nodiscard]] qsizetype indexOf(const QString &column) const;
     // The typed reads: fast(cell, isDateColumn) where the stored kind fits,
     // else convert(valueAt(column)).
