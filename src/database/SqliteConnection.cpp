@@ -17,6 +17,11 @@ namespace {
 // Enough for every statement text the application keeps; dynamic texts
 // (search criteria) would otherwise grow the cache without bound.
 constexpr qsizetype STATEMENT_CACHE_LIMIT = 256;
+// A statement's last result is reserved for its next up to this size: beyond
+// it the copies of a growing buffer are few against the rows, and a huge
+// result once does not make every later run of the statement reserve as much.
+constexpr qsizetype RESERVED_ROWS_LIMIT = 65536;
+constexpr qsizetype RESERVED_BYTES_LIMIT = 16 * 1024 * 1024;
 
 QString errorText(sqlite3 *db)
 {
@@ -388,7 +393,8 @@ bool SqliteConnection::query(const QString &sql, const QStringList &names, const
 
     SqlResult result(keys, isDate);
     if (rows)
-        result.reserve(cached->lastRows, cached->lastBytes);
+        result.reserve(
+            qMin(cached->lastRows, RESERVED_ROWS_LIMIT), qMin(cached->lastBytes, RESERVED_BYTES_LIMIT));
     bool ok = true;
     qint64 rowCount = 0;
     qint64 resultBytes = 0;
