@@ -50,7 +50,7 @@ SqlResult::RowWriter SqlResult::beginRow()
     const qsizetype first = cells.size();
     const qsizetype columns = m_data->columns.size();
     if (cells.capacity() - first < columns)
-        cells.reserve(qMax(first + columns, qMax(2 * cells.capacity(), qsizetype(256))));
+        cells.reserve(qMax(first + columns, qMax(2 * cells.capacity(), 4 * columns)));
     // New cells are zeroed, which is a null.
     cells.resize(first + columns);
     SqlRow::Cell *begin = cells.data() + first;
@@ -61,12 +61,18 @@ void SqlResult::squeeze()
 {
     if (!m_data)
         return;
-    // A quarter unused is kept: squeezing copies.
-    if (m_data->cells.capacity() - m_data->cells.size() > m_data->cells.capacity() / 4)
-        m_data->cells.squeeze();
-    m_data->bytes.resize(m_data->bytesUsed);
-    if (m_data->bytes.capacity() - m_data->bytes.size() > m_data->bytes.capacity() / 4)
-        m_data->bytes.squeeze();
+    // Squeezing copies: a quarter unused is kept, and so is a little.
+    const auto worthSqueezing = [](qsizetype capacity, qsizetype size, qsizetype itemBytes) {
+        constexpr qsizetype KEPT_SPARE_BYTES = 1024;
+        return (capacity - size) * itemBytes > qMax(KEPT_SPARE_BYTES, capacity * itemBytes / 4);
+    };
+    QList<SqlRow::Cell> &cells = m_data->cells;
+    if (worthSqueezing(cells.capacity(), cells.size(), qsizetype(sizeof(SqlRow::Cell))))
+        cells.squeeze();
+    QByteArray &bytes = m_data->bytes;
+    bytes.resize(m_data->bytesUsed);
+    if (worthSqueezing(bytes.capacity(), bytes.size(), 1))
+        bytes.squeeze();
 }
 
 void SqlResult::RowWriter::appendInteger(qint64 value)
@@ -100,7 +106,7 @@ void SqlResult::RowWriter::appendBytes(SqlRow::Cell::Kind kind, const char *byte
     QByteArray &buffer = m_data->bytes;
     const qsizetype end = m_data->bytesUsed + size;
     if (end > buffer.size())
-        buffer.resize(qMax(end, qMax(2 * buffer.size(), qsizetype(4096))));
+        buffer.resize(qMax(end, qMax(2 * buffer.size(), qsizetype(256))));
     std::memcpy(buffer.data() + m_data->bytesUsed, bytes, size_t(size));
     m_data->bytesUsed = end;
 }
