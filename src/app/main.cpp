@@ -119,6 +119,7 @@ int main(int argc, char *argv[])
         * qtx::AppSettings::integer(
             u"database/storedSqlSeconds"_s, qtx::Database::DEFAULT_STORED_SQL_BUDGET_MS / 1000);
     database.setStoredSqlLimits(storedSql);
+    // Started as it is made: the database opens meanwhile on its writer thread.
     qtx::Zorvik zorvik(&database, &responder);
     zorvik.isAdminModule = QTX_ADMIN_MODULE;
     // Each screen library registers its own screens; a later registration replaces an earlier one.
@@ -165,7 +166,6 @@ int main(int argc, char *argv[])
     QObject::connect(&zorvik, &qtx::ZorvikMobileApp::startupFinished, &zorvik,
         [&startupFailed](bool shown) { startupFailed = !shown; });
 
-    zorvik.start();
     zorvik.show();
     const int result = QApplication::exec();
     return result == 0 && startupFailed ? 1 : result;

@@ -248,45 +248,64 @@ QDateTime Database::fromJulianDay(double julianDay)
 
 void Database::openConnection(std::function<void(bool, const QString &)> opened)
 {
+    const QString directory = this->directory();
     const QString path = liveFilePath();
+    const Clock *clock = m_clock;
     Q_EMIT fileOpened();
-    if (!QDir().mkpath(directory())) {
-        opened(false, u"cannot create the directory %1"_s.arg(directory()));
-        return;
-    }
-    QString error;
-    if (!m_read.open(path, &error)) {
-        opened(false, error);
-        return;
-    }
-    // Every save would fail on such a file, and the journal needs the folder.
-    QFile probe(QDir(directory()).filePath(u".write-probe"_s));
-    const bool folderWritable = probe.open(QIODevice::WriteOnly);
-    probe.remove();
-    if (sqlite3_db_readonly(m_read.handle(), "main") == 1 || !folderWritable) {
-        m_read.close();
-        // In the engine's own words as well, so the start-up advice fits the cause.
-        opened(false,
-            u"%1: the database file %2 or its folder is read-only"_s.arg(
-                QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)), path));
-        return;
-    }
-    m_read.setBusyTimeout(m_readBusyTimeout);
-    m_gate->open(path, this,
-        [opened = std::move(opened)](const WriteResult &result) { opened(result.ok, result.error); });
+    // The file work and the write connection run on the writer thread, so
+    // the window is built meanwhile; only the read connection, which the UI
+    // thread uses, opens here once they are done.
+    WriteGate::OpenSteps steps;
+    steps.before = [directory, clock] {
+        WriteResult result;
+        QString error;
+        if (!recoverLiveJournal(directory, *clock, &error)) {
+            result.ok = false;
+            result.error = error;
+        } else if (!QDir().mkpath(directory)) {
+            result.ok = false;
+            result.error = u"cannot create the directory %1"_s.arg(directory);
+        }
+        return result;
+    };
+    steps.after = [directory, path](SqliteConnection &connection) {
+        WriteResult result;
+        // Every save would fail on such a file, and the journal needs the folder.
+        QFile probe(QDir(directory).filePath(u".write-probe"_s));
+        const bool folderWritable = probe.open(QIODevice::WriteOnly);
+        probe.remove();
+        if (sqlite3_db_readonly(connection.handle(), "main") == 1 || !folderWritable) {
+            result.ok = false;
+            // In the engine's own words as well, so the start-up advice fits the cause.
+            result.error = u"%1: the database file %2 or its folder is read-only"_s.arg(
+                QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)), path);
+        }
+        return result;
+    };
+    m_gate->open(
+        path, this,
+        [this, path, opened = std::move(opened)](const WriteResult &result) {
+            if (!result.ok) {
+                opened(false, result.error);
+                return;
+            }
+            QString error;
+            if (!m_read.open(path, &error)) {
+                opened(false, error);
+                return;
+            }
+            m_read.setBusyTimeout(m_readBusyTimeout);
+            opened(true, QString());
+        },
+        std::move(steps));
 }
 
 void Database::init(DatabaseResponder *responder)
 {
     m_initResponder = responder;
     log().info(u"init: Opening Database Connection"_s);
-    QString recoveryError;
-    if (!recoverLiveJournal(&recoveryError)) {
-        log().fatal(u"Database Initialization error. message={0}"_s, recoveryError);
-        if (m_initResponder)
-            m_initResponder->dispatchEvent(DatabaseEvent::error(recoveryError));
-        return;
-    }
+    // Whatever the outcome, it reaches the responder from the event loop,
+    // never before this returns: the caller may still be building its window.
     openConnection([this](bool ok, const QString &message) {
         if (!ok) {
             log().fatal(u"Database Initialization error. message={0}"_s, message);
@@ -820,16 +839,27 @@ bool Database::removeFile(const QString &path, QString *error)
 
 QString Database::keptFilePath() const
 {
-    const QString stamp = m_clock->now().toUTC().toString(u"yyyyMMdd_HHmmss"_s);
-    QString kept = fileIn(KEPT_FILE_PREFIX) + stamp + u".db"_s;
+    return keptFilePath(directory(), *m_clock);
+}
+
+QString Database::keptFilePath(const QString &directory, const Clock &clock)
+{
+    const QString stamp = clock.now().toUTC().toString(u"yyyyMMdd_HHmmss"_s);
+    const QString prefix = QDir(directory).filePath(KEPT_FILE_PREFIX);
+    QString kept = prefix + stamp + u".db"_s;
     for (int n = 2; QFile::exists(kept) || QFile::exists(journalPath(kept)); ++n)
-        kept = fileIn(KEPT_FILE_PREFIX) + stamp + u"_%1.db"_s.arg(n);
+        kept = prefix + stamp + u"_%1.db"_s.arg(n);
     return kept;
 }
 
 QString Database::keepAside(const QString &path, QString *error)
 {
-    const QString kept = keptFilePath();
+    return keepAside(directory(), *m_clock, path, error);
+}
+
+QString Database::keepAside(const QString &directory, const Clock &clock, const QString &path, QString *error)
+{
+    const QString kept = keptFilePath(directory, clock);
     QString reason;
     if (!moveFile(path, kept, &reason)) {
         setError(error, reason);
@@ -945,9 +975,9 @@ JournalPlayback playJournalOnCopy(const QString &file, const QString &copy, QStr
 
 } // namespace
 
-bool Database::recoverLiveJournal(QString *error)
+bool Database::recoverLiveJournal(const QString &directory, const Clock &clock, QString *error)
 {
-    const QString live = liveFilePath();
+    const QString live = QDir(directory).filePath(LIVE_FILE);
     const QString journal = journalPath(live);
     if (!QFile::exists(journal))
         return true;
@@ -970,7 +1000,7 @@ bool Database::recoverLiveJournal(QString *error)
         return false;
     }
     QString keptError;
-    const QString kept = keepAside(live, &keptError);
+    const QString kept = keepAside(directory, clock, live, &keptError);
     if (kept.isEmpty()) {
         setError(error, keptError);
         return false;

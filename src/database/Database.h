@@ -244,7 +244,12 @@ private:
     static bool checkFile(const QString &path, bool withIntegrityCheck, QString *error);
     // A journal found beside the live file at start: played back on a copy,
     // which replaces the file only when it still holds what the file held.
-    bool recoverLiveJournal(QString *error);
+    // Touches files only, so it runs on the writer thread.
+    static bool recoverLiveJournal(const QString &directory, const Clock &clock, QString *error);
+    // keepAside and keptFilePath for any thread, in the given directory.
+    [[nodiscard]] static QString keepAside(
+        const QString &directory, const Clock &clock, const QString &path, QString *error);
+    [[nodiscard]] static QString keptFilePath(const QString &directory, const Clock &clock);
 
     QString m_directory; // empty: the storage directory
     StatementLimits m_storedSqlLimits{DEFAULT_STORED_SQL_BUDGET_MS, DEFAULT_STORED_SQL_MAX_LENGTH,

@@ -126,19 +126,29 @@ void WriteGate::submitTask(Task task, QObject *context, Callback done)
     enqueue(std::move(job));
 }
 
-void WriteGate::open(const QString &path, QObject *context, Callback done)
+void WriteGate::open(const QString &path, QObject *context, Callback done, OpenSteps steps)
 {
     auto job = std::make_unique<Job>();
     job->id = registerCallback(context, std::move(done));
-    job->task = [path](SqliteConnection &connection) {
+    job->task = [path, steps = std::move(steps)](SqliteConnection &connection) {
         WriteResult result;
         connection.close();
+        if (steps.before) {
+            result = steps.before();
+            if (!result.ok)
+                return result;
+        }
         QString error;
         if (!connection.open(path, &error)) {
             result.ok = false;
             result.error = error;
-        } else {
-            connection.setBusyTimeout(WRITE_BUSY_TIMEOUT_MS);
+            return result;
+        }
+        connection.setBusyTimeout(WRITE_BUSY_TIMEOUT_MS);
+        if (steps.after) {
+            result = steps.after(connection);
+            if (!result.ok)
+                connection.close();
         }
         return result;
     };

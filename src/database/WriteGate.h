@@ -76,8 +76,15 @@ public:
     void submitStatement(SqlStatement statement, QObject *context, Callback done);
     // Any work on the write connection, in queue order.
     void submitTask(Task task, QObject *context, Callback done);
+    // Work on the writer thread around an open: `before` runs first (a
+    // failure there ends the job with the connection closed), `after` on the
+    // open connection (a failure closes it again).
+    struct OpenSteps {
+        std::function<WriteResult()> before;
+        Task after;
+    };
     // (Re)opens the write connection on a file, in queue order.
-    void open(const QString &path, QObject *context, Callback done);
+    void open(const QString &path, QObject *context, Callback done, OpenSteps steps = {});
 
     void acquire(QObject *context, std::function<void()> granted);
     // Blocks the calling thread until the gate is held; false on time-out.

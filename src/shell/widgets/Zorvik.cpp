@@ -11,6 +11,9 @@ namespace qtx {
 Zorvik::Zorvik(Database *db, DatabaseResponder *responder, QWidget *parent)
     : ZorvikMobileApp(db, responder, parent)
 {
+    // Started first: the database opens on its writer thread while the fonts
+    // and the style rules are installed and the window is built.
+    start();
     installStyles(densityClassFor(QGuiApplication::primaryScreen()));
     // Qt resizes the window to the area the soft keyboard leaves on the mobile platforms.
 }

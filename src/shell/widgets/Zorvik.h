@@ -6,9 +6,10 @@ class QScreen;
 
 namespace qtx {
 
-// The main application class: it chooses the density class from the screen
-// before anything is laid out and installs the embedded fonts and the style
-// rules, once per process.
+// The main application class: it starts at once (log file, database
+// opening), then chooses the density class from the screen before anything
+// is laid out and installs the embedded fonts and the style rules, once per
+// process.
 class Zorvik : public ZorvikMobileApp
 {
     Q_OBJECT

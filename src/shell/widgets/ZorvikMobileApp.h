@@ -44,7 +44,9 @@ public:
     void registerView(const QString &name, QtxViewNavigator::Factory factory);
 
     // Initialise and creation complete: log file, first log line, locale
-    // chain, database opening. The log directory defaults to the storage directory.
+    // chain, database opening. The log directory defaults to the storage
+    // directory. The database opens on its writer thread and its outcome
+    // arrives from the event loop, so the window can be built meanwhile.
     void start(const QString &logDirectory = {});
     // Application complete; runs by itself after the first show.
     void applicationComplete();
