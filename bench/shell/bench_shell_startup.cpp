@@ -1,6 +1,9 @@
 // Cold start to the first screen shown, in fresh processes, offscreen: the
 // application on an empty storage directory and on one with an enrolled
-// user, beside a bare Qt Widgets window started the same way.
+// user, beside a bare Qt Widgets window started the same way. The three run
+// in turn, round after round, and each application start is set against the
+// bare window of its own round, so the ratios hold while the machine's speed
+// drifts.
 
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
@@ -20,7 +23,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int RUNS = 20;
+constexpr int ROUNDS = 30;
 
 // The bare window: shown, then gone once it has been laid out and painted.
 int runBareWindow(int argc, char *argv[])
@@ -61,11 +64,38 @@ double timedRun(const QString &program, const QStringList &arguments, const QStr
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
-double median(QList<double> values)
+struct Spread {
+    double min = 0;
+    double median = 0;
+    double max = 0;
+};
+
+Spread spreadOf(QList<double> values)
 {
     std::sort(values.begin(), values.end());
     const qsizetype n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return {values.first(), n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2, values.last()};
+}
+
+QList<double> ratios(const QList<double> &times, const QList<double> &bare)
+{
+    QList<double> out;
+    for (qsizetype i = 0; i < times.size(); ++i)
+        out << times[i] / bare[i];
+    return out;
+}
+
+void printTimes(const char *label, const QList<double> &times)
+{
+    const Spread s = spreadOf(times);
+    std::printf("  %-32s %8.1f %8.1f %8.1f ms\n", label, s.min, s.median, s.max);
+}
+
+void printRatios(const QList<double> &times, const QList<double> &bare)
+{
+    const Spread s = spreadOf(ratios(times, bare));
+    std::printf(
+        "    %-30s %7.2fx %7.2fx %7.2fx\n", "to the bare window, pair by pair", s.min, s.median, s.max);
 }
 
 bool enrol(const QString &directory)
@@ -112,22 +142,23 @@ int main(int argc, char *argv[])
     }
 
     QList<double> bare, empty, withUser;
-    for (int i = 0; i < RUNS; ++i) {
+    for (int i = 0; i < ROUNDS; ++i) {
         bare << timedRun(self, {u"--bare"_s}, {});
+        withUser << timedRun(zorvik, appArgs, enrolled.path());
         QTemporaryDir fresh; // every start on an empty storage directory
         empty << timedRun(zorvik, appArgs, fresh.path());
-        withUser << timedRun(zorvik, appArgs, enrolled.path());
     }
     for (const auto *list : {&bare, &empty, &withUser}) {
         if (std::any_of(list->cbegin(), list->cend(), [](double v) { return v < 0; }))
             return 1;
     }
-    const double bareMedian = median(bare);
-    std::printf("cold start to first screen, offscreen, median of %d processes\n", RUNS);
-    std::printf("  bare Qt Widgets window          %8.1f ms\n", bareMedian);
-    std::printf("  application, empty storage      %8.1f ms  (%.2fx bare; creates the database)\n",
-        median(empty), median(empty) / bareMedian);
-    std::printf("  application, enrolled user      %8.1f ms  (%.2fx bare)\n", median(withUser),
-        median(withUser) / bareMedian);
+    std::printf("cold start to the first screen, offscreen, 800x600, %d rounds\n", ROUNDS);
+    std::printf("  %-32s %8s %8s %8s\n", "", "min", "median", "max");
+    printTimes("bare Qt Widgets window", bare);
+    printTimes("application, enrolled user", withUser);
+    printRatios(withUser, bare);
+    printTimes("application, empty storage", empty);
+    printRatios(empty, bare);
+    std::printf("  (the empty storage's start creates the database)\n");
     return 0;
 }

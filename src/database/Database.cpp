@@ -11,7 +11,6 @@
 #include "platform/core/Clock.h"
 #include "platform/core/StorageError.h"
 #include "platform/core/StoragePaths.h"
-#include "platform/events/EventTarget.h"
 #include "platform/log/Logger.h"
 
 #include <QCoreApplication>
@@ -279,8 +278,13 @@ void Database::openConnection(std::function<void(bool, const QString &)> opened)
             // In the engine's own words as well, so the start-up advice fits the cause.
             result.error = u"%1: the database file %2 or its folder is read-only"_s.arg(
                 QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)), path);
+            return result;
         }
-        return result;
+        // The application's own tables, in the same job: the first screen
+        // needs them, and a round trip through the UI thread would make it wait.
+        Transaction tables = userTables();
+        tables.addStatement(SQL_CREATE_DDL_STORAGE);
+        return WriteGate::runTransaction(connection, tables);
     };
     m_gate->open(
         path, this,
@@ -315,28 +319,22 @@ void Database::init(DatabaseResponder *responder)
                 m_initResponder->dispatchEvent(DatabaseEvent::error(message));
             return;
         }
-        auto listener = std::make_shared<EventTarget::ListenerId>();
-        queueUserTables();
-        *listener = EventTarget::listen<DatabaseTransactionManagerEvent>(m_transactionManager,
-            QString(DatabaseTransactionManagerEvent::PROCESSING_COMPLETE), this,
-            [this, listener](const DatabaseTransactionManagerEvent &) {
-                EventTarget::removeEventListener(m_transactionManager, *listener);
-                if (m_initResponder)
-                    m_initResponder->dispatchEvent(DatabaseEvent::result(QString(TABLES_CREATED)));
-            });
-        Transaction ddl;
-        ddl.addStatement(SQL_CREATE_DDL_STORAGE);
-        ddl.tables = {u"ddl_storage"_s};
-        m_transactions->append(ddl);
+        if (m_initResponder)
+            m_initResponder->dispatchEvent(DatabaseEvent::result(QString(TABLES_CREATED)));
     });
 }
 
-void Database::queueUserTables()
+Transaction Database::userTables()
 {
     Transaction tables;
     tables.addStatement(SQL_CREATE_USERS).addStatement(SQL_CREATE_DUAL).addStatement(SQL_SEED_DUAL);
     tables.tables = {u"users"_s, u"dual"_s};
-    m_transactions->append(tables);
+    return tables;
+}
+
+void Database::queueUserTables()
+{
+    m_transactions->append(userTables());
 }
 
 SqlResult Database::executeQuery(

@@ -235,6 +235,7 @@ private:
     void openConnection(std::function<void(bool ok, const QString &message)> opened);
     SqlResult read(const QString &sql, const QStringList &names, const QVariantList &values, bool catchErrors,
         const StatementLimits *limits);
+    static Transaction userTables();
     void queueUserTables();
     void attemptSwapCopy();
     void onSwapAttempt(const WriteResult &result);

@@ -97,6 +97,10 @@ public:
     // How many jobs were ever submitted; a change means something was queued.
     [[nodiscard]] quint64 submittedJobs() const { return m_nextId - 1; }
 
+    // A whole transaction on the connection, as a job runs it; for work that
+    // already runs on the writer thread (OpenSteps).
+    static WriteResult runTransaction(SqliteConnection &connection, Transaction &transaction);
+
     // Nothing queued, nothing running, every completion delivered.
     [[nodiscard]] bool isIdle() const { return m_outstanding == 0; }
     // Spins the event loop until idle (or the time-out); for tests and shutdown.
@@ -112,7 +116,6 @@ private:
     quint64 registerCallback(QObject *context, Callback done);
     void deliver(quint64 id, const WriteResult &result);
     void workerLoop();
-    static WriteResult runTransaction(SqliteConnection &connection, Transaction &transaction);
     // Runs every statement of the transaction on the open transaction; false
     // when the transaction ended before the statements did.
     static bool runStatements(

@@ -177,7 +177,11 @@ void ZorvikMobileApp::applicationComplete()
 
     // Ahead of every other key listener, the screens' included.
     qApp->installEventFilter(this);
-    chooseFirstScreenWhenReady();
+    // In the next turn, even when the database is already open: the window's
+    // first paint, which comes before it, would otherwise show the first
+    // screen before its layouts have shown its children (they do so a turn
+    // after they are added).
+    QTimer::singleShot(0, this, [this] { chooseFirstScreenWhenReady(); });
 }
 
 void ZorvikMobileApp::onInitResult(const DatabaseEvent &)
