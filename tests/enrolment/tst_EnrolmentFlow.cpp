@@ -173,8 +173,9 @@ void tst_EnrolmentFlow::enrolSetPinRestartAndLogInWithThePin()
         Device device(m_storage->path());
         QTRY_COMPARE(device.screen(), QString(ScreenNames::ACTIVATION_VIEW));
         auto *activation = device.view<QTXActivationView>();
-        // The device language, matched to the table, is chosen already.
-        QCOMPARE(activation->languageDropDown()->shownText(), u"English"_s);
+        // The device language, matched to the table, is chosen already: the list shows it
+        // once the screen's first commit has run, as a person sees it.
+        QTRY_COMPARE(activation->languageDropDown()->shownText(), u"English"_s);
         QVERIFY(activation->codeField()->nativeInput()->echoMode() == QLineEdit::Password);
         activate(device, u"  "_s + QString::fromLatin1(CODE) + u" "_s);
         QCOMPARE(device.carrier().value(u"code"_s).toString(), QString::fromLatin1(CODE));
@@ -252,7 +253,7 @@ void tst_EnrolmentFlow::deviceLanguageIsPreselectedAndAChoiceTakesOver()
     QTRY_COMPARE(device.screen(), QString(ScreenNames::ACTIVATION_VIEW));
     auto *activation = device.view<QTXActivationView>();
     QTXLabelledMobileDropDown *dropDown = activation->languageDropDown();
-    QCOMPARE(dropDown->shownText(), shown);
+    QTRY_COMPARE(dropDown->shownText(), shown);
     // Choosing Hebrew (the eighth row) makes it the interface language at once.
     QTest::mouseClick(dropDown, Qt::LeftButton, {}, QPoint(20, dropDown->captionRoom() + 10));
     MobileMenu *menu = dropDown->dropDownMenu();
