@@ -230,7 +230,7 @@ int main(int argc, char *argv[])
     NorvanHolder::setLanguage(u"en_US"_s);
     QtxViewNavigator nav;
     nav.setTransitionDuration(0);
-    nav.registerView(QString(ScreenNames::HOME_VIEW), [] { return new QTXHomeView; });
+    nav.registerView(QString(ScreenNames::HOME_VIEW), [&db] { return new QTXHomeView(db); });
     nav.resize(360, 640);
     nav.show();
     PaintWatch watch;

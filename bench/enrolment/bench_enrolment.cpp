@@ -51,7 +51,7 @@ struct Device {
     {
         NorvanHolder::follow(db);
         PlaceholderScreens::registerScreens(app);
-        EnrolmentScreens::registerScreens(app);
+        EnrolmentScreens::registerScreens(app, db);
         app.resize(1024, 768);
         app.start(directory);
         app.show();

@@ -124,7 +124,7 @@ int main(int argc, char *argv[])
     zorvik.isAdminModule = QTX_ADMIN_MODULE;
     // Each screen library registers its own screens; a later registration replaces an earlier one.
     qtx::PlaceholderScreens::registerScreens(zorvik);
-    qtx::EnrolmentScreens::registerScreens(zorvik,
+    qtx::EnrolmentScreens::registerScreens(zorvik, database,
         {.downloadHost
             = QUrl(qtx::AppSettings::text(QString(qtx::ReportFontDownload::SETTING_DOWNLOAD_HOST)))});
 

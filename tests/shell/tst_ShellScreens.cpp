@@ -351,14 +351,14 @@ void tst_ShellScreens::enrolmentScreensFitTheirTexts()
     nav.setTransitionDuration(0);
     const QVariantMap initial{{u"mode"_s, u"INITIAL"_s}, {u"url"_s, u"https://sync.example.org/amf"_s}};
     const QVariantMap verify{{u"mode"_s, u"VERIFY"_s}, {u"username"_s, u"JDOE"_s}};
-    nav.registerView(u"activation"_s, [] { return new QTXActivationView; });
-    nav.registerView(u"login"_s, [] { return new QTXInitialLoginView; });
-    nav.registerView(u"setPin"_s, [] { return new QTXSetPinView(1000); });
-    nav.registerView(u"pinLogin"_s, [] { return new LoginView(Clock::system()); });
+    nav.registerView(u"activation"_s, [&db] { return new QTXActivationView(db); });
+    nav.registerView(u"login"_s, [&db] { return new QTXInitialLoginView(db); });
+    nav.registerView(u"setPin"_s, [&db] { return new QTXSetPinView(db, 1000); });
+    nav.registerView(u"pinLogin"_s, [&db] { return new LoginView(db, Clock::system()); });
     nav.registerView(u"reportInstall"_s, [] { return new ReportDownloader; });
-    nav.registerView(u"home"_s, [] { return new QTXHomeView; });
-    nav.registerView(u"contactSupport"_s, [] { return new QTXContactSupportView; });
-    nav.registerView(u"sync"_s, [] { return new QTXSynchronizeView; });
+    nav.registerView(u"home"_s, [&db] { return new QTXHomeView(db); });
+    nav.registerView(u"contactSupport"_s, [&db] { return new QTXContactSupportView(db); });
+    nav.registerView(u"sync"_s, [&db] { return new QTXSynchronizeView(db); });
     test::RecordingFileChooser files;
     nav.registerView(
         u"admin"_s, [&db, &files] { return new QTXAdminLoginView(db, AdminServerList::delivered(), files); });
@@ -531,8 +531,8 @@ void tst_ShellScreens::homeAndAlertListFitTheirTexts()
 
     QtxViewNavigator nav;
     nav.setTransitionDuration(0);
-    nav.registerView(QString(ScreenNames::HOME_VIEW), [] { return new QTXHomeView; });
-    nav.registerView(QString(ScreenNames::ALERT_DETAIL_VIEW), [] { return new ZVAlertDetailView; });
+    nav.registerView(QString(ScreenNames::HOME_VIEW), [&db] { return new QTXHomeView(db); });
+    nav.registerView(QString(ScreenNames::ALERT_DETAIL_VIEW), [&db] { return new ZVAlertDetailView(db); });
     nav.resize(size);
     nav.show();
 

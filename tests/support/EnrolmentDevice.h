@@ -56,7 +56,7 @@ struct EnrolmentDevice {
         app.isAdminModule = start.adminModule;
         db.setExitHandler([this] { ++exitRequests; });
         PlaceholderScreens::registerScreens(app);
-        EnrolmentScreens::registerScreens(app, options);
+        EnrolmentScreens::registerScreens(app, db, options);
         app.resize(start.size);
         app.start(directory);
         app.show();

@@ -21,12 +21,11 @@
 #include "platform/ui/FileChooser.h"
 #include "shell/ScreenNames.h"
 #include "shell/widgets/ZorvikMobileApp.h"
-#include "state/NorvanHolder.h"
 #include "sync/ResumableDownloaderClient.h"
 
 namespace qtx {
 
-void EnrolmentScreens::registerScreens(ZorvikMobileApp &app, const Options &options)
+void EnrolmentScreens::registerScreens(ZorvikMobileApp &app, Database &database, const Options &options)
 {
     const Clock *clock = options.clock ? options.clock : &Clock::system();
     QNetworkAccessManager *network = options.network;
@@ -34,28 +33,29 @@ void EnrolmentScreens::registerScreens(ZorvikMobileApp &app, const Options &opti
     for (const QTXActivationView::Language &language : QTXActivationView::languages())
         locales.append(QString(language.locale));
     app.setSelectableLocales(locales);
+    Database *db = &database;
     app.registerView(
-        QString(ScreenNames::ACTIVATION_VIEW), [network] { return new QTXActivationView(network); });
+        QString(ScreenNames::ACTIVATION_VIEW), [db, network] { return new QTXActivationView(*db, network); });
     app.registerView(QString(ScreenNames::INITIAL_LOGIN_VIEW),
-        [tick = options.lockoutTickMs, network] { return new QTXInitialLoginView(tick, network); });
+        [db, tick = options.lockoutTickMs, network] { return new QTXInitialLoginView(*db, tick, network); });
     app.registerView(QString(ScreenNames::SET_PIN_VIEW),
-        [iterations = options.pinIterations] { return new QTXSetPinView(iterations); });
-    app.registerView(QString(ScreenNames::LOGIN_VIEW), [clock] { return new LoginView(*clock); });
+        [db, iterations = options.pinIterations] { return new QTXSetPinView(*db, iterations); });
+    app.registerView(QString(ScreenNames::LOGIN_VIEW), [db, clock] { return new LoginView(*db, *clock); });
     app.registerView(QString(ScreenNames::REPORT_DOWNLOADER), [] { return new ReportDownloader; });
-    app.registerView(QString(ScreenNames::HOME_VIEW), [] { return new QTXHomeView; });
-    app.registerView(QString(ScreenNames::CONTACT_SUPPORT_VIEW), [] { return new QTXContactSupportView; });
-    app.registerView(QString(ScreenNames::SYNCHRONIZE_VIEW),
-        [network, installer = options.installer] { return new QTXSynchronizeView(network, installer); });
-    app.registerView(QString(ScreenNames::ALERT_DETAIL_VIEW), [] { return new ZVAlertDetailView; });
+    app.registerView(QString(ScreenNames::HOME_VIEW), [db] { return new QTXHomeView(*db); });
+    app.registerView(
+        QString(ScreenNames::CONTACT_SUPPORT_VIEW), [db] { return new QTXContactSupportView(*db); });
+    app.registerView(QString(ScreenNames::SYNCHRONIZE_VIEW), [db, network, installer = options.installer] {
+        return new QTXSynchronizeView(*db, network, installer);
+    });
+    app.registerView(QString(ScreenNames::ALERT_DETAIL_VIEW), [db] { return new ZVAlertDetailView(*db); });
     // The settings are read at each opening, so a changed settings.ini counts without a restart.
-    app.registerView(QString(ScreenNames::ADMIN_PAGE), [clock] {
-        return new AdminPage(
-            *NorvanHolder::getDatabase(), AppSettings::text(QString(QueryPagePassword::SETTING)), *clock);
+    app.registerView(QString(ScreenNames::ADMIN_PAGE), [db, clock] {
+        return new AdminPage(*db, AppSettings::text(QString(QueryPagePassword::SETTING)), *clock);
     });
     FileChooser *files = options.fileChooser ? options.fileChooser : &FileChooser::system();
-    app.registerView(QString(ScreenNames::ADMIN_LOGIN_VIEW), [files, network] {
-        return new QTXAdminLoginView(
-            *NorvanHolder::getDatabase(), AdminServerList::fromSettings(), *files, network);
+    app.registerView(QString(ScreenNames::ADMIN_LOGIN_VIEW), [db, files, network] {
+        return new QTXAdminLoginView(*db, AdminServerList::fromSettings(), *files, network);
     });
 
     // The font download lives as long as the application, so it outlives the window that started it.
@@ -66,8 +66,8 @@ void EnrolmentScreens::registerScreens(ZorvikMobileApp &app, const Options &opti
         auto *downloader = new ResumableDownloaderClient(network ? network : NetworkAccess::manager());
         settings.fontDownload = new ReportFontDownload(options.downloadHost, downloader, &app);
     }
-    app.registerView(QString(ScreenNames::SETTING_VIEW),
-        [settings] { return new QTXSettingView(NorvanHolder::getDatabase(), settings); });
+    app.registerView(
+        QString(ScreenNames::SETTING_VIEW), [db, settings] { return new QTXSettingView(db, settings); });
 }
 
 } // namespace qtx

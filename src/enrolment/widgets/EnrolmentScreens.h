@@ -13,6 +13,7 @@ class QNetworkAccessManager;
 namespace qtx {
 
 class Clock;
+class Database;
 class FileChooser;
 class InstallerPlatform;
 class ZorvikMobileApp;
@@ -42,8 +43,14 @@ public:
 
     EnrolmentScreens() = delete;
 
-    static void registerScreens(ZorvikMobileApp &app, const Options &options);
-    static void registerScreens(ZorvikMobileApp &app) { registerScreens(app, Options{}); }
+    // The screens keep the process's one database for as long as they live: a
+    // restore, a synchronisation's swap or a chosen file replaces its file,
+    // never the object.
+    static void registerScreens(ZorvikMobileApp &app, Database &database, const Options &options);
+    static void registerScreens(ZorvikMobileApp &app, Database &database)
+    {
+        registerScreens(app, database, Options{});
+    }
 };
 
 } // namespace qtx

@@ -14,7 +14,6 @@
 #include "platform/ui/StyleRegistry.h"
 #include "shell/ScreenNames.h"
 #include "shell/widgets/QtxViewNavigator.h"
-#include "state/NorvanHolder.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -32,8 +31,9 @@ QString text(const QString &key)
 }
 } // namespace
 
-LoginView::LoginView(const Clock &clock, QWidget *parent)
+LoginView::LoginView(Database &database, const Clock &clock, QWidget *parent)
     : EnrolmentView({.gap = 20, .topPadding = 150, .centreVertically = false}, parent)
+    , m_database(database)
     , m_clock(clock)
     , m_delay(clock)
 {
@@ -46,7 +46,7 @@ LoginView::~LoginView() = default;
 
 void LoginView::readUser()
 {
-    if (const std::optional<StoredUser> user = StoredUser::read(NorvanHolder::getDatabase()))
+    if (const std::optional<StoredUser> user = StoredUser::read(&m_database))
         m_stored = *user;
 }
 

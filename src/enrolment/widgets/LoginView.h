@@ -9,6 +9,7 @@
 namespace qtx {
 
 class Clock;
+class Database;
 class LabelledLabel;
 class QTXFormTiLabelled;
 class QTXIconBtn;
@@ -22,7 +23,7 @@ class LoginView : public EnrolmentView
     Q_OBJECT
 
 public:
-    explicit LoginView(const Clock &clock, QWidget *parent = nullptr);
+    explicit LoginView(Database &database, const Clock &clock, QWidget *parent = nullptr);
     ~LoginView() override;
 
     [[nodiscard]] LabelledLabel *lastSyncLabel() const { return m_lastSync; }
@@ -43,6 +44,7 @@ private:
     void changeUser();
     void showWait();
 
+    Database &m_database;
     const Clock &m_clock;
     StoredUser m_stored;
     LabelledLabel *m_lastSync = nullptr;

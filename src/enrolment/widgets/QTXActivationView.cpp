@@ -68,8 +68,9 @@ const QList<QTXActivationView::Language> &QTXActivationView::languages()
     return table;
 }
 
-QTXActivationView::QTXActivationView(QNetworkAccessManager *network, QWidget *parent)
+QTXActivationView::QTXActivationView(Database &database, QNetworkAccessManager *network, QWidget *parent)
     : EnrolmentView({.gap = 50, .topPadding = 50, .centreVertically = true, .fixedColumn = true}, parent)
+    , m_database(database)
     , m_network(network)
 {
     setObjectName(u"QTXActivationView"_s);
@@ -112,7 +113,7 @@ void QTXActivationView::createForm()
     connect(m_activate, &QAbstractButton::clicked, this, [this] { activate(); });
     column()->addWidget(m_activate);
 
-    m_writer = new DatabaseTransactionManager(NorvanHolder::getDatabase(), true, this);
+    m_writer = new DatabaseTransactionManager(&m_database, true, this);
     selectCurrentLanguage();
 }
 

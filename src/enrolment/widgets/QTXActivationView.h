@@ -8,6 +8,7 @@ class QNetworkAccessManager;
 
 namespace qtx {
 
+class Database;
 class DatabaseTransactionManager;
 class MobileMenuHost;
 class QTXActionButton;
@@ -32,7 +33,8 @@ public:
     };
     static const QList<Language> &languages();
 
-    explicit QTXActivationView(QNetworkAccessManager *network = nullptr, QWidget *parent = nullptr);
+    explicit QTXActivationView(
+        Database &database, QNetworkAccessManager *network = nullptr, QWidget *parent = nullptr);
     ~QTXActivationView() override;
 
     [[nodiscard]] int selectedLanguageIndex() const { return m_languageIndex; }
@@ -54,6 +56,7 @@ private:
     void goOn();
     void stopListening();
 
+    Database &m_database;
     QNetworkAccessManager *m_network;
     QTXLabelledMobileDropDown *m_language = nullptr;
     MobileMenuHost *m_menuHost = nullptr;

@@ -26,9 +26,10 @@ QString text(const QString &key)
 }
 } // namespace
 
-QTXContactSupportView::QTXContactSupportView(QWidget *parent)
+QTXContactSupportView::QTXContactSupportView(Database &database, QWidget *parent)
     : EnrolmentView(
         {.gap = 50, .topPadding = 30, .centreVertically = false, .keepsBackAndHome = true}, parent)
+    , m_database(database)
 {
     setObjectName(u"QTXContactSupportView"_s);
 }
@@ -77,16 +78,11 @@ void QTXContactSupportView::createForm()
 
 void QTXContactSupportView::send()
 {
-    Database *database = NorvanHolder::getDatabase();
-    if (!database) {
-        onFinished(false, text(u"ContactSupportNoDatabase"_s));
-        return;
-    }
     // A request of its own for each tap: the user or the address may have
     // changed since the last one, and only the newest is followed.
     delete m_request;
     m_request
-        = new SupportRequest(*database, QUrl(NorvanHolder::getSyncURL()), NorvanHolder::getUsername(), this);
+        = new SupportRequest(m_database, QUrl(NorvanHolder::getSyncURL()), NorvanHolder::getUsername(), this);
     if (m_timeoutMsForTesting > 0)
         m_request->setRequestTimeoutMsForTesting(m_timeoutMsForTesting);
     connect(m_request, &SupportRequest::finished, this, &QTXContactSupportView::onFinished);

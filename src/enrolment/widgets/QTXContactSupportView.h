@@ -6,6 +6,7 @@
 
 namespace qtx {
 
+class Database;
 class MaterialCheckBox;
 class QTXActionButton;
 class QTXFormTiLabelled;
@@ -22,7 +23,7 @@ class QTXContactSupportView : public EnrolmentView
     Q_OBJECT
 
 public:
-    explicit QTXContactSupportView(QWidget *parent = nullptr);
+    explicit QTXContactSupportView(Database &database, QWidget *parent = nullptr);
     ~QTXContactSupportView() override;
 
     [[nodiscard]] QTXMobileLabeTA *commentInput() const { return m_commentInput; }
@@ -41,6 +42,7 @@ private:
     void send();
     void onFinished(bool sent, const QString &reason);
 
+    Database &m_database;
     QTXMobileLabeTA *m_commentInput = nullptr;
     QTXFormTiLabelled *m_passInput = nullptr;
     MaterialCheckBox *m_ck = nullptr;

@@ -11,7 +11,6 @@
 #include "platform/events/QTXNavigationVO.h"
 #include "platform/events/ZorvikEvents.h"
 #include "platform/i18n/ResourceManager.h"
-#include "platform/log/Logger.h"
 #include "shell/AlertEvent.h"
 #include "shell/ScreenNames.h"
 #include "shell/widgets/BusyIndicatorManager.h"
@@ -27,12 +26,6 @@ using namespace Qt::StringLiterals;
 namespace qtx {
 
 namespace {
-const Logger &log()
-{
-    static const Logger logger(u"org.qtx.enrolment.QTXHomeView"_s);
-    return logger;
-}
-
 constexpr int OPEN_ALERT_DELAY_MS = 150;
 
 bool landscape()
@@ -41,8 +34,9 @@ bool landscape()
 }
 } // namespace
 
-QTXHomeView::QTXHomeView(QWidget *parent)
+QTXHomeView::QTXHomeView(Database &database, QWidget *parent)
     : QTXMobileView(parent)
+    , m_database(database)
 {
     viewAutoOrient = true;
 }
@@ -128,12 +122,7 @@ void QTXHomeView::commitProperties()
 
 void QTXHomeView::loadAlerts()
 {
-    Database *database = NorvanHolder::getDatabase();
-    if (!database) {
-        log().warn(u"loadAlerts:No database, no alerts"_s);
-        return;
-    }
-    const HomeAlerts::Listing listing = HomeAlerts(*database).load(NorvanHolder::getLanguage());
+    const HomeAlerts::Listing listing = HomeAlerts(m_database).load(NorvanHolder::getLanguage());
     if (!listing.hasDefinitions) {
         const ResourceManager &texts = ResourceManager::instance();
         AlertEvent info(QString(AlertEvent::SHOW_ALERT),

@@ -7,6 +7,7 @@
 
 namespace qtx {
 
+class Database;
 class LabelledLabel;
 class QTXActionBar;
 class QTXHomeActionItems;
@@ -22,7 +23,7 @@ class QTXHomeView : public QTXMobileView
     Q_OBJECT
 
 public:
-    explicit QTXHomeView(QWidget *parent = nullptr);
+    explicit QTXHomeView(Database &database, QWidget *parent = nullptr);
 
     [[nodiscard]] QTXHomeActionItems *actionItems() const { return m_items; }
     [[nodiscard]] LabelledLabel *alertsHeader() const { return m_header; }
@@ -42,6 +43,7 @@ private:
     void loadAlerts();
     void openAlert(const QTXHomeAlertVO &alert);
 
+    Database &m_database;
     double m_scale = 1;
     QTXActionBar *m_strip = nullptr;
     QTXHomeActionItems *m_items = nullptr;

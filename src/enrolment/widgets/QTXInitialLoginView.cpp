@@ -61,8 +61,10 @@ void refreshProfile()
 }
 } // namespace
 
-QTXInitialLoginView::QTXInitialLoginView(int tickMs, QNetworkAccessManager *network, QWidget *parent)
+QTXInitialLoginView::QTXInitialLoginView(
+    Database &database, int tickMs, QNetworkAccessManager *network, QWidget *parent)
     : EnrolmentView({.gap = 50, .topPadding = 30, .centreVertically = true}, parent)
+    , m_database(database)
     , m_network(network)
     , m_viewMode(AuditConstants::NORMAL_MODE)
 {
@@ -118,7 +120,7 @@ void QTXInitialLoginView::createForm()
     column()->addWidget(m_login);
     m_attempts = 3;
 
-    m_writer = new DatabaseTransactionManager(NorvanHolder::getDatabase(), true, this);
+    m_writer = new DatabaseTransactionManager(&m_database, true, this);
 }
 
 QString QTXInitialLoginView::typedUser() const
@@ -155,7 +157,7 @@ void QTXInitialLoginView::synchronise()
 
     const LoginCarrier carrier = loginCarrier();
     stopListening();
-    m_suite = new SynchronizationSuiteClient(*NorvanHolder::getDatabase(), this);
+    m_suite = new SynchronizationSuiteClient(m_database, this);
     m_suite->setNetwork(m_network);
     m_suite->setUrl(carrier.url());
     m_suite->setCode(carrier.code());

@@ -9,13 +9,14 @@ class QNetworkAccessManager;
 
 namespace qtx {
 
+class Database;
 class DatabaseTransactionManager;
 class LabelledLabel;
 class QTXActionButton;
 class QTXFormTiLabelled;
 class QTXSectionHeader;
-class SyncResponder;
 class SynchronizationSuiteClient;
+class SyncResponder;
 
 // The auditor's organisation credentials, checked against the sync server:
 // the first synchronisation of a new device ("INITIAL"), the hand-over to
@@ -30,8 +31,8 @@ public:
     static constexpr int ONE_SECOND_IN_MILLI = 1000;
     static constexpr QLatin1StringView SETTING_LOST_PASSWORD_URL{"login/lostPasswordUrl"};
 
-    explicit QTXInitialLoginView(int tickMs = ONE_SECOND_IN_MILLI, QNetworkAccessManager *network = nullptr,
-        QWidget *parent = nullptr);
+    explicit QTXInitialLoginView(Database &database, int tickMs = ONE_SECOND_IN_MILLI,
+        QNetworkAccessManager *network = nullptr, QWidget *parent = nullptr);
     ~QTXInitialLoginView() override;
 
     [[nodiscard]] const QString &viewMode() const { return m_viewMode; }
@@ -62,6 +63,7 @@ private:
     void onTick();
     void stopListening();
 
+    Database &m_database;
     QNetworkAccessManager *m_network;
     QString m_viewMode;
     QString m_lockedOutText;

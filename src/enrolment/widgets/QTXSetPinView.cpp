@@ -38,8 +38,9 @@ QString text(const QString &key)
 }
 } // namespace
 
-QTXSetPinView::QTXSetPinView(int pinIterations, QWidget *parent)
+QTXSetPinView::QTXSetPinView(Database &database, int pinIterations, QWidget *parent)
     : EnrolmentView({.gap = 50, .topPadding = 30, .centreVertically = false}, parent)
+    , m_database(database)
     , m_pinIterations(pinIterations)
 {
     setObjectName(u"QTXSetPinView"_s);
@@ -76,7 +77,7 @@ void QTXSetPinView::createForm()
     connect(m_button, &QAbstractButton::clicked, this, [this] { setPin(); });
     column()->addWidget(m_button);
 
-    m_writer = new DatabaseTransactionManager(NorvanHolder::getDatabase(), true, this);
+    m_writer = new DatabaseTransactionManager(&m_database, true, this);
 }
 
 void QTXSetPinView::showError(const QString &key, bool alsoOnFocusChange)

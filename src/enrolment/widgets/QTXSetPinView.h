@@ -4,6 +4,7 @@
 
 namespace qtx {
 
+class Database;
 class DatabaseTransactionManager;
 class QTXActionButton;
 class QTXFormTiLabelled;
@@ -16,7 +17,7 @@ class QTXSetPinView : public EnrolmentView
     Q_OBJECT
 
 public:
-    explicit QTXSetPinView(int pinIterations, QWidget *parent = nullptr);
+    explicit QTXSetPinView(Database &database, int pinIterations, QWidget *parent = nullptr);
     ~QTXSetPinView() override;
 
     [[nodiscard]] const QString &viewMode() const { return m_viewMode; }
@@ -32,6 +33,7 @@ private:
     void showError(const QString &key, bool alsoOnFocusChange);
     void onStored(bool failed);
 
+    Database &m_database;
     int m_pinIterations;
     QString m_viewMode;
     QTXFormTiLabelled *m_pin = nullptr;

@@ -51,10 +51,11 @@ void clearStageFocus()
 }
 } // namespace
 
-QTXSynchronizeView::QTXSynchronizeView(
-    QNetworkAccessManager *network, std::shared_ptr<InstallerPlatform> installer, QWidget *parent)
+QTXSynchronizeView::QTXSynchronizeView(Database &database, QNetworkAccessManager *network,
+    std::shared_ptr<InstallerPlatform> installer, QWidget *parent)
     : EnrolmentView(
         {.gap = 20, .topPadding = 20, .centreVertically = false, .keepsBackAndHome = true}, parent)
+    , m_database(database)
     , m_network(network)
     , m_update(new UpdateClient(std::move(installer), this))
 {
@@ -108,7 +109,7 @@ void QTXSynchronizeView::showEvent(QShowEvent *event)
 void QTXSynchronizeView::readUser()
 {
     // The screen is only reached with a stored user.
-    if (const std::optional<StoredUser> user = StoredUser::read(NorvanHolder::getDatabase()))
+    if (const std::optional<StoredUser> user = StoredUser::read(&m_database))
         m_stored = *user;
     if (m_user && !m_stored.username.isEmpty())
         m_user->setFieldTxt(m_stored.username);
@@ -141,15 +142,10 @@ void QTXSynchronizeView::doSync()
 {
     BusyIndicatorManager::showBusyIndic(text(u"SyncMessageProcessing"_s), this);
     m_sync->setEnabled(false);
-    Database *db = NorvanHolder::getDatabase();
-    if (!db) {
-        onSyncFailed(text(u"UnknownError"_s));
-        return;
-    }
     // The run belongs to the database, not to the screen: left by Back or Home
     // while it runs, the screen goes and the synchronisation still ends as
     // one, with the new database's profile applied.
-    m_suite = new SynchronizationSuiteClient(*db, db);
+    m_suite = new SynchronizationSuiteClient(m_database, &m_database);
     m_suite->setNetwork(m_network);
     m_suite->setUrl(m_stored.syncUrl);
     m_suite->setCode(m_stored.syncCode);

@@ -12,14 +12,15 @@ class QNetworkAccessManager;
 
 namespace qtx {
 
+class Database;
 class InstallerPlatform;
 class LabelledLabel;
 class QTXActionButton;
 class QTXFormTiLabelled;
 class QTXIconBtn;
 class QTXUpdateEvent;
-class SyncResponder;
 class SynchronizationSuiteClient;
+class SyncResponder;
 class UpdateClient;
 
 // The stored user's synchronisation by hand, opened from home: the password
@@ -41,7 +42,7 @@ public:
     static constexpr QLatin1StringView ACTIVATE_LABEL{"Activate"};
 
     // Without an installer platform the desktop's own starts found updates.
-    explicit QTXSynchronizeView(QNetworkAccessManager *network = nullptr,
+    explicit QTXSynchronizeView(Database &database, QNetworkAccessManager *network = nullptr,
         std::shared_ptr<InstallerPlatform> installer = {}, QWidget *parent = nullptr);
     ~QTXSynchronizeView() override;
 
@@ -73,6 +74,7 @@ private:
     void installUpdate();
     void stopListening();
 
+    Database &m_database;
     QNetworkAccessManager *m_network;
     UpdateClient *m_update = nullptr;
     UpdateWait m_updateWait = UpdateWait::None;

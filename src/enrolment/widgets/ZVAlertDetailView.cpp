@@ -28,8 +28,9 @@ constexpr int RESIZE_DELAY_MS = 100;
 constexpr int OPEN_ROW_DELAY_MS = 200;
 } // namespace
 
-ZVAlertDetailView::ZVAlertDetailView(QWidget *parent)
+ZVAlertDetailView::ZVAlertDetailView(Database &database, QWidget *parent)
     : QTXMobileView(parent)
+    , m_database(database)
 {
     viewAutoOrient = true;
     m_resizeTimer.setSingleShot(true);
@@ -60,13 +61,8 @@ void ZVAlertDetailView::createChildren()
 
 void ZVAlertDetailView::buildRows()
 {
-    Database *database = NorvanHolder::getDatabase();
-    if (!database) {
-        log().warn(u"buildRows:No database, no rows"_s);
-        return;
-    }
     const QString alertId = data().toMap().value(u"alertID"_s).toString();
-    m_built = AlertDetailQuery(*database).rows(alertId, NorvanHolder::getLanguage());
+    m_built = AlertDetailQuery(m_database).rows(alertId, NorvanHolder::getLanguage());
     m_pending = true;
 }
 

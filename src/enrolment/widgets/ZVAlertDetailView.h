@@ -8,6 +8,7 @@
 
 namespace qtx {
 
+class Database;
 class QTXActionBar;
 class QTXVerticalList;
 class ZVAlertDetailRenderer;
@@ -21,7 +22,7 @@ class ZVAlertDetailView : public QTXMobileView
     Q_OBJECT
 
 public:
-    explicit ZVAlertDetailView(QWidget *parent = nullptr);
+    explicit ZVAlertDetailView(Database &database, QWidget *parent = nullptr);
 
     [[nodiscard]] QTXActionBar *strip() const { return m_strip; }
     [[nodiscard]] QTXVerticalList *list() const { return m_list; }
@@ -39,6 +40,7 @@ private:
     void place();
     void openRow(const QTXAlertVO &row);
 
+    Database &m_database;
     double m_scale = 1;
     QTXActionBar *m_strip = nullptr;
     QTXVerticalList *m_list = nullptr;

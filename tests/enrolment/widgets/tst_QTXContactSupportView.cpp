@@ -106,8 +106,8 @@ private Q_SLOTS:
 
         m_nav = std::make_unique<QtxViewNavigator>();
         m_nav->setTransitionDuration(0);
-        m_nav->registerView(
-            QString(ScreenNames::CONTACT_SUPPORT_VIEW), [] { return new QTXContactSupportView; });
+        m_nav->registerView(QString(ScreenNames::CONTACT_SUPPORT_VIEW),
+            [this] { return new QTXContactSupportView(*m_env->db); });
         m_nav->resize(360, 640);
         m_nav->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_nav.get()));
