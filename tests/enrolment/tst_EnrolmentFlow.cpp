@@ -31,6 +31,7 @@
 #include "shell/widgets/AlertManager.h"
 #include "shell/widgets/BusyIndicatorManager.h"
 #include "shell/widgets/PlaceholderScreens.h"
+#include "shell/widgets/QTXAlertPopUp.h"
 #include "shell/widgets/QTXBusyIndicBlocker.h"
 #include "shell/widgets/QtxViewNavigator.h"
 #include "shell/widgets/ZorvikMobileApp.h"
@@ -577,6 +578,12 @@ void tst_EnrolmentFlow::homeTilesFollowTheOrientation()
     QTRY_COMPARE(device.screen(), QString(ScreenNames::ACTIVATION_VIEW));
     device.nav()->setTransitionDuration(0);
     device.nav()->pushView(QString(ScreenNames::HOME_VIEW));
+    // A device without alert definitions says so, as information, and lists none.
+    QTRY_VERIFY(AlertManager::isOpen());
+    const QTXAlertPopUp *none = AlertManager::currentPopUp();
+    QCOMPARE(none->titleLabel()->text(), text("InfoTitle"));
+    QCOMPARE(none->messageLabel()->text(), text("NoAlerts"));
+    QVERIFY(none->isInfoType() && !none->isErrorType() && !none->isSuccessType());
     AlertManager::closeAlert();
     // Built at one orientation and turned to the other, as a device is.
     device.app.resize(size.transposed());
@@ -607,6 +614,7 @@ void tst_EnrolmentFlow::homeTilesFollowTheOrientation()
         qAbs(left - (width - right)) <= 1, qPrintable(u"%1 left, %2 right"_s.arg(left).arg(width - right)));
     // The header and the list stand below the tiles.
     QTRY_VERIFY(home->alertsHeader());
+    QVERIFY(home->alertRows().isEmpty());
     QTRY_COMPARE(home->alertsHeader()->y(), home->actionItems()->y() + home->actionItems()->height());
     // Its caption sits in the middle of its band.
     const QLabel *caption = home->alertsHeader()->captionLabel();
