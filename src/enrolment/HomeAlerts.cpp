@@ -63,7 +63,13 @@ QString HomeAlerts::labelText(const QString &name)
 
 QString HomeAlerts::countStatement(const QString &select, const QString &body)
 {
-    return u"SELECT COUNT(*) as numAlerts FROM (%1 %2)"_s.arg(select, body);
+    // The definition is one statement that the detail list runs as it stands,
+    // so it may end in semicolons or a line comment; neither may break the
+    // count around it, or home would leave out an alert its list shows.
+    QString inner = select + u' ' + body;
+    while (!inner.isEmpty() && (inner.back().isSpace() || inner.back() == u';'))
+        inner.chop(1);
+    return u"SELECT COUNT(*) as numAlerts FROM (%1\n)"_s.arg(inner);
 }
 
 } // namespace qtx

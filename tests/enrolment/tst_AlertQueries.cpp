@@ -121,18 +121,22 @@ void tst_AlertQueries::homeCountsTheAlertsOfTheLanguage()
         // Two groups of audits: counted as two rows, not as the first group's size.
         .alert(4, u"Audit types"_s, u"SELECT a.AUDIT_TYPE AS VAR_TYPE, COUNT(*) AS NUM_N"_s,
             u"FROM nv_audits a GROUP BY a.AUDIT_TYPE"_s)
-        .alert(5, QString(), visitsSelect, u"FROM nv_visits v WHERE v.TENTATIVE_FLG = 'Y'"_s);
+        .alert(5, QString(), visitsSelect, u"FROM nv_visits v WHERE v.TENTATIVE_FLG = 'Y'"_s)
+        // Ends as a statement of its own may end; its list runs it so, and home counts it.
+        .alert(6, u"Closed"_s, visitsSelect, u"FROM nv_visits v WHERE v.TENTATIVE_FLG = 'N'; \n"_s)
+        .alert(7, u"Commented"_s, visitsSelect, u"FROM nv_visits v -- every visit"_s);
     QVERIFY2(data.open(), qPrintable(data.builder.errorText()));
 
     const HomeAlerts::Listing english = HomeAlerts(*data.db).load(u"en_US"_s);
     QVERIFY(english.hasDefinitions);
     const QList<QTXHomeAlertVO> expected{{u"Visits in 7 days"_s, u"3"_s, u"1"_s, 3},
         {u" audits"_s, u"4"_s, u"2"_s, 4}, {u"Audit types"_s, u"2"_s, u"4"_s, 2},
-        {QString(), u"2"_s, u"5"_s, 2}};
+        {QString(), u"2"_s, u"5"_s, 2}, {u"Closed"_s, u"1"_s, u"6"_s, 1},
+        {u"Commented"_s, u"3"_s, u"7"_s, 3}};
     QCOMPARE(english.alerts, expected);
 
     const HomeAlerts::Listing spanish = HomeAlerts(*data.db).load(u"es_ES"_s);
-    QCOMPARE(spanish.alerts.size(), 4);
+    QCOMPARE(spanish.alerts.size(), 6);
     QCOMPARE(spanish.alerts.at(1).lblTxt, u"Auditorías"_s);
     QCOMPARE(spanish.alerts.at(1).alertId, u"3"_s);
 }
