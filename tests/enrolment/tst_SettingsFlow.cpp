@@ -12,7 +12,9 @@
 #include "devserver/DownloadHost.h"
 #include "devserver/SyncServices.h"
 #include "enrolment/ActivationClient.h"
+#include "enrolment/QueryPagePassword.h"
 #include "enrolment/ReportFontDownload.h"
+#include "enrolment/widgets/AdminPage.h"
 #include "enrolment/widgets/CustomReportFontDownloadWindow.h"
 #include "enrolment/widgets/EnrolmentScreens.h"
 #include "enrolment/widgets/PreferencesWindow.h"
@@ -24,6 +26,7 @@
 #include "enrolment/widgets/QTXSettingView.h"
 #include "enrolment/widgets/QTXSynchronizeView.h"
 #include "enrolment/widgets/VersionLabel.h"
+#include "legacy/widgets/ZorvikTextInput.h"
 #include "platform/core/AppSettings.h"
 #include "platform/core/ApplicationInfo.h"
 #include "platform/core/AuditConstants.h"
@@ -49,9 +52,11 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QTableWidget>
 #include <QtTest>
 
 #include <memory>
@@ -115,6 +120,7 @@ private Q_SLOTS:
     void fontDownloadOutlivesItsWindowAndCanBeRetried();
     void versionLineModifiers_data();
     void versionLineModifiers();
+    void queryPageFromTheVersionLineReadsAndWritesTheSyncedDatabase();
     void versionLinePlaceholders_data();
     void versionLinePlaceholders();
     void tilesFollowWidthAndOrientation_data();
@@ -521,6 +527,58 @@ void tst_SettingsFlow::versionLineModifiers()
     if (opens)
         QVERIFY(
             !device->nav()->activeView()->data().isValid() || device->nav()->activeView()->data().isNull());
+}
+
+// The whole way a support person takes: a device enrolled against the stand-in,
+// settings from home, the hidden gesture, the page's password, then a read of
+// what the synchronisation brought and a write through the page.
+void tst_SettingsFlow::queryPageFromTheVersionLineReadsAndWritesTheSyncedDatabase()
+{
+    const QString password = u"Query-Page 9"_s;
+    AppSettings::setValue(QString(QueryPagePassword::SETTING), QueryPagePassword::digest(password, 1000));
+    Device device(m_storage->path(), options());
+    test::activate(device, QString::fromLatin1(CODE));
+    test::logInAndSetPin(device, QString::fromLatin1(USER), QString::fromLatin1(PASSWORD), u"1234"_s);
+    if (QTest::currentTestFailed())
+        return;
+    device.nav()->setTransitionDuration(0);
+    tap(device.view<QTXHomeView>()->actionItems()->tiles().last());
+    QTRY_VERIFY(device.view<QTXSettingView>());
+    QLabel *version = device.view<QTXSettingView>()->versionLabel();
+    QTest::mouseClick(
+        version, Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier, version->rect().center());
+    QTRY_COMPARE(device.screen(), QString(ScreenNames::ADMIN_PAGE));
+    auto *page = device.view<AdminPage>();
+    QVERIFY(page);
+    QTRY_VERIFY(page->passwordInput()->isVisible());
+    QTest::keyClicks(page->passwordInput(), password);
+    QTest::keyClick(page->passwordInput(), Qt::Key_Return);
+    QTRY_VERIFY(page->queryInput()->isVisible());
+
+    QSignalSpy done(page, &AdminPage::statementDone);
+    const auto run = [&](const QString &sql) {
+        page->queryInput()->selectAll();
+        QTest::keyClick(page->queryInput(), Qt::Key_Delete);
+        QTest::keyClicks(page->queryInput(), sql);
+        const qsizetype before = done.count();
+        QTest::mouseClick(page->executeButton(), Qt::LeftButton);
+        return QTest::qWaitFor([&] { return done.count() > before; }, 10000);
+    };
+    const QString visits = u"SELECT VISIT_NO FROM nv_visits ORDER BY VISIT_NO"_s;
+    QVERIFY(run(visits));
+    QTableWidget *grid = page->resultsGrid();
+    QStringList shown;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        shown.append(grid->item(row, 0)->text());
+    QStringList stored;
+    for (const SqlRow &row : device.db.executeQuery(visits))
+        stored.append(row.value(u"VISIT_NO"_s).toString());
+    QVERIFY(shown.contains(u"V1001"_s));
+    QCOMPARE(shown, stored);
+
+    QVERIFY(run(u"UPDATE users SET sync_profile = 'ONEMONTH'"_s));
+    QCOMPARE(device.db.executeQuery(u"SELECT sync_profile FROM users"_s).first().value(u"sync_profile"_s),
+        QVariant(u"ONEMONTH"_s));
 }
 
 void tst_SettingsFlow::versionLinePlaceholders_data()
