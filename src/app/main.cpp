@@ -7,6 +7,7 @@
 #include "platform/core/BuildConfig.h"
 #include "platform/log/Log.h"
 #include "platform/ui/ApplicationIcon.h"
+#include "platform/ui/FontConfigWarmUp.h"
 #include "platform/ui/StyleRegistry.h"
 #include "shell/widgets/PlaceholderScreens.h"
 #include "shell/widgets/QtxViewNavigator.h"
@@ -61,6 +62,8 @@ std::optional<QSize> requestedWindowSize(const QString &value, const QScreen *sc
 
 int main(int argc, char *argv[])
 {
+    // Before the toolkit starts, so the two overlap.
+    qtx::FontConfigWarmUp::begin();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(u"qtx"_s);
     QApplication::setApplicationName(u"zorvik"_s);

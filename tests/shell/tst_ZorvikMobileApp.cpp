@@ -1,3 +1,4 @@
+#include "controls/widgets/LabelledLabel.h"
 #include "controls/widgets/QTXColouredVGroup.h"
 #include "controls/widgets/QTXFormTiLabelled.h"
 #include "controls/widgets/QTXStageTextInput.h"
@@ -30,6 +31,8 @@
 #include "support/WidgetTestSupport.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -82,6 +85,62 @@ void writeStoredUser(const QString &dir, const QString &locale, bool pinBypass)
     db.initializeUsers(u"auditor"_s, QString(), u"https://sync.invalid"_s, locale, u"ACT-1"_s, u"TWOWEEKS"_s);
     QVERIFY(db.waitForWrites());
 }
+
+// A first screen whose rows get their texts in their deferred commits, as the PIN login's do.
+class RowsScreen : public QTXMobileView
+{
+protected:
+    void createChildren() override
+    {
+        // In a scrolled column, as the enrolment screens hold theirs.
+        auto *scroller = new QScrollArea(this);
+        scroller->setWidgetResizable(true);
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        for (const QString &caption : {u"Last synchronization:  "_s, u"User name:  "_s}) {
+            auto *row = new LabelledLabel(content);
+            row->setLblTxt(caption);
+            row->setFieldTxt(u"26 December 2026"_s);
+            column->addWidget(row);
+        }
+        column->addStretch(1);
+        scroller->setWidget(content);
+        (new QVBoxLayout(this))->addWidget(scroller);
+    }
+    // Asks for its frame while it is shown, as a screen that focuses a field on show does.
+    void showEvent(QShowEvent *event) override
+    {
+        QTXMobileView::showEvent(event);
+        update();
+    }
+};
+
+// What each label of a labelled row looked like the first time it was painted.
+class FirstPaints : public QObject
+{
+public:
+    struct Seen {
+        QString text;
+        int width = 0;
+        int wanted = 0;
+    };
+    QList<Seen> seen;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *label = qobject_cast<QLabel *>(watched);
+        if (event->type() == QEvent::Paint && label && qobject_cast<LabelledLabel *>(label->parent())
+            && !m_painted.contains(label)) {
+            m_painted.append(label);
+            seen.append({label->text(), label->width(), label->sizeHint().width()});
+        }
+        return false;
+    }
+
+private:
+    QList<QObject *> m_painted;
+};
 } // namespace
 
 class tst_ZorvikMobileApp : public QObject
@@ -116,6 +175,7 @@ private Q_SLOTS:
     void startupAdviceFitsTheReason_data();
     void startupAdviceFitsTheReason();
     void damagedUserPageShowsErrorInsteadOfActivation();
+    void firstFrameOfTheFirstScreenIsLaidOutForItsTexts();
     void navToViewPushesOnlyFromInsideTheTree();
     void alertEventsCoverTheApplication();
     void busyEventCoversActiveScreen();
@@ -380,6 +440,32 @@ void tst_ZorvikMobileApp::damagedUserPageShowsErrorInsteadOfActivation()
     QVERIFY2(alert->message().contains(u"malformed"_s), qPrintable(alert->message()));
     QVERIFY(!t.app.navigator()->stackNames().contains(ScreenNames::ACTIVATION_VIEW));
     QVERIFY(!logs.contains(LogLevel::Info, u"navigate:User not found, to go activation"_s));
+}
+
+void tst_ZorvikMobileApp::firstFrameOfTheFirstScreenIsLaidOutForItsTexts()
+{
+    test::TestStorage storage;
+    AppUnderTest t(storage.path());
+    t.app.registerView(QString(ScreenNames::ACTIVATION_VIEW), [] { return new RowsScreen; });
+    FirstPaints paints;
+    qApp->installEventFilter(&paints);
+    t.startAndShow(storage.path());
+    QTRY_COMPARE(paints.seen.size(), 4);
+    qApp->removeEventFilter(&paints);
+
+    // Painted once its commit had given it its text, and laid out for that text.
+    QStringList painted;
+    for (const FirstPaints::Seen &label : paints.seen) {
+        painted.append(label.text);
+        QVERIFY2(label.width >= label.wanted,
+            qPrintable(u"\"%1\" first painted %2 wide, needs %3"_s.arg(label.text)
+                           .arg(label.width)
+                           .arg(label.wanted)));
+    }
+    painted.sort();
+    QCOMPARE(painted,
+        QStringList(
+            {u"26 December 2026"_s, u"26 December 2026"_s, u"Last synchronization:  "_s, u"User name:  "_s}));
 }
 
 void tst_ZorvikMobileApp::navToViewPushesOnlyFromInsideTheTree()

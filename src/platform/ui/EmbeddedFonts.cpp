@@ -1,5 +1,7 @@
 #include "platform/ui/EmbeddedFonts.h"
 
+#include "platform/ui/FontConfigWarmUp.h"
+
 #include <QFontDatabase>
 #include <QResource>
 
@@ -50,6 +52,7 @@ bool EmbeddedFonts::registerFonts()
     static bool registered = false;
     if (!registered) {
         registered = true;
+        FontConfigWarmUp::wait();
         registerFace(REGULAR_FACE);
         registerFace(BOLD_FACE);
     }

@@ -12,6 +12,7 @@
 #include "platform/i18n/ResourceManager.h"
 #include "platform/log/Logger.h"
 #include "platform/log/LoggingAgent.h"
+#include "platform/ui/CommitScheduler.h"
 #include "platform/ui/StyleRegistry.h"
 #include "shell/AlertEvent.h"
 #include "shell/BusyIndicatorEvent.h"
@@ -28,6 +29,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace qtx {
 
@@ -336,6 +338,13 @@ void ZorvikMobileApp::mouseDoubleClickEvent(QMouseEvent *event)
 
 bool ZorvikMobileApp::eventFilter(QObject *watched, QEvent *event)
 {
+    // A frame about to be painted first takes in what its screens queued:
+    // property commits and the layout passes they ask for. Painted before
+    // them, a new screen would show for one frame with its captions cut to
+    // the widths their labels had before they got their texts.
+    if ((event->type() == QEvent::UpdateRequest && watched == window())
+        || (event->type() == QEvent::Expose && window()->windowHandle() == watched))
+        CommitScheduler::settlePending();
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         // The hardware keys only; the text-editing Home key of a keyboard is Qt::Key_Home.
