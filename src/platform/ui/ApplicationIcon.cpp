@@ -1,6 +1,7 @@
 #include "platform/ui/ApplicationIcon.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
@@ -22,16 +23,37 @@ constexpr int SIDES[] = {16, 24, 32, 48, 64, 128, 256, 512};
 // window that is never shown in a taskbar (or shown before its icon matters)
 // would otherwise pay for eight renderings, up to 512 pixels a side, before
 // its first screen.
+// The drawing, read when it is first drawn: a window whose platform never
+// shows its icon (or not yet) never pays for reading it.
+class Drawing
+{
+public:
+    explicit Drawing(QString path)
+        : m_path(std::move(path))
+    { }
+
+    QSvgRenderer &renderer()
+    {
+        if (!m_renderer)
+            m_renderer = std::make_unique<QSvgRenderer>(m_path);
+        return *m_renderer;
+    }
+
+private:
+    QString m_path;
+    std::unique_ptr<QSvgRenderer> m_renderer;
+};
+
 class DrawnIconEngine : public QIconEngine
 {
 public:
-    explicit DrawnIconEngine(std::shared_ptr<QSvgRenderer> renderer)
-        : m_renderer(std::move(renderer))
+    explicit DrawnIconEngine(std::shared_ptr<Drawing> drawing)
+        : m_drawing(std::move(drawing))
     { }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override
     {
-        m_renderer->render(painter, QRectF(rect));
+        m_drawing->renderer().render(painter, QRectF(rect));
     }
 
     // The drawing is square: a request for another shape gets the largest square within it.
@@ -52,7 +74,7 @@ public:
         QPixmap drawn(square);
         drawn.fill(Qt::transparent);
         QPainter painter(&drawn);
-        m_renderer->render(&painter);
+        m_drawing->renderer().render(&painter);
         painter.end();
         if (mode != QIcon::Normal && qobject_cast<QApplication *>(QCoreApplication::instance())) {
             QStyleOption option;
@@ -72,20 +94,20 @@ public:
     }
 
     QString key() const override { return u"qtx.DrawnIconEngine"_s; }
-    QIconEngine *clone() const override { return new DrawnIconEngine(m_renderer); }
+    QIconEngine *clone() const override { return new DrawnIconEngine(m_drawing); }
 
 private:
-    std::shared_ptr<QSvgRenderer> m_renderer;
+    std::shared_ptr<Drawing> m_drawing;
     QHash<quint64, QPixmap> m_drawn;
 };
 } // namespace
 
 QIcon ApplicationIcon::icon()
 {
-    auto renderer = std::make_shared<QSvgRenderer>(u":/app/zorvik-icon.svg"_s);
-    if (!renderer->isValid())
+    const QString path = u":/app/zorvik-icon.svg"_s;
+    if (!QFile::exists(path))
         return {};
-    return QIcon(new DrawnIconEngine(std::move(renderer)));
+    return QIcon(new DrawnIconEngine(std::make_shared<Drawing>(path)));
 }
 
 } // namespace qtx
