@@ -116,7 +116,7 @@ bool ServerDatabase::loadSchema(QString *error)
         if (m_master.query(u"SELECT name FROM pragma_table_info(:table) WHERE pk > 0 ORDER BY pk"_s,
                 {u":table"_s}, {table.name}, &rows, error)) {
             for (const SqlRow &row : rows)
-                info.keyColumns.append(row.value(u"name"_s).toString());
+                info.keyColumns.append(row.text(u"name"_s));
         }
         m_tables.insert(table.name.toUpper(), info);
     }

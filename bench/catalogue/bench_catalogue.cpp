@@ -212,7 +212,7 @@ int main(int argc, char **argv)
         if (showPlans) {
             for (const qtx::SqlRow &step : db.executeQuery(
                      u"EXPLAIN QUERY PLAN "_s + read.sql, read.parameters.keys(), read.parameters.values()))
-                out << "    plan: " << step.value(u"detail"_s).toString() << Qt::endl;
+                out << "    plan: " << step.text(u"detail"_s) << Qt::endl;
         }
         out << qSetFieldWidth(40) << read.name << qSetFieldWidth(0) << QString::number(ms, 'f', 3) << " ms, "
             << rows << " rows" << Qt::endl;

@@ -169,9 +169,9 @@ int main(int argc, char *argv[])
     std::printf("%-40s %9s %9s %6s %9s %9s %6s %9s\n", "alert", "count", "raw", "ratio", "rows", "raw",
         "ratio", "listed");
     for (const SqlRow &definition : definitions) {
-        const QString id = definition.value(u"ALERT_ID"_s).toString();
-        const QString select = definition.value(u"SQL_SELECT"_s).toString();
-        const QString body = definition.value(u"SQL_WHERE"_s).toString();
+        const QString id = definition.text(u"ALERT_ID"_s);
+        const QString select = definition.text(u"SQL_SELECT"_s);
+        const QString body = definition.text(u"SQL_WHERE"_s);
         const QString count = HomeAlerts::countStatement(select, body);
         const QString full = select + u' ' + body + u' ';
         std::vector<double> ours, plain, rowsOurs, rowsPlain, shaped;
@@ -185,12 +185,11 @@ int main(int argc, char *argv[])
         }
         const double o = median(ours), p = median(plain), ro = median(rowsOurs), rp = median(rowsPlain);
         std::printf("%-40s %9.2f %9.2f %6.2f %9.2f %9.2f %6.2f %9.2f  (%lld rows)\n",
-            qPrintable(definition.value(u"ALERT_NAME"_s).toString().left(40)), o, p, p > 0 ? o / p : 0, ro,
-            rp, rp > 0 ? ro / rp : 0, median(shaped), qint64(listed));
+            qPrintable(definition.text(u"ALERT_NAME"_s).left(40)), o, p, p > 0 ? o / p : 0, ro, rp,
+            rp > 0 ? ro / rp : 0, median(shaped), qint64(listed));
     }
     // The fixed statements around the stored ones, with their parameters bound.
-    const QString firstId
-        = definitions.isEmpty() ? QString() : definitions.first().value(u"ALERT_ID"_s).toString();
+    const QString firstId = definitions.isEmpty() ? QString() : definitions.first().text(u"ALERT_ID"_s);
     struct Fixed {
         const char *name;
         QString sql;

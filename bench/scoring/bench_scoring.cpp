@@ -297,9 +297,8 @@ int main(int argc, char **argv)
             u"SELECT FINAL_SCORE, AUDIT_RESULT FROM nv_audit_perform WHERE AUDIT_NO = :a"_s, {u":a"_s},
             {audit});
         if (!rows.isEmpty())
-            std::printf("  audit final score %s, grade %s\n",
-                qPrintable(rows.first().value(u"FINAL_SCORE"_s).toString()),
-                qPrintable(rows.first().value(u"AUDIT_RESULT"_s).toString()));
+            std::printf("  audit final score %s, grade %s\n", qPrintable(rows.first().text(u"FINAL_SCORE"_s)),
+                qPrintable(rows.first().text(u"AUDIT_RESULT"_s)));
         sqlite3_trace_v2(db->readConnection().handle(), 0, nullptr, nullptr);
         db->waitForWrites();
     }

@@ -508,16 +508,16 @@ bool Database::checkForUser()
         log().info(u"checkForUser: User not found, return false"_s);
         return false;
     }
-    const QString username = rows.first().value(u"username"_s).toString();
+    const QString username = rows.first().text(u"username"_s);
     ApplicationInfo::setLoggingUsername(username);
-    Q_EMIT userFound(username, rows.first().value(u"language"_s).toString());
+    Q_EMIT userFound(username, rows.first().text(u"language"_s));
     return true;
 }
 
 QString Database::getUserLocale()
 {
     const SqlResult rows = executeQuery(u"SELECT locale FROM users"_s);
-    const QString locale = rows.isEmpty() ? QString() : rows.first().value(u"locale"_s).toString();
+    const QString locale = rows.isEmpty() ? QString() : rows.first().text(u"locale"_s);
     return locale.isEmpty() ? QString(DEFAULT_LOCALE) : locale;
 }
 
@@ -886,7 +886,7 @@ bool Database::mayHoldUnsentRows(const QString &path)
             {}, {}, &tables))
         return true;
     for (const SqlRow &table : tables) {
-        const QString name = table.value(u"name"_s).toString();
+        const QString name = table.text(u"name"_s);
         const QString sql = name.compare(u"user_deletes"_s, Qt::CaseInsensitive) == 0
             ? u"SELECT 1 AS found FROM %1 LIMIT 1"_s.arg(SqlIdentifier::quoted(name))
             : u"SELECT 1 AS found FROM %1 WHERE DIRTY_FLG = 'Y' LIMIT 1"_s.arg(SqlIdentifier::quoted(name));
@@ -911,18 +911,18 @@ HeldContent heldContent(SqliteConnection &connection)
     HeldContent held;
     SqlResult rows;
     if (!connection.query(u"PRAGMA integrity_check"_s, {}, {}, &rows) || rows.isEmpty()
-        || rows.first().value(u"integrity_check"_s).toString() != u"ok")
+        || rows.first().text(u"integrity_check"_s) != u"ok")
         return held;
     held.readable = true;
     rows.clear();
     held.userRow = connection.query(u"SELECT count(*) AS n FROM users"_s, {}, {}, &rows) && !rows.isEmpty()
-        && rows.first().value(u"n"_s).toLongLong() > 0;
+        && rows.first().integer(u"n"_s) > 0;
     rows.clear();
     if (connection.query(
             u"SELECT lower(name) AS name FROM sqlite_master WHERE type = 'table'"_s, {}, {}, &rows)) {
         QStringList present;
         for (const SqlRow &row : rows)
-            present.append(row.value(u"name"_s).toString());
+            present.append(row.text(u"name"_s));
         held.coreTables = true;
         for (const QString &table : Database::requiredServerTables())
             held.coreTables = held.coreTables && present.contains(table);
@@ -1083,11 +1083,10 @@ bool Database::checkFile(const QString &path, bool withIntegrityCheck, QString *
         setError(error, u"%1 is not a usable database: %2"_s.arg(path, reason));
         return false;
     }
-    if (withIntegrityCheck
-        && (rows.isEmpty() || rows.first().value(u"integrity_check"_s).toString() != u"ok")) {
+    if (withIntegrityCheck && (rows.isEmpty() || rows.first().text(u"integrity_check"_s) != u"ok")) {
         setError(error,
             u"%1 fails the integrity check: %2"_s.arg(
-                path, rows.isEmpty() ? QString() : rows.first().value(u"integrity_check"_s).toString()));
+                path, rows.isEmpty() ? QString() : rows.first().text(u"integrity_check"_s)));
         return false;
     }
     rows.clear();
@@ -1098,7 +1097,7 @@ bool Database::checkFile(const QString &path, bool withIntegrityCheck, QString *
     }
     QStringList present;
     for (const SqlRow &row : std::as_const(rows))
-        present.append(row.value(u"name"_s).toString());
+        present.append(row.text(u"name"_s));
     QStringList missing;
     for (const QString &table : requiredServerTables()) {
         if (!present.contains(table))

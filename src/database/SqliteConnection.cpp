@@ -511,13 +511,13 @@ QList<TableSchema> SqliteConnection::loadSchema(QString *error)
         return tables;
     for (const SqlRow &row : rows) {
         TableSchema table;
-        table.name = row.value(u"name"_s).toString();
+        table.name = row.text(u"name"_s);
         SqlResult columns;
         if (!query(u"SELECT name, type FROM pragma_table_info(:table) ORDER BY cid"_s, {u":table"_s},
                 {table.name}, &columns, error, true))
             return {};
         for (const SqlRow &column : columns)
-            table.columns.append({column.value(u"name"_s).toString(), column.value(u"type"_s).toString()});
+            table.columns.append({column.text(u"name"_s), column.text(u"type"_s)});
         tables.append(table);
     }
     return tables;

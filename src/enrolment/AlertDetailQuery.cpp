@@ -33,12 +33,10 @@ QList<QTXAlertVO> AlertDetailQuery::rows(const QString &alertId, const QString &
     QList<AlertRows::ColumnCaption> captions;
     captions.reserve(columns.size());
     for (const SqlRow &column : columns)
-        captions.append(
-            {column.value(u"COL_NAME"_s).toString(), column.value(u"COL_DISP_LABEL"_s).toString()});
+        captions.append({column.text(u"COL_NAME"_s), column.text(u"COL_DISP_LABEL"_s)});
 
     const SqlRow first = definition.first();
-    const QString sql
-        = first.value(u"SQL_SELECT"_s).toString() + u' ' + first.value(u"SQL_WHERE"_s).toString() + u' ';
+    const QString sql = first.text(u"SQL_SELECT"_s) + u' ' + first.text(u"SQL_WHERE"_s) + u' ';
     const SqlResult result = StoredSql::run(m_database, sql, {}, {});
     QString error;
     QList<QTXAlertVO> rows = AlertRows::buildRows(result, captions, &error);

@@ -36,8 +36,7 @@ HomeAlerts::Listing HomeAlerts::load(const QString &language) const
     listing.hasDefinitions = !definitions.isEmpty();
     for (const SqlRow &definition : definitions) {
         const QString id = AlertRows::valueText(definition.value(u"id"_s));
-        const QString sql
-            = countStatement(definition.value(u"head"_s).toString(), definition.value(u"body"_s).toString());
+        const QString sql = countStatement(definition.text(u"head"_s), definition.text(u"body"_s));
         const SqlResult counted = StoredSql::run(m_database, sql, {}, {});
         if (counted.isEmpty()) {
             log().warn(u"Alert {0} left out: its count did not run"_s, id);
@@ -47,8 +46,7 @@ HomeAlerts::Listing HomeAlerts::load(const QString &language) const
         const qint64 count = counted.first().value(u"numAlerts"_s).toLongLong(&ok);
         if (!ok || count <= 0)
             continue;
-        listing.alerts.append(
-            {labelText(definition.value(u"name"_s).toString()), QString::number(count), id, count});
+        listing.alerts.append({labelText(definition.text(u"name"_s)), QString::number(count), id, count});
     }
     return listing;
 }

@@ -17,11 +17,11 @@ std::optional<StoredUser> StoredUser::read(Database *database)
     if (rows.isEmpty())
         return std::nullopt;
     const SqlRow row = rows.first();
-    return StoredUser{.username = row.value(u"username"_s).toString(),
-        .pin = row.value(u"pin"_s).toString(),
-        .lastSyncDate = row.value(u"last_sync_date"_s).toDateTime(),
-        .syncCode = row.value(u"sync_code"_s).toString(),
-        .syncUrl = row.value(u"sync_url"_s).toString()};
+    return StoredUser{.username = row.text(u"username"_s),
+        .pin = row.text(u"pin"_s),
+        .lastSyncDate = row.dateTime(u"last_sync_date"_s),
+        .syncCode = row.text(u"sync_code"_s),
+        .syncUrl = row.text(u"sync_url"_s)};
 }
 
 QString StoredUser::lastSyncText(const QDateTime &date)

@@ -69,7 +69,7 @@ void SectionRepeatUtil::copySection(
     const QString copyKey = AuditKeys::siblingSectionKey(sectionSeq, copy);
     for (const auto &nested :
         m_db.executeQuery(AuditMasterSql::GET_NESTED_SECTIONS, {u":seq"_s}, {sectionSeq}))
-        copySection(transaction, nested.value(u"SEQ"_s).toString(), copyKey, depth + 1);
+        copySection(transaction, nested.text(u"SEQ"_s), copyKey, depth + 1);
 }
 
 bool SectionRepeatUtil::nestedSectionsExist(const QString &sectionSeq) const

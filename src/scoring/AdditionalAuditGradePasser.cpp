@@ -24,8 +24,7 @@ void AdditionalAuditGradePasser::pass(const QString &auditNo)
 {
     for (const QVariant &formulaSeq : supplementaryPointers(auditNo, u"GRADE_RULE_SEQ"_s)) {
         const auto row = formulaRow(formulaSeq);
-        QString grade
-            = row ? supplementaryGrade(auditNo, row->value(u"FINALSCORE_FORMULA"_s).toString()) : QString();
+        QString grade = row ? supplementaryGrade(auditNo, row->text(u"FINALSCORE_FORMULA"_s)) : QString();
         // No grade is the empty text, never NULL, which readers take for "not graded".
         if (grade.isNull())
             grade = u""_s;

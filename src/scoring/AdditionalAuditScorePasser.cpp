@@ -18,7 +18,7 @@ void AdditionalAuditScorePasser::pass(const QString &auditNo)
         if (!row)
             continue;
         // Tags that find nothing make the score 0, and so does any result that is no number.
-        const auto substituted = processSQL(auditNo, row->value(u"FINALSCORE_FORMULA"_s).toString());
+        const auto substituted = processSQL(auditNo, row->text(u"FINALSCORE_FORMULA"_s));
         const QString score = substituted
             ? storedResult(auditNo, processCustomFunctions(auditNo, *substituted)).value_or(u"0"_s)
             : u"0"_s;

@@ -20,7 +20,7 @@ std::optional<QList<ValidationError>> AutomaticTimesValidator::validate(const QS
                             "AND a.AUTOMATIC_TIMES_FLG = 'Y' ORDER BY a.AUDIT_NO"_s,
             {u":visit_no"_s}, {visitNumber});
     for (const SqlRow &row : rows) {
-        const QString auditNumber = row.value(u"AUDIT_NO"_s).toString();
+        const QString auditNumber = row.text(u"AUDIT_NO"_s);
         findings.append(ValidationError(auditNumber, QVariant(),
             ValidatorSupport::fill(ValidatorSupport::bundleText(u"ValidationAutomaticTimesNotSet"_s),
                 {{u"%AUDIT_NO%"_s, auditNumber}})));

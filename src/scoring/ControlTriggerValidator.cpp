@@ -15,7 +15,7 @@ std::optional<QList<ValidationError>> ControlTriggerValidator::validate(const QS
 {
     QList<ValidationError> findings;
     for (const SqlRow &audit : ValidatorSupport::auditsOfVisit(m_db, visitNumber)) {
-        const QString auditNumber = audit.value(u"AUDIT_NO"_s).toString();
+        const QString auditNumber = audit.text(u"AUDIT_NO"_s);
         const auto controls = m_db.executeQuery(
             u"SELECT q.ATSQ_SEQ, q.CA_FLG, atsq.QUES_DSP_ID, q.SEQ FROM nv_audit_sec_questions q "
             "JOIN nv_audit_sections s ON s.SEQ = q.AUS_SEQ AND s.NA_FLG = 'N' "
@@ -23,7 +23,7 @@ std::optional<QList<ValidationError>> ControlTriggerValidator::validate(const QS
             "WHERE q.AUDIT_NO = :audit_no AND atsq.CONTROL_QUES_FLG = 'Y'"_s,
             {u":audit_no"_s}, {auditNumber});
         for (const SqlRow &control : controls) {
-            const QString controlFlag = control.value(u"CA_FLG"_s).toString();
+            const QString controlFlag = control.text(u"CA_FLG"_s);
             const QVariant templateSeq = control.value(u"ATSQ_SEQ"_s);
             if (controlFlag.isEmpty() || templateSeq.toString().isEmpty())
                 continue;
@@ -34,10 +34,10 @@ std::optional<QList<ValidationError>> ControlTriggerValidator::validate(const QS
                     {u":audit_no"_s, u":atsq_seq"_s}, {auditNumber, templateSeq});
             if (controlled.isEmpty())
                 continue;
-            const QString controlId = control.value(u"QUES_DSP_ID"_s).toString();
+            const QString controlId = control.text(u"QUES_DSP_ID"_s);
             if (controlFlag == u"Y"_s) {
                 const bool anyNonConforming = std::any_of(controlled.cbegin(), controlled.cend(),
-                    [](const auto &row) { return row.value(u"CA_FLG"_s).toString() == u"Y"_s; });
+                    [](const auto &row) { return row.text(u"CA_FLG"_s) == u"Y"_s; });
                 if (!anyNonConforming)
                     findings.append(ValidationError(auditNumber, control.value(u"SEQ"_s),
                         ValidatorSupport::fill(
@@ -46,13 +46,12 @@ std::optional<QList<ValidationError>> ControlTriggerValidator::validate(const QS
                 continue;
             }
             for (const SqlRow &row : controlled) {
-                if (row.value(u"CA_FLG"_s).toString() != u"Y"_s)
+                if (row.text(u"CA_FLG"_s) != u"Y"_s)
                     continue;
                 findings.append(ValidationError(auditNumber, row.value(u"SEQ"_s),
                     ValidatorSupport::fill(
                         ValidatorSupport::bundleText(u"ValidationTriggerQuestionTriggerNC"_s),
-                        {{u"%QUESTION%"_s, controlId},
-                            {u"%TRIGGER%"_s, row.value(u"QUES_DSP_ID"_s).toString()}})));
+                        {{u"%QUESTION%"_s, controlId}, {u"%TRIGGER%"_s, row.text(u"QUES_DSP_ID"_s)}})));
             }
         }
     }

@@ -15,7 +15,7 @@ std::optional<QList<ValidationError>> InformationNoteValidator::validate(const Q
 {
     QList<ValidationError> findings;
     for (const SqlRow &audit : ValidatorSupport::auditsOfVisit(m_db, visitNumber)) {
-        const QString auditNumber = audit.value(u"AUDIT_NO"_s).toString();
+        const QString auditNumber = audit.text(u"AUDIT_NO"_s);
         const auto rows
             = m_db.executeQuery(u"SELECT atsq.QUES_DSP_ID, q.SEQ FROM nv_audit_sec_questions q "
                                 "JOIN nv_audit_sections s ON s.SEQ = q.AUS_SEQ AND s.NA_FLG = 'N' "
@@ -27,7 +27,7 @@ std::optional<QList<ValidationError>> InformationNoteValidator::validate(const Q
         for (const SqlRow &row : rows)
             findings.append(ValidationError(auditNumber, row.value(u"SEQ"_s),
                 ValidatorSupport::fill(ValidatorSupport::bundleText(u"ValidationInfoNoteNotFilled"_s),
-                    {{u"%NUMBER%"_s, row.value(u"QUES_DSP_ID"_s).toString()}, {u"%AUDIT%"_s, auditNumber}})));
+                    {{u"%NUMBER%"_s, row.text(u"QUES_DSP_ID"_s)}, {u"%AUDIT%"_s, auditNumber}})));
     }
     return ValidatorSupport::result(findings);
 }

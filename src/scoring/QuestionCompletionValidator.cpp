@@ -61,7 +61,7 @@ std::optional<QList<ValidationError>> QuestionCompletionValidator::validate(cons
 {
     m_findings.clear();
     for (const SqlRow &audit : ValidatorSupport::auditsOfVisit(db(), visitNumber)) {
-        m_auditNumber = audit.value(u"AUDIT_NO"_s).toString();
+        m_auditNumber = audit.text(u"AUDIT_NO"_s);
         try {
             traverseAudit(m_auditNumber);
         } catch (const StopAudit &) {
@@ -74,18 +74,18 @@ std::optional<QList<ValidationError>> QuestionCompletionValidator::validate(cons
 
 void QuestionCompletionValidator::performQuestionAction(const SqlRow &row)
 {
-    if (row.value(u"ANSWER"_s).toString().isEmpty()) {
+    if (row.text(u"ANSWER"_s).isEmpty()) {
         m_findings.append(ValidationError(m_auditNumber, QVariant(),
             ValidatorSupport::fill(ValidatorSupport::profileText(u"ValidationTriggerQuestionsUnanswered"_s),
                 {{u"%AUDIT%"_s, m_auditNumber}})));
         throw StopAudit();
     }
-    if (row.value(u"CA_FLG"_s).toString() == u"Y"_s && row.value(u"NOTES"_s).toString().isEmpty()
+    if (row.text(u"CA_FLG"_s) == u"Y"_s && row.text(u"NOTES"_s).isEmpty()
         && row.value(u"COUNT_PREDEF"_s).toInt() == 0 && row.value(u"NUM_TRIGGERS"_s).toInt() == 0) {
         m_findings.append(ValidationError(m_auditNumber, row.value(u"SEQ"_s),
             ValidatorSupport::fill(ValidatorSupport::bundleText(u"ValidationTriggerQuestionsValid"_s),
-                {{u"%AUDIT%"_s, m_auditNumber}, {u"%QUESTION%"_s, row.value(u"QUES_DSP_ID"_s).toString()},
-                    {u"%SECTION%"_s, row.value(u"PARENT_SECTION"_s).toString()}})));
+                {{u"%AUDIT%"_s, m_auditNumber}, {u"%QUESTION%"_s, row.text(u"QUES_DSP_ID"_s)},
+                    {u"%SECTION%"_s, row.text(u"PARENT_SECTION"_s)}})));
     }
 }
 

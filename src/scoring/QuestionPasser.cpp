@@ -105,9 +105,9 @@ void QuestionPasser::queueRepeatCounts(Transaction &transaction, const QString &
     if (settings.isEmpty())
         return;
     const SqlRow row = settings.first();
-    const int window = row.value(u"REPEAT_WINDOW_SIZE"_s).toString().trimmed().toInt();
-    const bool criticalOnly = row.value(u"REPEAT_CRITERIA"_s).toString().toUpper() == u"CNC"_s;
-    const QString additionalRule = row.value(u"ADNL_REPEAT_RULE"_s).toString().toUpper();
+    const int window = row.text(u"REPEAT_WINDOW_SIZE"_s).trimmed().toInt();
+    const bool criticalOnly = row.text(u"REPEAT_CRITERIA"_s).toUpper() == u"CNC"_s;
+    const QString additionalRule = row.text(u"ADNL_REPEAT_RULE"_s).toUpper();
 
     if (window > 0) {
         const auto earlier = db().executeQuery(
@@ -145,7 +145,7 @@ void QuestionPasser::scoreFormulaGroup(const QVariant &formulaSeq, const QString
     const auto row = formulaRow(formulaSeq);
     if (!row)
         return;
-    const QString formula = trimmedFormula(row->value(u"FINALSCORE_FORMULA"_s).toString());
+    const QString formula = trimmedFormula(row->text(u"FINALSCORE_FORMULA"_s));
     if (formula.isEmpty())
         return;
 

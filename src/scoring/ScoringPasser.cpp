@@ -43,7 +43,7 @@ QStringList textColumn(const SqlResult &rows)
 {
     QStringList names;
     for (const SqlRow &row : rows)
-        names << row.value(u"NAME"_s).toString();
+        names << row.text(u"NAME"_s);
     return names;
 }
 
@@ -221,7 +221,7 @@ QString ScoringPasser::checkTags(const QString &tagText, const QString &key)
             = db().executeQuery(GET_TAG_FROM_NAME, {u":tag_name"_s, u":component"_s}, {tagText, component});
         std::optional<QString> definition;
         if (!rows.isEmpty())
-            definition = rows.first().value(u"TAG_DEFINITION"_s).toString();
+            definition = rows.first().text(u"TAG_DEFINITION"_s);
         found = m_tagDefinitions.insert(tagText, definition);
     }
     if (!found.value())
@@ -263,14 +263,14 @@ std::optional<QString> ScoringPasser::gradeElement(const QString &key, const QVa
         return std::nullopt;
     const auto rows = db().executeQuery(GET_GRADE_POSSIBILITIES, {u":rule_seq"_s}, {rule});
     for (const SqlRow &row : rows) {
-        const QString condition = row.value(u"GRADE_FORMULA"_s).toString();
+        const QString condition = row.text(u"GRADE_FORMULA"_s);
         if (condition.isEmpty())
             continue;
         const std::optional<QString> substituted = processSQL(key, condition);
         if (!substituted)
             return std::nullopt;
         if (ScoreArithmetic::evaluate(*substituted).text() == u"1"_s)
-            return row.value(u"AUDIT_GRADE"_s).toString();
+            return row.text(u"AUDIT_GRADE"_s);
     }
     return std::nullopt;
 }
@@ -295,16 +295,16 @@ void ScoringPasser::loadFormulas(const QVariant &formulaSeq)
     if (!found)
         return;
     const SqlRow &row = *found;
-    m_finalFormula = row.value(u"FINALSCORE_FORMULA"_s).toString();
-    m_actualFormula = row.value(u"ACTUALSCORE_FORMULA"_s).toString();
-    m_maxFormula = row.value(u"MAXSCORE_FORMULA"_s).toString();
-    m_deductableFormula = row.value(u"DEDUCTABLE_FORMULA"_s).toString();
+    m_finalFormula = row.text(u"FINALSCORE_FORMULA"_s);
+    m_actualFormula = row.text(u"ACTUALSCORE_FORMULA"_s);
+    m_maxFormula = row.text(u"MAXSCORE_FORMULA"_s);
+    m_deductableFormula = row.text(u"DEDUCTABLE_FORMULA"_s);
 }
 
 QString ScoringPasser::finalFormulaOf(const QVariant &formulaSeq)
 {
     const auto row = formulaRow(formulaSeq);
-    return row ? row->value(u"FINALSCORE_FORMULA"_s).toString() : QString();
+    return row ? row->text(u"FINALSCORE_FORMULA"_s) : QString();
 }
 
 std::optional<SqlRow> ScoringPasser::formulaRow(const QVariant &formulaSeq)

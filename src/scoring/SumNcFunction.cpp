@@ -159,7 +159,7 @@ void SumNcFunction::countSection(const QVariant &sectionSeq, bool checkNa)
         const auto rows
             = m_db.executeQuery(u"SELECT NA_FLG FROM nv_audit_sections WHERE SEQ = :section_seq"_s,
                 {u":section_seq"_s}, {sectionSeq});
-        if (rows.isEmpty() || rows.first().value(u"NA_FLG"_s).toString() != u"N"_s)
+        if (rows.isEmpty() || rows.first().text(u"NA_FLG"_s) != u"N"_s)
             return;
         m_path.clear();
     }
@@ -202,12 +202,12 @@ void SumNcFunction::countRows(const SqlResult &rows)
 
 bool SumNcFunction::rowCounts(const SqlRow &row) const
 {
-    if (row.value(u"CA_FLG"_s).toString() == u"N"_s)
+    if (row.text(u"CA_FLG"_s) == u"N"_s)
         return false;
     if (m_critical && !filterMatches(*m_critical, row.value(u"CRITICAL_FLG"_s)))
         return false;
     if (m_answer) {
-        const QString answer = row.value(u"ANSWER"_s).toString();
+        const QString answer = row.text(u"ANSWER"_s);
         if (answer.isEmpty() || answer.compare(*m_answer, Qt::CaseInsensitive) != 0)
             return false;
     }

@@ -15,7 +15,7 @@ std::optional<QList<ValidationError>> TriggerQuestionNCValidator::validate(const
 {
     QList<ValidationError> findings;
     for (const SqlRow &audit : ValidatorSupport::auditsOfVisit(m_db, visitNumber)) {
-        const QString auditNumber = audit.value(u"AUDIT_NO"_s).toString();
+        const QString auditNumber = audit.text(u"AUDIT_NO"_s);
         const auto rows = m_db.executeQuery(
             u"SELECT q.SEQ, atsq.QUES_DSP_ID, (SELECT COUNT(*) FROM nv_audit_sec_questions t "
             "JOIN nv_atsqd_atsq_xref lx ON lx.LINKED_ATSQ_SEQ = t.ATSQ_SEQ "
@@ -31,7 +31,7 @@ std::optional<QList<ValidationError>> TriggerQuestionNCValidator::validate(const
                 continue;
             findings.append(ValidationError(auditNumber, row.value(u"SEQ"_s),
                 ValidatorSupport::fill(ValidatorSupport::profileText(u"ValidationTriggerQuestionNotFilled"_s),
-                    {{u"%NUMBER%"_s, row.value(u"QUES_DSP_ID"_s).toString()}, {u"%AUDIT%"_s, auditNumber}})));
+                    {{u"%NUMBER%"_s, row.text(u"QUES_DSP_ID"_s)}, {u"%AUDIT%"_s, auditNumber}})));
         }
     }
     return ValidatorSupport::result(findings);

@@ -15,9 +15,9 @@ std::optional<QList<ValidationError>> UploadReportValidator::validate(const QStr
 {
     QList<ValidationError> findings;
     for (const SqlRow &audit : ValidatorSupport::auditsWithTemplate(m_db, visitNumber)) {
-        if (audit.value(u"ATTACH_DOC_FLG"_s).toString() != u"Y"_s)
+        if (audit.text(u"ATTACH_DOC_FLG"_s) != u"Y"_s)
             continue;
-        const QString auditNumber = audit.value(u"AUDIT_NO"_s).toString();
+        const QString auditNumber = audit.text(u"AUDIT_NO"_s);
         const auto attached
             = m_db.executeQuery(u"SELECT ID FROM nv_attachments WHERE OBJECT_REF = :audit_no "
                                 "AND ATTACHMENT_TYPE = 'AUDITREPORT' AND OBJECT_TYPE = 'AUDIT' "

@@ -130,7 +130,7 @@ bool NorvanHolder::setProfile(QString *error)
     const SqlResult users = db->executeQuery(u"SELECT sync_code FROM users"_s);
     if (users.isEmpty())
         return true;
-    const QString code = users.first().value(u"sync_code"_s).toString();
+    const QString code = users.first().text(u"sync_code"_s);
     if (code.isEmpty())
         return true;
     const SqlResult activation

@@ -43,12 +43,12 @@ void PostSyncClient::saveUserRow()
     if (rows.isEmpty())
         return;
     const SqlRow row = rows.first();
-    m_savedUser = row.value(u"username"_s).toString();
-    m_savedPin = row.value(u"pin"_s).toString();
-    m_savedLocale = row.value(u"language"_s).toString();
-    m_savedActivation = row.value(u"sync_code"_s).toString();
-    m_savedUrl = row.value(u"sync_url"_s).toString();
-    m_savedReport = row.value(u"sync_profile"_s).toString();
+    m_savedUser = row.text(u"username"_s);
+    m_savedPin = row.text(u"pin"_s);
+    m_savedLocale = row.text(u"language"_s);
+    m_savedActivation = row.text(u"sync_code"_s);
+    m_savedUrl = row.text(u"sync_url"_s);
+    m_savedReport = row.text(u"sync_profile"_s);
 }
 
 void PostSyncClient::handleRemoteResult(const QVariant &result)

@@ -52,9 +52,9 @@ void SyncClient::synchronizeDatabase(const std::optional<QDateTime> &lastSync)
         = m_db->executeQuery(u"SELECT sync_profile, language, last_sync_date FROM users ORDER BY id"_s);
     if (!rows.isEmpty()) {
         const SqlRow row = rows.first();
-        m_syncProfile = row.value(u"sync_profile"_s).toString();
-        syncLanguage = row.value(u"language"_s).toString();
-        const QDateTime stored = row.value(u"last_sync_date"_s).toDateTime();
+        m_syncProfile = row.text(u"sync_profile"_s);
+        syncLanguage = row.text(u"language"_s);
+        const QDateTime stored = row.dateTime(u"last_sync_date"_s);
         if (stored.isValid())
             m_storedLastSync = stored;
         log().info(u"Sync profile: {0}"_s, m_syncProfile);
@@ -144,7 +144,7 @@ void SyncClient::appendDeletions(QVariantList &request)
             {u":modify_date"_s, u":create_date"_s}, {cutOff, cutOff}, false);
     DeleteStatementPackage package;
     for (const SqlRow &row : rows)
-        package.statements.append(row.value(u"DELETE_STATEMENT"_s).toString());
+        package.statements.append(row.text(u"DELETE_STATEMENT"_s));
     if (package.statements.isEmpty())
         log().info(u"No delete statements found"_s);
     else
@@ -183,7 +183,7 @@ void SyncClient::appendTables(QVariantList &request, const QList<TableSchema> &s
         u"SELECT TABLE_NAME FROM nv_sync_tables WHERE SYNC_DIRECTION = 'B' ORDER BY SYNC_ORDER ASC"_s, {}, {},
         false);
     for (const SqlRow &row : syncTables) {
-        const QString name = row.value(u"TABLE_NAME"_s).toString();
+        const QString name = row.text(u"TABLE_NAME"_s);
         log().info(u"Now processing table: {0}"_s, name);
         const TableSchema *table = findSchemaTable(schema, name);
         if (!table) {

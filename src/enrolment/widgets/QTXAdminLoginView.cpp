@@ -237,7 +237,7 @@ void QTXAdminLoginView::switchTo(const QString &file)
     }
     const SqlResult users = m_db.executeQuery(u"SELECT username FROM users"_s, {}, {}, true);
     if (!users.isEmpty())
-        ApplicationInfo::setLoggingUsername(users.first().value(u"username"_s).toString());
+        ApplicationInfo::setLoggingUsername(users.first().text(u"username"_s));
     log().info(u"loadDbFile:Database file loaded from {0}"_s, file);
     goHome();
 }
