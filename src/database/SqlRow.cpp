@@ -70,7 +70,8 @@ QVariant cellValue(const SqlRow::Data &data, const SqlRow::Cell &cell)
 } // namespace
 
 namespace {
-size_t lookupKey(QStringView name)
+// Inlined: every read by name takes it, and a call costs as much as the key.
+Q_ALWAYS_INLINE size_t lookupKey(QStringView name)
 {
     const qsizetype size = name.size();
     if (size == 0)
@@ -124,21 +125,21 @@ SqlRow::SqlRow(QExplicitlySharedDataPointer<const Data> data, qsizetype row)
     , m_row(row)
 { }
 
-qsizetype SqlRow::indexOf(const QString &column) const
-{
-    return m_data ? m_data->indexOf(column) : -1;
-}
-
 QVariant SqlRow::value(const QString &column, const QVariant &defaultValue) const
 {
     const qsizetype index = indexOf(column);
-    return index < 0 ? defaultValue : valueAt(index);
+    return index < 0 ? defaultValue : valueOf(index);
 }
 
 QVariant SqlRow::valueAt(qsizetype column) const
 {
     if (!m_data || column < 0 || column >= m_data->columns.size())
         return {};
+    return valueOf(column);
+}
+
+QVariant SqlRow::valueOf(qsizetype column) const
+{
     const Cell &cell = m_data->cells.at(m_row * m_data->columns.size() + column);
     if (!m_data->dateColumns.at(column))
         return cellValue(*m_data, cell);

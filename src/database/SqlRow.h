@@ -86,7 +86,12 @@ public:
 private:
     friend class SqlResult;
 
-    [[nodiscard]] qsizetype indexOf(const QString &column) const;
+    [[nodiscard]] qsizetype indexOf(const QString &column) const
+    {
+        return m_data ? m_data->indexOf(column) : -1;
+    }
+    // valueAt for a column known to exist: a read by name has checked it already.
+    [[nodiscard]] QVariant valueOf(qsizetype column) const;
     // The typed reads: fast(cell, isDateColumn) where the stored kind fits,
     // else convert(valueAt(column)).
     template <typename T, typename Fast, typename Convert>
