@@ -130,6 +130,9 @@ int main(int argc, char *argv[])
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The enrolled storage alone, for profiling one start by hand.
+    if (argc > 2 && qstrcmp(argv[1], "--prepare") == 0)
+        return enrol(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     const QString self = QCoreApplication::applicationFilePath();
     const QString zorvik = QString::fromUtf8(QTX_APP_PATH);
     // Both windows the same size, within the offscreen screen (800x800), which the application checks.
