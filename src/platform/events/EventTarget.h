@@ -51,6 +51,30 @@ public:
     static bool dispatchEvent(QObject *target, Event &event);
     // Announces a change of an observable property: the non-bubbling event "<property>Change".
     static void announceChange(QObject *target, const QString &property);
+    // A property setter's store-and-announce: false, with nothing stored or
+    // announced, while the value equals the field. The dirty flag, where one
+    // is given, is raised before the announcement, so a listener that commits
+    // the target at once already finds the change marked.
+    template <typename T>
+    static bool changeProperty(QObject *target, T &field, const T &value, const QString &property)
+    {
+        if (value == field)
+            return false;
+        field = value;
+        announceChange(target, property);
+        return true;
+    }
+    template <typename T>
+    static bool changeProperty(
+        QObject *target, T &field, const T &value, const QString &property, bool &dirty)
+    {
+        if (value == field)
+            return false;
+        field = value;
+        dirty = true;
+        announceChange(target, property);
+        return true;
+    }
 };
 
 } // namespace qtx

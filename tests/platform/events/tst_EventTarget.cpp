@@ -20,6 +20,8 @@ private Q_SLOTS:
     void targetDestroyedForgetsListeners();
     void typedListenerIgnoresOtherClasses();
     void preventDefaultOnlyWhenCancelable();
+    void changePropertyStoresAndAnnouncesOnlyAChange();
+    void changePropertyMarksDirtyBeforeAnnouncing();
 };
 
 namespace {
@@ -160,6 +162,43 @@ void tst_EventTarget::preventDefaultOnlyWhenCancelable()
     QVERIFY(EventTarget::dispatchEvent(&target, notCancelable));
     Event cancelable(u"x"_s, false, true);
     QVERIFY(!EventTarget::dispatchEvent(&target, cancelable));
+}
+
+void tst_EventTarget::changePropertyStoresAndAnnouncesOnlyAChange()
+{
+    QObject target;
+    QString field = u"old"_s;
+    QStringList seen; // the field as each announcement's listener finds it
+    EventTarget::addEventListener(
+        &target, u"lblTxtChange"_s, &target, [&](Event &e) { seen << e.type() + u'=' + field; });
+
+    QVERIFY(EventTarget::changeProperty(&target, field, u"new"_s, u"lblTxt"_s));
+    QCOMPARE(field, u"new"_s);
+    QCOMPARE(seen, QStringList{u"lblTxtChange=new"_s});
+
+    QVERIFY(!EventTarget::changeProperty(&target, field, u"new"_s, u"lblTxt"_s));
+    QCOMPARE(field, u"new"_s);
+    QCOMPARE(seen, QStringList{u"lblTxtChange=new"_s});
+}
+
+void tst_EventTarget::changePropertyMarksDirtyBeforeAnnouncing()
+{
+    QObject target;
+    int field = 1;
+    bool dirty = false;
+    QList<bool> dirtyWhenHeard;
+    EventTarget::addEventListener(
+        &target, u"countChange"_s, &target, [&](Event &) { dirtyWhenHeard << dirty; });
+
+    QVERIFY(EventTarget::changeProperty(&target, field, 2, u"count"_s, dirty));
+    QCOMPARE(field, 2);
+    QVERIFY(dirty);
+    QCOMPARE(dirtyWhenHeard, QList<bool>{true});
+
+    dirty = false;
+    QVERIFY(!EventTarget::changeProperty(&target, field, 2, u"count"_s, dirty));
+    QVERIFY(!dirty);
+    QCOMPARE(dirtyWhenHeard, QList<bool>{true});
 }
 
 QTEST_GUILESS_MAIN(tst_EventTarget)
