@@ -39,18 +39,12 @@ QString Section::displayName() const
 
 void Section::setIsSelected(bool selected)
 {
-    if (m_isSelected == selected)
-        return;
-    m_isSelected = selected;
-    EventTarget::announceChange(this, u"isSelected"_s);
+    EventTarget::changeProperty(this, m_isSelected, selected, u"isSelected"_s);
 }
 
 void Section::setDescSelected(bool selected)
 {
-    if (m_descSelected == selected)
-        return;
-    m_descSelected = selected;
-    EventTarget::announceChange(this, u"descSelected"_s);
+    EventTarget::changeProperty(this, m_descSelected, selected, u"descSelected"_s);
 }
 
 } // namespace qtx

@@ -64,28 +64,22 @@ void LabelledLabel::applyStyles()
 
 void LabelledLabel::setLblTxt(const QString &text)
 {
-    if (text == m_lblTxt)
+    if (!EventTarget::changeProperty(this, m_lblTxt, text, u"lblTxt"_s))
         return;
-    m_lblTxt = text;
-    EventTarget::announceChange(this, u"lblTxt"_s);
     m_commit.invalidate();
 }
 
 void LabelledLabel::setFieldTxt(const QString &text)
 {
-    if (text == m_fieldTxt)
+    if (!EventTarget::changeProperty(this, m_fieldTxt, text, u"fieldTxt"_s))
         return;
-    m_fieldTxt = text;
-    EventTarget::announceChange(this, u"fieldTxt"_s);
     m_commit.invalidate();
 }
 
 void LabelledLabel::setShowBG(bool show)
 {
-    if (show == m_showBG)
+    if (!EventTarget::changeProperty(this, m_showBG, show, u"showBG"_s))
         return;
-    m_showBG = show;
-    EventTarget::announceChange(this, u"showBG"_s);
     update();
 }
 

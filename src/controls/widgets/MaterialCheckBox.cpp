@@ -26,10 +26,8 @@ double MaterialCheckBox::scale()
 
 void MaterialCheckBox::setChecked(bool checked)
 {
-    if (checked == m_checked)
+    if (!EventTarget::changeProperty(this, m_checked, checked, u"isChecked"_s))
         return;
-    m_checked = checked;
-    EventTarget::announceChange(this, u"isChecked"_s);
     update();
 }
 

@@ -119,10 +119,7 @@ void MobileFormTextAreaItem::commitProperties()
 
 void MobileFormTextAreaItem::setFocusMark(bool focussed)
 {
-    if (focussed == m_focussed)
-        return;
-    m_focussed = focussed;
-    EventTarget::announceChange(this, u"isFocussed"_s);
+    EventTarget::changeProperty(this, m_focussed, focussed, u"isFocussed"_s);
 }
 
 void MobileFormTextAreaItem::mainFocusEntered()

@@ -69,10 +69,8 @@ void QTXActionBar::setStyleName(const QString &name)
 
 void QTXActionBar::setFlag(bool &member, bool value, const QString &name)
 {
-    if (member == value)
+    if (!EventTarget::changeProperty(this, member, value, name))
         return;
-    member = value;
-    EventTarget::announceChange(this, name);
     m_commit.invalidate();
 }
 
@@ -83,10 +81,7 @@ void QTXActionBar::setIncludePullMenu(bool on)
 
 void QTXActionBar::setIsPMOpen(bool open)
 {
-    if (open == m_isPMOpen)
-        return;
-    m_isPMOpen = open;
-    EventTarget::announceChange(this, u"isPMOpen"_s);
+    EventTarget::changeProperty(this, m_isPMOpen, open, u"isPMOpen"_s);
 }
 
 void QTXActionBar::setIsSearchIncluded(bool on)
@@ -121,10 +116,8 @@ void QTXActionBar::setIncludeDocBtn(bool on)
 
 void QTXActionBar::setAuditNum(const QString &auditNum)
 {
-    if (auditNum == m_auditNum)
+    if (!EventTarget::changeProperty(this, m_auditNum, auditNum, u"auditNum"_s))
         return;
-    m_auditNum = auditNum;
-    EventTarget::announceChange(this, u"auditNum"_s);
     m_commit.invalidate();
 }
 

@@ -53,19 +53,9 @@ QTXActualTimeComp::QTXActualTimeComp(QWidget *parent, const Clock &clock)
     connect(m_ds, &QTXDateSpinner::changed, this, &QTXActualTimeComp::onSpinnerChanged);
 }
 
-template <typename T>
-bool QTXActualTimeComp::assign(T &member, const T &value, const QString &property)
-{
-    if (member == value)
-        return false;
-    member = value;
-    EventTarget::announceChange(this, property);
-    return true;
-}
-
 void QTXActualTimeComp::setTitleLabel(const QString &text)
 {
-    if (!assign(m_titleLabel, text, u"titleLabel"_s))
+    if (!EventTarget::changeProperty(this, m_titleLabel, text, u"titleLabel"_s))
         return;
     m_title->setLblTxt(m_titleLabel);
     update();
@@ -73,35 +63,35 @@ void QTXActualTimeComp::setTitleLabel(const QString &text)
 
 void QTXActualTimeComp::setDateLabel(const QString &text)
 {
-    if (!assign(m_dateLabel, text, u"dateLabel"_s))
+    if (!EventTarget::changeProperty(this, m_dateLabel, text, u"dateLabel"_s))
         return;
     m_dateLbl->setLblTxt(m_dateLabel);
 }
 
 void QTXActualTimeComp::setTimeLabel(const QString &text)
 {
-    if (!assign(m_timeLabel, text, u"timeLabel"_s))
+    if (!EventTarget::changeProperty(this, m_timeLabel, text, u"timeLabel"_s))
         return;
     m_timeLbl->setLblTxt(m_timeLabel);
 }
 
 void QTXActualTimeComp::setTimeString(const QString &text)
 {
-    if (!assign(m_timeString, text, u"timeString"_s))
+    if (!EventTarget::changeProperty(this, m_timeString, text, u"timeString"_s))
         return;
     m_timeLbl->setFieldTxt(m_timeString);
 }
 
 void QTXActualTimeComp::setMinuteStepSize(int step)
 {
-    if (!assign(m_minuteStepSize, step, u"minuteStepSize"_s))
+    if (!EventTarget::changeProperty(this, m_minuteStepSize, step, u"minuteStepSize"_s))
         return;
     m_ds->setMinuteStepSize(step);
 }
 
 void QTXActualTimeComp::setVisitNumber(const QString &visitNumber)
 {
-    if (!assign(m_visitNumber, visitNumber, u"visitNumber"_s))
+    if (!EventTarget::changeProperty(this, m_visitNumber, visitNumber, u"visitNumber"_s))
         return;
     // Automatic times for a visit would start here; visits keep the times the auditor gives.
 }

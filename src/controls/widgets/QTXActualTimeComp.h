@@ -49,9 +49,6 @@ public:
     [[nodiscard]] QTXDateSpinner *ds() const { return m_ds; }
 
 private:
-    // Stores a new value and announces "<property>Change"; false when the value is the same.
-    template <typename T>
-    bool assign(T &member, const T &value, const QString &property);
     void onSpinnerChanged();
 
     QString m_titleLabel;

@@ -21,11 +21,8 @@ QTXBreadCrumb::QTXBreadCrumb(QWidget *parent)
 
 void QTXBreadCrumb::setItems(const QList<QTXBreadCrumbVO> &items)
 {
-    if (items == m_items)
+    if (!EventTarget::changeProperty(this, m_items, items, u"items"_s, m_itemsDirty))
         return;
-    m_items = items;
-    m_itemsDirty = true;
-    EventTarget::announceChange(this, u"items"_s);
     m_commit.invalidate();
 }
 

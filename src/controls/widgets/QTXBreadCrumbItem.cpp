@@ -37,10 +37,8 @@ void QTXBreadCrumbItem::setItemLable(const QString &text)
 
 void QTXBreadCrumbItem::setFirstCrumb(bool first)
 {
-    if (first == m_isFirstCrumb)
+    if (!EventTarget::changeProperty(this, m_isFirstCrumb, first, u"isFirstCrumb"_s))
         return;
-    m_isFirstCrumb = first;
-    EventTarget::announceChange(this, u"isFirstCrumb"_s);
     update();
 }
 

@@ -48,11 +48,8 @@ QTXCaptionBox::QTXCaptionBox(QRgb lblColor, double scale, QWidget *parent)
 
 void QTXCaptionBox::setLblTxt(const QString &text)
 {
-    if (text == m_lblTxt)
+    if (!EventTarget::changeProperty(this, m_lblTxt, text, u"lblTxt"_s, m_lblTxtDirty))
         return;
-    m_lblTxt = text;
-    m_lblTxtDirty = true;
-    EventTarget::announceChange(this, u"lblTxt"_s);
     m_commit.invalidate();
 }
 
@@ -64,20 +61,15 @@ void QTXCaptionBox::boxChanged()
 
 void QTXCaptionBox::setBgColor(QRgb colour)
 {
-    if (colour == m_bgColor)
+    if (!EventTarget::changeProperty(this, m_bgColor, colour, u"bgColor"_s))
         return;
-    m_bgColor = colour;
-    EventTarget::announceChange(this, u"bgColor"_s);
     boxChanged();
 }
 
 void QTXCaptionBox::setLblColor(QRgb colour)
 {
-    if (colour == m_lblColor)
+    if (!EventTarget::changeProperty(this, m_lblColor, colour, u"lblColor"_s, m_lblColorDirty))
         return;
-    m_lblColor = colour;
-    m_lblColorDirty = true;
-    EventTarget::announceChange(this, u"lblColor"_s);
     m_commit.invalidate();
 }
 
@@ -93,55 +85,43 @@ void QTXCaptionBox::setTfStyleName(const QString &style)
 
 void QTXCaptionBox::setCornerRadius(int radius)
 {
-    if (radius == m_cornerRadius)
+    if (!EventTarget::changeProperty(this, m_cornerRadius, radius, u"cornerRadius"_s))
         return;
-    m_cornerRadius = radius;
-    EventTarget::announceChange(this, u"cornerRadius"_s);
     boxChanged();
 }
 
 void QTXCaptionBox::setIsLeftCurved(bool curved)
 {
-    if (curved == m_leftCurved)
+    if (!EventTarget::changeProperty(this, m_leftCurved, curved, u"isLeftCurved"_s))
         return;
-    m_leftCurved = curved;
-    EventTarget::announceChange(this, u"isLeftCurved"_s);
     boxChanged();
 }
 
 void QTXCaptionBox::setIsRightCurved(bool curved)
 {
-    if (curved == m_rightCurved)
+    if (!EventTarget::changeProperty(this, m_rightCurved, curved, u"isRightCurved"_s))
         return;
-    m_rightCurved = curved;
-    EventTarget::announceChange(this, u"isRightCurved"_s);
     boxChanged();
 }
 
 void QTXCaptionBox::setIsLeftBottomCurved(bool curved)
 {
-    if (curved == m_leftBottomCurved)
+    if (!EventTarget::changeProperty(this, m_leftBottomCurved, curved, u"isLeftBottomCurved"_s))
         return;
-    m_leftBottomCurved = curved;
-    EventTarget::announceChange(this, u"isLeftBottomCurved"_s);
     boxChanged();
 }
 
 void QTXCaptionBox::setIsRightBottomCurved(bool curved)
 {
-    if (curved == m_rightBottomCurved)
+    if (!EventTarget::changeProperty(this, m_rightBottomCurved, curved, u"isRightBottomCurved"_s))
         return;
-    m_rightBottomCurved = curved;
-    EventTarget::announceChange(this, u"isRightBottomCurved"_s);
     boxChanged();
 }
 
 void QTXCaptionBox::setIsDisabled(bool disabled)
 {
-    if (disabled == m_disabled)
+    if (!EventTarget::changeProperty(this, m_disabled, disabled, u"isDisabled"_s))
         return;
-    m_disabled = disabled;
-    EventTarget::announceChange(this, u"isDisabled"_s);
     update();
 }
 

@@ -22,28 +22,22 @@ QTXFormLabelledROTA::QTXFormLabelledROTA(QWidget *parent)
 
 void QTXFormLabelledROTA::setLblTxt(const QString &text)
 {
-    if (text == m_lblTxt)
+    if (!EventTarget::changeProperty(this, m_lblTxt, text, u"lblTxt"_s))
         return;
-    m_lblTxt = text;
-    EventTarget::announceChange(this, u"lblTxt"_s);
     invalidateProperties();
 }
 
 void QTXFormLabelledROTA::setMaxNotesChars(double maximum)
 {
-    if (maximum == m_maxNotesChars)
+    if (!EventTarget::changeProperty(this, m_maxNotesChars, maximum, u"maxNotesChars"_s))
         return;
-    m_maxNotesChars = maximum;
-    EventTarget::announceChange(this, u"maxNotesChars"_s);
     invalidateProperties();
 }
 
 void QTXFormLabelledROTA::setShowCharCount(bool show)
 {
-    if (show == m_showCharCount)
+    if (!EventTarget::changeProperty(this, m_showCharCount, show, u"showCharCount"_s))
         return;
-    m_showCharCount = show;
-    EventTarget::announceChange(this, u"showCharCount"_s);
     invalidateProperties();
 }
 

@@ -26,10 +26,8 @@ QTXFormTALabelled::QTXFormTALabelled(QWidget *parent)
 
 void QTXFormTALabelled::setLblTxt(const QString &text)
 {
-    if (text == m_lblTxt)
+    if (!EventTarget::changeProperty(this, m_lblTxt, text, u"lblTxt"_s))
         return;
-    m_lblTxt = text;
-    EventTarget::announceChange(this, u"lblTxt"_s);
     invalidateProperties();
 }
 
@@ -45,28 +43,21 @@ void QTXFormTALabelled::setMaxNotesChars(double maximum)
 
 void QTXFormTALabelled::setShowCharCount(bool show)
 {
-    if (show == m_showCharCount)
+    if (!EventTarget::changeProperty(this, m_showCharCount, show, u"showCharCount"_s))
         return;
-    m_showCharCount = show;
-    EventTarget::announceChange(this, u"showCharCount"_s);
     invalidateProperties();
 }
 
 void QTXFormTALabelled::setTextHeight(double height)
 {
-    if (m_textHeight == height)
+    if (!EventTarget::changeProperty(this, m_textHeight, std::optional(height), u"textHeight"_s))
         return;
-    m_textHeight = height;
-    EventTarget::announceChange(this, u"textHeight"_s);
     invalidateProperties();
 }
 
 void QTXFormTALabelled::setTypeComp(const QString &tag)
 {
-    if (tag == m_typeComp)
-        return;
-    m_typeComp = tag;
-    EventTarget::announceChange(this, u"typeComp"_s);
+    EventTarget::changeProperty(this, m_typeComp, tag, u"typeComp"_s);
 }
 
 void QTXFormTALabelled::setIsFocussed(bool focussed)

@@ -21,36 +21,24 @@ QTXFormTiLabelled::QTXFormTiLabelled(QWidget *parent)
 
 void QTXFormTiLabelled::setLblTxt(const QString &text)
 {
-    if (text == m_lblTxt)
+    if (!EventTarget::changeProperty(this, m_lblTxt, text, u"lblTxt"_s, m_lblTxtDirty))
         return;
-    m_lblTxt = text;
-    m_lblTxtDirty = true;
-    EventTarget::announceChange(this, u"lblTxt"_s);
     invalidateProperties();
 }
 
 void QTXFormTiLabelled::setTable(const QString &table)
 {
-    if (table == m_table)
-        return;
-    m_table = table;
-    EventTarget::announceChange(this, u"table"_s);
+    EventTarget::changeProperty(this, m_table, table, u"table"_s);
 }
 
 void QTXFormTiLabelled::setField(const QString &field)
 {
-    if (field == m_field)
-        return;
-    m_field = field;
-    EventTarget::announceChange(this, u"field"_s);
+    EventTarget::changeProperty(this, m_field, field, u"field"_s);
 }
 
 void QTXFormTiLabelled::setTypeComp(const QString &tag)
 {
-    if (tag == m_typeComp)
-        return;
-    m_typeComp = tag;
-    EventTarget::announceChange(this, u"typeComp"_s);
+    EventTarget::changeProperty(this, m_typeComp, tag, u"typeComp"_s);
 }
 
 QLabel *QTXFormTiLabelled::captionLabel()

@@ -35,10 +35,8 @@ void QTXFramedTextInput::setTextColour(const QColor &colour)
 
 void QTXFramedTextInput::setShowBorder(bool show)
 {
-    if (show == m_showBorder)
+    if (!EventTarget::changeProperty(this, m_showBorder, show, u"showBorder"_s))
         return;
-    m_showBorder = show;
-    EventTarget::announceChange(this, u"showBorder"_s);
     update();
 }
 

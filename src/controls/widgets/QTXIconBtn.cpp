@@ -61,30 +61,22 @@ void QTXIconBtn::setShowLabel(bool show)
 
 void QTXIconBtn::setShowCount(bool show)
 {
-    if (show == m_showCount)
+    if (!EventTarget::changeProperty(this, m_showCount, show, u"showCount"_s, m_showCountDirty))
         return;
-    m_showCount = show;
-    m_showCountDirty = true;
-    EventTarget::announceChange(this, u"showCount"_s);
     m_commit.invalidate();
 }
 
 void QTXIconBtn::setCount(int count)
 {
-    if (count == m_count)
+    if (!EventTarget::changeProperty(this, m_count, count, u"count"_s, m_countDirty))
         return;
-    m_count = count;
-    m_countDirty = true;
-    EventTarget::announceChange(this, u"count"_s);
     m_commit.invalidate();
 }
 
 void QTXIconBtn::setSelected(bool selected)
 {
-    if (selected == m_selected)
+    if (!EventTarget::changeProperty(this, m_selected, selected, u"isSelected"_s))
         return;
-    m_selected = selected;
-    EventTarget::announceChange(this, u"isSelected"_s);
     update();
 }
 

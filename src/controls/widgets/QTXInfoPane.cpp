@@ -47,11 +47,8 @@ QTXInfoPane::QTXInfoPane(QWidget *parent)
 
 void QTXInfoPane::setTitleText(const QString &text)
 {
-    if (text == m_titleText)
+    if (!EventTarget::changeProperty(this, m_titleText, text, u"titleText"_s, m_titleDirty))
         return;
-    m_titleText = text;
-    m_titleDirty = true;
-    EventTarget::announceChange(this, u"titleText"_s);
     m_commit.invalidate();
 }
 

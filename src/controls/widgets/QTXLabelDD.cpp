@@ -24,11 +24,8 @@ QTXLabelDD::QTXLabelDD(QWidget *parent)
 
 void QTXLabelDD::setLblTxt(const QString &text)
 {
-    if (text == m_lblTxt)
+    if (!EventTarget::changeProperty(this, m_lblTxt, text, u"lblTxt"_s, m_lblTxtDirty))
         return;
-    m_lblTxt = text;
-    m_lblTxtDirty = true;
-    EventTarget::announceChange(this, u"lblTxt"_s);
     m_commit.invalidate();
 }
 
@@ -42,26 +39,17 @@ void QTXLabelDD::setDropDownDP(const QVariantList &list)
 
 void QTXLabelDD::setLabelField(const QString &field)
 {
-    if (field == m_labelField)
-        return;
-    m_labelField = field;
-    EventTarget::announceChange(this, u"labelField"_s);
+    EventTarget::changeProperty(this, m_labelField, field, u"labelField"_s);
 }
 
 void QTXLabelDD::setSelectedItem(const QVariant &item)
 {
-    if (item == m_selectedItem)
-        return;
-    m_selectedItem = item;
-    EventTarget::announceChange(this, u"selectedItem"_s);
+    EventTarget::changeProperty(this, m_selectedItem, item, u"selectedItem"_s);
 }
 
 void QTXLabelDD::setSelectedItemIndex(int index)
 {
-    if (index == m_selectedItemIndex)
-        return;
-    m_selectedItemIndex = index;
-    EventTarget::announceChange(this, u"selectedItemIndex"_s);
+    EventTarget::changeProperty(this, m_selectedItemIndex, index, u"selectedItemIndex"_s);
 }
 
 bool QTXLabelDD::event(QEvent *event)

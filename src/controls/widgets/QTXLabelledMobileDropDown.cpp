@@ -25,28 +25,19 @@ QTXLabelledMobileDropDown::QTXLabelledMobileDropDown(QWidget *parent)
 
 void QTXLabelledMobileDropDown::setLblTxt(const QString &text)
 {
-    if (text == m_lblTxt)
+    if (!EventTarget::changeProperty(this, m_lblTxt, text, u"lblTxt"_s, m_lblTxtDirty))
         return;
-    m_lblTxt = text;
-    m_lblTxtDirty = true;
-    EventTarget::announceChange(this, u"lblTxt"_s);
     invalidateProperties();
 }
 
 void QTXLabelledMobileDropDown::setTable(const QString &table)
 {
-    if (table == m_table)
-        return;
-    m_table = table;
-    EventTarget::announceChange(this, u"table"_s);
+    EventTarget::changeProperty(this, m_table, table, u"table"_s);
 }
 
 void QTXLabelledMobileDropDown::setField(const QString &field)
 {
-    if (field == m_field)
-        return;
-    m_field = field;
-    EventTarget::announceChange(this, u"field"_s);
+    EventTarget::changeProperty(this, m_field, field, u"field"_s);
 }
 
 int QTXLabelledMobileDropDown::captionRoom() const

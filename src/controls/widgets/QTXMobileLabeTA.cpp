@@ -24,20 +24,14 @@ QTXMobileLabeTA::QTXMobileLabeTA(QWidget *parent)
 
 void QTXMobileLabeTA::setLblTxt(const QString &text)
 {
-    if (text == m_lblTxt)
+    if (!EventTarget::changeProperty(this, m_lblTxt, text, u"lblTxt"_s, m_lblTxtDirty))
         return;
-    m_lblTxt = text;
-    m_lblTxtDirty = true;
-    EventTarget::announceChange(this, u"lblTxt"_s);
     invalidateProperties();
 }
 
 void QTXMobileLabeTA::setTypeComp(const QString &tag)
 {
-    if (tag == m_typeComp)
-        return;
-    m_typeComp = tag;
-    EventTarget::announceChange(this, u"typeComp"_s);
+    EventTarget::changeProperty(this, m_typeComp, tag, u"typeComp"_s);
 }
 
 void QTXMobileLabeTA::setIsFocussed(bool focussed)

@@ -12,10 +12,7 @@ QTXStageTextInput::QTXStageTextInput(QWidget *parent)
 
 void QTXStageTextInput::setScrolling(bool scrolling)
 {
-    if (scrolling == m_scrolling)
-        return;
-    m_scrolling = scrolling;
-    EventTarget::announceChange(this, u"isScrolling"_s);
+    EventTarget::changeProperty(this, m_scrolling, scrolling, u"isScrolling"_s);
 }
 
 } // namespace qtx

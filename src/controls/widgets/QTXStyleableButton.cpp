@@ -44,19 +44,15 @@ void QTXStyleableButton::readStyles()
 
 void QTXStyleableButton::setLabel(const QString &text)
 {
-    if (text == m_labelText)
+    if (!EventTarget::changeProperty(this, m_labelText, text, u"label"_s))
         return;
-    m_labelText = text;
-    EventTarget::announceChange(this, u"label"_s);
     m_label->setText(text);
 }
 
 void QTXStyleableButton::setSelected(bool selected)
 {
-    if (selected == m_selected)
+    if (!EventTarget::changeProperty(this, m_selected, selected, u"isSelected"_s))
         return;
-    m_selected = selected;
-    EventTarget::announceChange(this, u"isSelected"_s);
     update();
 }
 

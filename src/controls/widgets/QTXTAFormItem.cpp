@@ -58,11 +58,8 @@ void QTXTAFormItem::setText(const QString &text)
 
 void QTXTAFormItem::setPrompt(const QString &prompt)
 {
-    if (prompt == m_prompt)
+    if (!EventTarget::changeProperty(this, m_prompt, prompt, u"prompt"_s, m_promptDirty))
         return;
-    m_prompt = prompt;
-    m_promptDirty = true;
-    EventTarget::announceChange(this, u"prompt"_s);
     m_commit.invalidate();
 }
 
@@ -81,27 +78,20 @@ void QTXTAFormItem::setRequired(bool required)
 
 void QTXTAFormItem::setMaxChar(int maxChar)
 {
-    if (maxChar == m_maxChar)
+    if (!EventTarget::changeProperty(this, m_maxChar, maxChar, u"maxChar"_s))
         return;
-    m_maxChar = maxChar;
-    EventTarget::announceChange(this, u"maxChar"_s);
     m_commit.invalidate();
 }
 
 void QTXTAFormItem::setRestrict(const QString &restrict)
 {
-    if (restrict == m_restrict)
-        return;
-    m_restrict = restrict;
-    EventTarget::announceChange(this, u"restrict"_s);
+    EventTarget::changeProperty(this, m_restrict, restrict, u"restrict"_s);
 }
 
 void QTXTAFormItem::setTurnOnSpellCheck(bool on)
 {
-    if (on == m_turnOnSpellCheck)
+    if (!EventTarget::changeProperty(this, m_turnOnSpellCheck, on, u"turnOnSpellCheck"_s))
         return;
-    m_turnOnSpellCheck = on;
-    EventTarget::announceChange(this, u"turnOnSpellCheck"_s);
     m_commit.invalidate();
 }
 

@@ -57,11 +57,8 @@ void QTXTiFormItem::setText(const QString &text)
 
 void QTXTiFormItem::setPrompt(const QString &prompt)
 {
-    if (prompt == m_prompt)
+    if (!EventTarget::changeProperty(this, m_prompt, prompt, u"prompt"_s, m_promptDirty))
         return;
-    m_prompt = prompt;
-    m_promptDirty = true;
-    EventTarget::announceChange(this, u"prompt"_s);
     m_commit.invalidate();
 }
 
@@ -75,19 +72,14 @@ void QTXTiFormItem::setRequired(bool required)
 
 void QTXTiFormItem::setIsPassword(bool password)
 {
-    if (password == m_isPassword)
+    if (!EventTarget::changeProperty(this, m_isPassword, password, u"isPassword"_s))
         return;
-    m_isPassword = password;
-    EventTarget::announceChange(this, u"isPassword"_s);
     m_commit.invalidate();
 }
 
 void QTXTiFormItem::setIsNumType(bool numeric)
 {
-    if (numeric == m_isNumType)
-        return;
-    m_isNumType = numeric;
-    EventTarget::announceChange(this, u"isNumType"_s);
+    EventTarget::changeProperty(this, m_isNumType, numeric, u"isNumType"_s);
 }
 
 void QTXTiFormItem::setMaxChar(int maxChar)
@@ -108,29 +100,22 @@ void QTXTiFormItem::setRestrict(const QString &restrict)
 
 void QTXTiFormItem::setEditable(bool editable)
 {
-    if (editable == m_editable)
+    if (!EventTarget::changeProperty(this, m_editable, editable, u"editable"_s, m_editableDirty))
         return;
-    m_editable = editable;
-    m_editableDirty = true;
-    EventTarget::announceChange(this, u"editable"_s);
     m_commit.invalidate();
 }
 
 void QTXTiFormItem::setIsErrorLblIncluded(bool included)
 {
-    if (included == m_isErrorLblIncluded)
+    if (!EventTarget::changeProperty(this, m_isErrorLblIncluded, included, u"isErrorLblIncluded"_s))
         return;
-    m_isErrorLblIncluded = included;
-    EventTarget::announceChange(this, u"isErrorLblIncluded"_s);
     m_commit.invalidate();
 }
 
 void QTXTiFormItem::setShowBorder(bool show)
 {
-    if (show == m_showBorder)
+    if (!EventTarget::changeProperty(this, m_showBorder, show, u"showBorder"_s))
         return;
-    m_showBorder = show;
-    EventTarget::announceChange(this, u"showBorder"_s);
     m_display.invalidate();
 }
 
@@ -146,19 +131,14 @@ void QTXTiFormItem::setTextTop(double top)
 
 void QTXTiFormItem::setDeviceType(int type)
 {
-    if (type == m_deviceType)
+    if (!EventTarget::changeProperty(this, m_deviceType, type, u"deviceType"_s))
         return;
-    m_deviceType = type;
-    EventTarget::announceChange(this, u"deviceType"_s);
     m_commit.invalidate();
 }
 
 void QTXTiFormItem::setIsCtrlFocussed(bool focussed)
 {
-    if (focussed == m_isCtrlFocussed)
-        return;
-    m_isCtrlFocussed = focussed;
-    EventTarget::announceChange(this, u"isCtrlFocussed"_s);
+    EventTarget::changeProperty(this, m_isCtrlFocussed, focussed, u"isCtrlFocussed"_s);
 }
 
 QTXFramedTextInput *QTXTiFormItem::textInput()

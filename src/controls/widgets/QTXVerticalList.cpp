@@ -30,21 +30,15 @@ QTXVerticalList::QTXVerticalList(QWidget *parent)
 
 void QTXVerticalList::setDisableVScroll(bool disable)
 {
-    if (disable == m_disableV)
+    if (!EventTarget::changeProperty(this, m_disableV, disable, u"disableVScroll"_s, m_vPending))
         return;
-    m_disableV = disable;
-    m_vPending = true;
-    EventTarget::announceChange(this, u"disableVScroll"_s);
     m_commit.invalidate();
 }
 
 void QTXVerticalList::setDisableHScroll(bool disable)
 {
-    if (disable == m_disableH)
+    if (!EventTarget::changeProperty(this, m_disableH, disable, u"disableHScroll"_s, m_hPending))
         return;
-    m_disableH = disable;
-    m_hPending = true;
-    EventTarget::announceChange(this, u"disableHScroll"_s);
     m_commit.invalidate();
 }
 

@@ -26,10 +26,8 @@ void QTXViewBlocker::setBgAlpha(double alpha)
 
 void QTXViewBlocker::setBlockerText(const QString &text)
 {
-    if (text == m_blockerText)
+    if (!EventTarget::changeProperty(this, m_blockerText, text, u"blockerText"_s))
         return;
-    m_blockerText = text;
-    EventTarget::announceChange(this, u"blockerText"_s);
     m_commit.invalidate();
 }
 

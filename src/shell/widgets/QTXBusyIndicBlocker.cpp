@@ -88,19 +88,15 @@ QString QTXBusyIndicBlocker::firstLines(const QString &text, int lines)
 
 void QTXBusyIndicBlocker::setMsgTxt(const QString &text)
 {
-    if (text == m_msgTxt)
+    if (!EventTarget::changeProperty(this, m_msgTxt, text, u"msgTxt"_s))
         return;
-    m_msgTxt = text;
-    EventTarget::announceChange(this, u"msgTxt"_s);
     m_commit.invalidate();
 }
 
 void QTXBusyIndicBlocker::setIsOn(bool on)
 {
-    if (on == m_isOn)
+    if (!EventTarget::changeProperty(this, m_isOn, on, u"isOn"_s))
         return;
-    m_isOn = on;
-    EventTarget::announceChange(this, u"isOn"_s);
     m_commit.invalidate();
 }
 

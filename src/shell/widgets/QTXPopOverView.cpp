@@ -109,10 +109,7 @@ void QTXPopOverView::slideTo(bool horizontal, double from, double to, void (QTXP
 
 void QTXPopOverView::setOpen(bool open)
 {
-    if (open == m_isOpen)
-        return;
-    m_isOpen = open;
-    EventTarget::announceChange(this, u"isOpen"_s);
+    EventTarget::changeProperty(this, m_isOpen, open, u"isOpen"_s);
 }
 
 void QTXPopOverView::opened()
