@@ -35,6 +35,7 @@ private Q_SLOTS:
     void conditionOfTheChosenItem_data();
     void conditionOfTheChosenItem();
     void noConditionWithoutAColumnOrAsTrigger();
+    void aNewColumnIsAnnouncedOnTheControl();
     void choiceByTapGivesTheCondition();
     void clearSelectionShowsThePromptAndDropsTheCondition();
 
@@ -95,6 +96,20 @@ void tst_QTXLabelledMobileDropDown::noConditionWithoutAColumnOrAsTrigger()
     type.isTrigger = false;
     type.setField(u"TYPE; DROP TABLE x"_s); // a name that is no plain column never reaches the query
     QCOMPARE(type.getSqlClause(), QString());
+}
+
+void tst_QTXLabelledMobileDropDown::aNewColumnIsAnnouncedOnTheControl()
+{
+    QTXLabelledMobileDropDown country;
+    QStringList heard;
+    for (const QString &type : {u"tableChange"_s, u"fieldChange"_s})
+        EventTarget::addEventListener(&country, type, this,
+            [&](Event &e) { heard << e.type() + u'=' + country.table() + u'.' + country.field(); });
+    country.setTable(u"a"_s);
+    country.setField(u"COUNTRY"_s);
+    country.setTable(u"a"_s); // the same column again is no change
+    country.setField(u"COUNTRY"_s);
+    QCOMPARE(heard, (QStringList{u"tableChange=a."_s, u"fieldChange=a.COUNTRY"_s}));
 }
 
 void tst_QTXLabelledMobileDropDown::choiceByTapGivesTheCondition()

@@ -26,16 +26,6 @@ void QTXFormTiLabelled::setLblTxt(const QString &text)
     invalidateProperties();
 }
 
-void QTXFormTiLabelled::setTable(const QString &table)
-{
-    EventTarget::changeProperty(this, m_table, table, u"table"_s);
-}
-
-void QTXFormTiLabelled::setField(const QString &field)
-{
-    EventTarget::changeProperty(this, m_field, field, u"field"_s);
-}
-
 void QTXFormTiLabelled::setTypeComp(const QString &tag)
 {
     EventTarget::changeProperty(this, m_typeComp, tag, u"typeComp"_s);
@@ -113,12 +103,12 @@ void QTXFormTiLabelled::placeChildren()
 
 QString QTXFormTiLabelled::getSqlClause() const
 {
-    return SearchCondition::forText(m_table, m_field, text(), matchExact).clause();
+    return SearchCondition::forText(table(), field(), text(), matchExact).clause();
 }
 
 QList<SearchParameter> QTXFormTiLabelled::getSearchParameters() const
 {
-    return SearchCondition::forText(m_table, m_field, text(), matchExact).parameters();
+    return SearchCondition::forText(table(), field(), text(), matchExact).parameters();
 }
 
 } // namespace qtx

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/ISearchComponent.h"
+#include "controls/ColumnSearchComponent.h"
 #include "controls/widgets/QTXTiFormItem.h"
 
 class QLabel;
@@ -10,7 +10,7 @@ namespace qtx {
 // The single-line form field with a caption above it, and a text criterion
 // of the search forms: it compares its table's column with its trimmed text,
 // always as a bound parameter.
-class QTXFormTiLabelled : public QTXTiFormItem, public ISearchComponent
+class QTXFormTiLabelled : public QTXTiFormItem, public ColumnSearchComponent
 {
     Q_OBJECT
 
@@ -19,10 +19,6 @@ public:
 
     [[nodiscard]] const QString &lblTxt() const { return m_lblTxt; }
     void setLblTxt(const QString &text);
-    [[nodiscard]] const QString &table() const { return m_table; }
-    void setTable(const QString &table);
-    [[nodiscard]] const QString &field() const { return m_field; }
-    void setField(const QString &field);
     // true: equality with the text; false: the text anywhere in the column.
     bool matchExact = false;
     [[nodiscard]] const QString &typeComp() const { return m_typeComp; }
@@ -52,8 +48,6 @@ private:
 
     QString m_lblTxt;
     bool m_lblTxtDirty = false;
-    QString m_table;
-    QString m_field;
     QString m_typeComp;
     double m_captionScale = 1;
     QLabel *m_caption = nullptr;

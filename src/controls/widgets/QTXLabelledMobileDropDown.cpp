@@ -30,16 +30,6 @@ void QTXLabelledMobileDropDown::setLblTxt(const QString &text)
     invalidateProperties();
 }
 
-void QTXLabelledMobileDropDown::setTable(const QString &table)
-{
-    EventTarget::changeProperty(this, m_table, table, u"table"_s);
-}
-
-void QTXLabelledMobileDropDown::setField(const QString &field)
-{
-    EventTarget::changeProperty(this, m_field, field, u"field"_s);
-}
-
 int QTXLabelledMobileDropDown::captionRoom() const
 {
     return m_caption->sizeHint().height() + qRound(5 * scale());
@@ -57,12 +47,12 @@ QRect QTXLabelledMobileDropDown::boxRect() const
 
 SearchCondition QTXLabelledMobileDropDown::condition() const
 {
-    if (isTrigger || selectedIndex() < 0 || m_table.isEmpty() || m_field.isEmpty())
+    if (isTrigger || selectedIndex() < 0 || table().isEmpty() || field().isEmpty())
         return {};
     const std::optional<QString> value = DropDownCriterion::valueText(selectedItem());
     if (!value)
         return {};
-    return SearchCondition::equals(m_table, m_field, *value);
+    return SearchCondition::equals(table(), field(), *value);
 }
 
 QString QTXLabelledMobileDropDown::getSqlClause() const

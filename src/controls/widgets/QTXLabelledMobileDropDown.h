@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/ISearchComponent.h"
+#include "controls/ColumnSearchComponent.h"
 #include "controls/SearchCondition.h"
 #include "controls/widgets/MobileDropDown.h"
 
@@ -14,7 +14,7 @@ namespace qtx {
 //
 // It is also a list criterion of the search forms: the chosen record gives
 // table.field = :table_field, its value bound under that name.
-class QTXLabelledMobileDropDown : public MobileDropDown, public ISearchComponent
+class QTXLabelledMobileDropDown : public MobileDropDown, public ColumnSearchComponent
 {
     Q_OBJECT
 
@@ -26,10 +26,6 @@ public:
 
     [[nodiscard]] const QString &lblTxt() const { return m_lblTxt; }
     void setLblTxt(const QString &text);
-    [[nodiscard]] const QString &table() const { return m_table; }
-    void setTable(const QString &table);
-    [[nodiscard]] const QString &field() const { return m_field; }
-    void setField(const QString &field);
     // A list that only drives other lists gives no condition of its own.
     bool isTrigger = false;
 
@@ -57,8 +53,6 @@ private:
 
     QLabel *m_caption = nullptr;
     QString m_lblTxt;
-    QString m_table;
-    QString m_field;
     bool m_lblTxtDirty = false;
 };
 
