@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QtMath>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -94,6 +95,8 @@ private Q_SLOTS:
     void removalFromItsContainerLetsGoOfTheMenu();
     void hostOutlivesADestroyedDropDown();
     void captionSitsAboveTheBox();
+    void boxIsDrawnWholeAtEveryDensity_data();
+    void boxIsDrawnWholeAtEveryDensity();
 };
 
 void tst_MobileDropDown::shownTextFollowsTheSelectionRules()
@@ -438,6 +441,45 @@ void tst_MobileDropDown::captionSitsAboveTheBox()
 
     QTest::mouseClick(language, Qt::LeftButton, {}, QPoint(40, room + 20));
     QTRY_COMPARE(language->dropDownMenu()->state(), MobileMenu::State::Open);
+}
+
+void tst_MobileDropDown::boxIsDrawnWholeAtEveryDensity_data()
+{
+    QTest::addColumn<int>("density");
+    QTest::newRow("160") << 160;
+    QTest::newRow("240") << 240;
+    QTest::newRow("320") << 320;
+}
+
+void tst_MobileDropDown::boxIsDrawnWholeAtEveryDensity()
+{
+    QFETCH(int, density);
+    test::DensityScope scope(density);
+    const double scale = density / 160.0;
+    MobileDropDown box;
+    box.resize(qRound(290 * scale), qRound(42 * scale));
+    const QImage picture = box.grab().toImage();
+    const int y = picture.height() / 2;
+    // The grey of a stroke, against the white box and the clear outside.
+    const auto isStroke = [&](int x) {
+        const QColor c = picture.pixelColor(x, y);
+        return c.alpha() > 128 && qGray(c.rgb()) < 200;
+    };
+    const auto strokeWidth = [&](int from, int to) {
+        int width = 0;
+        for (int x = from; x < to; ++x)
+            width += isStroke(x) ? 1 : 0;
+        return width;
+    };
+    const int edge = qRound(4 * scale);
+    const int left = strokeWidth(0, edge);
+    // The box ends where its image, shifted left, ends.
+    const int right = strokeWidth(picture.width() - 5 - edge, picture.width() - 5 + 1);
+    // Both sides drawn, and as thin as each other: neither cut off nor stretched.
+    QVERIFY2(left > 0, qPrintable(u"no left edge in the first %1 pixels"_s.arg(edge)));
+    QVERIFY2(right > 0 && qAbs(left - right) <= 1,
+        qPrintable(u"left edge %1 pixels, right edge %2"_s.arg(left).arg(right)));
+    QVERIFY(left <= qCeil(2 * scale));
 }
 
 QTEST_MAIN(tst_MobileDropDown)

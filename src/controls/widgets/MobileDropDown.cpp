@@ -10,8 +10,20 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <qdrawutil.h>
 
 namespace qtx {
+
+namespace {
+// The box's image is drawn SHIFT unscaled pixels left of the box; its
+// drawing's width and the parts of it that never stretch, in its own units.
+constexpr int SHIFT = 5;
+constexpr int ARTWORK_WIDTH = 120;
+constexpr int SLICE_LEFT = 8;
+constexpr int SLICE_RIGHT = 24;
+constexpr int SLICE_TOP = 8;
+constexpr int SLICE_BOTTOM = 8;
+} // namespace
 
 using namespace Qt::StringLiterals;
 
@@ -153,8 +165,25 @@ void MobileDropDown::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    // Shifted left by five pixels, as the box's artwork expects.
-    painter.drawPixmap(boxRect().translated(-5, 0), picture);
+    // The box's image fills the box shifted five pixels left and leaves that
+    // width clear at its own left edge. Ours has no such margin, so it starts
+    // where the margin ends; and it is stretched by its middle only, so its
+    // corners, its strokes and the arrow keep their drawn shape at any width.
+    const QRect shifted = boxRect().translated(-SHIFT, 0);
+    const QRect target = shifted.adjusted(SHIFT, 0, 0, 0);
+    // Device pixels of the picture per unit of its drawing, and the same in the widget's pixels.
+    const double device = picture.width() / double(ARTWORK_WIDTH);
+    const double logical = device / picture.devicePixelRatio();
+    const QMargins slices(qRound(SLICE_LEFT * logical), qRound(SLICE_TOP * logical),
+        qRound(SLICE_RIGHT * logical), qRound(SLICE_BOTTOM * logical));
+    if (target.width() <= slices.left() + slices.right()
+        || target.height() <= slices.top() + slices.bottom()) {
+        painter.drawPixmap(target, picture);
+        return;
+    }
+    const QMargins source(qRound(SLICE_LEFT * device), qRound(SLICE_TOP * device),
+        qRound(SLICE_RIGHT * device), qRound(SLICE_BOTTOM * device));
+    qDrawBorderPixmap(&painter, target, slices, picture, picture.rect(), source);
 }
 
 void MobileDropDown::mousePressEvent(QMouseEvent *event)
