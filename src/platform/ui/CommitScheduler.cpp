@@ -7,11 +7,22 @@
 namespace qtx {
 
 namespace {
-// In the order they were invalidated; a scheduler leaves when it commits or is destroyed.
-QList<CommitScheduler *> &pendingOnThisThread()
+// Set when the thread's list goes at the thread's end: a component destroyed
+// after that (at process exit) with a commit still pending has no list to leave.
+thread_local bool t_pendingListGone = false;
+
+struct PendingList {
+    // In the order they were invalidated; a scheduler leaves when it commits or is destroyed.
+    QList<CommitScheduler *> schedulers;
+    ~PendingList() { t_pendingListGone = true; }
+};
+
+QList<CommitScheduler *> *pendingOnThisThread()
 {
-    thread_local QList<CommitScheduler *> pending;
-    return pending;
+    if (t_pendingListGone)
+        return nullptr;
+    thread_local PendingList pending;
+    return &pending.schedulers;
 }
 
 // Commits and layouts that keep invalidating each other are left to the event loop after this.
@@ -25,8 +36,10 @@ CommitScheduler::CommitScheduler(QObject *owner, std::function<void()> commit)
 
 CommitScheduler::~CommitScheduler()
 {
-    if (m_pending)
-        pendingOnThisThread().removeOne(this);
+    if (!m_pending)
+        return;
+    if (QList<CommitScheduler *> *pending = pendingOnThisThread())
+        pending->removeOne(this);
 }
 
 void CommitScheduler::invalidate()
@@ -34,7 +47,8 @@ void CommitScheduler::invalidate()
     if (m_pending)
         return;
     m_pending = true;
-    pendingOnThisThread().append(this);
+    if (QList<CommitScheduler *> *pending = pendingOnThisThread())
+        pending->append(this);
     QMetaObject::invokeMethod(
         m_owner, [this] { validateNow(); }, Qt::QueuedConnection);
 }
@@ -44,13 +58,17 @@ void CommitScheduler::validateNow()
     if (!m_pending)
         return;
     m_pending = false;
-    pendingOnThisThread().removeOne(this);
+    if (QList<CommitScheduler *> *pending = pendingOnThisThread())
+        pending->removeOne(this);
     m_commit();
 }
 
 void CommitScheduler::settlePending()
 {
-    QList<CommitScheduler *> &pending = pendingOnThisThread();
+    QList<CommitScheduler *> *list = pendingOnThisThread();
+    if (!list)
+        return;
+    QList<CommitScheduler *> &pending = *list;
     for (int round = 0; round < MAX_ROUNDS; ++round) {
         const bool committed = !pending.isEmpty();
         // One at a time from the live list: a commit may destroy a component
