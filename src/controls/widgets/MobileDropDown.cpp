@@ -169,8 +169,7 @@ void MobileDropDown::paintEvent(QPaintEvent *)
     // width clear at its own left edge. Ours has no such margin, so it starts
     // where the margin ends; and it is stretched by its middle only, so its
     // corners, its strokes and the arrow keep their drawn shape at any width.
-    const QRect shifted = boxRect().translated(-SHIFT, 0);
-    const QRect target = shifted.adjusted(SHIFT, 0, 0, 0);
+    const QRect target = boxRect().adjusted(0, 0, -SHIFT, 0);
     // Device pixels of the picture per unit of its drawing, and the same in the widget's pixels.
     const double device = picture.width() / double(ARTWORK_WIDTH);
     const double logical = device / picture.devicePixelRatio();
