@@ -2,6 +2,7 @@
 
 #include "controls/widgets/QTXActionBar.h"
 #include "controls/widgets/QTXIconBtn.h"
+#include "controls/widgets/QTXVerticalScrollBarSkin.h"
 #include "platform/events/EventTarget.h"
 #include "platform/events/QTXNavigationVO.h"
 #include "platform/events/ZorvikEvents.h"
@@ -50,6 +51,9 @@ void EnrolmentView::createChildren()
     m_scroller = new QScrollArea(this);
     m_scroller->setFrameShape(QFrame::NoFrame);
     m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The thin bar of the application's lists, not the desktop's.
+    m_scroller->setVerticalScrollBar(
+        new QTXVerticalScrollBarSkin(StyleRegistry::instance().densityClass(), m_scroller));
     m_scroller->setWidgetResizable(true);
     auto *content = new QWidget;
     content->setObjectName(u"enrolmentContent"_s);

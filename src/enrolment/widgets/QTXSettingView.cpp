@@ -6,6 +6,7 @@
 #include "controls/widgets/QTXActionBar.h"
 #include "controls/widgets/QTXActionButton.h"
 #include "controls/widgets/QTXLabelledMobileDropDown.h"
+#include "controls/widgets/QTXVerticalScrollBarSkin.h"
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
 #include "enrolment/ReportFontDownload.h"
@@ -112,6 +113,9 @@ void QTXSettingView::createChildren()
     m_scroller->setObjectName(u"settingsScroller"_s);
     m_scroller->setFrameShape(QFrame::NoFrame);
     m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The thin bar of the application's lists, not the desktop's.
+    m_scroller->setVerticalScrollBar(
+        new QTXVerticalScrollBarSkin(StyleRegistry::instance().densityClass(), m_scroller));
     m_scroller->setWidgetResizable(false);
     m_container = new QWidget;
     m_container->setObjectName(u"container"_s);

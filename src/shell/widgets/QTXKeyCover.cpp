@@ -21,7 +21,13 @@ void QTXKeyCover::paintEvent(QPaintEvent *)
     QPainter p(this);
     QColor fill(0x8C8C8C);
     fill.setAlphaF(0.3f);
-    p.fillRect(rect(), fill);
+    // In bands: the raster engine hands a translucent fill of more rows than
+    // these to its thread pool, which would start a thread per core for a
+    // sheet that blends in a fraction of a millisecond on this thread (on the
+    // first screen, the focused PIN field lays this cover at start-up).
+    constexpr int BAND_ROWS = 64;
+    for (int top = 0; top < height(); top += BAND_ROWS)
+        p.fillRect(QRect(0, top, width(), qMin(BAND_ROWS, height() - top)), fill);
     QColor outline(0x8C8C8C);
     outline.setAlphaF(static_cast<float>(qMin(1.0, AuditConstants::APP_SCALE_FACTOR())));
     const double w = outlineWidth();
