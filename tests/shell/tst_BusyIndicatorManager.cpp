@@ -1,4 +1,5 @@
 #include "controls/widgets/QTXViewBlocker.h"
+#include "platform/ui/CommitScheduler.h"
 #include "shell/widgets/BusyIndicatorManager.h"
 #include "shell/widgets/QTXBusyIndicBlocker.h"
 #include "shell/widgets/QTXMobileView.h"
@@ -35,6 +36,8 @@ private Q_SLOTS:
         m_b.reset();
     }
 
+    // First: it needs a process whose overlay was never built.
+    void showTakenBackBeforeAFrameBuildsNothing();
     void showWithoutScreenAtStartShowsNothing();
     void emptyMessageKeepsEarlierText();
     void movesToNewScreenAndHidesFromThere();
@@ -50,6 +53,45 @@ private:
     std::unique_ptr<QTXMobileView> m_a;
     std::unique_ptr<QTXMobileView> m_b;
 };
+
+namespace {
+QList<QTXBusyIndicBlocker *> overlaysBuilt()
+{
+    QList<QTXBusyIndicBlocker *> found;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *overlay = qobject_cast<QTXBusyIndicBlocker *>(w))
+            found << overlay;
+    return found;
+}
+} // namespace
+
+// Each screen shows the overlay while it is made and hides it as it appears;
+// the first screen should not pay for an overlay nobody sees.
+void tst_BusyIndicatorManager::showTakenBackBeforeAFrameBuildsNothing()
+{
+    BusyIndicatorManager::showBusyIndic(u"Loading..."_s);
+    BusyIndicatorManager::showBusyIndic(u"Loading..."_s, m_a.get());
+    QVERIFY(BusyIndicatorManager::isVisibleOnScreen());
+    QCOMPARE(BusyIndicatorManager::hostScreen(), m_a.get());
+    BusyIndicatorManager::hideBusyIndic();
+    QVERIFY(!BusyIndicatorManager::isVisibleOnScreen());
+    QCoreApplication::processEvents();
+    QVERIFY(overlaysBuilt().isEmpty());
+
+    // One still standing when a frame is settled is in that frame, whole.
+    BusyIndicatorManager::showBusyIndic(u"Saving..."_s, m_b.get());
+    BusyIndicatorManager::showBusyIndic(QString(), m_b.get());
+    CommitScheduler::settlePending();
+    const QList<QTXBusyIndicBlocker *> built = overlaysBuilt();
+    QCOMPARE(built.size(), 1);
+    QTXBusyIndicBlocker *overlay = built.constFirst();
+    QCOMPARE(overlay->parentWidget(), m_b.get());
+    QVERIFY(overlay->isVisible());
+    QCOMPARE(overlay->geometry(), m_b->rect());
+    QCOMPARE(overlay->messageLabel()->text(), u"Saving..."_s);
+    QCOMPARE(BusyIndicatorManager::overlay(), overlay);
+    QVERIFY(BusyIndicatorManager::isVisibleOnScreen());
+}
 
 void tst_BusyIndicatorManager::showWithoutScreenAtStartShowsNothing()
 {

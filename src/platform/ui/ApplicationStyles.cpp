@@ -13,9 +13,10 @@ void ApplicationStyles::install(int densityClass)
     if (installed)
         return;
     installed = true;
-    EmbeddedFonts::registerFonts();
     StyleRegistry &styles = StyleRegistry::instance();
+    // The rules first: they need no font, and the fonts may still wait for fontconfig.
     styles.loadApplicationStyles();
+    EmbeddedFonts::registerFonts();
     styles.setDensityClass(densityClass);
     // Text that names no style of its own is still the application's face at the density's size.
     QApplication::setFont(styles.font(StyleRegistry::GLOBAL));
