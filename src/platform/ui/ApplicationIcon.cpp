@@ -1,14 +1,16 @@
 #include "platform/ui/ApplicationIcon.h"
 
+#include "platform/ui/SvgPicture.h"
+
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleOption>
-#include <QSvgRenderer>
 
 #include <memory>
 
@@ -22,9 +24,7 @@ constexpr int SIDES[] = {16, 24, 32, 48, 64, 128, 256, 512};
 // Draws the icon when a size is first asked for, not all of them up front: a
 // window that is never shown in a taskbar (or shown before its icon matters)
 // would otherwise pay for eight renderings, up to 512 pixels a side, before
-// its first screen.
-// The drawing, read when it is first drawn: a window whose platform never
-// shows its icon (or not yet) never pays for reading it.
+// its first screen. The sides platforms ask for come drawn ahead.
 class Drawing
 {
 public:
@@ -32,16 +32,21 @@ public:
         : m_path(std::move(path))
     { }
 
-    QSvgRenderer &renderer()
+    [[nodiscard]] QImage at(const QSize &size) const
     {
-        if (!m_renderer)
-            m_renderer = std::make_unique<QSvgRenderer>(m_path);
-        return *m_renderer;
+        if (size.width() == size.height()) {
+            const QString ahead = SvgPicture::drawnAheadPath(m_path, size.width());
+            if (QFileInfo::exists(ahead)) {
+                QImage drawn(ahead);
+                if (!drawn.isNull())
+                    return drawn;
+            }
+        }
+        return SvgPicture::draw(m_path, size);
     }
 
 private:
     QString m_path;
-    std::unique_ptr<QSvgRenderer> m_renderer;
 };
 
 class DrawnIconEngine : public QIconEngine
@@ -53,7 +58,8 @@ public:
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override
     {
-        m_drawing->renderer().render(painter, QRectF(rect));
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        painter->drawImage(rect, m_drawing->at((QSizeF(rect.size()) * ratio).toSize()));
     }
 
     // The drawing is square: a request for another shape gets the largest square within it.
@@ -71,11 +77,7 @@ public:
         const quint64 key = (quint64(quint32(square.width())) << 8) | quint64(mode);
         if (const auto cached = m_drawn.constFind(key); cached != m_drawn.cend())
             return *cached;
-        QPixmap drawn(square);
-        drawn.fill(Qt::transparent);
-        QPainter painter(&drawn);
-        m_drawing->renderer().render(&painter);
-        painter.end();
+        QPixmap drawn = QPixmap::fromImage(m_drawing->at(square));
         if (mode != QIcon::Normal && qobject_cast<QApplication *>(QCoreApplication::instance())) {
             QStyleOption option;
             option.palette = QGuiApplication::palette();

@@ -2,13 +2,12 @@
 
 #include "platform/log/Logger.h"
 #include "platform/ui/StyleRegistry.h"
+#include "platform/ui/SvgPicture.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
-#include <QPainter>
-#include <QSvgRenderer>
 
 namespace qtx {
 
@@ -43,19 +42,25 @@ QPixmap EmbeddedIcons::pixmap(const QString &name, int densityClass, qreal pixel
         cache.insert(key, QPixmap());
         return {};
     }
-    QSvgRenderer renderer(path);
-    if (!renderer.isValid())
+    // Drawn ahead for each class at ratio 1; a picture at another ratio is drawn now.
+    if (const QString ahead = SvgPicture::drawnAheadPath(path, densityClass);
+        ratio == 1.0 && QFileInfo::exists(ahead)) {
+        const QPixmap drawn(ahead);
+        if (!drawn.isNull()) {
+            cache.insert(key, drawn);
+            return drawn;
+        }
+    }
+    QString problem;
+    const QSize design = SvgPicture::defaultSize(path, &problem);
+    const QSize size = (QSizeF(SvgPicture::sizeForDensity(design, densityClass)) * ratio).toSize();
+    QImage drawn = design.isEmpty() ? QImage() : SvgPicture::draw(path, size, &problem);
+    if (drawn.isNull()) {
+        log().error(u"pixmap:Icon {0} not drawn. message={1}"_s, name, problem);
         return {};
-    const double scale = densityClass / 160.0;
-    const QSize logical = (QSizeF(renderer.defaultSize()) * scale).toSize().expandedTo(QSize(1, 1));
-    const QSize size = (QSizeF(logical) * ratio).toSize();
-    QPixmap pm(size);
-    pm.setDevicePixelRatio(ratio);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(logical)));
-    p.end();
+    }
+    drawn.setDevicePixelRatio(ratio);
+    QPixmap pm = QPixmap::fromImage(std::move(drawn));
     cache.insert(key, pm);
     return pm;
 }

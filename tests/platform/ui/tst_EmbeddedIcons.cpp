@@ -1,4 +1,5 @@
 #include "platform/ui/EmbeddedIcons.h"
+#include "platform/ui/SvgPicture.h"
 
 #include <QtTest>
 
@@ -17,6 +18,7 @@ private Q_SLOTS:
     void unknownNameGivesNothing();
     void sharpAtPixelRatio_data();
     void sharpAtPixelRatio();
+    void drawnAheadAsItsSourceDraws();
 };
 
 void tst_EmbeddedIcons::everyNamedPictureIsEmbedded()
@@ -88,6 +90,29 @@ void tst_EmbeddedIcons::sharpAtPixelRatio()
     QImage sharp = home.toImage().convertToFormat(dense.format());
     sharp.setDevicePixelRatio(1);
     QCOMPARE(sharp, dense);
+}
+
+// The first screens show the pictures drawn at build time; each must be what
+// its source draws now, at the class's size (a stale or mis-sized one fails).
+void tst_EmbeddedIcons::drawnAheadAsItsSourceDraws()
+{
+    const QStringList names = EmbeddedIcons::names();
+    QVERIFY(!names.isEmpty());
+    for (const QString &name : names) {
+        const QString svg = u":/icons/%1.svg"_s.arg(name);
+        const QSize design = SvgPicture::defaultSize(svg);
+        QVERIFY2(!design.isEmpty(), qPrintable(name));
+        for (const int densityClass : {160, 240, 320, 480, 640}) {
+            const QString what = u"%1 at %2"_s.arg(name).arg(densityClass);
+            QVERIFY2(QFileInfo::exists(SvgPicture::drawnAheadPath(svg, densityClass)), qPrintable(what));
+            const QImage shown = EmbeddedIcons::pixmap(name, densityClass, 1.0)
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const QImage fresh = SvgPicture::draw(svg, SvgPicture::sizeForDensity(design, densityClass));
+            QVERIFY2(!fresh.isNull(), qPrintable(what));
+            QVERIFY2(shown == fresh, qPrintable(what));
+        }
+    }
 }
 
 QTEST_MAIN(tst_EmbeddedIcons)

@@ -1,0 +1,53 @@
+#include "platform/ui/SvgPicture.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace qtx {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QString readerProblem(const QImageReader &reader)
+{
+    // Without the plugin the reader knows no SVG at all.
+    if (!QImageReader::supportedImageFormats().contains("svg"))
+        return u"no SVG image plugin (imageformats/libqsvg) is installed"_s;
+    return reader.errorString();
+}
+} // namespace
+
+QSize SvgPicture::defaultSize(const QString &path, QString *problem)
+{
+    QImageReader reader(path, "svg");
+    const QSize size = reader.size();
+    if (!size.isValid() && problem)
+        *problem = readerProblem(reader);
+    return size.isValid() ? size : QSize();
+}
+
+QImage SvgPicture::draw(const QString &path, const QSize &size, QString *problem)
+{
+    QImageReader reader(path, "svg");
+    reader.setScaledSize(size);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        if (problem)
+            *problem = readerProblem(reader);
+        return {};
+    }
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QSize SvgPicture::sizeForDensity(const QSize &designSize, int densityClass)
+{
+    return (QSizeF(designSize) * (densityClass / 160.0)).toSize().expandedTo(QSize(1, 1));
+}
+
+QString SvgPicture::drawnAheadPath(const QString &svgPath, int sizeKey)
+{
+    const QFileInfo svg(svgPath);
+    return u"%1/drawn/%2@%3.png"_s.arg(svg.path(), svg.completeBaseName()).arg(sizeKey);
+}
+
+} // namespace qtx

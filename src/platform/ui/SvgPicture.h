@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace qtx {
+
+// An SVG drawing read through the toolkit's image plugin for SVG, so the
+// process loads the SVG library only when a picture is first drawn at run
+// time. The pictures of the first screens come drawn ahead at build time (by
+// qtx-predraw, with this same code, so both give the same pixels).
+class SvgPicture
+{
+public:
+    // The size the drawing declares; empty when the file is no readable SVG
+    // or the plugin is missing (the problem is then in *problem).
+    [[nodiscard]] static QSize defaultSize(const QString &path, QString *problem = nullptr);
+    // The drawing scaled to fill size, antialiased, on transparent pixels; a
+    // null image, and the problem, when it cannot be drawn.
+    [[nodiscard]] static QImage draw(const QString &path, const QSize &size, QString *problem = nullptr);
+    // An icon's size in pixels at a density class: its design size (class 160) × class / 160.
+    [[nodiscard]] static QSize sizeForDensity(const QSize &designSize, int densityClass);
+    // Where a picture drawn ahead for a density class (or, for the
+    // application icon, a side) lives among the resources: next to its SVG.
+    [[nodiscard]] static QString drawnAheadPath(const QString &svgPath, int sizeKey);
+};
+
+} // namespace qtx
