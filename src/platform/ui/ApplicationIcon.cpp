@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
@@ -35,12 +34,8 @@ public:
     [[nodiscard]] QImage at(const QSize &size) const
     {
         if (size.width() == size.height()) {
-            const QString ahead = SvgPicture::drawnAheadPath(m_path, size.width());
-            if (QFileInfo::exists(ahead)) {
-                QImage drawn(ahead);
-                if (!drawn.isNull())
-                    return drawn;
-            }
+            if (QImage ahead = SvgPicture::drawnAhead(m_path, size.width()); !ahead.isNull())
+                return ahead;
         }
         return SvgPicture::draw(m_path, size);
     }

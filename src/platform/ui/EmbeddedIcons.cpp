@@ -43,10 +43,9 @@ QPixmap EmbeddedIcons::pixmap(const QString &name, int densityClass, qreal pixel
         return {};
     }
     // Drawn ahead for each class at ratio 1; a picture at another ratio is drawn now.
-    if (const QString ahead = SvgPicture::drawnAheadPath(path, densityClass);
-        ratio == 1.0 && QFileInfo::exists(ahead)) {
-        const QPixmap drawn(ahead);
-        if (!drawn.isNull()) {
+    if (ratio == 1.0) {
+        if (QImage ahead = SvgPicture::drawnAhead(path, densityClass); !ahead.isNull()) {
+            const QPixmap drawn = QPixmap::fromImage(std::move(ahead));
             cache.insert(key, drawn);
             return drawn;
         }

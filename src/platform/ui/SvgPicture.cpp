@@ -50,4 +50,16 @@ QString SvgPicture::drawnAheadPath(const QString &svgPath, int sizeKey)
     return u"%1/drawn/%2@%3.png"_s.arg(svg.path(), svg.completeBaseName()).arg(sizeKey);
 }
 
+QImage SvgPicture::drawnAhead(const QString &svgPath, int sizeKey)
+{
+    const QString path = drawnAheadPath(svgPath, sizeKey);
+    if (!QFileInfo::exists(path))
+        return {};
+    // As PNG and nothing else: a reader left to guess the format asks every
+    // image plugin, and so loads the SVG library this is here to avoid.
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 } // namespace qtx

@@ -24,6 +24,8 @@ public:
     // Where a picture drawn ahead for a density class (or, for the
     // application icon, a side) lives among the resources: next to its SVG.
     [[nodiscard]] static QString drawnAheadPath(const QString &svgPath, int sizeKey);
+    // That picture, or a null image when none was drawn ahead for the key.
+    [[nodiscard]] static QImage drawnAhead(const QString &svgPath, int sizeKey);
 };
 
 } // namespace qtx

@@ -12,6 +12,8 @@ class tst_EmbeddedIcons : public QObject
 
 private Q_SLOTS:
     void init() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
+    // First: it needs a process that has drawn no picture yet.
+    void drawnAheadPicturesLoadNoImagePlugin();
     void everyNamedPictureIsEmbedded();
     void renderedPerDensityClass_data();
     void renderedPerDensityClass();
@@ -20,6 +22,20 @@ private Q_SLOTS:
     void sharpAtPixelRatio();
     void drawnAheadAsItsSourceDraws();
 };
+
+// The first screen's pictures come drawn ahead: showing them must not load the
+// SVG library, nor any image plugin that would bring it along.
+void tst_EmbeddedIcons::drawnAheadPicturesLoadNoImagePlugin()
+{
+    QFile maps(u"/proc/self/maps"_s);
+    if (!maps.open(QIODevice::ReadOnly))
+        QSKIP("reads the process's mappings from /proc");
+    for (const int densityClass : {160, 240, 320})
+        QVERIFY(!EmbeddedIcons::pixmap(u"nextarrowblue"_s, densityClass, 1.0).isNull());
+    const QByteArray mapped = maps.readAll();
+    QVERIFY2(!mapped.contains("imageformats/"), "an image plugin was loaded");
+    QVERIFY2(!mapped.contains("libQt6Svg"), "the SVG library was loaded");
+}
 
 void tst_EmbeddedIcons::everyNamedPictureIsEmbedded()
 {
