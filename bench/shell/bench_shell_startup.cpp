@@ -4,15 +4,25 @@
 // in turn, round after round, and each application start is set against the
 // bare window of its own round, so the ratios hold while the machine's speed
 // drifts.
+//
+// Two readings of each start: to its first frame (each process prints the
+// monotonic clock once its event loop has returned after painting it) and to
+// the end of the process. The second adds the process's exit, in which the
+// kernel takes the address space down; a process that still has several
+// threads at its exit is reported ended before that is done, one with a
+// single thread after, so that reading moves with the number of threads at
+// exit as much as with the start.
 
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
 #include "platform/events/EventTarget.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -33,7 +43,9 @@ int runBareWindow(int argc, char *argv[])
     window.resize(800, 600);
     window.show();
     QTimer::singleShot(0, &window, [] { QCoreApplication::exit(0); });
-    return QApplication::exec();
+    const int result = QApplication::exec();
+    std::printf("shown-ns %lld\n", static_cast<long long>(QDeadlineTimer::current().deadlineNSecs()));
+    return result;
 }
 
 // Qt wants a private runtime folder; one per benchmark run keeps its complaint out of the figures.
@@ -43,7 +55,12 @@ QString runtimeDir()
     return dir.path();
 }
 
-double timedRun(const QString &program, const QStringList &arguments, const QString &storage)
+struct Start {
+    double firstFrameMs = -1;
+    double processMs = -1;
+};
+
+Start timedRun(const QString &program, const QStringList &arguments, const QString &storage)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -54,14 +71,25 @@ double timedRun(const QString &program, const QStringList &arguments, const QStr
         env.insert(u"QTX_STORAGE_DIR"_s, storage);
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const qint64 startedNs = QDeadlineTimer::current().deadlineNSecs();
     QElapsedTimer clock;
     clock.start();
     process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitCode() != 0) {
         std::fprintf(stderr, "bench: %s failed (exit %d)\n", qPrintable(program), process.exitCode());
-        return -1;
+        return {};
     }
-    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    Start start;
+    start.processMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    const QRegularExpressionMatch shown
+        = QRegularExpression(u"^shown-ns (\\d+)$"_s, QRegularExpression::MultilineOption)
+              .match(QString::fromUtf8(process.readAllStandardOutput()));
+    if (!shown.hasMatch()) {
+        std::fprintf(stderr, "bench: %s printed no shown-ns line\n", qPrintable(program));
+        return {};
+    }
+    start.firstFrameMs = static_cast<double>(shown.captured(1).toLongLong() - startedNs) / 1e6;
+    return start;
 }
 
 struct Spread {
@@ -144,7 +172,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    QList<double> bare, empty, withUser;
+    QList<Start> bare, empty, withUser;
     for (int i = 0; i < ROUNDS; ++i) {
         bare << timedRun(self, {u"--bare"_s}, {});
         withUser << timedRun(zorvik, appArgs, enrolled.path());
@@ -152,16 +180,26 @@ int main(int argc, char *argv[])
         empty << timedRun(zorvik, appArgs, fresh.path());
     }
     for (const auto *list : {&bare, &empty, &withUser}) {
-        if (std::any_of(list->cbegin(), list->cend(), [](double v) { return v < 0; }))
+        if (std::any_of(list->cbegin(), list->cend(), [](const Start &s) { return s.processMs < 0; }))
             return 1;
     }
     std::printf("cold start to the first screen, offscreen, 800x600, %d rounds\n", ROUNDS);
-    std::printf("  %-32s %8s %8s %8s\n", "", "min", "median", "max");
-    printTimes("bare Qt Widgets window", bare);
-    printTimes("application, enrolled user", withUser);
-    printRatios(withUser, bare);
-    printTimes("application, empty storage", empty);
-    printRatios(empty, bare);
+    for (const bool toFirstFrame : {true, false}) {
+        const auto reading = [toFirstFrame](const QList<Start> &starts) {
+            QList<double> out;
+            for (const Start &s : starts)
+                out << (toFirstFrame ? s.firstFrameMs : s.processMs);
+            return out;
+        };
+        std::printf(
+            "%s\n", toFirstFrame ? "to the first frame" : "to the end of the process (its exit included)");
+        std::printf("  %-32s %8s %8s %8s\n", "", "min", "median", "max");
+        printTimes("bare Qt Widgets window", reading(bare));
+        printTimes("application, enrolled user", reading(withUser));
+        printRatios(reading(withUser), reading(bare));
+        printTimes("application, empty storage", reading(empty));
+        printRatios(reading(empty), reading(bare));
+    }
     std::printf("  (the empty storage's start creates the database)\n");
     return 0;
 }

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDeadlineTimer>
 #include <QNetworkInformation>
 #include <QRegularExpression>
 #include <QScreen>
@@ -71,8 +72,9 @@ int main(int argc, char *argv[])
 
     QCommandLineParser options;
     options.addHelpOption();
-    const QCommandLineOption exitWhenStarted(
-        u"exit-when-started"_s, u"Quit once the first screen is shown (exit code 1 when none is)."_s);
+    const QCommandLineOption exitWhenStarted(u"exit-when-started"_s,
+        u"Quit once the first screen is shown (exit code 1 when none is), and print \"shown-ns N\": the "
+        "monotonic clock in nanoseconds when its first frame had been painted."_s);
     const QCommandLineOption size(u"size"_s,
         u"Window size as WIDTHxHEIGHT, at most the screen's (default: 1024x768 within the screen)."_s,
         u"size"_s);
@@ -171,5 +173,9 @@ int main(int argc, char *argv[])
 
     zorvik.show();
     const int result = QApplication::exec();
+    // For start-up timing, read against the clock of whoever started us: the
+    // event loop returns only after the frame that showed the first screen.
+    if (options.isSet(exitWhenStarted))
+        std::printf("shown-ns %lld\n", static_cast<long long>(QDeadlineTimer::current().deadlineNSecs()));
     return result == 0 && startupFailed ? 1 : result;
 }

@@ -4,9 +4,11 @@
 #include "enrolment/QueryPagePassword.h"
 #include "support/ProcessRun.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -96,10 +98,18 @@ void tst_AppCommandLine::sizeUpToTheScreenIsTaken()
 {
     QFETCH(QString, value);
     QTemporaryDir storage;
+    const qint64 beforeNs = QDeadlineTimer::current().deadlineNSecs();
     const test::ProcessRun run
         = runApplication({u"--size"_s, value, u"--exit-when-started"_s}, storage.path());
+    const qint64 afterNs = QDeadlineTimer::current().deadlineNSecs();
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QVERIFY2(!run.err.contains(u"--size"_s), qPrintable(run.err));
+    // When the first frame was painted, on the clock of whoever started it: the start-up benchmark reads it.
+    const QRegularExpressionMatch shown
+        = QRegularExpression(u"^shown-ns (\\d+)$"_s, QRegularExpression::MultilineOption).match(run.out);
+    QVERIFY2(shown.hasMatch(), qPrintable(run.out));
+    const qint64 shownNs = shown.captured(1).toLongLong();
+    QVERIFY2(shownNs > beforeNs && shownNs < afterNs, qPrintable(run.out));
 }
 
 void tst_AppCommandLine::queryPageDigestOpensThePageWithThePasswordAsTyped()
