@@ -1133,3 +1133,5 @@ bool Database::waitForWrites(int timeoutMs)
 }
 
 } // namespace qtx
+
+#include "moc_Database.cpp"

@@ -14,3 +14,5 @@ void DatabaseResponder::dispatchEvent(DatabaseEvent event)
 }
 
 } // namespace qtx
+
+#include "moc_DatabaseResponder.cpp"

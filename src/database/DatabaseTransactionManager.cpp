@@ -166,3 +166,5 @@ void DatabaseTransactionManager::finishRun()
 }
 
 } // namespace qtx
+
+#include "moc_DatabaseTransactionManager.cpp"

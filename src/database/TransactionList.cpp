@@ -38,3 +38,5 @@ void TransactionList::clear()
 }
 
 } // namespace qtx
+
+#include "moc_TransactionList.cpp"

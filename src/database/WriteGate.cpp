@@ -433,3 +433,5 @@ WriteResult WriteGate::runTransaction(SqliteConnection &connection, Transaction 
 }
 
 } // namespace qtx
+
+#include "moc_WriteGate.cpp"

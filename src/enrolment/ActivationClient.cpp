@@ -116,3 +116,5 @@ void ActivationClient::getSyncUrl(const QString &code)
 }
 
 } // namespace qtx
+
+#include "moc_ActivationClient.cpp"

@@ -95,3 +95,5 @@ void ReportFontDownload::finish()
 }
 
 } // namespace qtx
+
+#include "moc_ReportFontDownload.cpp"

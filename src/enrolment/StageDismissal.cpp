@@ -70,3 +70,5 @@ bool StageDismissal::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_StageDismissal.cpp"

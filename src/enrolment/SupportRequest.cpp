@@ -104,3 +104,5 @@ bool SupportRequest::send(const Request &request)
 }
 
 } // namespace qtx
+
+#include "moc_SupportRequest.cpp"

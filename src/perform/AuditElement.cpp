@@ -16,3 +16,5 @@ bool AuditElement::isNA() const
 }
 
 } // namespace qtx
+
+#include "moc_AuditElement.cpp"

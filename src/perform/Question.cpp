@@ -25,3 +25,5 @@ void Question::gatherQuestionInfoFromElement(const QVariantMap &row)
 }
 
 } // namespace qtx
+
+#include "moc_Question.cpp"

@@ -48,3 +48,5 @@ void Section::setDescSelected(bool selected)
 }
 
 } // namespace qtx
+
+#include "moc_Section.cpp"

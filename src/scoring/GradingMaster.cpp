@@ -36,3 +36,5 @@ void GradingMaster::gradeAudit(const QString &auditNo)
 }
 
 } // namespace qtx
+
+#include "moc_GradingMaster.cpp"

@@ -164,3 +164,5 @@ bool ScoringMaster::writeConnectionBusy() const
 }
 
 } // namespace qtx
+
+#include "moc_ScoringMaster.cpp"

@@ -20,3 +20,5 @@ void AdminSynchronizationSuiteClient::synchronize(const std::optional<QDateTime>
 }
 
 } // namespace qtx
+
+#include "moc_AdminSynchronizationSuiteClient.cpp"

@@ -18,3 +18,5 @@ void AdminUpdateSyncClient::sendRemoteObject(const QVariant &argument)
 }
 
 } // namespace qtx
+
+#include "moc_AdminUpdateSyncClient.cpp"

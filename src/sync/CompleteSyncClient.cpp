@@ -132,3 +132,5 @@ void CompleteSyncClient::fail(const QVariant &retryPosition, const QString &mess
 }
 
 } // namespace qtx
+
+#include "moc_CompleteSyncClient.cpp"

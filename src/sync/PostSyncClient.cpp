@@ -181,3 +181,5 @@ void PostSyncClient::handleRemoteFault(const RemoteFault &fault)
 }
 
 } // namespace qtx
+
+#include "moc_PostSyncClient.cpp"

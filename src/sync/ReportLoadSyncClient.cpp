@@ -60,3 +60,5 @@ void ReportLoadSyncClient::failStoring(const QString &reason)
 }
 
 } // namespace qtx
+
+#include "moc_ReportLoadSyncClient.cpp"

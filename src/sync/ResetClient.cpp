@@ -63,3 +63,5 @@ void ResetClient::verify(SyncResponder *responder, const QString &username, cons
 }
 
 } // namespace qtx
+
+#include "moc_ResetClient.cpp"

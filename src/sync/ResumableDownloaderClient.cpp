@@ -508,3 +508,5 @@ void ResumableDownloaderClient::closeEverything()
 }
 
 } // namespace qtx
+
+#include "moc_ResumableDownloaderClient.cpp"

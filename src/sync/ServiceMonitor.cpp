@@ -86,3 +86,5 @@ void ServiceMonitor::report(bool available)
 }
 
 } // namespace qtx
+
+#include "moc_ServiceMonitor.cpp"

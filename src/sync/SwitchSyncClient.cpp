@@ -19,3 +19,5 @@ QDateTime SwitchSyncClient::deletionCutOff() const
 }
 
 } // namespace qtx
+
+#include "moc_SwitchSyncClient.cpp"

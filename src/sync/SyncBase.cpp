@@ -88,3 +88,5 @@ void SyncBase::dispatchProgress(qint32 code, double level, double max)
 }
 
 } // namespace qtx
+
+#include "moc_SyncBase.cpp"

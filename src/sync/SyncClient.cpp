@@ -340,3 +340,5 @@ int SyncClient::processTables(
 }
 
 } // namespace qtx
+
+#include "moc_SyncClient.cpp"

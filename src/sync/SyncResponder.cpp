@@ -19,3 +19,5 @@ EventTarget::ListenerId SyncResponder::addEventListener(
 }
 
 } // namespace qtx
+
+#include "moc_SyncResponder.cpp"

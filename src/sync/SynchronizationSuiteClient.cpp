@@ -202,3 +202,5 @@ void SynchronizationSuiteClient::stopListening()
 }
 
 } // namespace qtx
+
+#include "moc_SynchronizationSuiteClient.cpp"

@@ -71,3 +71,5 @@ void UpdateSyncClient::handleRemoteFault(const RemoteFault &fault)
 }
 
 } // namespace qtx
+
+#include "moc_UpdateSyncClient.cpp"

@@ -178,3 +178,5 @@ void DateField::changeEvent(QEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_DateField.cpp"

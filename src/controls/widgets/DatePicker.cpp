@@ -169,3 +169,5 @@ void DatePicker::createTimePicker()
 }
 
 } // namespace qtx
+
+#include "moc_DatePicker.cpp"

@@ -188,3 +188,5 @@ void DateRange::applyDuration()
 }
 
 } // namespace qtx
+
+#include "moc_DateRange.cpp"

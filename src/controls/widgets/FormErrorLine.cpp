@@ -30,3 +30,5 @@ void FormErrorLine::dismiss()
 }
 
 } // namespace qtx
+
+#include "moc_FormErrorLine.cpp"

@@ -66,3 +66,5 @@ void HourStepper::refresh()
 }
 
 } // namespace qtx
+
+#include "moc_HourStepper.cpp"

@@ -97,3 +97,5 @@ void LabelledLabel::paintEvent(QPaintEvent *)
 }
 
 } // namespace qtx
+
+#include "moc_LabelledLabel.cpp"

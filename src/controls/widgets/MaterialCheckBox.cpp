@@ -92,3 +92,5 @@ void MaterialCheckBox::mouseReleaseEvent(QMouseEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_MaterialCheckBox.cpp"

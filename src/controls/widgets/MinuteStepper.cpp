@@ -89,3 +89,5 @@ void MinuteStepper::refresh()
 }
 
 } // namespace qtx
+
+#include "moc_MinuteStepper.cpp"

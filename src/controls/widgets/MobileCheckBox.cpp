@@ -47,3 +47,5 @@ void MobileCheckBox::setSelected(bool selected)
 }
 
 } // namespace qtx
+
+#include "moc_MobileCheckBox.cpp"

@@ -247,3 +247,5 @@ void MobileDropDown::removedFromContainer()
 }
 
 } // namespace qtx
+
+#include "moc_MobileDropDown.cpp"

@@ -206,3 +206,5 @@ void MobileFormTextAreaItem::paintEvent(QPaintEvent *)
 }
 
 } // namespace qtx
+
+#include "moc_MobileFormTextAreaItem.cpp"

@@ -70,3 +70,5 @@ void MobileListRenderer::paint(
 }
 
 } // namespace qtx
+
+#include "moc_MobileListRenderer.cpp"

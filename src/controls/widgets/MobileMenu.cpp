@@ -308,3 +308,5 @@ void MobileMenu::park()
 }
 
 } // namespace qtx
+
+#include "moc_MobileMenu.cpp"

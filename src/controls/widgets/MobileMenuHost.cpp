@@ -44,3 +44,5 @@ void MobileMenuHost::remove(MobileMenu *menu)
 }
 
 } // namespace qtx
+
+#include "moc_MobileMenuHost.cpp"

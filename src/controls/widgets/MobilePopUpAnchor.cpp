@@ -85,3 +85,5 @@ bool MobilePopUpAnchor::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_MobilePopUpAnchor.cpp"

@@ -104,3 +104,5 @@ void MultiLineLabelItemRenderer::resizeEvent(QResizeEvent *)
 }
 
 } // namespace qtx
+
+#include "moc_MultiLineLabelItemRenderer.cpp"

@@ -745,3 +745,5 @@ void QTXActionBar::paintEvent(QPaintEvent *)
 }
 
 } // namespace qtx
+
+#include "moc_QTXActionBar.cpp"

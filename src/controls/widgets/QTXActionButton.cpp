@@ -183,3 +183,5 @@ void QTXActionButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace qtx
+
+#include "moc_QTXActionButton.cpp"

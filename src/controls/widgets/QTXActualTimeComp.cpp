@@ -120,3 +120,5 @@ void QTXActualTimeComp::onSpinnerChanged()
 }
 
 } // namespace qtx
+
+#include "moc_QTXActualTimeComp.cpp"

@@ -14,3 +14,5 @@ FlowPass::Result QTXAlertLayout::pass(const QList<QSizeF> &children, double widt
 }
 
 } // namespace qtx
+
+#include "moc_QTXAlertLayout.cpp"

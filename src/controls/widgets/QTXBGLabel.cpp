@@ -14,3 +14,5 @@ QTXBGLabel::QTXBGLabel(QWidget *parent)
 }
 
 } // namespace qtx
+
+#include "moc_QTXBGLabel.cpp"

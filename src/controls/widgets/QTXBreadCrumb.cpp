@@ -65,3 +65,5 @@ void QTXBreadCrumb::rebuild()
 }
 
 } // namespace qtx
+
+#include "moc_QTXBreadCrumb.cpp"

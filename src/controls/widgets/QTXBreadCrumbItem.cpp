@@ -100,3 +100,5 @@ void QTXBreadCrumbItem::mouseReleaseEvent(QMouseEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_QTXBreadCrumbItem.cpp"

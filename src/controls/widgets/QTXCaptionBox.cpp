@@ -220,3 +220,5 @@ void QTXCaptionBox::paintEvent(QPaintEvent *)
 }
 
 } // namespace qtx
+
+#include "moc_QTXCaptionBox.cpp"

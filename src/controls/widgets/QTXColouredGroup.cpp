@@ -52,3 +52,5 @@ void QTXColouredGroup::paintEvent(QPaintEvent *)
 }
 
 } // namespace qtx
+
+#include "moc_QTXColouredGroup.cpp"

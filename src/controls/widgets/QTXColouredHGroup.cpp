@@ -31,3 +31,5 @@ void QTXColouredHGroup::paintEvent(QPaintEvent *)
 }
 
 } // namespace qtx
+
+#include "moc_QTXColouredHGroup.cpp"

@@ -20,3 +20,5 @@ double QTXColouredVGroup::cornerEllipse() const
 }
 
 } // namespace qtx
+
+#include "moc_QTXColouredVGroup.cpp"

@@ -99,3 +99,5 @@ void QTXDashedLine::paintEvent(QPaintEvent *)
 }
 
 } // namespace qtx
+
+#include "moc_QTXDashedLine.cpp"

@@ -176,3 +176,5 @@ void QTXDateSpinner::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_QTXDateSpinner.cpp"

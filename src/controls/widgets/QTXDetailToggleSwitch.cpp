@@ -60,3 +60,5 @@ void QTXDetailToggleSwitch::setSelected(bool selected)
 }
 
 } // namespace qtx
+
+#include "moc_QTXDetailToggleSwitch.cpp"

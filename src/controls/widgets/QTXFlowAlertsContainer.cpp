@@ -53,3 +53,5 @@ void QTXFlowAlertsContainer::setScaleFactor(double scale)
 }
 
 } // namespace qtx
+
+#include "moc_QTXFlowAlertsContainer.cpp"

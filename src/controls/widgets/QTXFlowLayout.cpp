@@ -109,3 +109,5 @@ QSize QTXFlowLayout::minimumSize() const
 }
 
 } // namespace qtx
+
+#include "moc_QTXFlowLayout.cpp"

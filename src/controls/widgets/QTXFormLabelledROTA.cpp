@@ -76,3 +76,5 @@ void QTXFormLabelledROTA::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_QTXFormLabelledROTA.cpp"

@@ -111,3 +111,5 @@ void QTXFormTALabelled::paintEvent(QPaintEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_QTXFormTALabelled.cpp"

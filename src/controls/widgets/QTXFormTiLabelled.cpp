@@ -112,3 +112,5 @@ QList<SearchParameter> QTXFormTiLabelled::getSearchParameters() const
 }
 
 } // namespace qtx
+
+#include "moc_QTXFormTiLabelled.cpp"

@@ -121,3 +121,5 @@ void QTXFramedTextInput::focusOutEvent(QFocusEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_QTXFramedTextInput.cpp"

@@ -12,3 +12,5 @@ FlowPass::Result QTXHomeActionItemLayout::pass(const QList<QSizeF> &children, do
 }
 
 } // namespace qtx
+
+#include "moc_QTXHomeActionItemLayout.cpp"

@@ -363,3 +363,5 @@ void QTXIconBtn::mouseReleaseEvent(QMouseEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_QTXIconBtn.cpp"

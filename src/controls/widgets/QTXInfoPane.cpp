@@ -111,3 +111,5 @@ void QTXInfoPane::paintEvent(QPaintEvent *)
 }
 
 } // namespace qtx
+
+#include "moc_QTXInfoPane.cpp"

@@ -131,3 +131,5 @@ void QTXLabelDD::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_QTXLabelDD.cpp"

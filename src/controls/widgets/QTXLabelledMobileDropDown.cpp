@@ -90,3 +90,5 @@ void QTXLabelledMobileDropDown::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_QTXLabelledMobileDropDown.cpp"

@@ -146,3 +146,5 @@ void QTXLinkButton::leaveEvent(QEvent *)
 }
 
 } // namespace qtx
+
+#include "moc_QTXLinkButton.cpp"

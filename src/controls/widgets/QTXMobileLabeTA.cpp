@@ -84,3 +84,5 @@ void QTXMobileLabeTA::paintEvent(QPaintEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_QTXMobileLabeTA.cpp"

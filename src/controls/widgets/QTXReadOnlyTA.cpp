@@ -127,3 +127,5 @@ void QTXReadOnlyTA::paintEvent(QPaintEvent *)
 }
 
 } // namespace qtx
+
+#include "moc_QTXReadOnlyTA.cpp"

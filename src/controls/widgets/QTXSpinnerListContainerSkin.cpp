@@ -41,3 +41,5 @@ void QTXSpinnerListContainerSkin::paintEvent(QPaintEvent *)
 }
 
 } // namespace qtx
+
+#include "moc_QTXSpinnerListContainerSkin.cpp"

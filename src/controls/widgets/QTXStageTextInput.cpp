@@ -16,3 +16,5 @@ void QTXStageTextInput::setScrolling(bool scrolling)
 }
 
 } // namespace qtx
+
+#include "moc_QTXStageTextInput.cpp"

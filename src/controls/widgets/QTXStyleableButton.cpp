@@ -124,3 +124,5 @@ void QTXStyleableButton::changeEvent(QEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_QTXStyleableButton.cpp"

@@ -181,3 +181,5 @@ void QTXTAFormItem::paintEvent(QPaintEvent *)
 }
 
 } // namespace qtx
+
+#include "moc_QTXTAFormItem.cpp"

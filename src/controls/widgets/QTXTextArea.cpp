@@ -119,3 +119,5 @@ void QTXTextArea::focusOutEvent(QFocusEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_QTXTextArea.cpp"

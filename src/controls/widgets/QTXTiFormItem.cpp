@@ -456,3 +456,5 @@ void QTXTiFormItem::resizeEvent(QResizeEvent *)
 }
 
 } // namespace qtx
+
+#include "moc_QTXTiFormItem.cpp"

@@ -115,3 +115,5 @@ void QTXToggleSwitch::keyPressEvent(QKeyEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_QTXToggleSwitch.cpp"

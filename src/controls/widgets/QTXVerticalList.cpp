@@ -78,3 +78,5 @@ void QTXVerticalList::commitProperties()
 }
 
 } // namespace qtx
+
+#include "moc_QTXVerticalList.cpp"

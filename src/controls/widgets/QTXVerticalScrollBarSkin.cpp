@@ -47,3 +47,5 @@ void QTXVerticalScrollBarSkin::paintEvent(QPaintEvent *)
 }
 
 } // namespace qtx
+
+#include "moc_QTXVerticalScrollBarSkin.cpp"

@@ -77,3 +77,5 @@ void QTXViewBlocker::mouseReleaseEvent(QMouseEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_QTXViewBlocker.cpp"

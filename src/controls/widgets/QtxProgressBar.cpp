@@ -82,3 +82,5 @@ void QtxProgressBar::paintEvent(QPaintEvent *)
 }
 
 } // namespace qtx
+
+#include "moc_QtxProgressBar.cpp"

@@ -211,3 +211,5 @@ void TimePicker::accept()
 }
 
 } // namespace qtx
+
+#include "moc_TimePicker.cpp"

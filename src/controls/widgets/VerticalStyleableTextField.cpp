@@ -57,3 +57,5 @@ void VerticalStyleableTextField::paintEvent(QPaintEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_VerticalStyleableTextField.cpp"

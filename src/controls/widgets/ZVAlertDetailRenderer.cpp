@@ -132,3 +132,5 @@ void ZVAlertDetailRenderer::mouseReleaseEvent(QMouseEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_ZVAlertDetailRenderer.cpp"

@@ -174,3 +174,5 @@ void AdminPage::applySizing()
 }
 
 } // namespace qtx
+
+#include "moc_AdminPage.cpp"

@@ -122,3 +122,5 @@ void CustomReportFontDownloadWindow::stopFollowing()
 }
 
 } // namespace qtx
+
+#include "moc_CustomReportFontDownloadWindow.cpp"

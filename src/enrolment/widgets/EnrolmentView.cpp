@@ -219,3 +219,5 @@ void EnrolmentView::navigateTo(const QString &screen, const QVariant &data)
 }
 
 } // namespace qtx
+
+#include "moc_EnrolmentView.cpp"

@@ -188,3 +188,5 @@ void LoginView::changeUser()
 }
 
 } // namespace qtx
+
+#include "moc_LoginView.cpp"

@@ -148,3 +148,5 @@ void PreferencesWindow::save()
 }
 
 } // namespace qtx
+
+#include "moc_PreferencesWindow.cpp"

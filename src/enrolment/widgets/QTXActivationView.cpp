@@ -239,3 +239,5 @@ void QTXActivationView::onFailed(const QString &message)
 }
 
 } // namespace qtx
+
+#include "moc_QTXActivationView.cpp"

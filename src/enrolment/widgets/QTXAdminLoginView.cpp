@@ -251,3 +251,5 @@ void QTXAdminLoginView::goHome()
 }
 
 } // namespace qtx
+
+#include "moc_QTXAdminLoginView.cpp"

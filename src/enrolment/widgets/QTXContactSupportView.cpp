@@ -105,3 +105,5 @@ void QTXContactSupportView::onFinished(bool sent, const QString &reason)
 }
 
 } // namespace qtx
+
+#include "moc_QTXContactSupportView.cpp"

@@ -42,3 +42,5 @@ void QTXHomeActionItems::navigateTo(const QString &screen, const QVariant &data)
 }
 
 } // namespace qtx
+
+#include "moc_QTXHomeActionItems.cpp"

@@ -100,3 +100,5 @@ void QTXHomeAlertRenderer::mouseReleaseEvent(QMouseEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_QTXHomeAlertRenderer.cpp"

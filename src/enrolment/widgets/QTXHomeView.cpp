@@ -181,3 +181,5 @@ void QTXHomeView::showEvent(QShowEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_QTXHomeView.cpp"

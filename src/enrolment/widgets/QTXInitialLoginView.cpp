@@ -317,3 +317,5 @@ void QTXInitialLoginView::forgotCredentials()
 }
 
 } // namespace qtx
+
+#include "moc_QTXInitialLoginView.cpp"

@@ -40,3 +40,5 @@ void QTXSectionHeader::setLblTxt(const QString &text)
 }
 
 } // namespace qtx
+
+#include "moc_QTXSectionHeader.cpp"

@@ -147,3 +147,5 @@ void QTXSetPinView::onStored(bool failed)
 }
 
 } // namespace qtx
+
+#include "moc_QTXSetPinView.cpp"

@@ -438,3 +438,5 @@ void QTXSettingView::navigateTo(const QString &screen, const QVariant &data)
 }
 
 } // namespace qtx
+
+#include "moc_QTXSettingView.cpp"

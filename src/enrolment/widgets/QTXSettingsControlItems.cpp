@@ -57,3 +57,5 @@ void QTXSettingsControlItems::send(QLatin1StringView type)
 }
 
 } // namespace qtx
+
+#include "moc_QTXSettingsControlItems.cpp"

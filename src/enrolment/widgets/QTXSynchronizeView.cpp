@@ -310,3 +310,5 @@ void QTXSynchronizeView::stopListening()
 }
 
 } // namespace qtx
+
+#include "moc_QTXSynchronizeView.cpp"

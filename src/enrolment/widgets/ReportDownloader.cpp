@@ -86,3 +86,5 @@ void ReportDownloader::onSkipClick()
 }
 
 } // namespace qtx
+
+#include "moc_ReportDownloader.cpp"

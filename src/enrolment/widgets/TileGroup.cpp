@@ -84,3 +84,5 @@ void TileGroup::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_TileGroup.cpp"

@@ -77,3 +77,5 @@ void ToolWindow::paintEvent(QPaintEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_ToolWindow.cpp"

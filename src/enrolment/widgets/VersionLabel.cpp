@@ -26,3 +26,5 @@ void VersionLabel::mouseReleaseEvent(QMouseEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_VersionLabel.cpp"

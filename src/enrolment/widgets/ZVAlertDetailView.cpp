@@ -143,3 +143,5 @@ void ZVAlertDetailView::openRow(const QTXAlertVO &row)
 }
 
 } // namespace qtx
+
+#include "moc_ZVAlertDetailView.cpp"

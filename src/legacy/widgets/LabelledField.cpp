@@ -80,3 +80,5 @@ void LabelledField::updateSkinState()
 }
 
 } // namespace qtx
+
+#include "moc_LabelledField.cpp"

@@ -94,3 +94,5 @@ double LabelledFieldSkin::opacity() const
 }
 
 } // namespace qtx
+
+#include "moc_LabelledFieldSkin.cpp"

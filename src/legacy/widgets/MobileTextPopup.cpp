@@ -141,3 +141,5 @@ void MobileTextPopup::accept()
 }
 
 } // namespace qtx
+
+#include "moc_MobileTextPopup.cpp"

@@ -205,3 +205,5 @@ void QtxDropDownList::changeEvent(QEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_QtxDropDownList.cpp"

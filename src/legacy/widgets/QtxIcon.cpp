@@ -85,3 +85,5 @@ QSize QtxIcon::sizeHint() const
 }
 
 } // namespace qtx
+
+#include "moc_QtxIcon.cpp"

@@ -74,3 +74,5 @@ void TextAreaWithLabel::setStyleName(const QString &name)
 }
 
 } // namespace qtx
+
+#include "moc_TextAreaWithLabel.cpp"

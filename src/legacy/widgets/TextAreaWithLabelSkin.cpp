@@ -47,3 +47,5 @@ void TextAreaWithLabelSkin::paintEvent(QPaintEvent *)
 }
 
 } // namespace qtx
+
+#include "moc_TextAreaWithLabelSkin.cpp"

@@ -99,3 +99,5 @@ void TextInputWithLabel::setFocus()
 }
 
 } // namespace qtx
+
+#include "moc_TextInputWithLabel.cpp"

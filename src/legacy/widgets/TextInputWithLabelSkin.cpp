@@ -32,3 +32,5 @@ void TextInputWithLabelSkin::applyState(const QString &state)
 }
 
 } // namespace qtx
+
+#include "moc_TextInputWithLabelSkin.cpp"

@@ -125,3 +125,5 @@ void ZorvikTextArea::onEntryClose(bool, const QString &data)
 }
 
 } // namespace qtx
+
+#include "moc_ZorvikTextArea.cpp"

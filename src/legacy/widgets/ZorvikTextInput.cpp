@@ -46,3 +46,5 @@ void ZorvikTextInput::updateTextFieldPosition()
 }
 
 } // namespace qtx
+
+#include "moc_ZorvikTextInput.cpp"

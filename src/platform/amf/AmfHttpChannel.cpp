@@ -234,3 +234,5 @@ void AmfHttpChannel::onFinished(
 }
 
 } // namespace qtx
+
+#include "moc_AmfHttpChannel.cpp"

@@ -110,3 +110,5 @@ void RemoteObject::finishCall(
 }
 
 } // namespace qtx
+
+#include "moc_RemoteObject.cpp"

@@ -16,3 +16,5 @@ quint64 RemoteOperation::send(const QVariantList &arguments)
 }
 
 } // namespace qtx
+
+#include "moc_RemoteOperation.cpp"

@@ -115,3 +115,5 @@ void AuditConstants::resetDeviceState()
 }
 
 } // namespace qtx
+
+#include "moc_AuditConstants.cpp"

@@ -94,3 +94,5 @@ void PopUpLayer::mouseReleaseEvent(QMouseEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_PopUpLayer.cpp"

@@ -218,3 +218,5 @@ void SpinnerWheel::changeEvent(QEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_SpinnerWheel.cpp"

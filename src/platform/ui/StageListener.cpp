@@ -54,3 +54,5 @@ bool StageListener::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_StageListener.cpp"

@@ -70,3 +70,5 @@ double Tween::easeOut(double start, double end, double elapsed, double duration)
 }
 
 } // namespace qtx
+
+#include "moc_Tween.cpp"

@@ -163,3 +163,5 @@ void AlertManager::closeAlertOf(const QTXAlertPopUp *popUp)
 }
 
 } // namespace qtx
+
+#include "moc_AlertManager.cpp"

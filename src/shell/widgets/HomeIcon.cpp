@@ -65,3 +65,5 @@ void HomeIcon::paintEvent(QPaintEvent *)
 }
 
 } // namespace qtx
+
+#include "moc_HomeIcon.cpp"

@@ -113,3 +113,5 @@ void ModalPopUp::finish()
 }
 
 } // namespace qtx
+
+#include "moc_ModalPopUp.cpp"

@@ -61,3 +61,5 @@ void PlaceholderView::commitProperties()
 }
 
 } // namespace qtx
+
+#include "moc_PlaceholderView.cpp"

@@ -129,3 +129,5 @@ void QTXActionBarSkinBlack::paintEvent(QPaintEvent *)
 }
 
 } // namespace qtx
+
+#include "moc_QTXActionBarSkinBlack.cpp"

@@ -263,3 +263,5 @@ void QTXAlertPopUp::layoutBox()
 }
 
 } // namespace qtx
+
+#include "moc_QTXAlertPopUp.cpp"

@@ -123,3 +123,5 @@ void QTXBusyIndicBlocker::commitProperties()
 }
 
 } // namespace qtx
+
+#include "moc_QTXBusyIndicBlocker.cpp"

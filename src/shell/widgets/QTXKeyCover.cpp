@@ -50,3 +50,5 @@ void QTXKeyCover::mouseReleaseEvent(QMouseEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_QTXKeyCover.cpp"

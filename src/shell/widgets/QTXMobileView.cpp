@@ -230,3 +230,5 @@ bool QTXMobileView::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_QTXMobileView.cpp"

@@ -162,3 +162,5 @@ bool QTXPopOverView::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_QTXPopOverView.cpp"

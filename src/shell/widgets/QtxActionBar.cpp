@@ -123,3 +123,5 @@ void QtxActionBar::setScleFactor(double factor)
 }
 
 } // namespace qtx
+
+#include "moc_QtxActionBar.cpp"

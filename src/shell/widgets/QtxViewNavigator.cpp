@@ -196,3 +196,5 @@ void QtxViewNavigator::resizeEvent(QResizeEvent *)
 }
 
 } // namespace qtx
+
+#include "moc_QtxViewNavigator.cpp"

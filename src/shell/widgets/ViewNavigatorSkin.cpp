@@ -115,3 +115,5 @@ void ViewNavigatorSkin::updateState()
 }
 
 } // namespace qtx
+
+#include "moc_ViewNavigatorSkin.cpp"

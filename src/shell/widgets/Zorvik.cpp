@@ -40,3 +40,5 @@ void Zorvik::installStyles(int densityClass)
 }
 
 } // namespace qtx
+
+#include "moc_Zorvik.cpp"

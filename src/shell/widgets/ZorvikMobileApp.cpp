@@ -382,3 +382,5 @@ void ZorvikMobileApp::closeKeyCover()
 }
 
 } // namespace qtx
+
+#include "moc_ZorvikMobileApp.cpp"

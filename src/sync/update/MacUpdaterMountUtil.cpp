@@ -102,3 +102,5 @@ QString MacUpdaterMountUtil::findMountPoint(const QByteArray &propertyList)
 }
 
 } // namespace qtx
+
+#include "moc_MacUpdaterMountUtil.cpp"

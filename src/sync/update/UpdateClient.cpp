@@ -145,3 +145,5 @@ void UpdateClient::startVerified(const QString &program, const QString &signedPa
 }
 
 } // namespace qtx
+
+#include "moc_UpdateClient.cpp"

@@ -326,3 +326,5 @@ void SyncBusyWindow::applyState()
 }
 
 } // namespace qtx
+
+#include "moc_SyncBusyWindow.cpp"
