@@ -118,6 +118,7 @@ private Q_SLOTS:
     void clearDataThatFailsIsShownAndTheApplicationGoesOn();
     void fontDownloadResumesAfterADroppedConnection();
     void fontDownloadOutlivesItsWindowAndCanBeRetried();
+    void fontDownloadOutlivesTheSettingsScreen();
     void versionLineModifiers_data();
     void versionLineModifiers();
     void queryPageFromTheVersionLineReadsAndWritesTheSyncedDatabase();
@@ -496,6 +497,33 @@ void tst_SettingsFlow::fontDownloadOutlivesItsWindowAndCanBeRetried()
     QTRY_VERIFY(settings->fontWindow());
     QCOMPARE(
         settings->fontWindow()->currentState(), QString(CustomReportFontDownloadWindow::STATE_INSTALLED));
+}
+
+// The download is the application's, made when the settings first open: the
+// screen opened again shows the one still under way.
+void tst_SettingsFlow::fontDownloadOutlivesTheSettingsScreen()
+{
+    const std::unique_ptr<Device> device = settingsOnStoredUser();
+    QVERIFY(device);
+    m_server->downloadHost()->misbehave(DownloadHost::Misbehaviour::Stall, DownloadHost::EveryRequest, 1024);
+    auto *settings = device->view<QTXSettingView>();
+    tap(settings->controlItems()->btnFonts());
+    QVERIFY(settings->fontWindow());
+    tap(settings->fontWindow()->downloadButton());
+    QCOMPARE(settings->fontWindow()->currentState(), QString(CustomReportFontDownloadWindow::STATE_DOWNLOAD));
+    tap(settings->fontWindow()->closeButton());
+    QTRY_VERIFY(!settings->fontWindow());
+
+    device->nav()->popView(false);
+    QTRY_VERIFY(!device->view<QTXSettingView>());
+    device->nav()->pushView(QString(ScreenNames::SETTING_VIEW));
+    auto *again = device->view<QTXSettingView>();
+    QVERIFY(again);
+    QVERIFY(again != settings);
+    tap(again->controlItems()->btnFonts());
+    QTRY_VERIFY(again->fontWindow());
+    QCOMPARE(again->fontWindow()->currentState(), QString(CustomReportFontDownloadWindow::STATE_DOWNLOAD));
+    m_server->downloadHost()->behave();
 }
 
 void tst_SettingsFlow::versionLineModifiers_data()

@@ -23,6 +23,10 @@
 #include "shell/widgets/ZorvikMobileApp.h"
 #include "sync/ResumableDownloaderClient.h"
 
+#include <QPointer>
+
+#include <memory>
+
 namespace qtx {
 
 void EnrolmentScreens::registerScreens(ZorvikMobileApp &app, Database &database, const Options &options)
@@ -58,16 +62,27 @@ void EnrolmentScreens::registerScreens(ZorvikMobileApp &app, Database &database,
         return new QTXAdminLoginView(*db, AdminServerList::fromSettings(), *files, network);
     });
 
-    // The font download lives as long as the application, so it outlives the window that started it.
-    QTXSettingView::Options settings{.fonts = options.settingsReportFont,
+    // The font download lives as long as the application, so it outlives the
+    // window and the screen that started it. It is made when the settings
+    // screen first opens: a start that never opens it builds no network access.
+    const QTXSettingView::Options settings{.fonts = options.settingsReportFont,
         .preferences = options.settingsPreferences,
         .cameras = options.cameras};
-    if (options.settingsReportFont) {
-        auto *downloader = new ResumableDownloaderClient(network ? network : NetworkAccess::manager());
-        settings.fontDownload = new ReportFontDownload(options.downloadHost, downloader, &app);
-    }
-    app.registerView(
-        QString(ScreenNames::SETTING_VIEW), [db, settings] { return new QTXSettingView(db, settings); });
+    auto fontDownload = std::make_shared<QPointer<ReportFontDownload>>();
+    ZorvikMobileApp *owner = &app;
+    app.registerView(QString(ScreenNames::SETTING_VIEW),
+        [db, settings, fontDownload, owner, network, host = options.downloadHost] {
+            QTXSettingView::Options opened = settings;
+            if (opened.fonts) {
+                if (!*fontDownload) {
+                    auto *downloader
+                        = new ResumableDownloaderClient(network ? network : NetworkAccess::manager());
+                    *fontDownload = new ReportFontDownload(host, downloader, owner);
+                }
+                opened.fontDownload = *fontDownload;
+            }
+            return new QTXSettingView(db, opened);
+        });
 }
 
 } // namespace qtx
