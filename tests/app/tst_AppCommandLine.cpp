@@ -47,6 +47,7 @@ private Q_SLOTS:
     void unusableSizeIsRefused();
     void sizeUpToTheScreenIsTaken_data();
     void sizeUpToTheScreenIsTaken();
+    void startedPrintsWhenItsFirstFrameWasPainted();
     void queryPageDigestOpensThePageWithThePasswordAsTyped();
 };
 
@@ -98,13 +99,20 @@ void tst_AppCommandLine::sizeUpToTheScreenIsTaken()
 {
     QFETCH(QString, value);
     QTemporaryDir storage;
-    const qint64 beforeNs = QDeadlineTimer::current().deadlineNSecs();
     const test::ProcessRun run
         = runApplication({u"--size"_s, value, u"--exit-when-started"_s}, storage.path());
-    const qint64 afterNs = QDeadlineTimer::current().deadlineNSecs();
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QVERIFY2(!run.err.contains(u"--size"_s), qPrintable(run.err));
-    // When the first frame was painted, on the clock of whoever started it: the start-up benchmark reads it.
+}
+
+// When the first frame was painted, on the clock of whoever started it: the start-up benchmark reads it.
+void tst_AppCommandLine::startedPrintsWhenItsFirstFrameWasPainted()
+{
+    QTemporaryDir storage;
+    const qint64 beforeNs = QDeadlineTimer::current().deadlineNSecs();
+    const test::ProcessRun run = runApplication({u"--exit-when-started"_s}, storage.path());
+    const qint64 afterNs = QDeadlineTimer::current().deadlineNSecs();
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     const QRegularExpressionMatch shown
         = QRegularExpression(u"^shown-ns (\\d+)$"_s, QRegularExpression::MultilineOption).match(run.out);
     QVERIFY2(shown.hasMatch(), qPrintable(run.out));
