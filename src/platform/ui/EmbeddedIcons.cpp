@@ -55,7 +55,9 @@ QPixmap EmbeddedIcons::pixmap(const QString &name, int densityClass, qreal pixel
     const QSize size = (QSizeF(SvgPicture::sizeForDensity(design, densityClass)) * ratio).toSize();
     QImage drawn = design.isEmpty() ? QImage() : SvgPicture::draw(path, size, &problem);
     if (drawn.isNull()) {
+        // Once per picture and size: a missing SVG plugin would otherwise fill the log.
         log().error(u"pixmap:Icon {0} not drawn. message={1}"_s, name, problem);
+        cache.insert(key, QPixmap());
         return {};
     }
     drawn.setDevicePixelRatio(ratio);
