@@ -111,7 +111,6 @@ int main(int argc, char *argv[])
         }
         windowSize = *requested;
     }
-    QApplication::setWindowIcon(qtx::ApplicationIcon::icon());
 
     qtx::Log::installQtMessageRouting();
 
@@ -156,12 +155,18 @@ int main(int argc, char *argv[])
     // only learn of it through their own stall timers. No download starts
     // before the first screen, and loading the backend (a plugin and its
     // system service) would only delay that screen: it loads in the turn of
-    // the event loop after the one that paints the screen.
+    // the event loop after the one that paints the screen. So does the
+    // window's icon, which a platform such as X11 reads at every size it
+    // offers as soon as it is set (several milliseconds), and which no
+    // screen shows.
     QObject::connect(
         &zorvik, &qtx::ZorvikMobileApp::startupFinished, &zorvik,
         [&zorvik] {
             QTimer::singleShot(0, &zorvik, [&zorvik] {
-                QTimer::singleShot(0, &zorvik, [] { QNetworkInformation::loadDefaultBackend(); });
+                QTimer::singleShot(0, &zorvik, [] {
+                    QApplication::setWindowIcon(qtx::ApplicationIcon::icon());
+                    QNetworkInformation::loadDefaultBackend();
+                });
             });
         },
         Qt::SingleShotConnection);
