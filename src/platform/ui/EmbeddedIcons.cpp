@@ -19,6 +19,24 @@ const Logger &log()
     static const Logger logger(u"org.qtx.platform.ui.EmbeddedIcons"_s);
     return logger;
 }
+// Drawn ahead for each class at ratio 1. A class at another ratio has the
+// pixels of the class it multiplies to (class 160 at ratio 2 is the class-320
+// picture) wherever both sizes round alike; any other picture is drawn now.
+QImage drawnAheadFor(const QString &path, int densityClass, qreal ratio)
+{
+    if (ratio == 1.0)
+        return SvgPicture::drawnAhead(path, densityClass);
+    const qreal product = densityClass * ratio;
+    const int productClass = qRound(product);
+    if (qAbs(product - productClass) > 1e-6)
+        return {};
+    const QSize design = SvgPicture::drawnAheadSize(path, 160);
+    if (design.isEmpty()
+        || (QSizeF(SvgPicture::sizeForDensity(design, densityClass)) * ratio).toSize()
+            != SvgPicture::sizeForDensity(design, productClass))
+        return {};
+    return SvgPicture::drawnAhead(path, productClass);
+}
 } // namespace
 
 QPixmap EmbeddedIcons::pixmap(const QString &name, int densityClass)
@@ -42,13 +60,11 @@ QPixmap EmbeddedIcons::pixmap(const QString &name, int densityClass, qreal pixel
         cache.insert(key, QPixmap());
         return {};
     }
-    // Drawn ahead for each class at ratio 1; a picture at another ratio is drawn now.
-    if (ratio == 1.0) {
-        if (QImage ahead = SvgPicture::drawnAhead(path, densityClass); !ahead.isNull()) {
-            const QPixmap drawn = QPixmap::fromImage(std::move(ahead));
-            cache.insert(key, drawn);
-            return drawn;
-        }
+    if (QImage ahead = drawnAheadFor(path, densityClass, ratio); !ahead.isNull()) {
+        ahead.setDevicePixelRatio(ratio);
+        const QPixmap drawn = QPixmap::fromImage(std::move(ahead));
+        cache.insert(key, drawn);
+        return drawn;
     }
     QString problem;
     const QSize design = SvgPicture::defaultSize(path, &problem);

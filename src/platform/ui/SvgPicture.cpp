@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <memory>
+
 namespace qtx {
 
 using namespace Qt::StringLiterals;
@@ -50,16 +52,30 @@ QString SvgPicture::drawnAheadPath(const QString &svgPath, int sizeKey)
     return u"%1/drawn/%2@%3.png"_s.arg(svg.path(), svg.completeBaseName()).arg(sizeKey);
 }
 
+namespace {
+// As PNG and nothing else: a reader left to guess the format asks every
+// image plugin, and so loads the SVG library the pictures drawn ahead avoid.
+std::unique_ptr<QImageReader> drawnAheadReader(const QString &svgPath, int sizeKey)
+{
+    const QString path = SvgPicture::drawnAheadPath(svgPath, sizeKey);
+    if (!QFileInfo::exists(path))
+        return nullptr;
+    auto reader = std::make_unique<QImageReader>(path, "png");
+    reader->setAutoDetectImageFormat(false);
+    return reader;
+}
+} // namespace
+
 QImage SvgPicture::drawnAhead(const QString &svgPath, int sizeKey)
 {
-    const QString path = drawnAheadPath(svgPath, sizeKey);
-    if (!QFileInfo::exists(path))
-        return {};
-    // As PNG and nothing else: a reader left to guess the format asks every
-    // image plugin, and so loads the SVG library this is here to avoid.
-    QImageReader reader(path, "png");
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
+    const std::unique_ptr<QImageReader> reader = drawnAheadReader(svgPath, sizeKey);
+    return reader ? reader->read() : QImage();
+}
+
+QSize SvgPicture::drawnAheadSize(const QString &svgPath, int sizeKey)
+{
+    const std::unique_ptr<QImageReader> reader = drawnAheadReader(svgPath, sizeKey);
+    return reader ? reader->size() : QSize();
 }
 
 } // namespace qtx

@@ -26,6 +26,8 @@ public:
     [[nodiscard]] static QString drawnAheadPath(const QString &svgPath, int sizeKey);
     // That picture, or a null image when none was drawn ahead for the key.
     [[nodiscard]] static QImage drawnAhead(const QString &svgPath, int sizeKey);
+    // Its size, read from its header alone; empty when none was drawn ahead.
+    [[nodiscard]] static QSize drawnAheadSize(const QString &svgPath, int sizeKey);
 };
 
 } // namespace qtx

@@ -12,7 +12,8 @@ class tst_EmbeddedIcons : public QObject
 
 private Q_SLOTS:
     void init() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
-    // First: it needs a process that has drawn no picture yet.
+    // These two first: they need a process that has drawn no picture yet.
+    void usualPixelRatiosLoadNoImagePlugin();
     void drawnAheadPicturesLoadNoImagePlugin();
     void everyNamedPictureIsEmbedded();
     void renderedPerDensityClass_data();
@@ -21,7 +22,26 @@ private Q_SLOTS:
     void sharpAtPixelRatio_data();
     void sharpAtPixelRatio();
     void drawnAheadAsItsSourceDraws();
+    void atAPixelRatioAsItsSourceDraws();
 };
+
+// A laptop at 150 % or 200 % asks for class 160 at ratio 1.5 or 2: the
+// pictures of classes 240 and 320, with no SVG drawn.
+void tst_EmbeddedIcons::usualPixelRatiosLoadNoImagePlugin()
+{
+    QFile maps(u"/proc/self/maps"_s);
+    if (!maps.open(QIODevice::ReadOnly))
+        QSKIP("reads the process's mappings from /proc");
+    const QList<std::pair<int, qreal>> usual{{160, 1.5}, {160, 2.0}, {240, 2.0}, {320, 2.0}};
+    for (const auto &[densityClass, ratio] : usual) {
+        const QPixmap shown = EmbeddedIcons::pixmap(u"home"_s, densityClass, ratio);
+        QVERIFY(!shown.isNull());
+        QCOMPARE(shown.devicePixelRatio(), ratio);
+    }
+    const QByteArray mapped = maps.readAll();
+    QVERIFY2(!mapped.contains("imageformats/"), "an image plugin was loaded");
+    QVERIFY2(!mapped.contains("libQt6Svg"), "the SVG library was loaded");
+}
 
 // The first screen's pictures come drawn ahead: showing them must not load the
 // SVG library, nor any image plugin that would bring it along.
@@ -127,6 +147,29 @@ void tst_EmbeddedIcons::drawnAheadAsItsSourceDraws()
             const QImage fresh = SvgPicture::draw(svg, SvgPicture::sizeForDensity(design, densityClass));
             QVERIFY2(!fresh.isNull(), qPrintable(what));
             QVERIFY2(shown == fresh, qPrintable(what));
+        }
+    }
+}
+
+// Whether a picture at a ratio comes from one drawn ahead or is drawn now, it
+// has the pixels its source draws at that size.
+void tst_EmbeddedIcons::atAPixelRatioAsItsSourceDraws()
+{
+    const QList<std::pair<int, qreal>> cases{
+        {160, 1.5}, {160, 2.0}, {160, 2.625}, {160, 3.0}, {160, 4.0}, {240, 2.0}, {320, 2.0}};
+    for (const QString &name : EmbeddedIcons::names()) {
+        const QString svg = u":/icons/%1.svg"_s.arg(name);
+        const QSize design = SvgPicture::defaultSize(svg);
+        for (const auto &[densityClass, ratio] : cases) {
+            const QString what = u"%1 at %2 × %3"_s.arg(name).arg(densityClass).arg(ratio);
+            const QPixmap shown = EmbeddedIcons::pixmap(name, densityClass, ratio);
+            QCOMPARE(shown.devicePixelRatio(), ratio);
+            QImage pixels = shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            pixels.setDevicePixelRatio(1);
+            const QImage fresh = SvgPicture::draw(
+                svg, (QSizeF(SvgPicture::sizeForDensity(design, densityClass)) * ratio).toSize());
+            QVERIFY2(!fresh.isNull(), qPrintable(what));
+            QVERIFY2(pixels == fresh, qPrintable(what));
         }
     }
 }
