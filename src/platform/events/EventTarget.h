@@ -56,15 +56,6 @@ public:
     // is given, is raised before the announcement, so a listener that commits
     // the target at once already finds the change marked.
     template <typename T>
-    static bool changeProperty(QObject *target, T &field, const T &value, const QString &property)
-    {
-        if (value == field)
-            return false;
-        field = value;
-        announceChange(target, property);
-        return true;
-    }
-    template <typename T>
     static bool changeProperty(
         QObject *target, T &field, const T &value, const QString &property, bool &dirty)
     {
@@ -74,6 +65,12 @@ public:
         dirty = true;
         announceChange(target, property);
         return true;
+    }
+    template <typename T>
+    static bool changeProperty(QObject *target, T &field, const T &value, const QString &property)
+    {
+        bool unused = false;
+        return changeProperty(target, field, value, property, unused);
     }
 };
 

@@ -67,9 +67,12 @@ QPixmap EmbeddedIcons::pixmap(const QString &name, int densityClass, qreal pixel
         return drawn;
     }
     QString problem;
-    const QSize design = SvgPicture::defaultSize(path, &problem);
-    const QSize size = (QSizeF(SvgPicture::sizeForDensity(design, densityClass)) * ratio).toSize();
-    QImage drawn = design.isEmpty() ? QImage() : SvgPicture::draw(path, size, &problem);
+    QImage drawn = SvgPicture::draw(
+        path,
+        [densityClass, ratio](const QSize &design) {
+            return (QSizeF(SvgPicture::sizeForDensity(design, densityClass)) * ratio).toSize();
+        },
+        &problem);
     if (drawn.isNull()) {
         // Once per picture and size: a missing SVG plugin would otherwise fill the log.
         log().error(u"pixmap:Icon {0} not drawn. message={1}"_s, name, problem);

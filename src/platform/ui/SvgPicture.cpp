@@ -30,8 +30,21 @@ QSize SvgPicture::defaultSize(const QString &path, QString *problem)
 
 QImage SvgPicture::draw(const QString &path, const QSize &size, QString *problem)
 {
+    return draw(
+        path, [&size](const QSize &) { return size; }, problem);
+}
+
+QImage SvgPicture::draw(
+    const QString &path, const std::function<QSize(const QSize &)> &sizeFor, QString *problem)
+{
     QImageReader reader(path, "svg");
-    reader.setScaledSize(size);
+    const QSize declared = reader.size();
+    if (!declared.isValid()) {
+        if (problem)
+            *problem = readerProblem(reader);
+        return {};
+    }
+    reader.setScaledSize(sizeFor(declared));
     QImage image = reader.read();
     if (image.isNull()) {
         if (problem)

@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 namespace qtx {
 
 // An SVG drawing read through the toolkit's image plugin for SVG, so the
@@ -19,6 +21,9 @@ public:
     // The drawing scaled to fill size, antialiased, on transparent pixels; a
     // null image, and the problem, when it cannot be drawn.
     [[nodiscard]] static QImage draw(const QString &path, const QSize &size, QString *problem = nullptr);
+    // The same at the size sizeFor gives for the declared size, the file read once.
+    [[nodiscard]] static QImage draw(
+        const QString &path, const std::function<QSize(const QSize &)> &sizeFor, QString *problem = nullptr);
     // An icon's size in pixels at a density class: its design size (class 160) × class / 160.
     [[nodiscard]] static QSize sizeForDensity(const QSize &designSize, int densityClass);
     // Where a picture drawn ahead for a density class (or, for the

@@ -46,11 +46,7 @@ void buildBeforeNextFrame()
 {
     State &s = state();
     if (!s.build) {
-        if (!QCoreApplication::instance()) {
-            (void)BusyIndicatorManager::overlay();
-            return;
-        }
-        s.build = std::make_unique<CommitScheduler>(QCoreApplication::instance(), [] {
+        s.build = std::make_unique<CommitScheduler>(qApp, [] {
             // Unless the show was taken back meanwhile.
             const Deferred &asked = state().deferred;
             if (asked.on && asked.screen)
