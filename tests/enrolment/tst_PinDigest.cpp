@@ -18,6 +18,8 @@ private Q_SLOTS:
     void checksCaseButNotBlanks_data();
     void checksCaseButNotBlanks();
     void storedFormDescribesItself();
+    void digestsFromEarlierBuildsStillMatch_data();
+    void digestsFromEarlierBuildsStillMatch();
     void unreadableStoredValuesMatchNothing_data();
     void unreadableStoredValuesMatchNothing();
     void waitGrowsAfterFiveWrongPins();
@@ -68,6 +70,67 @@ void tst_PinDigest::storedFormDescribesItself()
     // The cost travels with the value: a PIN stored at another cost still checks.
     QVERIFY(PinDigest::matches(u"2468"_s, PinDigest(2000).hash(u"2468"_s)));
     QVERIFY(PinDigest::isStoredForm(a));
+}
+
+void tst_PinDigest::digestsFromEarlierBuildsStillMatch_data()
+{
+    QTest::addColumn<QString>("pin");
+    QTest::addColumn<PinDigest::LetterCase>("letterCase");
+    QTest::addColumn<QByteArray>("salt");
+    QTest::addColumn<int>("iterations");
+    QTest::addColumn<QByteArray>("digest");
+    // Devices hold digests made by earlier builds, so these bytes come from
+    // another PBKDF2-HMAC-SHA256 and not from this code; the first two are the
+    // first 32 bytes of the published 64-byte test vectors.
+    const auto counts = PinDigest::LetterCase::Counts;
+    const auto ignored = PinDigest::LetterCase::Ignored;
+    const QByteArray salt = "field-audit-salt";
+    QTest::newRow("published vector, one round")
+        << u"passwd"_s << counts << QByteArray("salt") << 1
+        << QByteArray::fromHex("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc");
+    QTest::newRow("published vector, 80000 rounds")
+        << u"Password"_s << counts << QByteArray("NaCl") << 80000
+        << QByteArray::fromHex("4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56");
+    QTest::newRow("case ignored derives from the lower-cased text")
+        << u"Password"_s << ignored << QByteArray("NaCl") << 1000
+        << QByteArray::fromHex("67dbcc78548a75328f6890125bec2c59876e8de2e4c92c99b201872a760e2aec");
+    QTest::newRow("empty PIN") << QString() << ignored << salt << 1000
+                               << QByteArray::fromHex(
+                                      "5b10faf520f78164b595943a1d522959ac4f5e25c8f48a6da1417b08e1e62fc7");
+    QTest::newRow("non-ASCII, case counts")
+        << u"\u00c4\u00d612"_s << counts << salt << 1000
+        << QByteArray::fromHex("5cfc52fe906c23bbc181562be2ae07f88dc833d159a49501013b77c3b8e81ca6");
+    QTest::newRow("non-ASCII, case ignored")
+        << u"\u00c4\u00d612"_s << ignored << salt << 1000
+        << QByteArray::fromHex("3b99f0ef2e42a97887563dd5e726c536d5784e254a26cd08baa14bb62aea611e");
+    QTest::newRow("salt with zero bytes")
+        << u"2468"_s << ignored << QByteArray::fromHex("00ff00ff102030405060708090a0b0c0") << 1
+        << QByteArray::fromHex("de2354f374cb009b88f4abef640f07aeea6cd07ae6801d19cd74ec529cfab6b2");
+    QTest::newRow("secret longer than a hash block")
+        << u"1234567890"_s.repeated(10) << counts << salt << 1
+        << QByteArray::fromHex("e4c2f1c36dc2f42038a6a949d61c0c129275f572863fdf472d347b3688ce5f40");
+}
+
+void tst_PinDigest::digestsFromEarlierBuildsStillMatch()
+{
+    QFETCH(QString, pin);
+    QFETCH(PinDigest::LetterCase, letterCase);
+    QFETCH(QByteArray, salt);
+    QFETCH(int, iterations);
+    QFETCH(QByteArray, digest);
+    QCOMPARE(digest.size(), PinDigest::DIGEST_BYTES);
+    const auto storedWith = [&](const QByteArray &bytes) {
+        return u"pbkdf2-sha256$%1$%2$%3"_s.arg(iterations)
+            .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(bytes.toBase64()));
+    };
+    QVERIFY(PinDigest::isStoredForm(storedWith(digest)));
+    QVERIFY(PinDigest::matches(pin, storedWith(digest), letterCase));
+    // A match means every derived byte agrees, the first and the last included.
+    for (const qsizetype at : {qsizetype(0), digest.size() - 1}) {
+        QByteArray altered = digest;
+        altered[at] = char(altered.at(at) ^ 0x01);
+        QVERIFY2(!PinDigest::matches(pin, storedWith(altered), letterCase), qPrintable(u"byte %1"_s.arg(at)));
+    }
 }
 
 void tst_PinDigest::unreadableStoredValuesMatchNothing_data()
