@@ -1,5 +1,6 @@
 #pragma once
 
+#include "enrolment/InterfaceLanguages.h"
 #include "enrolment/widgets/EnrolmentView.h"
 
 #include <QPointer>
@@ -25,13 +26,8 @@ class QTXActivationView : public EnrolmentView
     Q_OBJECT
 
 public:
-    // The twelve interface languages, also offered by the settings screen.
-    struct Language {
-        const char16_t *label;
-        QLatin1StringView locale;
-        QLatin1StringView value;
-    };
-    static const QList<Language> &languages();
+    using Language = InterfaceLanguage;
+    static const QList<Language> &languages() { return interfaceLanguages(); }
 
     explicit QTXActivationView(
         Database &database, QNetworkAccessManager *network = nullptr, QWidget *parent = nullptr);
