@@ -70,6 +70,8 @@ QTXMobileView *OnlineModule::make(const QString &name)
     if (!factory) {
         if (m_loaded)
             log().error(u"The online screens have no screen {0}"_s, name);
+        else
+            log().error(u"{0} cannot be opened: the online screens are not loaded"_s, name);
         return new UnavailableView(name);
     }
     return factory();

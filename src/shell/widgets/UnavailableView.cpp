@@ -18,7 +18,8 @@ UnavailableView::UnavailableView(const QString &screenName, QWidget *parent)
 
 void UnavailableView::createChildren()
 {
-    setTitle(m_screenName);
+    // The name is the code's, not the auditor's; it stays in the log.
+    setTitle(ResourceManager::instance().getString(u"ShellScreenUnavailableTitle"_s));
     auto *column = new QVBoxLayout(this);
     const int margin = qRound(20 * scaleFactor());
     column->setContentsMargins(margin, margin, margin, margin);
