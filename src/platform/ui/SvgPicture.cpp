@@ -1,9 +1,11 @@
 #include "platform/ui/SvgPicture.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QtEndian>
 
-#include <memory>
+#include <cstring>
 
 namespace qtx {
 
@@ -62,33 +64,74 @@ QSize SvgPicture::sizeForDensity(const QSize &designSize, int densityClass)
 QString SvgPicture::drawnAheadPath(const QString &svgPath, int sizeKey)
 {
     const QFileInfo svg(svgPath);
-    return u"%1/drawn/%2@%3.png"_s.arg(svg.path(), svg.completeBaseName()).arg(sizeKey);
+    return u"%1/drawn/%2@%3.argb"_s.arg(svg.path(), svg.completeBaseName()).arg(sizeKey);
 }
 
 namespace {
-// As PNG and nothing else: a reader left to guess the format asks every
-// image plugin, and so loads the SVG library the pictures drawn ahead avoid.
-std::unique_ptr<QImageReader> drawnAheadReader(const QString &svgPath, int sizeKey)
+constexpr QByteArrayView DRAWN_MAGIC{"QTXP"};
+constexpr qsizetype DRAWN_HEADER = 8;
+
+QByteArray drawnBytes(const QString &svgPath, int sizeKey)
 {
-    const QString path = SvgPicture::drawnAheadPath(svgPath, sizeKey);
-    if (!QFileInfo::exists(path))
-        return nullptr;
-    auto reader = std::make_unique<QImageReader>(path, "png");
-    reader->setAutoDetectImageFormat(false);
-    return reader;
+    QFile file(SvgPicture::drawnAheadPath(svgPath, sizeKey));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QSize drawnSize(const QByteArray &bytes)
+{
+    if (bytes.size() < DRAWN_HEADER || !bytes.startsWith(DRAWN_MAGIC))
+        return {};
+    const QSize size(
+        qFromLittleEndian<quint16>(bytes.constData() + 4), qFromLittleEndian<quint16>(bytes.constData() + 6));
+    if (size.isEmpty() || bytes.size() != DRAWN_HEADER + qsizetype(size.width()) * size.height() * 4)
+        return {};
+    return size;
 }
 } // namespace
 
+QByteArray SvgPicture::encodeDrawn(const QImage &picture)
+{
+    if (picture.isNull() || picture.width() > 0xFFFF || picture.height() > 0xFFFF)
+        return {};
+    const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QByteArray bytes(DRAWN_HEADER + qsizetype(pixels.width()) * pixels.height() * 4, Qt::Uninitialized);
+    char *out = bytes.data();
+    std::memcpy(out, DRAWN_MAGIC.data(), 4);
+    qToLittleEndian<quint16>(quint16(pixels.width()), out + 4);
+    qToLittleEndian<quint16>(quint16(pixels.height()), out + 6);
+    out += DRAWN_HEADER;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto *row = reinterpret_cast<const quint32 *>(pixels.constScanLine(y));
+        qToLittleEndian<quint32>(row, pixels.width(), out);
+        out += pixels.width() * 4;
+    }
+    return bytes;
+}
+
+QImage SvgPicture::decodeDrawn(const QByteArray &bytes)
+{
+    const QSize size = drawnSize(bytes);
+    if (size.isEmpty())
+        return {};
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull())
+        return {};
+    const char *in = bytes.constData() + DRAWN_HEADER;
+    for (int y = 0; y < size.height(); ++y) {
+        qFromLittleEndian<quint32>(in, size.width(), picture.scanLine(y));
+        in += size.width() * 4;
+    }
+    return picture;
+}
+
 QImage SvgPicture::drawnAhead(const QString &svgPath, int sizeKey)
 {
-    const std::unique_ptr<QImageReader> reader = drawnAheadReader(svgPath, sizeKey);
-    return reader ? reader->read() : QImage();
+    return decodeDrawn(drawnBytes(svgPath, sizeKey));
 }
 
 QSize SvgPicture::drawnAheadSize(const QString &svgPath, int sizeKey)
 {
-    const std::unique_ptr<QImageReader> reader = drawnAheadReader(svgPath, sizeKey);
-    return reader ? reader->size() : QSize();
+    return drawnSize(drawnBytes(svgPath, sizeKey));
 }
 
 } // namespace qtx

@@ -29,10 +29,21 @@ public:
     // Where a picture drawn ahead for a density class (or, for the
     // application icon, a side) lives among the resources: next to its SVG.
     [[nodiscard]] static QString drawnAheadPath(const QString &svgPath, int sizeKey);
-    // That picture, or a null image when none was drawn ahead for the key.
+    // That picture, or a null image when none was drawn ahead for the key
+    // (or what is there is not a whole picture).
     [[nodiscard]] static QImage drawnAhead(const QString &svgPath, int sizeKey);
-    // Its size, read from its header alone; empty when none was drawn ahead.
+    // Its size; empty when none was drawn ahead.
     [[nodiscard]] static QSize drawnAheadSize(const QString &svgPath, int sizeKey);
+
+    // The form a picture drawn ahead is kept in: "QTXP", the width and the
+    // height (16 bits each), then the premultiplied ARGB pixels row after
+    // row, 32 bits each, every number little-endian. The resources compress
+    // it; reading it back needs no image reader, whose plugin look-up alone
+    // cost more than unpacking the pixels. Empty for a null image or one
+    // wider or higher than 65535.
+    [[nodiscard]] static QByteArray encodeDrawn(const QImage &picture);
+    // The picture back, or a null image for bytes that are not one.
+    [[nodiscard]] static QImage decodeDrawn(const QByteArray &bytes);
 };
 
 } // namespace qtx

@@ -23,6 +23,9 @@ private Q_SLOTS:
     void sharpAtPixelRatio();
     void drawnAheadAsItsSourceDraws();
     void atAPixelRatioAsItsSourceDraws();
+    void drawnFormKeepsEveryPixel();
+    void damagedDrawnFormGivesNoPicture_data();
+    void damagedDrawnFormGivesNoPicture();
 };
 
 // A laptop at 150 % or 200 % asks for class 160 at ratio 1.5 or 2: the
@@ -172,6 +175,51 @@ void tst_EmbeddedIcons::atAPixelRatioAsItsSourceDraws()
             QVERIFY2(pixels == fresh, qPrintable(what));
         }
     }
+}
+
+// Translucent edges keep their premultiplied values to the last bit; an odd
+// size keeps its last row and column.
+void tst_EmbeddedIcons::drawnFormKeepsEveryPixel()
+{
+    QImage picture(7, 5, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qPremultiply(qRgba(x * 36, y * 50, 255 - x * 30, x * 40 + y)));
+    const QByteArray bytes = SvgPicture::encodeDrawn(picture);
+    QCOMPARE(bytes.size(), 8 + 7 * 5 * 4);
+    QVERIFY(bytes.startsWith("QTXP"));
+    QCOMPARE(SvgPicture::decodeDrawn(bytes), picture);
+    // Any other format is taken premultiplied.
+    const QImage plain = picture.convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(SvgPicture::decodeDrawn(SvgPicture::encodeDrawn(plain)), picture);
+    QVERIFY(SvgPicture::encodeDrawn(QImage()).isEmpty());
+}
+
+void tst_EmbeddedIcons::damagedDrawnFormGivesNoPicture_data()
+{
+    QImage picture(4, 3, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(qRgba(10, 20, 30, 40));
+    const QByteArray good = SvgPicture::encodeDrawn(picture);
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("header only") << good.left(8);
+    QTest::newRow("a row short") << good.left(good.size() - 16);
+    QTest::newRow("a byte over") << good + '\0';
+    QTest::newRow("another magic") << QByteArray("PNG!") + good.mid(4);
+    QByteArray zeroWide = good;
+    zeroWide[4] = 0;
+    zeroWide[5] = 0;
+    QTest::newRow("no width") << zeroWide;
+    QByteArray huge = good;
+    huge[6] = char(0xFF);
+    huge[7] = char(0xFF);
+    QTest::newRow("a height the bytes do not hold") << huge;
+}
+
+void tst_EmbeddedIcons::damagedDrawnFormGivesNoPicture()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(SvgPicture::decodeDrawn(bytes).isNull());
 }
 
 QTEST_MAIN(tst_EmbeddedIcons)

@@ -1,4 +1,5 @@
-// Draws the application's SVG pictures ahead, at build time, as PNG files:
+// Draws the application's SVG pictures ahead, at build time, into files of
+// SvgPicture's own form (SvgPicture::encodeDrawn):
 // each icon at the size of every density class, the application icon at each
 // side a platform asks for. The first screens then show their pictures
 // without loading the SVG library into the process.
@@ -6,7 +7,7 @@
 //   qtx-predraw --out DIR --densities 160,240,... FILE.svg...
 //   qtx-predraw --out DIR --sides 16,24,... FILE.svg...
 //
-// Writes DIR/NAME@N.png for every file and number N; exits 1 naming the file
+// Writes DIR/NAME@N.argb for every file and number N; exits 1 naming the file
 // that could not be drawn or written.
 
 #include "platform/ui/SvgPicture.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSaveFile>
 
 #include <cstdio>
 
@@ -39,7 +41,7 @@ int main(int argc, char *argv[])
 {
     QGuiApplication application(argc, argv);
     QCommandLineParser options;
-    const QCommandLineOption out(u"out"_s, u"Folder the PNG files go to."_s, u"dir"_s);
+    const QCommandLineOption out(u"out"_s, u"Folder the pictures go to."_s, u"dir"_s);
     const QCommandLineOption densities(u"densities"_s, u"Density classes to draw icons for."_s, u"list"_s);
     const QCommandLineOption sides(u"sides"_s, u"Square sides to draw the picture at."_s, u"list"_s);
     options.addOptions({out, densities, sides});
@@ -72,8 +74,11 @@ int main(int argc, char *argv[])
             const QSize size = byDensity ? qtx::SvgPicture::sizeForDensity(design, key) : QSize(key, key);
             const QImage picture = qtx::SvgPicture::draw(file, size, &problem);
             const QString target
-                = dir.filePath(u"%1@%2.png"_s.arg(QFileInfo(file).completeBaseName()).arg(key));
-            if (picture.isNull() || !picture.save(target, "PNG")) {
+                = dir.filePath(u"%1@%2.argb"_s.arg(QFileInfo(file).completeBaseName()).arg(key));
+            const QByteArray bytes = qtx::SvgPicture::encodeDrawn(picture);
+            QSaveFile saved(target);
+            if (bytes.isEmpty() || !saved.open(QIODevice::WriteOnly) || saved.write(bytes) != bytes.size()
+                || !saved.commit()) {
                 std::fprintf(stderr, "qtx-predraw: %s at %d: %s\n", qPrintable(file), key,
                     qPrintable(picture.isNull() ? problem : u"cannot write "_s + target));
                 return 1;
