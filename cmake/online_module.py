@@ -88,7 +88,8 @@ def command_check(args):
     if not used:
         return 0
     print(f"{args.executable} uses Qt Network, which only the online module may load:", file=sys.stderr)
-    for name in used[:20]:
+    shown = subprocess.run(["c++filt"], input="\n".join(used[:20]), capture_output=True, text=True).stdout
+    for name in shown.splitlines():
         print(f"  {name}", file=sys.stderr)
     print("An object the executable links reaches the network; see docs/ARCHITECTURE.md.", file=sys.stderr)
     return 1
