@@ -1,4 +1,5 @@
-// The entry points of the online module (OnlineModule loads it).
+// The entry points of the online screens, which OnlineModule finds in the
+// module or, where the build makes none, linked into the executable.
 
 #include "app/OnlineModule.h"
 
@@ -7,7 +8,6 @@
 extern "C" Q_DECL_EXPORT void qtx_online_screens(qtx::ZorvikMobileApp &app, qtx::Database &database,
     const qtx::EnrolmentScreens::Options &options, QHash<QString, qtx::QtxViewNavigator::Factory> &screens)
 {
-    static_assert(std::is_same_v<decltype(&qtx_online_screens), qtx::OnlineModule::ScreensEntry>);
     screens = qtx::EnrolmentScreens::onlineScreens(app, database, options);
 }
 
@@ -15,6 +15,5 @@ extern "C" Q_DECL_EXPORT void qtx_online_screens(qtx::ZorvikMobileApp &app, qtx:
 // learn of it through their own stall timers.
 extern "C" Q_DECL_EXPORT void qtx_online_watch_network()
 {
-    static_assert(std::is_same_v<decltype(&qtx_online_watch_network), qtx::OnlineModule::WatchEntry>);
     QNetworkInformation::loadDefaultBackend();
 }

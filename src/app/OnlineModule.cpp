@@ -1,5 +1,6 @@
 #include "app/OnlineModule.h"
 
+#include "platform/core/BuildConfig.h"
 #include "platform/log/Logger.h"
 #include "shell/widgets/UnavailableView.h"
 #include "shell/widgets/ZorvikMobileApp.h"
@@ -46,6 +47,7 @@ bool OnlineModule::load()
     if (m_tried)
         return m_loaded;
     m_tried = true;
+#if QTX_ONLINE_MODULE
     // The exact name, so the loader tries no other.
     m_library.setFileName(QDir(QCoreApplication::applicationDirPath()).filePath(u"zorvik-online.so"_s));
     if (!m_library.load()) {
@@ -59,6 +61,10 @@ bool OnlineModule::load()
             u"The online screens cannot be loaded: {0} lacks its entry points"_s, m_library.fileName());
         return false;
     }
+#else
+    const ScreensEntry screens = &qtx_online_screens;
+    m_watch = &qtx_online_watch_network;
+#endif
     screens(*m_app, m_database, m_options, m_screens);
     m_loaded = true;
     return true;

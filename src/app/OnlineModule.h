@@ -53,3 +53,10 @@ private:
 };
 
 } // namespace qtx
+
+// The entry points, defined in OnlineEntry.cpp: in the module, or linked into
+// the executable where the build makes no module (QTX_ONLINE_MODULE off). A
+// definition that does not match these types does not compile.
+extern "C" void qtx_online_screens(qtx::ZorvikMobileApp &app, qtx::Database &database,
+    const qtx::EnrolmentScreens::Options &options, QHash<QString, qtx::QtxViewNavigator::Factory> &screens);
+extern "C" void qtx_online_watch_network();

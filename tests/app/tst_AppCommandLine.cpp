@@ -4,6 +4,7 @@
 #include "database/Database.h"
 #include "database/DatabaseFixture.h"
 #include "enrolment/QueryPagePassword.h"
+#include "platform/core/BuildConfig.h"
 #include "support/ProcessRun.h"
 
 #include <QDeadlineTimer>
@@ -195,6 +196,8 @@ void tst_AppCommandLine::queryPageDigestOpensThePageWithThePasswordAsTyped()
 // nor Qt Network, which wait for the turn after the first frame.
 void tst_AppCommandLine::startOnAScreenThatReachesNoServerLoadsNoNetworkStack()
 {
+    if (!QTX_ONLINE_MODULE)
+        QSKIP("this build links the online screens into the executable");
     QTemporaryDir storage;
     QVERIFY(enrol(storage.path()));
     const test::ProcessRun run = startTracingLoads(storage.path());
@@ -208,6 +211,8 @@ void tst_AppCommandLine::startOnAScreenThatReachesNoServerLoadsNoNetworkStack()
 // A new device starts on the activation screen, which the module builds.
 void tst_AppCommandLine::startOnAnOnlineScreenLoadsItsModule()
 {
+    if (!QTX_ONLINE_MODULE)
+        QSKIP("this build links the online screens into the executable");
     QTemporaryDir storage;
     const test::ProcessRun run = startTracingLoads(storage.path());
     QVERIFY2(run.exitCode == 0, qPrintable(run.err.right(2000)));
@@ -219,6 +224,8 @@ void tst_AppCommandLine::startOnAnOnlineScreenLoadsItsModule()
 // An installation that lost the module still starts, and says why the screen is missing.
 void tst_AppCommandLine::withoutItsModuleAnOnlineScreenSaysItCannotOpen()
 {
+    if (!QTX_ONLINE_MODULE)
+        QSKIP("this build links the online screens into the executable");
     QTemporaryDir installation;
     const QString program = installation.filePath(u"zorvik"_s);
     QVERIFY(QFile::copy(QString::fromUtf8(QTX_APP_EXECUTABLE), program));
