@@ -1,9 +1,9 @@
 // Cold start to the first screen shown, in fresh processes, offscreen: the
 // application on an empty storage directory and on one with an enrolled
-// user, beside a bare Qt Widgets window started the same way. The three run
-// in turn, round after round, and each application start is set against the
-// bare window of its own round, so the ratios hold while the machine's speed
-// drifts.
+// user, beside a bare Qt Widgets window started the same way, and the same
+// bare window with one line of text. The four run in turn, round after round,
+// and each application start is set against the bare windows of its own
+// round, so the ratios hold while the machine's speed drifts.
 //
 // Two readings of each start: to its first frame (each process prints the
 // monotonic clock once its event loop has returned after painting it) and to
@@ -21,6 +21,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -36,11 +37,18 @@ namespace {
 constexpr int ROUNDS = 30;
 
 // The bare window: shown, then gone once it has been laid out and painted.
-int runBareWindow(int argc, char *argv[])
+// With text, it also shows a line in the toolkit's default font, as any
+// screen with text must: fontconfig's reading of its configuration, a font
+// engine and its glyphs, which the plain bare window never needs.
+int runBareWindow(int argc, char *argv[], bool withText)
 {
     QApplication app(argc, argv);
     QWidget window;
     window.resize(800, 600);
+    if (withText) {
+        auto *line = new QLabel(u"Last synchronization: 4 May 2026"_s, &window);
+        line->move(20, 20);
+    }
     window.show();
     QTimer::singleShot(0, &window, [] { QCoreApplication::exit(0); });
     const int result = QApplication::exec();
@@ -119,11 +127,11 @@ void printTimes(const char *label, const QList<double> &times)
     std::printf("  %-32s %8.1f %8.1f %8.1f ms\n", label, s.min, s.median, s.max);
 }
 
-void printRatios(const QList<double> &times, const QList<double> &bare)
+void printRatios(const QList<double> &times, const QList<double> &bare, const char *to = "the bare window")
 {
     const Spread s = spreadOf(ratios(times, bare));
-    std::printf(
-        "    %-30s %7.2fx %7.2fx %7.2fx\n", "to the bare window, pair by pair", s.min, s.median, s.max);
+    const QByteArray label = QByteArray("to ") + to + ", pair by pair";
+    std::printf("    %-30s %7.2fx %7.2fx %7.2fx\n", label.constData(), s.min, s.median, s.max);
 }
 
 bool enrol(const QString &directory)
@@ -154,7 +162,9 @@ bool enrol(const QString &directory)
 int main(int argc, char *argv[])
 {
     if (argc > 1 && qstrcmp(argv[1], "--bare") == 0)
-        return runBareWindow(argc, argv);
+        return runBareWindow(argc, argv, false);
+    if (argc > 1 && qstrcmp(argv[1], "--bare-text") == 0)
+        return runBareWindow(argc, argv, true);
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -172,14 +182,15 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    QList<Start> bare, empty, withUser;
+    QList<Start> bare, bareText, empty, withUser;
     for (int i = 0; i < ROUNDS; ++i) {
         bare << timedRun(self, {u"--bare"_s}, {});
+        bareText << timedRun(self, {u"--bare-text"_s}, {});
         withUser << timedRun(zorvik, appArgs, enrolled.path());
         QTemporaryDir fresh; // every start on an empty storage directory
         empty << timedRun(zorvik, appArgs, fresh.path());
     }
-    for (const auto *list : {&bare, &empty, &withUser}) {
+    for (const auto *list : {&bare, &bareText, &empty, &withUser}) {
         if (std::any_of(list->cbegin(), list->cend(), [](const Start &s) { return s.processMs < 0; }))
             return 1;
     }
@@ -195,10 +206,14 @@ int main(int argc, char *argv[])
             "%s\n", toFirstFrame ? "to the first frame" : "to the end of the process (its exit included)");
         std::printf("  %-32s %8s %8s %8s\n", "", "min", "median", "max");
         printTimes("bare Qt Widgets window", reading(bare));
+        printTimes("text window (bare, one line)", reading(bareText));
+        printRatios(reading(bareText), reading(bare));
         printTimes("application, enrolled user", reading(withUser));
         printRatios(reading(withUser), reading(bare));
+        printRatios(reading(withUser), reading(bareText), "the text window");
         printTimes("application, empty storage", reading(empty));
         printRatios(reading(empty), reading(bare));
+        printRatios(reading(empty), reading(bareText), "the text window");
     }
     std::printf("  (the empty storage's start creates the database)\n");
     return 0;
