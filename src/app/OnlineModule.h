@@ -8,9 +8,18 @@
 #include <QString>
 
 namespace qtx {
-
 class Database;
 class ZorvikMobileApp;
+} // namespace qtx
+
+// The entry points, defined in OnlineEntry.cpp: in the module, or linked into
+// the executable where the build makes no module (QTX_ONLINE_MODULE off). A
+// definition that does not match these types does not compile.
+extern "C" void qtx_online_screens(qtx::ZorvikMobileApp &app, qtx::Database &database,
+    const qtx::EnrolmentScreens::Options &options, QHash<QString, qtx::QtxViewNavigator::Factory> &screens);
+extern "C" void qtx_online_watch_network();
+
+namespace qtx {
 
 // The screens that talk to a server, with the clients and the network stack
 // under them, are linked into a module of their own beside the executable
@@ -24,9 +33,8 @@ public:
     // The entry points the module exports, under these names.
     static constexpr const char *SCREENS_ENTRY = "qtx_online_screens";
     static constexpr const char *WATCH_ENTRY = "qtx_online_watch_network";
-    using ScreensEntry = void (*)(ZorvikMobileApp &app, Database &database,
-        const EnrolmentScreens::Options &options, QHash<QString, QtxViewNavigator::Factory> &screens);
-    using WatchEntry = void (*)();
+    using ScreensEntry = decltype(&qtx_online_screens);
+    using WatchEntry = decltype(&qtx_online_watch_network);
 
     OnlineModule(Database &database, EnrolmentScreens::Options options);
 
@@ -53,10 +61,3 @@ private:
 };
 
 } // namespace qtx
-
-// The entry points, defined in OnlineEntry.cpp: in the module, or linked into
-// the executable where the build makes no module (QTX_ONLINE_MODULE off). A
-// definition that does not match these types does not compile.
-extern "C" void qtx_online_screens(qtx::ZorvikMobileApp &app, qtx::Database &database,
-    const qtx::EnrolmentScreens::Options &options, QHash<QString, qtx::QtxViewNavigator::Factory> &screens);
-extern "C" void qtx_online_watch_network();

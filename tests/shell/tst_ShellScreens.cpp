@@ -620,11 +620,8 @@ void tst_ShellScreens::unavailableScreenSaysSoAndLeadsBack()
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     QVERIFY(screen->noteLabel()->isVisibleTo(&nav));
 
-    QTXIconBtn *back = nullptr;
-    for (QWidget *w : screen->navigationContent())
-        if (auto *icon = qobject_cast<QTXIconBtn *>(w); icon && icon->isVisibleTo(&nav))
-            back = icon;
-    QVERIFY(back);
+    QTXIconBtn *back = screen->backIcon();
+    QVERIFY(back && screen->navigationContent().contains(back) && back->isVisibleTo(&nav));
     QTest::mouseClick(back, Qt::LeftButton);
     QTRY_COMPARE(nav.activeViewName(), u"Home"_s);
 }
