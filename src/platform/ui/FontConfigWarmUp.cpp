@@ -1,7 +1,9 @@
 #include "platform/ui/FontConfigWarmUp.h"
 
+#include "platform/core/SideThread.h"
+
+#include <memory>
 #include <mutex>
-#include <thread>
 
 #if QTX_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -12,7 +14,7 @@ namespace qtx {
 namespace {
 struct WarmUp {
     std::mutex mutex;
-    std::thread thread;
+    std::unique_ptr<SideThread> thread;
     bool begun = false;
 
     // A process that ends before any text is shown still waits for the
@@ -22,8 +24,8 @@ struct WarmUp {
     void join()
     {
         const std::lock_guard lock(mutex);
-        if (thread.joinable())
-            thread.join();
+        if (thread)
+            thread->join();
     }
 };
 
@@ -44,7 +46,7 @@ void FontConfigWarmUp::begin()
     w.begun = true;
     // Fontconfig builds its configuration once and publishes it atomically:
     // a second caller racing this one only builds a copy that is dropped.
-    w.thread = std::thread([] { FcInit(); });
+    w.thread = std::make_unique<SideThread>([] { FcInit(); });
 #endif
 }
 
