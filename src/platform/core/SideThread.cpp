@@ -41,18 +41,23 @@ SideThread::SideThread(std::function<void()> work)
     : m_handle(std::make_unique<Handle>())
 {
     m_handle->work = std::move(work);
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
+    bool placed = false;
     cpu_set_t elsewhere;
-    if (processorsBesides(currentProcessor(), &elsewhere))
-        pthread_attr_setaffinity_np(&attributes, sizeof elsewhere, &elsewhere);
-    m_handle->joinable = pthread_create(&m_handle->thread, &attributes, runWork, &m_handle->work) == 0;
-    pthread_attr_destroy(&attributes);
+    if (processorsBesides(currentProcessor(), &elsewhere)) {
+        pthread_attr_t attributes;
+        pthread_attr_init(&attributes);
+        placed = pthread_attr_setaffinity_np(&attributes, sizeof elsewhere, &elsewhere) == 0
+            && pthread_create(&m_handle->thread, &attributes, runWork, &m_handle->work) == 0;
+        pthread_attr_destroy(&attributes);
+    }
+    // A placement the system refuses leaves a plain thread, and no thread
+    // at all leaves the work to the caller.
+    m_handle->joinable = placed || pthread_create(&m_handle->thread, nullptr, runWork, &m_handle->work) == 0;
     if (!m_handle->joinable)
         m_handle->work();
     // The placement was for the start: once on its way, the thread is free
     // to run anywhere the process may.
-    else if (cpu_set_t any; sched_getaffinity(0, sizeof any, &any) == 0)
+    else if (cpu_set_t any; placed && sched_getaffinity(0, sizeof any, &any) == 0)
         pthread_setaffinity_np(m_handle->thread, sizeof any, &any);
 }
 
