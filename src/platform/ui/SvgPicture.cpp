@@ -61,10 +61,14 @@ QSize SvgPicture::sizeForDensity(const QSize &designSize, int densityClass)
     return (QSizeF(designSize) * (densityClass / 160.0)).toSize().expandedTo(QSize(1, 1));
 }
 
+QString SvgPicture::drawnAheadName(const QString &svgPath, int sizeKey)
+{
+    return u"%1@%2.argb"_s.arg(QFileInfo(svgPath).completeBaseName()).arg(sizeKey);
+}
+
 QString SvgPicture::drawnAheadPath(const QString &svgPath, int sizeKey)
 {
-    const QFileInfo svg(svgPath);
-    return u"%1/drawn/%2@%3.argb"_s.arg(svg.path(), svg.completeBaseName()).arg(sizeKey);
+    return u"%1/drawn/%2"_s.arg(QFileInfo(svgPath).path(), drawnAheadName(svgPath, sizeKey));
 }
 
 namespace {
@@ -77,13 +81,14 @@ QByteArray drawnBytes(const QString &svgPath, int sizeKey)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QSize drawnSize(const QByteArray &bytes)
+// The size a picture's header gives, when its bytes (`total` of them) hold exactly that picture.
+QSize drawnSize(QByteArrayView header, qint64 total)
 {
-    if (bytes.size() < DRAWN_HEADER || !bytes.startsWith(DRAWN_MAGIC))
+    if (header.size() < DRAWN_HEADER || !header.startsWith(DRAWN_MAGIC))
         return {};
     const QSize size(
-        qFromLittleEndian<quint16>(bytes.constData() + 4), qFromLittleEndian<quint16>(bytes.constData() + 6));
-    if (size.isEmpty() || bytes.size() != DRAWN_HEADER + qsizetype(size.width()) * size.height() * 4)
+        qFromLittleEndian<quint16>(header.data() + 4), qFromLittleEndian<quint16>(header.data() + 6));
+    if (size.isEmpty() || total != DRAWN_HEADER + qint64(size.width()) * size.height() * 4)
         return {};
     return size;
 }
@@ -110,7 +115,7 @@ QByteArray SvgPicture::encodeDrawn(const QImage &picture)
 
 QImage SvgPicture::decodeDrawn(const QByteArray &bytes)
 {
-    const QSize size = drawnSize(bytes);
+    const QSize size = drawnSize(bytes, bytes.size());
     if (size.isEmpty())
         return {};
     QImage picture(size, QImage::Format_ARGB32_Premultiplied);
@@ -131,7 +136,11 @@ QImage SvgPicture::drawnAhead(const QString &svgPath, int sizeKey)
 
 QSize SvgPicture::drawnAheadSize(const QString &svgPath, int sizeKey)
 {
-    return drawnSize(drawnBytes(svgPath, sizeKey));
+    // The header alone: the pixels are not needed for the size.
+    QFile file(drawnAheadPath(svgPath, sizeKey));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return drawnSize(file.read(DRAWN_HEADER), file.size());
 }
 
 } // namespace qtx

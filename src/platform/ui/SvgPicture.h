@@ -26,8 +26,10 @@ public:
         const QString &path, const std::function<QSize(const QSize &)> &sizeFor, QString *problem = nullptr);
     // An icon's size in pixels at a density class: its design size (class 160) × class / 160.
     [[nodiscard]] static QSize sizeForDensity(const QSize &designSize, int densityClass);
-    // Where a picture drawn ahead for a density class (or, for the
-    // application icon, a side) lives among the resources: next to its SVG.
+    // The file name of a picture drawn ahead for a density class (or, for
+    // the application icon, a side), as qtx-predraw writes it...
+    [[nodiscard]] static QString drawnAheadName(const QString &svgPath, int sizeKey);
+    // ...and where it lives among the resources: in "drawn" next to its SVG.
     [[nodiscard]] static QString drawnAheadPath(const QString &svgPath, int sizeKey);
     // That picture, or a null image when none was drawn ahead for the key
     // (or what is there is not a whole picture).

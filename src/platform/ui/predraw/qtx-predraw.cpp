@@ -14,7 +14,6 @@
 
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
 
@@ -73,8 +72,7 @@ int main(int argc, char *argv[])
         for (const int key : keys) {
             const QSize size = byDensity ? qtx::SvgPicture::sizeForDensity(design, key) : QSize(key, key);
             const QImage picture = qtx::SvgPicture::draw(file, size, &problem);
-            const QString target
-                = dir.filePath(u"%1@%2.argb"_s.arg(QFileInfo(file).completeBaseName()).arg(key));
+            const QString target = dir.filePath(qtx::SvgPicture::drawnAheadName(file, key));
             const QByteArray bytes = qtx::SvgPicture::encodeDrawn(picture);
             QSaveFile saved(target);
             if (bytes.isEmpty() || !saved.open(QIODevice::WriteOnly) || saved.write(bytes) != bytes.size()
