@@ -58,7 +58,7 @@ struct EnrolmentDevice {
     {
         NorvanHolder::follow(db);
         app.isAdminModule = start.adminModule;
-        db.setExitHandler([this] { ++exitRequests; });
+        db.files().setExitHandler([this] { ++exitRequests; });
         PlaceholderScreens::registerScreens(app);
         if (start.screens)
             start.screens(app, db);
