@@ -1,7 +1,7 @@
 #include "controls/widgets/DatePicker.h"
 
 #include "controls/DatePickerEvent.h"
-#include "controls/WallClock.h"
+#include "platform/core/WallClock.h"
 #include "controls/widgets/DateField.h"
 #include "controls/widgets/PickerLook.h"
 #include "controls/widgets/TimePicker.h"

@@ -1,6 +1,6 @@
 #include "controls/widgets/QTXDateSpinner.h"
 
-#include "controls/WallClock.h"
+#include "platform/core/WallClock.h"
 #include "controls/widgets/PickerLook.h"
 #include "controls/widgets/QTXSpinnerListContainerSkin.h"
 #include "platform/events/EventTarget.h"

@@ -2,7 +2,7 @@
 
 #include "controls/DatePickerEvent.h"
 #include "controls/TimeText.h"
-#include "controls/WallClock.h"
+#include "platform/core/WallClock.h"
 #include "controls/widgets/HourStepper.h"
 #include "controls/widgets/MinuteStepper.h"
 #include "controls/widgets/MobilePopUpAnchor.h"
