@@ -1,28 +1,18 @@
 #pragma once
 
-#include "database/Transaction.h"
-#include "platform/core/Clock.h"
-#include "support/FixtureBuilder.h"
-#include "support/TestStorage.h"
+#include "support/LiveFixture.h"
 
 #include <QDateTime>
-#include <QList>
 #include <QVariantMap>
-
-#include <memory>
-
-namespace qtx {
-class Database;
-}
 
 namespace qtx::test {
 
 // One calendar test's database: visit V1 with audit A1 (type FOOD of
 // programme PRG1 in business unit BU1, category ROUTINE, company C-9) at
-// facility FAC1 for client CLI1, its perform row in status CREATED, and the
-// employee E1 of user jdoe. Tests add their rows through builder() before
-// open().
-class CalendarDatabase
+// facility FAC1 for client CLI1, scheduled on 10 March 2026 from 09:00 to
+// 11:00 local time, its perform row in status CREATED, and the employee E1
+// of user jdoe. Tests add their rows before open().
+class CalendarDatabase : public LiveFixture
 {
 public:
     static constexpr QLatin1StringView VISIT{"V1"};
@@ -33,9 +23,7 @@ public:
     static constexpr QLatin1StringView EMPLOYEE{"E1"};
 
     CalendarDatabase();
-    ~CalendarDatabase();
 
-    [[nodiscard]] FixtureBuilder &builder() { return m_builder; }
     // Another audit of a visit at FAC1 for CLI1, with its perform row.
     CalendarDatabase &addAudit(const QString &auditNo, const QString &visitNo, const QVariantMap &extra = {});
     CalendarDatabase &addVisit(const QString &visitNo, const QVariantMap &extra = {});
@@ -43,28 +31,11 @@ public:
     CalendarDatabase &addBlackout(const QVariantMap &columns);
     CalendarDatabase &setAudit(const QString &auditNo, const QVariantMap &columns);
 
-    // Finishes the file and opens it; false (with the reason in errorText) on failure.
-    [[nodiscard]] bool open();
-    [[nodiscard]] QString errorText() const { return m_error; }
-    [[nodiscard]] Database &db() const { return *m_db; }
-    [[nodiscard]] ManualClock &clock() { return m_clock; }
-
-    // Runs a transaction through a write queue of its own; false with the
-    // queue's message in errorText when it was rolled back.
-    [[nodiscard]] bool run(const Transaction &transaction);
-    [[nodiscard]] QList<QVariantMap> rows(const QString &sql, const QVariantMap &parameters = {}) const;
-    [[nodiscard]] QVariant value(const QString &sql, const QVariantMap &parameters = {}) const;
-
     // A day as the back office stores a date without a time: 00:00 UTC.
     [[nodiscard]] static QDateTime storedDate(QDate day);
     [[nodiscard]] static QDateTime local(QDate day, QTime time);
 
 private:
-    TestStorage m_storage;
-    FixtureBuilder m_builder;
-    ManualClock m_clock;
-    std::unique_ptr<Database> m_db;
-    QString m_error;
     int m_blackouts = 0;
 };
 
