@@ -219,13 +219,13 @@ SqlResult Database::executeQuery(
 }
 
 SqlResult Database::executeStoredQuery(
-    const QString &sql, const QStringList &names, const QVariantList &values)
+    const QString &sql, const QStringList &names, const QVariantList &values, QString *stoppedBy)
 {
-    return read(sql, names, values, true, &m_storedSqlLimits);
+    return read(sql, names, values, true, &m_storedSqlLimits, stoppedBy);
 }
 
 SqlResult Database::read(const QString &sql, const QStringList &names, const QVariantList &values,
-    bool catchErrors, const StatementLimits *limits)
+    bool catchErrors, const StatementLimits *limits, QString *stoppedBy)
 {
     const bool bind = !names.isEmpty() && !values.isEmpty();
     if (bind && names.size() != values.size())
@@ -239,8 +239,12 @@ SqlResult Database::read(const QString &sql, const QStringList &names, const QVa
     QString error;
     const QStringList boundNames = bind ? names : QStringList();
     const QVariantList boundValues = bind ? values : QVariantList();
-    const bool ok = limits ? m_read.queryWithin(*limits, sql, boundNames, boundValues, &rows, &error)
-                           : m_read.query(sql, boundNames, boundValues, &rows, &error, true);
+    bool stopped = false;
+    const bool ok = limits
+        ? m_read.queryWithin(*limits, sql, boundNames, boundValues, &rows, &error, &stopped)
+        : m_read.query(sql, boundNames, boundValues, &rows, &error, true);
+    if (stopped && stoppedBy)
+        *stoppedBy = error;
     if (!ok) {
         log().warn(u"executeQuery: read refused: {0}; sql={1}"_s, error, sql);
         if (!catchErrors)
@@ -315,7 +319,8 @@ void Database::executeTypedStatement(
     case StoredSql::TypedKind::Read:
         if (m_sharedReads > 0)
             keepSharedRead();
-        outcome.ok = m_read.query(sql, {}, {}, &outcome.rows, &outcome.error, true);
+        // Typed text may be as endless as stored SQL; stopped, it fails like any other.
+        outcome.ok = m_read.queryWithin(m_storedSqlLimits, sql, {}, {}, &outcome.rows, &outcome.error);
         if (!outcome.ok)
             log().warn(u"executeTypedStatement: {0}"_s, outcome.error);
         done(outcome);
@@ -323,8 +328,11 @@ void Database::executeTypedStatement(
     case StoredSql::TypedKind::Write:
         break;
     }
+    // Within the budget, so an endless write cannot hold every later save behind it.
+    SqlStatement statement(sql);
+    statement.limits = m_storedSqlLimits;
     Transaction transaction;
-    transaction.addStatement(sql);
+    transaction.addStatement(statement);
     m_gate->submit(std::move(transaction), context, [done = std::move(done)](const WriteResult &result) {
         TypedStatementResult written;
         written.wrote = true;

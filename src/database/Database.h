@@ -85,9 +85,11 @@ public:
     void setStoredSqlLimits(const StatementLimits &limits) { m_storedSqlLimits = limits; }
     [[nodiscard]] const StatementLimits &storedSqlLimits() const { return m_storedSqlLimits; }
     // A read of stored SQL within those limits; a statement they stop fails
-    // like any other (nothing, logged with the reason).
-    [[nodiscard]] SqlResult executeStoredQuery(
-        const QString &sql, const QStringList &names = {}, const QVariantList &values = {});
+    // like any other (nothing, logged with the reason), and `stoppedBy`, when
+    // given, receives that reason: the limits are the device's, so a caller
+    // may tell such a read from one that found no rows.
+    [[nodiscard]] SqlResult executeStoredQuery(const QString &sql, const QStringList &names = {},
+        const QVariantList &values = {}, QString *stoppedBy = nullptr);
 
     // One statement through the write gate; the outcome reaches the responder
     // (data: a map of "rowsAffected" and "lastInsertRowID", or the error text);
@@ -98,7 +100,8 @@ public:
     // One statement as a person typed it. A read runs at once on the read
     // connection and `done` is called before this returns; a write runs as a
     // one-statement transaction through the write gate and `done` follows its
-    // commit. Transaction control, ATTACH/DETACH and more than one statement
+    // commit. Both run within the stored-SQL limits. Transaction control,
+    // ATTACH/DETACH, pragmas that set something and more than one statement
     // are refused before anything runs.
     void executeTypedStatement(
         const QString &sql, QObject *context, std::function<void(const TypedStatementResult &)> done);
@@ -182,7 +185,7 @@ private:
     void openConnection(std::function<void(bool ok, const QString &message)> opened);
     bool openReadConnection(QString *error);
     SqlResult read(const QString &sql, const QStringList &names, const QVariantList &values, bool catchErrors,
-        const StatementLimits *limits);
+        const StatementLimits *limits, QString *stoppedBy = nullptr);
     static Transaction userTables();
     void queueUserTables();
     QString fileIn(QLatin1StringView name) const;

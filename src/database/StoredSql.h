@@ -37,9 +37,10 @@ public:
 
     // The rows, or nothing when the statement is refused, fails or finds no row.
     // Texts in `verified` passed the check before and are not compiled for it
-    // again; a text that passes now is added.
+    // again; a text that passes now is added. `stoppedBy` receives the reason
+    // when the stored-SQL limits stopped the statement.
     [[nodiscard]] static SqlResult run(Database &db, const QString &sql, const QStringList &names,
-        const QVariantList &values, QSet<QString> *verified = nullptr);
+        const QVariantList &values, QSet<QString> *verified = nullptr, QString *stoppedBy = nullptr);
 
     // The value a one-column row contributes; of several columns, the first by name.
     [[nodiscard]] static QVariant firstValue(const SqlRow &row);
