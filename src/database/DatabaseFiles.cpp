@@ -28,6 +28,23 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
+// Every copy of a database the application makes beside the live file, with
+// their journals: the backup, the download, the working copies of a
+// replacement, the files kept aside and the backups kept after request errors.
+// Each holds an auditor's rows, PIN digest and activation code.
+QStringList databaseCopiesIn(const QString &directory)
+{
+    const QDir folder(directory);
+    const QStringList patterns{QString(Database::BACKUP_FILE) + u'*', QString(Database::SYNC_FILE) + u'*',
+        QString(Database::LIVE_FILE) + u".*"_s, QString(DatabaseFiles::KEPT_FILE_PREFIX) + u'*',
+        QString(DatabaseFiles::KEPT_BACKUP_PREFIX) + u'*'};
+    QStringList paths;
+    for (const QString &name :
+        folder.entryList(patterns, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        paths.append(folder.filePath(name));
+    return paths;
+}
+
 // Puts a finished file in place in one step; the source goes on failure.
 bool renameOver(const QString &from, const QString &to, QString *error)
 {
@@ -302,9 +319,8 @@ bool DatabaseFiles::clearAllData(QString *error)
         return false;
     QStringList failures;
     const QString live = m_database.liveFilePath();
-    const QString backup = m_database.backupFilePath();
-    for (const QString &path :
-        {backup + u".incoming"_s, backup, m_database.syncFilePath(), live + u".incoming"_s}) {
+    // A device handed on carries no one's data: every copy goes, not only the live file.
+    for (const QString &path : databaseCopiesIn(m_database.directory())) {
         QString reason;
         if (!SqliteFile::removeFile(path, &reason))
             failures.append(reason);

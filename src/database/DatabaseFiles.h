@@ -76,9 +76,10 @@ public:
     [[nodiscard]] bool resumeWritesHold(QObject *owner);
     [[nodiscard]] bool isHoldingWrites() const { return m_syncHold; }
 
-    // Deletes the backup, downloaded and live files (the live one last, and
-    // only once the others are gone) and ends the application; a failed
-    // deletion is reported and the application goes on.
+    // Deletes every copy of the database the application made (the backup,
+    // the download, files kept aside, working copies) and the live file (last,
+    // and only once the others are gone), journals with them, and ends the
+    // application; a failed deletion is reported and the application goes on.
     bool clearAllData(QString *error = nullptr);
 
     // Moves the file (and its journal, under the same new name) aside as

@@ -141,6 +141,7 @@ private Q_SLOTS:
     void adminSwitchWithJournalBesideTheChosenFile();
     void clearAllDataRemovesEveryFile();
     void clearAllDataReportsFailedDeletion();
+    void clearAllDataLeavesNoCopyOfTheData();
     void journalBesideLiveFileAtStart_data();
     void journalBesideLiveFileAtStart();
     void readOnlyFileAtStartIsAnError();
@@ -1100,6 +1101,37 @@ void tst_Database::clearAllDataReportsFailedDeletion()
     m_db->createUserTable();
     QVERIFY(done.wait());
     QVERIFY(!done.first().errorEncountered());
+}
+
+void tst_Database::clearAllDataLeavesNoCopyOfTheData()
+{
+    // Every copy the application makes holds the auditor's rows, PIN digest
+    // and activation code: kept aside before a swap, kept after request
+    // errors, and the working copies a killed replacement leaves.
+    QVERIFY(test::initDatabase(*m_db));
+    QVERIFY(test::runSqlOnFile(m_db->liveFilePath(), KEEP_ROW));
+    QString error;
+    QVERIFY(m_db->setBackupDatabase(&error));
+    const QString aside = m_storage->filePath(u"aside.db"_s);
+    QVERIFY(QFile::copy(m_db->liveFilePath(), aside));
+    const QString kept = m_db->files().keepAside(aside, &error);
+    QVERIFY2(!kept.isEmpty(), qPrintable(error));
+    const QStringList leftovers{QString(DatabaseFiles::KEPT_BACKUP_PREFIX) + u"20260101-120000-000.db"_s,
+        QString(DatabaseFiles::KEPT_FILE_PREFIX) + u"20260102_120000.db-journal"_s, u"norvan.db.incoming"_s,
+        u"norvan.db.recovered"_s, u"norvan.db.chosen"_s, u"norvan.db.chosen.plain"_s,
+        u"norvan_backup.db.incoming"_s};
+    for (const QString &name : leftovers)
+        QVERIFY(QFile::copy(m_db->liveFilePath(), m_storage->filePath(name)));
+    // What the application keeps that is no database stays.
+    const QString other = m_storage->filePath(u"settings.ini"_s);
+    QVERIFY(test::runSqlOnFile(other, u"CREATE TABLE t (a)"_s));
+    int exits = 0;
+    m_db->files().setExitHandler([&exits] { ++exits; });
+    QVERIFY2(m_db->clearAllData(&error), qPrintable(error));
+    QCOMPARE(exits, 1);
+    QCOMPARE(
+        QDir(m_storage->path()).entryList({u"norvan*"_s}, QDir::AllEntries | QDir::Hidden), QStringList());
+    QVERIFY(QFile::exists(other));
 }
 
 void tst_Database::journalBesideLiveFileAtStart_data()
