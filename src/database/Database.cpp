@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <memory>
 #include <sqlite3.h>
 
 namespace qtx {
@@ -126,15 +127,18 @@ void Database::openConnection(std::function<void(bool, const QString &)> opened)
     const QString directory = this->directory();
     const QString path = liveFilePath();
     const Clock *clock = m_clock;
+    // Written on the writer thread before the job's completion is posted back.
+    auto notice = std::make_shared<QString>();
+    m_openNotice.clear();
     Q_EMIT fileOpened();
     // The file work and the write connection run on the writer thread, so
     // the window is built meanwhile; only the read connection, which the UI
     // thread uses, opens here once they are done.
     WriteGate::OpenSteps steps;
-    steps.before = [directory, clock] {
+    steps.before = [directory, clock, notice] {
         WriteResult result;
         QString error;
-        if (!DatabaseFiles::recoverLiveJournal(directory, *clock, &error)) {
+        if (!DatabaseFiles::recoverLiveJournal(directory, *clock, &error, notice.get())) {
             result.ok = false;
             result.error = error;
         } else if (!QDir().mkpath(directory)) {
@@ -164,7 +168,8 @@ void Database::openConnection(std::function<void(bool, const QString &)> opened)
     };
     m_gate->open(
         path, this,
-        [this, path, opened = std::move(opened)](const WriteResult &result) {
+        [this, path, notice, opened = std::move(opened)](const WriteResult &result) {
+            m_openNotice = *notice;
             if (!result.ok) {
                 opened(false, result.error);
                 return;

@@ -68,6 +68,9 @@ public:
     // Opens the live file and creates the application's tables; reports
     // "TABLES_CREATED" (or an error) on the responder.
     void init(DatabaseResponder *responder);
+    // What the last open set aside for the auditor to know of (a journal
+    // that was not the file's own); empty when nothing.
+    [[nodiscard]] QString openNotice() const { return m_openNotice; }
 
     // Synchronous read. Nothing (an empty list) for no rows and for a failed
     // statement; with catchErrors false a failure throws DatabaseError.
@@ -200,6 +203,7 @@ private:
     TransactionList *m_transactions = nullptr;
     DatabaseTransactionManager *m_transactionManager = nullptr;
     QPointer<DatabaseResponder> m_initResponder;
+    QString m_openNotice;
     bool m_initialising = false;
 
     const Clock *m_clock = nullptr;

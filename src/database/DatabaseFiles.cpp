@@ -382,7 +382,8 @@ QString DatabaseFiles::keepAside(
     return kept;
 }
 
-bool DatabaseFiles::recoverLiveJournal(const QString &directory, const Clock &clock, QString *error)
+bool DatabaseFiles::recoverLiveJournal(
+    const QString &directory, const Clock &clock, QString *error, QString *notice)
 {
     const QString live = QDir(directory).filePath(Database::LIVE_FILE);
     const QString journal = SqliteFile::journalPath(live);
@@ -396,7 +397,10 @@ bool DatabaseFiles::recoverLiveJournal(const QString &directory, const Clock &cl
     log().warn(u"A journal was found beside the database file; it is played back on a copy first"_s);
     const QString copy = live + u".recovered"_s;
     QString reason;
-    if (SqliteFile::playJournalOnCopy(live, copy, &reason) == SqliteFile::JournalPlayback::Played) {
+    bool aloneEnrolled = false;
+    const SqliteFile::JournalPlayback playback
+        = SqliteFile::playJournalOnCopy(live, copy, &reason, &aloneEnrolled);
+    if (playback == SqliteFile::JournalPlayback::Played) {
         // Renamed first: played again onto the result, the journal writes the
         // same pages back and changes nothing.
         if (renameOver(copy, live, &reason) && SqliteFile::removeJournal(live, &reason)) {
@@ -405,6 +409,22 @@ bool DatabaseFiles::recoverLiveJournal(const QString &directory, const Clock &cl
         }
         setError(error, reason);
         return false;
+    }
+    if (playback == SqliteFile::JournalPlayback::Stranger && aloneEnrolled) {
+        // The file alone is the device's whole database; only the journal
+        // is not its own, and the device stays enrolled with its edits.
+        const QString keptJournal = SqliteFile::journalPath(keptFilePath(directory, clock));
+        if (!SqliteFile::moveFile(journal, keptJournal, &reason)) {
+            setError(error, reason);
+            return false;
+        }
+        log().warn(u"The journal beside the database file does not belong to it; it is kept aside as {0}"_s,
+            keptJournal);
+        if (notice)
+            *notice
+                = u"the database file had a journal that does not belong to it; the journal is kept aside as %1"_s
+                      .arg(QFileInfo(keptJournal).fileName());
+        return true;
     }
     QString keptError;
     const QString kept = keepAside(directory, clock, live, &keptError);

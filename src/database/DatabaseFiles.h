@@ -91,8 +91,13 @@ public:
 
     // A journal found beside the live file at start: played back on a copy,
     // which replaces the file only when it still holds what the file held.
-    // Touches files only, so it runs on the writer thread.
-    static bool recoverLiveJournal(const QString &directory, const Clock &clock, QString *error);
+    // A stranger's journal beside a file that is whole alone, with its user
+    // row and core tables, is moved aside by itself and the file opens;
+    // `notice` says so for the auditor. Otherwise file and journal go aside
+    // together and the open fails. Touches files only, so it runs on the
+    // writer thread.
+    static bool recoverLiveJournal(
+        const QString &directory, const Clock &clock, QString *error, QString *notice = nullptr);
 
     // What clearAllData calls to end the application (default: quit the event loop).
     void setExitHandler(std::function<void()> handler);

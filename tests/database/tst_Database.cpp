@@ -1168,6 +1168,7 @@ void tst_Database::journalBesideLiveFileAtStart()
         QFile::remove(crashed);
     }
     QVERIFY(QFile::rename(SqliteFile::journalPath(crashed), SqliteFile::journalPath(live)));
+    const QByteArray fileBefore = fileBytes(live);
 
     Database again(m_storage->path());
     test::LogCapture log;
@@ -1185,19 +1186,20 @@ void tst_Database::journalBesideLiveFileAtStart()
         QVERIFY(again.executeQuery(u"SELECT name FROM sqlite_master WHERE name = 'filler'"_s).isEmpty());
         QCOMPARE(again.executeQuery(u"PRAGMA integrity_check"_s).first().first().toString(), u"ok"_s);
         QVERIFY(kept.isEmpty());
+        QVERIFY(again.openNotice().isEmpty());
         return;
     }
-    // Played back, the stranger would make the file another database; both
-    // are kept aside together and the start-up says so.
-    QCOMPARE(failure.count(), 1);
-    const QString reason = failure.first().data().toString();
-    QVERIFY2(reason.contains(u"kept aside"_s), qPrintable(reason));
-    QCOMPARE(kept.size(), 2);
+    // Whole alone, the file is the device's database: it opens as it was,
+    // the device stays enrolled with its edits, and only the stranger goes
+    // aside, which the start-up tells.
+    QCOMPARE(result.count(), 1);
     QVERIFY(!QFile::exists(SqliteFile::journalPath(live)));
-    QVERIFY(!QFile::exists(live));
-    const QString keptFile = m_storage->filePath(kept.first());
-    QVERIFY(kept.contains(QFileInfo(SqliteFile::journalPath(keptFile)).fileName()));
-    QVERIFY(reason.contains(kept.first()));
+    QCOMPARE(fileBytes(live), fileBefore);
+    QCOMPARE(count(again, u"users"_s), 1);
+    QCOMPARE(count(again, u"nv_visits"_s), 0);
+    QCOMPARE(kept.size(), 1);
+    QVERIFY2(kept.first().endsWith(u".db-journal"_s), qPrintable(kept.first()));
+    QVERIFY2(again.openNotice().contains(kept.first()), qPrintable(again.openNotice()));
 }
 
 void tst_Database::readOnlyFileAtStartIsAnError()
