@@ -126,9 +126,10 @@ public:
     {
         return m_files->completeSyncSwitch(file, error, check, unsent);
     }
-    bool adminSwitchDb(const QString &file, QString *error = nullptr)
+    bool adminSwitchDb(
+        const QString &file, QString *error = nullptr, const DatabaseFiles::PinCheck &acceptsPin = {})
     {
-        return m_files->adminSwitchDb(file, error);
+        return m_files->adminSwitchDb(file, error, acceptsPin);
     }
     bool clearAllData(QString *error = nullptr) { return m_files->clearAllData(error); }
     // Swaps, restores, chosen files, kept-aside files, the writes held for a

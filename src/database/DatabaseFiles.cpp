@@ -438,7 +438,7 @@ bool DatabaseFiles::recoverLiveJournal(
     return false;
 }
 
-bool DatabaseFiles::adminSwitchDb(const QString &file, QString *error)
+bool DatabaseFiles::adminSwitchDb(const QString &file, QString *error, const PinCheck &acceptsPin)
 {
     if (!QFile::exists(file)) {
         setError(error, u"no database file at %1"_s.arg(file));
@@ -473,8 +473,11 @@ bool DatabaseFiles::adminSwitchDb(const QString &file, QString *error)
         return false;
     }
     QString reason;
-    const bool ok
-        = SqliteFile::replaceLiveFile(source, m_database.liveFilePath(), SqliteFile::Check::Full, &reason)
+    const auto pinsAccepted = [&acceptsPin](const QString &path, QString *why) {
+        return !acceptsPin || SqliteFile::checkStoredPins(path, acceptsPin, why);
+    };
+    const bool ok = SqliteFile::replaceLiveFile(
+                        source, m_database.liveFilePath(), SqliteFile::Check::Chosen, &reason, pinsAccepted)
         == SqliteFile::ReplaceOutcome::Replaced;
     SqliteFile::removeFile(played);
     if (!ok) {

@@ -58,10 +58,13 @@ public:
     bool completeSyncSwitch(const QString &file, QString *error = nullptr, SwapCheck check = SwapCheck::Full,
         UnsentRows unsent = UnsentRows::Replace);
     // Puts a copy of a chosen database file in place of the live one, checked
-    // as a download is; a refused file leaves the live one untouched. A
-    // journal beside the chosen file is played back on a copy when it is the
-    // file's own and left out when it is not.
-    bool adminSwitchDb(const QString &file, QString *error = nullptr);
+    // as a download is and refused when it brings triggers or views of its
+    // own or, given acceptsPin, a PIN digest that fails it; a refused file
+    // leaves the live one untouched. A journal beside the chosen file is
+    // played back on a copy when it is the file's own and left out when it
+    // is not.
+    using PinCheck = std::function<bool(const QString &storedPin)>;
+    bool adminSwitchDb(const QString &file, QString *error = nullptr, const PinCheck &acceptsPin = {});
 
     // Writes that arrive while a synchronisation runs wait in the gate, from
     // the moment its changes are read until its swap has put the server's
