@@ -10,6 +10,7 @@
 #include "controls/widgets/MobileMenuHost.h"
 #include "controls/widgets/QTXActionBar.h"
 #include "controls/widgets/QTXActionButton.h"
+#include "controls/widgets/QTXActionButtonSkin.h"
 #include "controls/widgets/QTXBGLabel.h"
 #include "controls/widgets/QTXBreadCrumb.h"
 #include "controls/widgets/QTXBreadCrumbItem.h"
@@ -209,11 +210,20 @@ QList<Family> families()
         },
         [](QWidget *page, const QImage &image) {
             auto *enabled = page->findChild<QWidget *>(u"enabled"_s);
-            auto *disabled = page->findChild<QWidget *>(u"disabled"_s);
-            return expectColour(
-                       page, image, enabled, {4, enabled->height() - 4}, 0x3A9CCD, u"action button"_s)
+            auto *disabled = page->findChild<QTXActionButton *>(u"disabled"_s);
+            QStringList problems
+                = expectColour(page, image, enabled, {4, enabled->height() - 4}, 0x3A9CCD, u"action button"_s)
                 + expectColour(
                     page, image, disabled, {4, disabled->height() - 4}, 0xCCCCCC, u"disabled button"_s);
+            // The disabled skin draws its grey label at half opacity over the grey fill.
+            const QRect label = disabled->skin()->geometry().translated(disabled->mapTo(page, QPoint()));
+            int darkest = 255;
+            for (int y = label.top(); y <= label.bottom(); ++y)
+                for (int x = label.left(); x <= label.right(); ++x)
+                    darkest = qMin(darkest, qGreen(image.pixel(x, y)));
+            if (qAbs(darkest - 0xB2) > 8)
+                problems << u"disabled label's darkest grey #%1"_s.arg(darkest, 0, 16);
+            return problems;
         }});
     all.append({u"breadcrumb"_s,
         [](QWidget *, QVBoxLayout *column) {
