@@ -1,14 +1,17 @@
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
-#include "enrolment/QueryPagePassword.h"
-#include "enrolment/ReportFontDownload.h"
 #include "enrolment/widgets/EnrolmentScreens.h"
+#include "home/widgets/HomeScreens.h"
 #include "platform/core/AppSettings.h"
 #include "platform/core/BuildConfig.h"
 #include "platform/log/Log.h"
 #include "platform/ui/ApplicationIcon.h"
 #include "platform/ui/FontConfigWarmUp.h"
 #include "platform/ui/StyleRegistry.h"
+#include "settings/QueryPagePassword.h"
+#include "settings/ReportFontDownload.h"
+#include "settings/widgets/SettingsScreens.h"
+#include "shell/ScreenServices.h"
 #include "shell/widgets/PlaceholderScreens.h"
 #include "shell/widgets/QtxViewNavigator.h"
 #include "shell/widgets/Zorvik.h"
@@ -148,7 +151,10 @@ int main(int argc, char *argv[])
     zorvik.isAdminModule = QTX_ADMIN_MODULE;
     // Each screen library registers its own screens; a later registration replaces an earlier one.
     qtx::PlaceholderScreens::registerScreens(zorvik);
-    qtx::EnrolmentScreens::registerScreens(zorvik, database,
+    const qtx::ScreenServices services{.database = database};
+    qtx::EnrolmentScreens::registerScreens(zorvik, services);
+    qtx::HomeScreens::registerScreens(zorvik, services);
+    qtx::SettingsScreens::registerScreens(zorvik, services,
         {.downloadHost
             = QUrl(qtx::AppSettings::text(QString(qtx::ReportFontDownload::SETTING_DOWNLOAD_HOST)))});
 

@@ -1,7 +1,7 @@
 // The application's executable as a developer starts it to try a phone or a
 // tablet look: a window size it cannot honour is refused, with a message and
 // before anything lands in its storage.
-#include "enrolment/QueryPagePassword.h"
+#include "settings/QueryPagePassword.h"
 #include "support/ProcessRun.h"
 
 #include <QDeadlineTimer>
