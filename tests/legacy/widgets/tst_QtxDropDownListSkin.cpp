@@ -223,6 +223,9 @@ void tst_QtxDropDownListSkin::panelFollowsItsStyle_data()
     QTest::newRow("content background")
         << QVariantHash{{u"borderVisible"_s, false}, {u"contentBackgroundColor"_s, u"#FFEECC"_s}} << false
         << true << QRgb(0xFFEECC);
+    // The style name the theme gives the drop-downs, written as a class selector.
+    QTest::newRow(".viewDropDown") << QVariantHash{{u"borderVisible"_s, false}} << false << true
+                                   << QRgb(0xFFFFFF);
 }
 
 void tst_QtxDropDownListSkin::panelFollowsItsStyle()
@@ -231,7 +234,8 @@ void tst_QtxDropDownListSkin::panelFollowsItsStyle()
     QFETCH(bool, border);
     QFETCH(bool, shadow);
     QFETCH(QRgb, edge);
-    const QString name = u"probeDropDown%1"_s.arg(QString::fromLatin1(QTest::currentDataTag()));
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    const QString name = tag.startsWith(u'.') ? tag : u"probeDropDown%1"_s.arg(tag);
     for (auto it = style.cbegin(); it != style.cend(); ++it)
         StyleRegistry::instance().setValue(name, it.key(), it.value());
     Screen s(name);
