@@ -105,8 +105,7 @@ QSize QtxSpinnerListSkin::sizeHint() const
 
 QSize QtxSpinnerListSkin::minimumSizeHint() const
 {
-    const QSize hint = sizeHint();
-    return {qMax(MINIMUM_WIDTH, qMin(hint.width(), MINIMUM_WIDTH * 4)), hint.height()};
+    return {MINIMUM_WIDTH, sizeHint().height()};
 }
 
 QImage QtxSpinnerListSkin::captureSelectionHighlight()

@@ -333,7 +333,7 @@ void tst_QtxDropDownListSkin::spinnerMeasuresAndStates()
     const QSize wheel = spinner.dataGroup()->sizeHint();
     QCOMPARE(spinner.dataGroup()->visibleRows(), 5);
     QCOMPARE(spinner.sizeHint(), QSize(wheel.width() + 4, spinner.dataGroup()->rowHeight() * 5));
-    QVERIFY(spinner.minimumSizeHint().width() >= QtxSpinnerListSkin::MINIMUM_WIDTH);
+    QCOMPARE(spinner.minimumSizeHint().width(), QtxSpinnerListSkin::MINIMUM_WIDTH);
     QVERIFY(!spinner.scroller()->hasFocusableChildren());
     QCOMPARE(spinner.dataGroup()->focusPolicy(), Qt::NoFocus);
     QCOMPARE(spinner.scroller()->verticalScrollPolicy(), Qt::ScrollBarAlwaysOn);
