@@ -86,6 +86,8 @@ private Q_SLOTS:
 private:
     // Started on the administrator screen of a fresh device.
     std::unique_ptr<AdminDevice> startFresh();
+    // The device's database holds this user before the screen starts.
+    [[nodiscard]] bool storeUser(const QString &username);
     void chooseServer(QTXAdminLoginView *view, int row);
 
     std::unique_ptr<test::TestStorage> m_storage;
@@ -132,6 +134,15 @@ std::unique_ptr<AdminDevice> tst_AdminLoginFlow::startFresh()
     // The user name the log lines would carry from now on.
     ApplicationInfo::setUsernameSink([this](const QString &name) { m_logUser = name; });
     return device;
+}
+
+bool tst_AdminLoginFlow::storeUser(const QString &username)
+{
+    Database first(m_storage->path());
+    if (!test::initDatabase(first))
+        return false;
+    first.initializeUsers(username, {}, u"http://h"_s, u"en_US"_s, u"CODE"_s, u"TWOWEEKS"_s);
+    return first.waitForWrites();
 }
 
 void tst_AdminLoginFlow::chooseServer(QTXAdminLoginView *view, int row)
@@ -296,13 +307,8 @@ void tst_AdminLoginFlow::logInAsCurrentAuditorWithoutAUser()
 void tst_AdminLoginFlow::loadDbFile()
 {
     QString error;
-    {
-        // A device with a user starts on the screen with an empty data object.
-        Database first(m_storage->path());
-        QVERIFY(test::initDatabase(first));
-        first.initializeUsers(u"OLD"_s, {}, u"http://h"_s, u"en_US"_s, u"CODE"_s, u"TWOWEEKS"_s);
-        QVERIFY(first.waitForWrites());
-    }
+    // A device with a user starts on the screen with an empty data object.
+    QVERIFY(storeUser(u"OLD"_s));
     auto device = startFresh();
     QVERIFY(device);
     QCOMPARE(device->nav()->activeView()->data().toMap(), QVariantMap{});
@@ -369,12 +375,7 @@ void tst_AdminLoginFlow::loadDbFileRefusesWhatWouldActOnTheDevice()
 {
     QFETCH(QString, extraSql);
     QFETCH(QString, reason);
-    {
-        Database first(m_storage->path());
-        QVERIFY(test::initDatabase(first));
-        first.initializeUsers(u"OLD"_s, {}, u"http://h"_s, u"en_US"_s, u"CODE"_s, u"TWOWEEKS"_s);
-        QVERIFY(first.waitForWrites());
-    }
+    QVERIFY(storeUser(u"OLD"_s));
     auto device = startFresh();
     QVERIFY(device);
     QString error;
