@@ -3,6 +3,7 @@
 #include "database/DatabaseResponder.h"
 #include "enrolment/QueryPagePassword.h"
 #include "enrolment/ReportFontDownload.h"
+#include "enrolment/SupportSnapshot.h"
 #include "enrolment/widgets/EnrolmentScreens.h"
 #include "platform/core/AppSettings.h"
 #include "platform/core/BuildConfig.h"
@@ -168,6 +169,7 @@ int main(int argc, char *argv[])
                 QTimer::singleShot(0, &zorvik, [&online] {
                     QApplication::setWindowIcon(qtx::ApplicationIcon::icon());
                     online.watchNetwork();
+                    qtx::SupportSnapshot::removeStale();
                 });
             });
         },
