@@ -11,6 +11,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/StorageError.h"
 #include "platform/core/StoragePaths.h"
+#include "platform/core/WholeFile.h"
 #include "platform/log/Logger.h"
 
 #include <QCoreApplication>
@@ -111,19 +112,7 @@ bool copyFile(const QString &source, const QString &target, QString *error, bool
 // Takes a written file's bytes to the disk.
 bool flushToDisk(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) {
-        *error = u"cannot open %1 to flush it: %2"_s.arg(path, file.errorString());
-        return false;
-    }
-#if defined(Q_OS_WIN)
-    const bool flushed = ::_commit(file.handle()) == 0;
-#else
-    const bool flushed = ::fsync(file.handle()) == 0;
-#endif
-    if (!flushed)
-        *error = u"cannot flush %1 to the disk"_s.arg(path);
-    return flushed;
+    return WholeFile::flushToDisk(path, error);
 }
 
 // Copies source beside the live file, checks the copy as asked, flushes it and

@@ -108,8 +108,8 @@ private Q_SLOTS:
         QVERIFY(m_server->downloadHost()->servedRequests().size() >= 2);
     }
 
-    // A download that fails leaves no file under the font's name, and a new
-    // start fetches the whole file from its start.
+    // A download that fails leaves no file under the font's name nor a part
+    // of it, and a new start fetches the whole file from its start.
     void failedDownloadNeverCountsAndCanBeRetried()
     {
         m_server->downloadHost()->misbehave(Misbehaviour::DropConnection, 1, 100000);
@@ -121,6 +121,8 @@ private Q_SLOTS:
         QCOMPARE(seen.types.last(), QString(DownloadEvent::ERROR));
         QVERIFY(!m_download->isInstalled());
         QVERIFY(!QFile::exists(ReportFontDownload::targetPath()));
+        // What arrived before the failure is gone: it could never be resumed.
+        QVERIFY(!QFile::exists(m_storage->filePath(QString(ReportFontDownload::PARTIAL_FILE))));
 
         m_server->downloadHost()->behave();
         m_server->downloadHost()->clearServedRequests();
@@ -214,20 +216,6 @@ private Q_SLOTS:
         QCOMPARE(WholeFile::read(ReportFontDownload::targetPath()).value_or("<missing>"), earlier);
         QVERIFY(!QFile::exists(m_storage->filePath(QString(ReportFontDownload::PARTIAL_FILE))));
         QVERIFY(!m_download->isDownloading());
-    }
-
-    // A failure that leaves part of the file removes it: every start fetches
-    // the whole file, so the part could never be resumed.
-    void failedPartIsRemoved()
-    {
-        m_server->downloadHost()->misbehave(Misbehaviour::DropConnection, 1, 100000);
-        m_server->downloadHost()->misbehave(Misbehaviour::ServerError, DownloadHost::EveryRequest);
-        Seen seen;
-        follow(*m_download, this, seen);
-        QVERIFY(m_download->start());
-        QVERIFY(QTest::qWaitFor([&seen] { return seen.ended(); }, 60000));
-        QCOMPARE(seen.types.last(), QString(DownloadEvent::ERROR));
-        QVERIFY(!QFile::exists(m_storage->filePath(QString(ReportFontDownload::PARTIAL_FILE))));
     }
 
     void wholeFont_data()
