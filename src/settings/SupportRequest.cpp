@@ -1,7 +1,6 @@
 #include "settings/SupportRequest.h"
 
 #include "database/Database.h"
-#include "settings/SupportSnapshot.h"
 #include "platform/amf/RemoteFault.h"
 #include "platform/amf/RemoteObject.h"
 #include "platform/amf/RemoteOperation.h"
@@ -9,6 +8,7 @@
 #include "platform/core/WholeFile.h"
 #include "platform/log/LogFileTarget.h"
 #include "platform/log/Logger.h"
+#include "settings/SupportSnapshot.h"
 
 #include <QThread>
 
