@@ -7,6 +7,7 @@
 #include "home/widgets/ZVAlertDetailView.h"
 #include "platform/core/AuditConstants.h"
 #include "shell/ScreenNames.h"
+#include "shell/Session.h"
 #include "shell/widgets/AlertManager.h"
 #include "shell/widgets/BusyIndicatorManager.h"
 #include "shell/widgets/QtxViewNavigator.h"
@@ -59,9 +60,11 @@ private Q_SLOTS:
 
         m_nav = std::make_unique<QtxViewNavigator>();
         m_nav->setTransitionDuration(0);
-        m_nav->registerView(QString(ScreenNames::HOME_VIEW), [this] { return new QTXHomeView(*m_db); });
+        m_session = std::make_unique<Session>(*m_db);
         m_nav->registerView(
-            QString(ScreenNames::ALERT_DETAIL_VIEW), [this] { return new ZVAlertDetailView(*m_db); });
+            QString(ScreenNames::HOME_VIEW), [this] { return new QTXHomeView(*m_db, *m_session); });
+        m_nav->registerView(QString(ScreenNames::ALERT_DETAIL_VIEW),
+            [this] { return new ZVAlertDetailView(*m_db, *m_session); });
         m_nav->resize(1024, 768);
         AuditConstants::setAppWidth(1024);
         AuditConstants::setAppHeight(768);
@@ -71,6 +74,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_nav.reset();
+        m_session.reset();
         AlertManager::closeAlert();
         BusyIndicatorManager::hideBusyIndic();
         if (m_db)
@@ -110,6 +114,7 @@ private Q_SLOTS:
 private:
     std::unique_ptr<test::TestStorage> m_storage;
     std::unique_ptr<Database> m_db;
+    std::unique_ptr<Session> m_session;
     std::unique_ptr<QtxViewNavigator> m_nav;
 };
 
