@@ -229,6 +229,12 @@ SqlResult Database::executeStoredQuery(
     return read(sql, names, values, true, &m_storedSqlLimits, stoppedBy);
 }
 
+SqlResult Database::executeStoredQuery(const StatementLimits &limits, const QString &sql,
+    const QStringList &names, const QVariantList &values, QString *stoppedBy)
+{
+    return read(sql, names, values, true, &limits, stoppedBy);
+}
+
 SqlResult Database::read(const QString &sql, const QStringList &names, const QVariantList &values,
     bool catchErrors, const StatementLimits *limits, QString *stoppedBy)
 {

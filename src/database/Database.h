@@ -93,6 +93,10 @@ public:
     // may tell such a read from one that found no rows.
     [[nodiscard]] SqlResult executeStoredQuery(const QString &sql, const QStringList &names = {},
         const QVariantList &values = {}, QString *stoppedBy = nullptr);
+    // The same read within limits of the caller's own (a share of a budget
+    // that several statements split).
+    [[nodiscard]] SqlResult executeStoredQuery(const StatementLimits &limits, const QString &sql,
+        const QStringList &names = {}, const QVariantList &values = {}, QString *stoppedBy = nullptr);
 
     // One statement through the write gate; the outcome reaches the responder
     // (data: a map of "rowsAffected" and "lastInsertRowID", or the error text);

@@ -171,7 +171,7 @@ bool StoredSql::isColumnUpdate(
 }
 
 SqlResult StoredSql::run(Database &db, const QString &sql, const QStringList &names,
-    const QVariantList &values, QSet<QString> *verified, QString *stoppedBy)
+    const QVariantList &values, QSet<QString> *verified, const StatementLimits *limits, QString *stoppedBy)
 {
     if (!verified || !verified->contains(sql)) {
         if (!checkedReads().contains(sql)) {
@@ -185,7 +185,8 @@ SqlResult StoredSql::run(Database &db, const QString &sql, const QStringList &na
         if (verified)
             verified->insert(sql);
     }
-    return db.executeStoredQuery(sql, names, values, stoppedBy);
+    return limits ? db.executeStoredQuery(*limits, sql, names, values, stoppedBy)
+                  : db.executeStoredQuery(sql, names, values, stoppedBy);
 }
 
 QVariant StoredSql::firstValue(const SqlRow &row)

@@ -338,7 +338,7 @@ std::optional<SqlRow> ScoringPasser::formulaRow(const QVariant &formulaSeq)
 SqlResult ScoringPasser::runStoredQuery(
     const QString &sql, const QStringList &names, const QVariantList &values, QString *stoppedBy)
 {
-    return StoredSql::run(db(), sql, names, values, &m_verifiedSql, stoppedBy);
+    return StoredSql::run(db(), sql, names, values, &m_verifiedSql, nullptr, stoppedBy);
 }
 
 bool ScoringPasser::isReadOnlyStatement(const QString &sql) const
