@@ -46,9 +46,11 @@ bool WholeFile::write(const QString &path, const QByteArray &bytes, QString *err
     // A write cut short (a full disk, a file that may not grow) can leave the
     // buffer's flush without an error; the size tells, before the part is
     // committed in place of the whole.
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush()
-        && file.size() == bytes.size();
-    if (!written) {
+    if (!file.open(QIODevice::WriteOnly)) {
+        setError(error, u"cannot write %1: %2"_s.arg(path, file.errorString()));
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
         const bool full = StorageError::lastWriteWasOutOfStorage(file) || file.size() < bytes.size();
         setError(error, StorageError::describe(full, u"cannot write %1: %2"_s.arg(path, file.errorString())));
         file.cancelWriting();
