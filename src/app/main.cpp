@@ -10,6 +10,7 @@
 #include "platform/ui/StyleRegistry.h"
 #include "settings/QueryPagePassword.h"
 #include "settings/ReportFontDownload.h"
+#include "settings/SupportSnapshot.h"
 #include "settings/widgets/SettingsScreens.h"
 #include "shell/ScreenServices.h"
 #include "shell/Session.h"
@@ -195,6 +196,7 @@ int main(int argc, char *argv[])
                 QTimer::singleShot(0, &zorvik, [] {
                     QApplication::setWindowIcon(qtx::ApplicationIcon::icon());
                     QNetworkInformation::loadDefaultBackend();
+                    qtx::SupportSnapshot::removeStale();
                 });
             });
         },
