@@ -1,4 +1,3 @@
-#include "app/OnlineModule.h"
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
 #include "enrolment/QueryPagePassword.h"
@@ -19,6 +18,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDeadlineTimer>
+#include <QNetworkInformation>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTextStream>
@@ -123,17 +123,14 @@ int main(int argc, char *argv[])
         * qtx::AppSettings::integer(
             u"database/storedSqlSeconds"_s, qtx::Database::DEFAULT_STORED_SQL_BUDGET_MS / 1000);
     database.setStoredSqlLimits(storedSql);
-    const qtx::EnrolmentScreens::Options enrolment{.downloadHost
-        = QUrl(qtx::AppSettings::text(QString(qtx::ReportFontDownload::SETTING_DOWNLOAD_HOST)))};
-    // Outlives the application object, whose screens its module's code built.
-    qtx::OnlineModule online(database, enrolment);
     // Started as it is made: the database opens meanwhile on its writer thread.
     qtx::Zorvik zorvik(&database, &responder);
     zorvik.isAdminModule = QTX_ADMIN_MODULE;
     // Each screen library registers its own screens; a later registration replaces an earlier one.
     qtx::PlaceholderScreens::registerScreens(zorvik);
-    qtx::EnrolmentScreens::registerLocalScreens(zorvik, database, enrolment);
-    online.registerScreens(zorvik);
+    qtx::EnrolmentScreens::registerScreens(zorvik, database,
+        {.downloadHost
+            = QUrl(qtx::AppSettings::text(QString(qtx::ReportFontDownload::SETTING_DOWNLOAD_HOST)))});
 
     // The auditor's skin and text-size preferences take effect once the style rules are in place.
     qtx::PreferencesHolder::setStyleApplier([](const QHash<QString, QString> &skins, int fontSizeIncrease) {
@@ -154,20 +151,21 @@ int main(int argc, char *argv[])
         });
     }
 
-    // No download starts before the first screen, and loading the online
-    // module with the network stack and its reachability backend (a plugin
-    // and its system service) would only delay that screen: they load in the
-    // turn of the event loop after the one that paints the screen, unless
-    // that screen is an online one. So does the window's icon, which a
-    // platform such as X11 reads at every size it offers as soon as it is set
-    // (several milliseconds), and which no screen shows.
+    // Downloads resume when the network comes back; without a backend they
+    // only learn of it through their own stall timers. No download starts
+    // before the first screen, and loading the backend (a plugin and its
+    // system service) would only delay that screen: it loads in the turn of
+    // the event loop after the one that paints the screen. So does the
+    // window's icon, which a platform such as X11 reads at every size it
+    // offers as soon as it is set (several milliseconds), and which no
+    // screen shows.
     QObject::connect(
         &zorvik, &qtx::ZorvikMobileApp::startupFinished, &zorvik,
-        [&zorvik, &online] {
-            QTimer::singleShot(0, &zorvik, [&zorvik, &online] {
-                QTimer::singleShot(0, &zorvik, [&online] {
+        [&zorvik] {
+            QTimer::singleShot(0, &zorvik, [&zorvik] {
+                QTimer::singleShot(0, &zorvik, [] {
                     QApplication::setWindowIcon(qtx::ApplicationIcon::icon());
-                    online.watchNetwork();
+                    QNetworkInformation::loadDefaultBackend();
                 });
             });
         },

@@ -1,10 +1,7 @@
 // The application's executable as a developer starts it to try a phone or a
 // tablet look: a window size it cannot honour is refused, with a message and
 // before anything lands in its storage.
-#include "database/Database.h"
-#include "database/DatabaseFixture.h"
 #include "enrolment/QueryPagePassword.h"
-#include "platform/core/BuildConfig.h"
 #include "support/ProcessRun.h"
 
 #include <QDeadlineTimer>
@@ -21,8 +18,7 @@ using namespace qtx;
 namespace {
 
 // On an offscreen screen of a tablet's 1024x768, whatever the platform's default.
-test::ProcessRun runApplication(const QStringList &arguments, const QString &storage,
-    const QString &program = QString::fromUtf8(QTX_APP_EXECUTABLE), const QProcessEnvironment &extra = {})
+test::ProcessRun runApplication(const QStringList &arguments, const QString &storage)
 {
     QTemporaryDir platform;
     const QString screens = platform.filePath(u"screens.json"_s);
@@ -37,43 +33,7 @@ test::ProcessRun runApplication(const QStringList &arguments, const QString &sto
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen:configfile="_s + screens);
     environment.insert(u"XDG_RUNTIME_DIR"_s, platform.path());
     environment.insert(u"QTX_STORAGE_DIR"_s, storage);
-    environment.insert(extra);
-    return test::ProcessRun::of(program, arguments, environment);
-}
-
-// The start's own first screen and exit, with the dynamic loader naming every
-// file it loads on the standard error.
-test::ProcessRun startTracingLoads(
-    const QString &storage, const QString &program = QString::fromUtf8(QTX_APP_EXECUTABLE))
-{
-    QProcessEnvironment trace;
-    trace.insert(u"LD_DEBUG"_s, u"files"_s);
-    return runApplication({u"--exit-when-started"_s}, storage, program, trace);
-}
-
-bool loaded(const test::ProcessRun &run, const QString &file)
-{
-    return QRegularExpression(
-        u"file=\\S*"_s + QRegularExpression::escape(file) + u"\\b.*(needed|loaded) by"_s)
-        .match(run.err)
-        .hasMatch();
-}
-
-// A storage whose user is enrolled, so the start shows the PIN login.
-bool enrol(const QString &directory)
-{
-    Database db(directory);
-    if (!test::initDatabase(db))
-        return false;
-    db.initializeUsers(
-        u"auditor"_s, QString(), u"https://sync.invalid"_s, u"en_US"_s, u"ACT-1"_s, u"TWOWEEKS"_s);
-    return db.waitForWrites();
-}
-
-QString logOf(const QString &storage)
-{
-    QFile file(QDir(storage).filePath(u"log.txt"_s));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return test::ProcessRun::of(QString::fromUtf8(QTX_APP_EXECUTABLE), arguments, environment);
 }
 
 } // namespace
@@ -89,9 +49,6 @@ private Q_SLOTS:
     void sizeUpToTheScreenIsTaken();
     void startedPrintsWhenItsFirstFrameWasPainted();
     void queryPageDigestOpensThePageWithThePasswordAsTyped();
-    void startOnAScreenThatReachesNoServerLoadsNoNetworkStack();
-    void startOnAnOnlineScreenLoadsItsModule();
-    void withoutItsModuleAnOnlineScreenSaysItCannotOpen();
 };
 
 void tst_AppCommandLine::unusableSizeIsRefused_data()
@@ -190,52 +147,6 @@ void tst_AppCommandLine::queryPageDigestOpensThePageWithThePasswordAsTyped()
 
     digestOf("\n", &exitCode);
     QCOMPARE(exitCode, 2);
-}
-
-// The PIN login reaches no server: the start loads neither the online module
-// nor Qt Network, which wait for the turn after the first frame.
-void tst_AppCommandLine::startOnAScreenThatReachesNoServerLoadsNoNetworkStack()
-{
-    if (!QTX_ONLINE_MODULE)
-        QSKIP("this build links the online screens into the executable");
-    QTemporaryDir storage;
-    QVERIFY(enrol(storage.path()));
-    const test::ProcessRun run = startTracingLoads(storage.path());
-    QVERIFY2(run.exitCode == 0, qPrintable(run.err.right(2000)));
-    // The trace is there at all: the toolkit itself was named.
-    QVERIFY2(loaded(run, u"libQt6Widgets.so.6"_s), qPrintable(run.err.left(2000)));
-    QVERIFY(!loaded(run, u"libQt6Network.so.6"_s));
-    QVERIFY(!loaded(run, u"zorvik-online.so"_s));
-}
-
-// A new device starts on the activation screen, which the module builds.
-void tst_AppCommandLine::startOnAnOnlineScreenLoadsItsModule()
-{
-    if (!QTX_ONLINE_MODULE)
-        QSKIP("this build links the online screens into the executable");
-    QTemporaryDir storage;
-    const test::ProcessRun run = startTracingLoads(storage.path());
-    QVERIFY2(run.exitCode == 0, qPrintable(run.err.right(2000)));
-    QVERIFY2(loaded(run, u"zorvik-online.so"_s), qPrintable(run.err.right(2000)));
-    QVERIFY(loaded(run, u"libQt6Network.so.6"_s));
-    QVERIFY2(!logOf(storage.path()).contains(u"online screens"_s), qPrintable(logOf(storage.path())));
-}
-
-// An installation that lost the module still starts, and says why the screen is missing.
-void tst_AppCommandLine::withoutItsModuleAnOnlineScreenSaysItCannotOpen()
-{
-    if (!QTX_ONLINE_MODULE)
-        QSKIP("this build links the online screens into the executable");
-    QTemporaryDir installation;
-    const QString program = installation.filePath(u"zorvik"_s);
-    QVERIFY(QFile::copy(QString::fromUtf8(QTX_APP_EXECUTABLE), program));
-    QTemporaryDir storage;
-    const test::ProcessRun run = startTracingLoads(storage.path(), program);
-    QVERIFY2(run.exitCode == 0, qPrintable(run.err.right(2000)));
-    QVERIFY(!loaded(run, u"libQt6Network.so.6"_s));
-    const QString log = logOf(storage.path());
-    QVERIFY2(log.contains(u"The online screens cannot be loaded"_s), qPrintable(log));
-    QVERIFY2(log.contains(u"zorvik-online.so"_s), qPrintable(log));
 }
 
 QTEST_GUILESS_MAIN(tst_AppCommandLine)

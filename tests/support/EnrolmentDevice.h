@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
 
 // Drives the enrolment screens through their widgets, as a person would:
@@ -38,13 +37,10 @@ inline QString text(const char *key)
     return ResourceManager::instance().getString(QString::fromLatin1(key));
 }
 
-// How a device starts: an administrator build's first screens, the window's
-// size, and the enrolment screens as the application registers them (all of
-// them in process when unset).
+// How a device starts: an administrator build's first screens, the window's size.
 struct DeviceStart {
     bool adminModule = false;
     QSize size = {360, 640};
-    std::function<void(ZorvikMobileApp &, Database &)> screens = {};
 };
 
 // One start of the application on a storage directory, with the enrolment
@@ -60,10 +56,7 @@ struct EnrolmentDevice {
         app.isAdminModule = start.adminModule;
         db.setExitHandler([this] { ++exitRequests; });
         PlaceholderScreens::registerScreens(app);
-        if (start.screens)
-            start.screens(app, db);
-        else
-            EnrolmentScreens::registerScreens(app, db, options);
+        EnrolmentScreens::registerScreens(app, db, options);
         app.resize(start.size);
         app.start(directory);
         app.show();

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "enrolment/PinDigest.h"
-#include "shell/widgets/QtxViewNavigator.h"
 #include "state/CapabilitiesHolder.h"
 
-#include <QHash>
 #include <QStringList>
 #include <QUrl>
 
@@ -53,15 +51,6 @@ public:
     {
         registerScreens(app, database, Options{});
     }
-
-    // The two halves of registerScreens, for a caller that keeps the network
-    // stack out of its start: the screens that reach no server (set PIN, PIN
-    // login, the report-install prompt, home, alert detail, the query page)...
-    static void registerLocalScreens(ZorvikMobileApp &app, Database &database, const Options &options);
-    // ...and the names and factories of those that do.
-    [[nodiscard]] static const QStringList &onlineScreenNames();
-    [[nodiscard]] static QHash<QString, QtxViewNavigator::Factory> onlineScreens(
-        ZorvikMobileApp &app, Database &database, const Options &options);
 };
 
 } // namespace qtx
