@@ -16,7 +16,6 @@
 #include <QGuiApplication>
 #include <QPageSize>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -114,31 +113,7 @@ QByteArray paintOnly(const QList<PdfPageContent> &pages)
         if (!first)
             writer.newPage();
         first = false;
-        for (const PdfPageContent::Step &step : page.steps) {
-            if (const auto *text = std::get_if<PdfPageContent::Text>(&step)) {
-                const QFont font = PdfFaces::font(text->font.face, text->font.size);
-                painter.setFont(font);
-                painter.setPen(text->font.colour);
-                painter.save();
-                painter.translate(text->baseline);
-                if (text->font.drawnItalic)
-                    painter.setTransform(QTransform(1, 0, -0.21256, 1, 0, 0), true);
-                painter.drawText(QPointF(0, 0), text->text);
-                if (text->font.drawnBold) {
-                    QPainterPath outline;
-                    outline.addText(QPointF(0, 0), font, text->text);
-                    painter.strokePath(outline, QPen(text->font.colour, text->font.size / 30));
-                }
-                painter.restore();
-            } else if (const auto *fill = std::get_if<PdfPageContent::Fill>(&step)) {
-                painter.fillRect(fill->rect, fill->colour);
-            } else if (const auto *line = std::get_if<PdfPageContent::Line>(&step)) {
-                painter.setPen(QPen(line->colour, line->width));
-                painter.drawLine(line->line);
-            } else if (const auto *image = std::get_if<PdfPageContent::Image>(&step)) {
-                painter.drawImage(image->rect, image->image);
-            }
-        }
+        page.paint(painter);
     }
     painter.end();
     return bytes;

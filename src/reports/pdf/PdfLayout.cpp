@@ -7,7 +7,6 @@
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTextBoundaryFinder>
 
 #include <numeric>
@@ -17,11 +16,6 @@ namespace qtx {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The slant and the outline stroke that stand in for the fallback face's
-// missing italic and bold files.
-constexpr qreal ITALIC_SHEAR = 0.21256;
-constexpr qreal BOLD_STROKE_PER_SIZE = 1.0 / 30.0;
 
 quint64 metricsKey(const ReportFont &font)
 {
@@ -288,17 +282,17 @@ PdfLayout::TableBox PdfLayout::layoutTable(const PdfTable &table, qreal availabl
                     const qreal dx = align == PdfCell::Alignment::Centre ? slack / 2
                         : align == PdfCell::Alignment::Right             ? slack
                                                                          : 0;
-                    page.steps.append(PdfPageContent::Image{
+                    page.addImage(
                         QRectF(at.x() + qMax(qreal(0), dx), at.y(), picture.width(), picture.height()),
-                        picture.image()});
+                        picture.image());
                 }});
         } else {
             const int align = int(cell.alignment());
             for (const TextLine &line : breakLines(cell.phrase(), inner, align)) {
                 c.bands.append({line.height, [line](PdfPageContent &page, QPointF at, qreal, qreal) {
                                     for (const Segment &s : line.segments)
-                                        page.steps.append(PdfPageContent::Text{
-                                            s.font, QPointF(at.x() + s.x, at.y() + line.ascent), s.text});
+                                        page.addText(
+                                            s.font, QPointF(at.x() + s.x, at.y() + line.ascent), s.text);
                                 }});
             }
         }
@@ -317,7 +311,7 @@ void PdfLayout::paintRow(PdfPageContent &page, const Row &row, QPointF at, qreal
     for (const CellBox &c : row.cells) {
         const QRectF rect(at.x() + c.x, at.y(), c.width, height);
         if (const auto fill = c.cell.fill())
-            page.steps.append(PdfPageContent::Fill{rect, *fill});
+            page.addFill(rect, *fill);
         const QMarginsF pad = c.cell.padding();
         const qreal content = c.contentHeight();
         const qreal room = height - pad.top() - pad.bottom();
@@ -335,17 +329,7 @@ void PdfLayout::paintRow(PdfPageContent &page, const Row &row, QPointF at, qreal
             band.paint(page, QPointF(rect.left() + pad.left(), top), innerWidth, extra);
             top += band.height;
         }
-        const int border = c.cell.border();
-        const qreal w = c.cell.borderWidth();
-        const QColor colour = c.cell.borderColour();
-        if (border & PdfCell::Top)
-            page.steps.append(PdfPageContent::Line{QLineF(rect.topLeft(), rect.topRight()), w, colour});
-        if (border & PdfCell::Bottom)
-            page.steps.append(PdfPageContent::Line{QLineF(rect.bottomLeft(), rect.bottomRight()), w, colour});
-        if (border & PdfCell::Left)
-            page.steps.append(PdfPageContent::Line{QLineF(rect.topLeft(), rect.bottomLeft()), w, colour});
-        if (border & PdfCell::Right)
-            page.steps.append(PdfPageContent::Line{QLineF(rect.topRight(), rect.bottomRight()), w, colour});
+        page.addBox(rect, c.cell.border(), c.cell.borderWidth(), c.cell.borderColour());
     }
 }
 
@@ -397,7 +381,7 @@ void PdfLayout::add(const PdfParagraph &paragraph)
         if (m_y + line.height > flowBottom() && m_pageHasContent)
             startPage();
         for (const Segment &s : line.segments)
-            page().steps.append(PdfPageContent::Text{s.font, QPointF(x + s.x, m_y + line.ascent), s.text});
+            page().addText(s.font, QPointF(x + s.x, m_y + line.ascent), s.text);
         m_y += line.height;
         m_pageHasContent = true;
     }
@@ -412,8 +396,7 @@ void PdfLayout::add(const PdfImage &image)
     const qreal dx = image.alignment() == PdfImage::Alignment::Centre ? slack / 2
         : image.alignment() == PdfImage::Alignment::Right             ? slack
                                                                       : 0;
-    page().steps.append(PdfPageContent::Image{
-        QRectF(PdfDocument::MARGIN + dx, m_y, image.width(), image.height()), image.image()});
+    page().addImage(QRectF(PdfDocument::MARGIN + dx, m_y, image.width(), image.height()), image.image());
     m_y += image.height();
     m_pageHasContent = true;
 }
@@ -521,31 +504,13 @@ void PdfLayout::placeRows(const TableBox &table, qreal x)
     }
 }
 
-void PdfLayout::paintText(QPainter &painter, const PdfPageContent::Text &text)
-{
-    const QFont font = PdfFaces::font(text.font.face, text.font.size);
-    painter.setFont(font);
-    painter.setPen(text.font.colour);
-    painter.save();
-    painter.translate(text.baseline);
-    if (text.font.drawnItalic)
-        painter.setTransform(QTransform(1, 0, -ITALIC_SHEAR, 1, 0, 0), true);
-    painter.drawText(QPointF(0, 0), text.text);
-    if (text.font.drawnBold) {
-        QPainterPath outline;
-        outline.addText(QPointF(0, 0), font, text.text);
-        painter.strokePath(outline, QPen(text.font.colour, text.font.size * BOLD_STROKE_PER_SIZE));
-    }
-    painter.restore();
-}
-
 bool PdfLayout::close()
 {
     if (!open)
         return error.isEmpty();
     open = false;
     // A page that was started and never written to is not a page of the document.
-    if (pages.size() > 1 && !m_pageHasContent)
+    if (pages.size() > 1 && !m_pageHasContent && pages.last().isEmpty())
         pages.removeLast();
     for (qsizetype i = 0; i < pages.size() && pageEndHandler; ++i) {
         PdfPageCanvas canvas(pages[i], *this);
@@ -576,20 +541,9 @@ bool PdfLayout::close()
             footerRow.cells.first().x = 0;
             paintRow(pages[i], footerRow, QPointF(PdfDocument::MARGIN, top), footerRow.height);
         }
-        for (const PdfPageContent::Step &step : pages[i].steps) {
-            if (const auto *text = std::get_if<PdfPageContent::Text>(&step)) {
-                paintText(painter, *text);
-            } else if (const auto *fill = std::get_if<PdfPageContent::Fill>(&step)) {
-                painter.fillRect(fill->rect, fill->colour);
-            } else if (const auto *line = std::get_if<PdfPageContent::Line>(&step)) {
-                painter.setPen(QPen(line->colour, line->width, Qt::SolidLine, Qt::FlatCap));
-                painter.drawLine(line->line);
-            } else if (const auto *image = std::get_if<PdfPageContent::Image>(&step)) {
-                painter.drawImage(image->rect, image->image);
-            }
-        }
-        // What is painted is no longer needed; a long document keeps only its pages' text.
-        pages[i].steps.clear();
+        pages[i].paint(painter);
+        // What is painted is no longer needed.
+        pages[i].clear();
     }
     if (!painter.end()) {
         fail(u"the PDF writer could not finish the document"_s);
@@ -613,14 +567,14 @@ void PdfPageCanvas::drawText(const ReportFont &font, const QPointF &baseline, co
     QPointF at = baseline;
     const Phrase phrase = Phrase::of(text, font);
     for (const TextRun &run : phrase.runs()) {
-        m_page.steps.append(PdfPageContent::Text{run.font, at, run.text});
+        m_page.addText(run.font, at, run.text);
         at.rx() += m_layout.measure(run.font, run.text);
     }
 }
 
 void PdfPageCanvas::drawLine(const QLineF &line, qreal width, const QColor &colour)
 {
-    m_page.steps.append(PdfPageContent::Line{line, width, colour});
+    m_page.addLine(line, width, colour);
 }
 
 qreal PdfPageCanvas::textWidth(const ReportFont &font, const QString &text) const

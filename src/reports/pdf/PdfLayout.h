@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/pdf/PdfDocument.h"
+#include "reports/pdf/PdfPageContent.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -11,37 +12,11 @@
 #include <functional>
 #include <optional>
 #include <unordered_map>
-#include <variant>
 
 class QFontMetricsF;
 class QPainter;
 
 namespace qtx {
-
-// The drawing steps of one page, in page coordinates.
-struct PdfPageContent {
-    struct Text {
-        ReportFont font;
-        QPointF baseline;
-        QString text;
-    };
-    struct Fill {
-        QRectF rect;
-        QColor colour;
-    };
-    struct Line {
-        QLineF line;
-        qreal width;
-        QColor colour;
-    };
-    struct Image {
-        QRectF rect;
-        QImage image;
-    };
-    using Step = std::variant<Text, Fill, Line, Image>;
-
-    QList<Step> steps;
-};
 
 // The document's engine behind PdfDocument: measures and breaks text, lays
 // out tables, paginates, and paints the pages at close.
@@ -115,7 +90,6 @@ private:
     void startPage();
     void placeRows(const TableBox &table, qreal x);
     [[nodiscard]] std::pair<Row, Row> splitRow(const Row &row, qreal budget, bool forceOne) const;
-    void paintText(QPainter &painter, const PdfPageContent::Text &text);
     void fail(const QString &reason);
 
     QIODevice *m_output;
