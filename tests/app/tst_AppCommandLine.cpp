@@ -1,7 +1,7 @@
 // The application's executable as a developer starts it to try a phone or a
 // tablet look: a window size it cannot honour is refused, with a message and
 // before anything lands in its storage.
-#include "enrolment/QueryPagePassword.h"
+#include "settings/QueryPagePassword.h"
 #include "support/ProcessRun.h"
 
 #include <QDeadlineTimer>
@@ -17,22 +17,26 @@ using namespace qtx;
 
 namespace {
 
-// On an offscreen screen of a tablet's 1024x768, whatever the platform's default.
-test::ProcessRun runApplication(const QStringList &arguments, const QString &storage)
+// On an offscreen screen of a tablet's 1024x768 (or screenSize), whatever the platform's default.
+test::ProcessRun runApplication(const QStringList &arguments, const QString &storage,
+    const QProcessEnvironment &extra = {}, const QSize &screenSize = QSize(1024, 768))
 {
     QTemporaryDir platform;
     const QString screens = platform.filePath(u"screens.json"_s);
     QFile config(screens);
-    if (!config.open(QIODevice::WriteOnly)
-        || config.write(R"({"screens": [{"name": "tablet", "x": 0, "y": 0, "width": 1024, "height": 768,
-                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-            <= 0)
+    const QByteArray screen = QStringLiteral(R"({"screens": [{"name": "tablet", "x": 0, "y": 0, "width": %1,
+        "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                                  .arg(screenSize.width())
+                                  .arg(screenSize.height())
+                                  .toUtf8();
+    if (!config.open(QIODevice::WriteOnly) || config.write(screen) <= 0)
         return {};
     config.close();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen:configfile="_s + screens);
     environment.insert(u"XDG_RUNTIME_DIR"_s, platform.path());
     environment.insert(u"QTX_STORAGE_DIR"_s, storage);
+    environment.insert(extra);
     return test::ProcessRun::of(QString::fromUtf8(QTX_APP_EXECUTABLE), arguments, environment);
 }
 
@@ -47,6 +51,7 @@ private Q_SLOTS:
     void unusableSizeIsRefused();
     void sizeUpToTheScreenIsTaken_data();
     void sizeUpToTheScreenIsTaken();
+    void designSizeTooLargeAtItsDensityIsRefused();
     void startedPrintsWhenItsFirstFrameWasPainted();
     void queryPageDigestOpensThePageWithThePasswordAsTyped();
 };
@@ -88,21 +93,62 @@ void tst_AppCommandLine::unusableSizeIsRefused()
     QCOMPARE(QDir(storage.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
+// A design size is drawn as the screen tests render it at that density: at
+// the class's scale, on a screen that holds it or under Qt's scale factor.
 void tst_AppCommandLine::sizeUpToTheScreenIsTaken_data()
 {
     QTest::addColumn<QString>("value");
-    QTest::newRow("phone") << u"360x640"_s;
-    QTest::newRow("the whole screen") << u"1024x768"_s;
+    QTest::addColumn<QString>("dpi");
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("scaleFactor");
+    QTest::addColumn<QSize>("window");
+    const QSize tablet(1024, 768);
+    const QSize large(1600, 1400);
+    QTest::newRow("phone") << u"360x640"_s << QString() << tablet << QString() << QSize(360, 640);
+    QTest::newRow("the whole screen")
+        << u"1024x768"_s << QString() << tablet << QString() << QSize(1024, 768);
+    QTest::newRow("phone at 240") << u"360x640"_s << u"240"_s << large << QString() << QSize(540, 960);
+    QTest::newRow("phone at 320") << u"360x640"_s << u"320"_s << large << QString() << QSize(720, 1280);
+    QTest::newRow("tablet at 240") << u"1024x768"_s << u"240"_s << large << QString() << QSize(1536, 1152);
+    QTest::newRow("phone at 320 scaled to fit")
+        << u"360x640"_s << u"320"_s << tablet << u"0.6"_s << QSize(720, 1280);
 }
 
 void tst_AppCommandLine::sizeUpToTheScreenIsTaken()
 {
     QFETCH(QString, value);
+    QFETCH(QString, dpi);
+    QFETCH(QSize, screen);
+    QFETCH(QString, scaleFactor);
+    QFETCH(QSize, window);
+    QProcessEnvironment extra;
+    if (!dpi.isEmpty())
+        extra.insert(u"QTX_SCREEN_DPI"_s, dpi);
+    if (!scaleFactor.isEmpty())
+        extra.insert(u"QT_SCALE_FACTOR"_s, scaleFactor);
     QTemporaryDir storage;
     const test::ProcessRun run
-        = runApplication({u"--size"_s, value, u"--exit-when-started"_s}, storage.path());
+        = runApplication({u"--size"_s, value, u"--exit-when-started"_s}, storage.path(), extra, screen);
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QVERIFY2(!run.err.contains(u"--size"_s), qPrintable(run.err));
+    QVERIFY2(run.out.contains(u"\nwindow %1x%2\n"_s.arg(window.width()).arg(window.height())),
+        qPrintable(run.out));
+}
+
+// Larger than the screen only once drawn at the density's scale: the refusal
+// says what it would be and the scale factor that fits it.
+void tst_AppCommandLine::designSizeTooLargeAtItsDensityIsRefused()
+{
+    QTemporaryDir storage;
+    QProcessEnvironment extra;
+    extra.insert(u"QTX_SCREEN_DPI"_s, u"320"_s);
+    const test::ProcessRun run
+        = runApplication({u"--size"_s, u"360x640"_s, u"--exit-when-started"_s}, storage.path(), extra);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(u"larger than the screen, which is 1024x768: at 2x the design size that is "
+                              "720x1280; QT_SCALE_FACTOR=0.6 before the command"_s),
+        qPrintable(run.err));
+    QCOMPARE(QDir(storage.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 // When the first frame was painted, on the clock of whoever started it: the start-up benchmark reads it.
