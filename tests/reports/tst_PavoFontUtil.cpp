@@ -38,7 +38,29 @@ char *toString(const QList<Run> &runs)
 }
 
 namespace {
+
 using Role = Phrase (*)(const QString &, qreal, const QColor &);
+
+// A report of one table, built as a variant builds its content.
+class TableReport : public ReportBase
+{
+public:
+    explicit TableReport(PdfTable table)
+        : ReportBase(nullptr)
+        , m_table(std::move(table))
+    { }
+    QByteArray generateReport(const QString &auditNumber) override
+    {
+        ReportBase::generateReport(auditNumber);
+        addTableToDocument(m_table);
+        cleanUp();
+        return pdfBytes;
+    }
+
+private:
+    PdfTable m_table;
+};
+
 } // namespace
 
 class tst_PavoFontUtil : public QObject
@@ -168,24 +190,11 @@ void tst_PavoFontUtil::fallbackFaceHoldsTheScripts()
 
 void tst_PavoFontUtil::phrasesKeepTheirSizesInOneTable()
 {
-    class TwoCells : public ReportBase
-    {
-    public:
-        TwoCells()
-            : ReportBase(nullptr)
-        { }
-        QByteArray generateReport(const QString &auditNumber) override
-        {
-            ReportBase::generateReport(auditNumber);
-            PdfTable table(2);
-            // Both phrases are made before the table is laid out.
-            table.addCell(PavoFontUtil::processNormalText(u"Thirteen"_s, 13));
-            table.addCell(PavoFontUtil::processNormalText(u"Eleven"_s, 11));
-            addTableToDocument(table);
-            cleanUp();
-            return pdfBytes;
-        }
-    } report;
+    PdfTable table(2);
+    // Both phrases are made before the table is laid out.
+    table.addCell(PavoFontUtil::processNormalText(u"Thirteen"_s, 13));
+    table.addCell(PavoFontUtil::processNormalText(u"Eleven"_s, 11));
+    TableReport report(table);
     const test::PdfReadBack back(report.generateReport(u"A"_s));
     QVERIFY2(back.isValid(), qPrintable(back.error()));
     // Carlito's ascent and descent make up one em: a word's box is as high as its size.
@@ -195,25 +204,12 @@ void tst_PavoFontUtil::phrasesKeepTheirSizesInOneTable()
 
 void tst_PavoFontUtil::redPhraseStaysRedBesideBlackOnes()
 {
-    class Colours : public ReportBase
-    {
-    public:
-        Colours()
-            : ReportBase(nullptr)
-        { }
-        QByteArray generateReport(const QString &auditNumber) override
-        {
-            ReportBase::generateReport(auditNumber);
-            PdfTable table(3);
-            table.setWidthPercentage(100);
-            table.addCell(PavoFontUtil::processNormalText(u"MMMMMM"_s, 30));
-            table.addCell(PavoFontUtil::processNormalText(u"MMMMMM"_s, 30, QColor(255, 0, 0)));
-            table.addCell(PavoFontUtil::processNormalText(u"MMMMMM"_s, 30));
-            addTableToDocument(table);
-            cleanUp();
-            return pdfBytes;
-        }
-    } report;
+    PdfTable table(3);
+    table.setWidthPercentage(100);
+    table.addCell(PavoFontUtil::processNormalText(u"MMMMMM"_s, 30));
+    table.addCell(PavoFontUtil::processNormalText(u"MMMMMM"_s, 30, QColor(255, 0, 0)));
+    table.addCell(PavoFontUtil::processNormalText(u"MMMMMM"_s, 30));
+    TableReport report(table);
     const test::PdfReadBack back(report.generateReport(u"A"_s));
     QVERIFY2(back.isValid(), qPrintable(back.error()));
     const QImage page = back.render(1);
