@@ -1,4 +1,4 @@
-#include "controls/WallClock.h"
+#include "platform/core/WallClock.h"
 
 #include <QTimeZone>
 
