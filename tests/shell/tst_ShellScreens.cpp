@@ -28,6 +28,7 @@
 #include "home/widgets/QTXHomeView.h"
 #include "home/widgets/QTXSynchronizeView.h"
 #include "home/widgets/ZVAlertDetailView.h"
+#include "legacy/widgets/QtxDropDownList.h"
 #include "legacy/widgets/ZorvikTextInput.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/core/Clock.h"
@@ -436,6 +437,11 @@ void tst_ShellScreens::enrolmentScreensFitTheirTexts()
     QTest::mouseClick(settings->controlItems()->btnPreferences(), Qt::LeftButton);
     QVERIFY(settings->preferencesWindow());
     check(u"settings-preferences"_s);
+    // A drop-down of the window open over the screen, its wheel and close button in sight.
+    QTest::mouseClick(settings->preferencesWindow()->calendarList()->openButton(), Qt::LeftButton);
+    QVERIFY(settings->preferencesWindow()->calendarList()->isOpen());
+    check(u"settings-preferences-dropdown"_s);
+    QTest::mouseClick(settings->preferencesWindow()->calendarList()->closeButton(), Qt::LeftButton);
     QTest::mouseClick(settings->preferencesWindow()->cancelButton(), Qt::LeftButton);
     QTRY_VERIFY(!settings->preferencesWindow());
     AuditConstants::resetDeviceState();

@@ -1,13 +1,10 @@
 #include "controls/widgets/QTXActionButtonSkin.h"
 
-#include <QGraphicsOpacityEffect>
+#include "platform/ui/SkinFade.h"
+
 #include <QLabel>
 
 namespace qtx {
-
-namespace {
-constexpr double DISABLED_OPACITY = 0.5;
-} // namespace
 
 QTXActionButtonSkin::QTXActionButtonSkin(QWidget *parent)
     : QWidget(parent)
@@ -23,21 +20,18 @@ QTXActionButtonSkin::QTXActionButtonSkin(QWidget *parent)
     m_label->setWordWrap(true);
     // The label would take the button's text role, which the style colours black.
     m_label->setForegroundRole(QPalette::WindowText);
-    m_fade = new QGraphicsOpacityEffect(this);
-    m_fade->setOpacity(DISABLED_OPACITY);
-    m_fade->setEnabled(false);
-    setGraphicsEffect(m_fade);
+    m_fade = new SkinFade(this);
 }
 
 void QTXActionButtonSkin::setCurrentState(const QString &state)
 {
     m_state = state;
-    m_fade->setEnabled(state == DISABLED);
+    m_fade->setFaded(state == DISABLED);
 }
 
 double QTXActionButtonSkin::opacity() const
 {
-    return m_fade->isEnabled() ? m_fade->opacity() : 1.0;
+    return m_fade->drawnOpacity();
 }
 
 void QTXActionButtonSkin::resizeEvent(QResizeEvent *)

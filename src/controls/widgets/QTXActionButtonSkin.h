@@ -4,10 +4,11 @@
 #include <QString>
 #include <QWidget>
 
-class QGraphicsOpacityEffect;
 class QLabel;
 
 namespace qtx {
+
+class SkinFade;
 
 // The action button's skin: its label and nothing else, since the button
 // paints its own shape behind it. The button puts it in the state it is in;
@@ -35,7 +36,7 @@ protected:
 
 private:
     QLabel *m_label = nullptr;
-    QGraphicsOpacityEffect *m_fade = nullptr;
+    SkinFade *m_fade = nullptr;
     QString m_state;
 };
 

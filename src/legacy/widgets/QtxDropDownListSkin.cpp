@@ -4,10 +4,10 @@
 #include "legacy/widgets/QtxSpinnerListSkin.h"
 #include "platform/events/EventTarget.h"
 #include "platform/ui/PopUpLayer.h"
+#include "platform/ui/SkinFade.h"
 #include "platform/ui/StyleRegistry.h"
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -22,7 +22,6 @@ namespace qtx {
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr double DISABLED_ALPHA = 0.5;
 // What the look is without a style that says otherwise.
 constexpr QRgb BORDER_COLOUR = 0x696969;
 constexpr QRgb CONTENT_BACKGROUND = 0xFFFFFF;
@@ -66,10 +65,7 @@ QtxDropDownListSkin::QtxDropDownListSkin(QWidget *owner)
     row->addWidget(m_labelDisplay, 1);
     row->addWidget(m_openButton);
 
-    m_fade = new QGraphicsOpacityEffect(this);
-    m_fade->setOpacity(DISABLED_ALPHA);
-    m_fade->setEnabled(false);
-    setGraphicsEffect(m_fade);
+    m_fade = new SkinFade(this);
 }
 
 QtxDropDownListSkin::~QtxDropDownListSkin()
@@ -144,7 +140,7 @@ QRect QtxDropDownListSkin::backgroundRect() const
 
 double QtxDropDownListSkin::opacity() const
 {
-    return m_fade->isEnabled() ? m_fade->opacity() : 1.0;
+    return m_fade->drawnOpacity();
 }
 
 void QtxDropDownListSkin::setCurrentState(const QString &state)
@@ -153,7 +149,7 @@ void QtxDropDownListSkin::setCurrentState(const QString &state)
         return;
     const bool wasOpen = m_state == OPEN;
     m_state = state;
-    m_fade->setEnabled(state == DISABLED);
+    m_fade->setFaded(state == DISABLED);
     if (wasOpen)
         destroyPopUp();
     if (state == OPEN)

@@ -9,11 +9,12 @@
 #include <QString>
 #include <QWidget>
 
-class QGraphicsOpacityEffect;
 class QLabel;
 class QPushButton;
 
 namespace qtx {
+
+class SkinFade;
 
 class QtxSpinnerListSkin;
 
@@ -90,7 +91,7 @@ private:
     QPointer<QWidget> m_owner;
     QString m_styleName;
     QString m_state;
-    QGraphicsOpacityEffect *m_fade = nullptr;
+    SkinFade *m_fade = nullptr;
     QWidget *m_grpLabel = nullptr;
     QLabel *m_labelLab = nullptr;
     QLabel *m_labelColon = nullptr;

@@ -1,20 +1,16 @@
 #include "legacy/widgets/QtxSpinnerListSkin.h"
 
 #include "legacy/widgets/QtxSpinnerListScrollerSkin.h"
+#include "platform/ui/SkinFade.h"
 #include "platform/ui/SpinnerWheel.h"
 #include "platform/ui/StyleRegistry.h"
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QPainter>
 
 namespace qtx {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-constexpr double DISABLED_ALPHA = 0.5;
-} // namespace
 
 QtxSpinnerListSkin::QtxSpinnerListSkin(QWidget *parent)
     : QWidget(parent)
@@ -25,10 +21,7 @@ QtxSpinnerListSkin::QtxSpinnerListSkin(QWidget *parent)
     m_dataGroup->setObjectName(u"dataGroup"_s);
     m_dataGroup->setVisibleRows(ROW_COUNT);
     m_scroller = new QtxSpinnerListScrollerSkin(m_dataGroup, this);
-    m_fade = new QGraphicsOpacityEffect(this);
-    m_fade->setOpacity(DISABLED_ALPHA);
-    m_fade->setEnabled(false);
-    setGraphicsEffect(m_fade);
+    m_fade = new SkinFade(this);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_dataGroup->installEventFilter(this);
     measureTypicalRow();
@@ -48,12 +41,12 @@ void QtxSpinnerListSkin::setItems(const QStringList &labels)
 void QtxSpinnerListSkin::setCurrentState(const QString &state)
 {
     m_state = state;
-    m_fade->setEnabled(state.contains(u"disabled"_s));
+    m_fade->setFaded(state.contains(u"disabled"_s));
 }
 
 double QtxSpinnerListSkin::opacity() const
 {
-    return m_fade->isEnabled() ? m_fade->opacity() : 1.0;
+    return m_fade->drawnOpacity();
 }
 
 void QtxSpinnerListSkin::setStyleName(const QString &name)
@@ -112,8 +105,7 @@ QSize QtxSpinnerListSkin::sizeHint() const
 
 QSize QtxSpinnerListSkin::minimumSizeHint() const
 {
-    const QSize hint = sizeHint();
-    return {qMax(MINIMUM_WIDTH, qMin(hint.width(), MINIMUM_WIDTH * 4)), hint.height()};
+    return {MINIMUM_WIDTH, sizeHint().height()};
 }
 
 QImage QtxSpinnerListSkin::captureSelectionHighlight()

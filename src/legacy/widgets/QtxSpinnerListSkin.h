@@ -4,9 +4,9 @@
 #include <QStringList>
 #include <QWidget>
 
-class QGraphicsOpacityEffect;
-
 namespace qtx {
+
+class SkinFade;
 
 class QtxSpinnerListScrollerSkin;
 class SpinnerWheel;
@@ -65,7 +65,7 @@ private:
     QString m_state;
     SpinnerWheel *m_dataGroup = nullptr;
     QtxSpinnerListScrollerSkin *m_scroller = nullptr;
-    QGraphicsOpacityEffect *m_fade = nullptr;
+    SkinFade *m_fade = nullptr;
     // What every row measures; the wheel's own measure follows its font at once, this only when told.
     QSize m_typicalRow;
 };

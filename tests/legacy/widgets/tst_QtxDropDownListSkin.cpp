@@ -223,6 +223,9 @@ void tst_QtxDropDownListSkin::panelFollowsItsStyle_data()
     QTest::newRow("content background")
         << QVariantHash{{u"borderVisible"_s, false}, {u"contentBackgroundColor"_s, u"#FFEECC"_s}} << false
         << true << QRgb(0xFFEECC);
+    // The style name the theme gives the drop-downs, written as a class selector.
+    QTest::newRow(".viewDropDown") << QVariantHash{{u"borderVisible"_s, false}} << false << true
+                                   << QRgb(0xFFFFFF);
 }
 
 void tst_QtxDropDownListSkin::panelFollowsItsStyle()
@@ -231,7 +234,8 @@ void tst_QtxDropDownListSkin::panelFollowsItsStyle()
     QFETCH(bool, border);
     QFETCH(bool, shadow);
     QFETCH(QRgb, edge);
-    const QString name = u"probeDropDown%1"_s.arg(QString::fromLatin1(QTest::currentDataTag()));
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    const QString name = tag.startsWith(u'.') ? tag : u"probeDropDown%1"_s.arg(tag);
     for (auto it = style.cbegin(); it != style.cend(); ++it)
         StyleRegistry::instance().setValue(name, it.key(), it.value());
     Screen s(name);
@@ -329,7 +333,7 @@ void tst_QtxDropDownListSkin::spinnerMeasuresAndStates()
     const QSize wheel = spinner.dataGroup()->sizeHint();
     QCOMPARE(spinner.dataGroup()->visibleRows(), 5);
     QCOMPARE(spinner.sizeHint(), QSize(wheel.width() + 4, spinner.dataGroup()->rowHeight() * 5));
-    QVERIFY(spinner.minimumSizeHint().width() >= QtxSpinnerListSkin::MINIMUM_WIDTH);
+    QCOMPARE(spinner.minimumSizeHint().width(), QtxSpinnerListSkin::MINIMUM_WIDTH);
     QVERIFY(!spinner.scroller()->hasFocusableChildren());
     QCOMPARE(spinner.dataGroup()->focusPolicy(), Qt::NoFocus);
     QCOMPARE(spinner.scroller()->verticalScrollPolicy(), Qt::ScrollBarAlwaysOn);
