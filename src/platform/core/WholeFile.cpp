@@ -41,7 +41,10 @@ bool WholeFile::write(const QString &path, const QByteArray &bytes, QString *err
         return false;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // Flushed before the commit: a write the disk cut short shows only as the
+    // buffer goes out, and commit() would rename the short file into place.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
+        || !file.commit()) {
         setError(error, u"cannot write %1: %2"_s.arg(path, file.errorString()));
         return false;
     }

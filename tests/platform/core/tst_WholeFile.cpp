@@ -1,4 +1,5 @@
 #include "platform/core/WholeFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestStorage.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@ private Q_SLOTS:
     void writesIntoNewFolders();
     void replacesWithoutLeftovers();
     void failureKeepsThePreviousFile();
+    void fullDiskKeepsThePreviousFile();
     void readsFilesAndResources();
     void copiesOverTheTarget();
 };
@@ -58,6 +60,34 @@ void tst_WholeFile::failureKeepsThePreviousFile()
     QVERIFY(!WholeFile::write(blocker + u"/inner.txt"_s, "bytes", &error));
     QVERIFY(!error.isEmpty());
     QCOMPARE(test::TestStorage::fileBytes(blocker), QByteArray("kept"));
+}
+
+void tst_WholeFile::fullDiskKeepsThePreviousFile()
+{
+    test::TestStorage storage;
+    const QString path = storage.filePath(u"prefs.properties"_s);
+    const QString source = storage.filePath(u"large.bin"_s);
+    QVERIFY(WholeFile::write(path, "kept"));
+    QVERIFY(WholeFile::write(source, QByteArray(4096, 'x')));
+    QString writeError;
+    QString copyError;
+    bool written = true;
+    bool copied = true;
+    {
+        // Room for a few bytes: the write stops short of the end, which a
+        // buffered write only learns when it flushes.
+        test::FileSizeLimit full(16);
+        QVERIFY(full.isActive());
+        written = WholeFile::write(path, QByteArray(4096, 'y'), &writeError);
+        copied = WholeFile::copy(source, path, &copyError);
+    }
+    QVERIFY(!written);
+    QVERIFY(!writeError.isEmpty());
+    QVERIFY(!copied);
+    QVERIFY(!copyError.isEmpty());
+    QCOMPARE(test::TestStorage::fileBytes(path), QByteArray("kept"));
+    QCOMPARE(QDir(storage.path()).entryList(QDir::Files | QDir::Hidden),
+        (QStringList{u"large.bin"_s, u"prefs.properties"_s}));
 }
 
 void tst_WholeFile::readsFilesAndResources()
