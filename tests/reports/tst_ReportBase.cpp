@@ -107,6 +107,7 @@ private Q_SLOTS:
     void spannedCellCoversItsColumns();
     void nestedTableStretchesToItsCell();
     void rowHigherThanAPageSplitsBetweenLines();
+    void rowThatCannotSplitStandsWhole();
     void wordWiderThanItsCellBreaksBetweenCharacters();
     void pageMarkStandsWhereItIsWritten();
     void onlyTheFacesUsedAreEmbedded();
@@ -314,6 +315,26 @@ void tst_ReportBase::rowHigherThanAPageSplitsBetweenLines()
     }
     QCOMPARE(read, lines);
     QCOMPARE(back.firstWord(u"beside"_s).page, 1);
+}
+
+void tst_ReportBase::rowThatCannotSplitStandsWhole()
+{
+    SampleReport report;
+    const QByteArray pdf = report.build([](SampleReport &r) {
+        r.addTextToDocument(u"before"_s);
+        PdfTable table(1);
+        PdfCell tall;
+        tall.setMinimumHeight(PdfDocument::PAGE_HEIGHT);
+        table.addCell(tall);
+        r.addTableToDocument(table);
+        r.addTextToDocument(u"after"_s);
+    });
+    const PdfReadBack back(pdf);
+    QVERIFY2(back.isValid(), qPrintable(back.error()));
+    // Moved once to a fresh page, where it stands past the foot; what follows goes on.
+    QCOMPARE(back.firstWord(u"before"_s).page, 1);
+    QCOMPARE(back.firstWord(u"after"_s).page, 3);
+    QCOMPARE(back.pageCount(), 3);
 }
 
 void tst_ReportBase::wordWiderThanItsCellBreaksBetweenCharacters()

@@ -486,6 +486,14 @@ void PdfLayout::placeRows(const TableBox &table, qreal x)
             if (head.cells.isEmpty()
                 || std::all_of(head.cells.begin(), head.cells.end(),
                     [](const CellBox &c) { return c.bands.isEmpty(); })) {
+                if (atTop) {
+                    // Nothing in it breaks (empty cells of a great least height): it
+                    // stands whole, past the foot, rather than push onto page after page.
+                    paintRow(page(), row, QPointF(x, m_y), row.height);
+                    m_y += row.height;
+                    m_pageHasContent = true;
+                    break;
+                }
                 startPage();
                 repeatHeaders();
                 continue;
