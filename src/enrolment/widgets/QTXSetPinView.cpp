@@ -6,7 +6,7 @@
 #include "database/DatabaseTransactionManager.h"
 #include "enrolment/LoginFlow.h"
 #include "enrolment/PinDigest.h"
-#include "enrolment/ReportUtil.h"
+#include "reports/ReportUtil.h"
 #include "enrolment/UserEnrolment.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/events/EventTarget.h"

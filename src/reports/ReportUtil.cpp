@@ -1,4 +1,4 @@
-#include "enrolment/ReportUtil.h"
+#include "reports/ReportUtil.h"
 
 namespace qtx {
 
