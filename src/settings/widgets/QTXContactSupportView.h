@@ -11,6 +11,7 @@ class MaterialCheckBox;
 class QTXActionButton;
 class QTXFormTiLabelled;
 class QTXMobileLabeTA;
+class Session;
 class SupportRequest;
 
 // The auditor's request to support: a comment, the password of the sync
@@ -23,7 +24,7 @@ class QTXContactSupportView : public EnrolmentView
     Q_OBJECT
 
 public:
-    explicit QTXContactSupportView(Database &database, QWidget *parent = nullptr);
+    QTXContactSupportView(Database &database, Session &session, QWidget *parent = nullptr);
     ~QTXContactSupportView() override;
 
     [[nodiscard]] QTXMobileLabeTA *commentInput() const { return m_commentInput; }
@@ -43,6 +44,7 @@ private:
     void onFinished(bool sent, const QString &reason);
 
     Database &m_database;
+    Session &m_session;
     QTXMobileLabeTA *m_commentInput = nullptr;
     QTXFormTiLabelled *m_passInput = nullptr;
     MaterialCheckBox *m_ck = nullptr;
