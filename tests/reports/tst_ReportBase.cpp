@@ -110,6 +110,7 @@ private Q_SLOTS:
     void rowThatCannotSplitStandsWhole();
     void wordWiderThanItsCellBreaksBetweenCharacters();
     void pageMarkStandsWhereItIsWritten();
+    void footerStandsAtTheFootOfEveryPage();
     void onlyTheFacesUsedAreEmbedded();
     void scriptsOutsideAFaceComeFromTheFallback_data();
     void scriptsOutsideAFaceComeFromTheFallback();
@@ -400,6 +401,44 @@ void tst_ReportBase::pageMarkStandsWhereItIsWritten()
     }
     // Courier at 10 points: ten characters of 6 points each.
     QCOMPARE(prefixWidths.first(), 60.0);
+}
+
+void tst_ReportBase::footerStandsAtTheFootOfEveryPage()
+{
+    SampleReport report;
+    const QByteArray pdf = report.build([](SampleReport &r) {
+        PdfCell footer(
+            PavoFontUtil::processBoldText(u"Issued on behalf of 北京 Client"_s, 10, QColor(180, 180, 180)));
+        footer.setAlignment(PdfCell::Alignment::Centre);
+        footer.setBorder(PdfCell::Top);
+        footer.setBorderColour(QColor(100, 100, 100));
+        r.doc->setFooter(footer);
+        PdfTable table(1);
+        for (int i = 1; i <= 70; ++i)
+            r.addTextCellToTable(table, u"Entry%1"_s.arg(i), PdfCell::Alignment::Left, PdfCell::Box);
+        r.addTableToDocument(table);
+    });
+    const PdfReadBack back(pdf);
+    QVERIFY2(back.isValid(), qPrintable(back.error()));
+    QCOMPARE(back.pageCount(), 2);
+    back.saveSample(1, u"footer"_s);
+    // The footer cell: 2 points of padding, a 10-point line, 2 points of padding, ending at the margin.
+    const qreal footerTop = PdfDocument::PAGE_HEIGHT - PdfDocument::MARGIN - 14;
+    for (int p = 1; p <= 2; ++p) {
+        const QList<PdfReadBack::Word> words = back.wordsOn(p);
+        const QStringList texts = wordTexts(words);
+        QCOMPARE(texts.mid(texts.size() - 6),
+            (QStringList{u"Issued"_s, u"on"_s, u"behalf"_s, u"of"_s, u"北京"_s, u"Client"_s}));
+        const PdfReadBack::Word &issued = words.at(texts.indexOf(u"Issued"_s));
+        QVERIFY(issued.box.top() >= footerTop);
+        for (const auto &w : words) {
+            if (w.text.startsWith(u"Entry"_s))
+                QVERIFY2(w.box.bottom() <= footerTop, qPrintable(w.text));
+        }
+        // Grey text on a grey rule across the text width.
+        const QImage page = back.render(p, 288);
+        QCOMPARE(grey(page, (PdfDocument::MARGIN + 10) * 4, footerTop * 4), 100);
+    }
 }
 
 void tst_ReportBase::onlyTheFacesUsedAreEmbedded()
