@@ -11,6 +11,7 @@
 #include "reports/PDFOpener.h"
 #include "settings/QueryPagePassword.h"
 #include "settings/ReportFontDownload.h"
+#include "settings/SupportSnapshot.h"
 #include "settings/widgets/SettingsScreens.h"
 #include "shell/ScreenServices.h"
 #include "shell/Session.h"
@@ -200,6 +201,7 @@ int main(int argc, char *argv[])
                 QTimer::singleShot(0, &zorvik, [] {
                     QApplication::setWindowIcon(qtx::ApplicationIcon::icon());
                     QNetworkInformation::loadDefaultBackend();
+                    qtx::SupportSnapshot::removeStale();
                 });
             });
         },

@@ -420,6 +420,8 @@ void tst_ShellScreens::enrolmentScreensFitTheirTexts()
     // With the red line of a request that could not go: there is no log to send.
     QFile::remove(StoragePaths::filePath(u"log.txt"_s));
     QTest::mouseClick(support->sendButton(), Qt::LeftButton);
+    QTRY_VERIFY(support->statusLine()->text().startsWith(
+        ResourceManager::instance().getString(u"ContactSupportNotSent"_s)));
     QVERIFY(support->statusLine()->isVisible());
     check(u"contactsupport-failed"_s);
     nav.pushView(u"sync"_s);

@@ -224,6 +224,7 @@ void QTXSynchronizeView::addActivationControl()
 
     for (const QLatin1StringView line : {ACTIVATION_EXPIRED_TEXT, CONTACT_SUPPORT_TEXT}) {
         auto *label = new QLabel(QString(line), this);
+        label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignCenter);
         StyleRegistry::instance().applyTextStyle(label, u"text14Normal"_s);

@@ -7,6 +7,7 @@
 #include "platform/i18n/ResourceManager.h"
 #include "platform/ui/StyleRegistry.h"
 #include "settings/SupportRequest.h"
+#include "settings/widgets/ContactSupportWaitPanelOriginal.h"
 #include "shell/Session.h"
 #include "shell/StatusColorUtil.h"
 
@@ -75,6 +76,9 @@ void QTXContactSupportView::createForm()
     keepHeight(m_send, 60);
     connect(m_send, &QAbstractButton::clicked, this, [this] { send(); });
     column()->addWidget(m_send);
+
+    m_waitPanel = new ContactSupportWaitPanelOriginal(this);
+    m_waitPanel->hide();
 }
 
 void QTXContactSupportView::send()
@@ -86,6 +90,8 @@ void QTXContactSupportView::send()
     if (m_timeoutMsForTesting > 0)
         m_request->setRequestTimeoutMsForTesting(m_timeoutMsForTesting);
     connect(m_request, &SupportRequest::finished, this, &QTXContactSupportView::onFinished);
+    connect(m_request, &SupportRequest::operationStarted, m_waitPanel,
+        &ContactSupportWaitPanelOriginal::setOperation);
     showStatus(text(u"ContactSupportSending"_s), StatusColorUtil::STATUS);
     m_request->send({.comment = m_commentInput->text(),
         .password = m_passInput->text(),
