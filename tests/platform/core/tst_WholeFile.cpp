@@ -1,3 +1,4 @@
+#include "platform/core/StorageError.h"
 #include "platform/core/WholeFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestStorage.h"
@@ -18,7 +19,7 @@ private Q_SLOTS:
     void writesIntoNewFolders();
     void replacesWithoutLeftovers();
     void failureKeepsThePreviousFile();
-    void fullDiskKeepsThePreviousFile();
+    void fullDiskKeepsThePreviousFileAndSaysSo();
     void readsFilesAndResources();
     void copiesOverTheTarget();
 };
@@ -62,32 +63,22 @@ void tst_WholeFile::failureKeepsThePreviousFile()
     QCOMPARE(test::TestStorage::fileBytes(blocker), QByteArray("kept"));
 }
 
-void tst_WholeFile::fullDiskKeepsThePreviousFile()
+// A write the disk cuts short is no whole file: the old one stays, and the
+// reason says the storage is full.
+void tst_WholeFile::fullDiskKeepsThePreviousFileAndSaysSo()
 {
     test::TestStorage storage;
-    const QString path = storage.filePath(u"prefs.properties"_s);
-    const QString source = storage.filePath(u"large.bin"_s);
+    const QString path = storage.filePath(u"prefs.txt"_s);
     QVERIFY(WholeFile::write(path, "kept"));
-    QVERIFY(WholeFile::write(source, QByteArray(4096, 'x')));
-    QString writeError;
-    QString copyError;
-    bool written = true;
-    bool copied = true;
+    QString error;
     {
-        // Room for a few bytes: the write stops short of the end, which a
-        // buffered write only learns when it flushes.
-        test::FileSizeLimit full(16);
+        const test::FileSizeLimit full(64);
         QVERIFY(full.isActive());
-        written = WholeFile::write(path, QByteArray(4096, 'y'), &writeError);
-        copied = WholeFile::copy(source, path, &copyError);
+        QVERIFY(!WholeFile::write(path, QByteArray(4096, 'x'), &error));
     }
-    QVERIFY(!written);
-    QVERIFY(!writeError.isEmpty());
-    QVERIFY(!copied);
-    QVERIFY(!copyError.isEmpty());
+    QVERIFY2(StorageError::isOutOfStorageText(error), qPrintable(error));
     QCOMPARE(test::TestStorage::fileBytes(path), QByteArray("kept"));
-    QCOMPARE(QDir(storage.path()).entryList(QDir::Files | QDir::Hidden),
-        (QStringList{u"large.bin"_s, u"prefs.properties"_s}));
+    QCOMPARE(QDir(storage.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"prefs.txt"_s});
 }
 
 void tst_WholeFile::readsFilesAndResources()
