@@ -105,6 +105,7 @@ private Q_SLOTS:
     void blankRowAddsOneSpacerRowOfPadding();
     void tableRunsOntoThreePagesWithItsHeaderOnEach();
     void spannedCellCoversItsColumns();
+    void cellsCentreAndParagraphsIndent();
     void nestedTableStretchesToItsCell();
     void rowHigherThanAPageSplitsBetweenLines();
     void rowThatCannotSplitStandsWhole();
@@ -264,6 +265,37 @@ void tst_ReportBase::spannedCellCoversItsColumns()
     QCOMPARE(qRound(back.firstWord(u"Third"_s).box.left() * 10), qRound((left + 2 * column) * 10));
     QCOMPARE(qRound(back.firstWord(u"Two"_s).box.left() * 10), qRound((left + column) * 10));
     QVERIFY(back.firstWord(u"Two"_s).box.top() > back.firstWord(u"Wide"_s).box.bottom());
+}
+
+void tst_ReportBase::cellsCentreAndParagraphsIndent()
+{
+    SampleReport report;
+    const QByteArray pdf = report.build([](SampleReport &r) {
+        PdfTable table(3);
+        table.setWidthPercentage(100);
+        table.addCell(PavoFontUtil::processNormalText(u"one\ntwo\nthree\nfour\nfive"_s, 10));
+        PdfCell middle(PavoFontUtil::processNormalText(u"middle"_s, 10));
+        middle.setVerticalAlignment(PdfCell::VerticalAlignment::Middle);
+        table.addCell(middle);
+        PdfCell padded(PavoFontUtil::processNormalText(u"padded"_s, 10));
+        padded.setPadding(QMarginsF(20, 2, 2, 2));
+        table.addCell(padded);
+        r.addTableToDocument(table);
+        r.doc->add(PdfParagraph{
+            PavoFontUtil::processNormalText(u"indented"_s, 10), PdfParagraph::Alignment::Left, 10, 0, 30});
+    });
+    const PdfReadBack back(pdf);
+    QVERIFY2(back.isValid(), qPrintable(back.error()));
+    // Five lines of 10 points and 2 points of padding each side: the row is 54
+    // points high, and one line centred in it starts 20 points below the first.
+    const qreal top = back.firstWord(u"one"_s).box.top();
+    QVERIFY(qAbs(back.firstWord(u"middle"_s).box.top() - top - 20) < 0.01);
+    QCOMPARE(back.firstWord(u"padded"_s).box.top(), top);
+    const qreal third = PdfDocument::MARGIN + 2 * TEXT_WIDTH / 3;
+    QCOMPARE(qRound(back.firstWord(u"padded"_s).box.left() * 10), qRound((third + 20) * 10));
+    QCOMPARE(qRound(back.firstWord(u"indented"_s).box.left() * 10), qRound((PdfDocument::MARGIN + 30) * 10));
+    // The paragraph starts 10 points below the row; "one" stood 2 points of padding into it.
+    QVERIFY(qAbs(back.firstWord(u"indented"_s).box.top() - top - (54 + 10 - 2)) < 0.01);
 }
 
 void tst_ReportBase::nestedTableStretchesToItsCell()
