@@ -11,6 +11,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/StorageError.h"
 #include "platform/core/StoragePaths.h"
+#include "platform/core/WholeFile.h"
 #include "platform/log/Logger.h"
 
 #include <QCoreApplication>
@@ -26,12 +27,6 @@
 #include <filesystem>
 #include <sqlite3.h>
 #include <system_error>
-
-#if defined(Q_OS_WIN)
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace qtx {
 
@@ -108,24 +103,6 @@ bool copyFile(const QString &source, const QString &target, QString *error, bool
     return false;
 }
 
-// Takes a written file's bytes to the disk.
-bool flushToDisk(const QString &path, QString *error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) {
-        *error = u"cannot open %1 to flush it: %2"_s.arg(path, file.errorString());
-        return false;
-    }
-#if defined(Q_OS_WIN)
-    const bool flushed = ::_commit(file.handle()) == 0;
-#else
-    const bool flushed = ::fsync(file.handle()) == 0;
-#endif
-    if (!flushed)
-        *error = u"cannot flush %1 to the disk"_s.arg(path);
-    return flushed;
-}
-
 // Copies source beside the live file, checks the copy as asked, flushes it and
 // renames it over the live file, so the live file is never half written, not
 // even after a power cut: a rename can reach the disk before the data it names.
@@ -146,7 +123,7 @@ ReplaceOutcome replaceLiveFile(const QString &source, const QString &live, CopyC
         Database::removeFile(incoming);
         return ReplaceOutcome::CopyFailed;
     }
-    if (!flushToDisk(incoming, error)) {
+    if (!WholeFile::flushToDisk(incoming, error)) {
         QFile::remove(incoming);
         return ReplaceOutcome::CopyFailed;
     }

@@ -7,6 +7,13 @@
 
 #include <filesystem>
 
+#if defined(Q_OS_WIN)
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace qtx {
@@ -77,6 +84,28 @@ bool WholeFile::renameOver(const QString &source, const QString &target, QString
         return false;
     }
     return true;
+}
+
+bool WholeFile::flushToDisk(const QString &path, QString *error)
+{
+    QFile file(path);
+    // Flushing is for a file that was written: a missing one is not made.
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+        setError(error, u"cannot open %1 to flush it: %2"_s.arg(path, file.errorString()));
+        return false;
+    }
+#if defined(Q_OS_WIN)
+    const bool flushed = ::_commit(file.handle()) == 0;
+#elif defined(Q_OS_DARWIN)
+    // There fsync stops at the drive's own cache; only F_FULLFSYNC reaches
+    // the medium, and a file system without it still takes fsync.
+    const bool flushed = ::fcntl(file.handle(), F_FULLFSYNC) == 0 || ::fsync(file.handle()) == 0;
+#else
+    const bool flushed = ::fsync(file.handle()) == 0;
+#endif
+    if (!flushed)
+        setError(error, u"cannot flush %1 to the disk"_s.arg(path));
+    return flushed;
 }
 
 } // namespace qtx
