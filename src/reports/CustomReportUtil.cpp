@@ -3,6 +3,7 @@
 #include "database/Database.h"
 #include "database/SqlResult.h"
 #include "reports/DefaultFacilityReport.h"
+#include "reports/KWTUIREFacilityReport.h"
 #include "reports/QTXNCFormGenerator.h"
 
 using namespace Qt::StringLiterals;
@@ -15,7 +16,11 @@ const QString CustomReportUtil::GET_AUDIT_TYPE
 std::unique_ptr<ReportBase> CustomReportUtil::getCustomReportInstance(
     Database &database, const QString &auditNumber)
 {
-    Q_UNUSED(auditNumber);
+    const SqlResult rows = database.executeQuery(GET_AUDIT_TYPE, {u":audit_no"_s}, {auditNumber});
+    const QString type = rows.isEmpty() ? QString() : rows.first().text(u"AUDIT_TYPE"_s);
+    // Exactly: "kwtrire" or "KWTRIRE " belongs to no programme with a layout.
+    if (type == KWTUIREFacilityReport::AUDIT_TYPE)
+        return std::make_unique<KWTUIREFacilityReport>(database);
     return std::make_unique<DefaultFacilityReport>(database);
 }
 

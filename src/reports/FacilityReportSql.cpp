@@ -57,6 +57,18 @@ LEFT JOIN nv_at_sections_tl tl ON tl.SEQ = t.SEQ AND tl.LOCALE = :locale
 WHERE s.AUDIT_NO = :audit_no
 ORDER BY t.DSP_SEQ_NBR, s.SEQ)"_s;
 
+const QString FacilityReportSql::GET_SECTION_CATEGORY_RESULT_SCORE = GET_BRAND_RESULT_SCORE;
+
+// Both are stored in hundredths; a real divisor keeps a maximum of 1250 from
+// being cut to 12 before it is rounded.
+const QString FacilityReportSql::GET_AUDIT_OVERALL_SCORE = uR"(
+SELECT SCORE AS SCORE,
+       round(FINAL_SCORE / 100.00) AS FINAL_SCORE,
+       AUDIT_RESULT AS AUDIT_RESULT,
+       round(MAX_AUDIT_SCORE / 100.0) AS MAX_AUDIT_SCORE
+FROM nv_audit_perform
+WHERE AUDIT_NO = :audit_no)"_s;
+
 const QString FacilityReportSql::GET_REPORTS_SECTIONS = uR"(
 SELECT s.SEQ AS SEQ,
        s.SECTION_NAME AS SECTION_NAME,

@@ -17,6 +17,10 @@ public:
     static const QString GET_AUDIT_INFORMATION;
     // :audit_no, :locale. The score-applicable sections with their scores.
     static const QString GET_BRAND_RESULT_SCORE;
+    // The same rows, as the category summary reads them.
+    static const QString GET_SECTION_CATEGORY_RESULT_SCORE;
+    // :audit_no. The audit's own score, maximum, final score and result.
+    static const QString GET_AUDIT_OVERALL_SCORE;
     // :audit_no. Every section of the audit with its number of question rows.
     static const QString GET_REPORTS_SECTIONS;
     // :aus_seq. The question rows of one audit section.
