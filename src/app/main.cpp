@@ -4,6 +4,7 @@
 #include "enrolment/QueryPagePassword.h"
 #include "enrolment/ReportFontDownload.h"
 #include "enrolment/widgets/EnrolmentScreens.h"
+#include "perform/widgets/PerformScreens.h"
 #include "platform/core/AppSettings.h"
 #include "platform/core/BuildConfig.h"
 #include "platform/log/Log.h"
@@ -134,6 +135,8 @@ int main(int argc, char *argv[])
     qtx::PlaceholderScreens::registerScreens(zorvik);
     qtx::EnrolmentScreens::registerLocalScreens(zorvik, database, enrolment);
     online.registerScreens(zorvik);
+    qtx::PerformScreens::registerScreens(
+        zorvik, database, {.userName = [] { return qtx::NorvanHolder::getUsername(); }});
 
     // The auditor's skin and text-size preferences take effect once the style rules are in place.
     qtx::PreferencesHolder::setStyleApplier([](const QHash<QString, QString> &skins, int fontSizeIncrease) {

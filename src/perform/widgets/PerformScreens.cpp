@@ -1,0 +1,27 @@
+#include "perform/widgets/PerformScreens.h"
+
+#include "perform/widgets/PAQuestionViewNew.h"
+#include "perform/widgets/PASectionView.h"
+#include "perform/widgets/VisitAuditsStandIn.h"
+#include "platform/core/Clock.h"
+#include "shell/ScreenNames.h"
+#include "shell/widgets/ZorvikMobileApp.h"
+
+namespace qtx {
+
+void PerformScreens::registerScreens(ZorvikMobileApp &app, Database &database, const Options &options)
+{
+    const Clock *clock = options.clock ? options.clock : &Clock::system();
+    app.registerView(QString(ScreenNames::VISIT_MAIN_VIEW),
+        [&database, clock, options] { return new VisitAuditsStandIn(database, *clock, options.userName); });
+    app.registerView(QString(ScreenNames::SECTION_VIEW),
+        [&database, clock, options] { return new PASectionView(database, *clock, options.searchPanel); });
+    app.registerView(QString(ScreenNames::QUESTION_VIEW), [&database, clock, options] {
+        return new PAQuestionViewNew(database, *clock,
+            {.userName = options.userName,
+                .searchPanel = options.searchPanel,
+                .panelSlideMs = options.panelSlideMs});
+    });
+}
+
+} // namespace qtx

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "perform/widgets/PASectionView.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace qtx {
+
+class Clock;
+class Database;
+class ZorvikMobileApp;
+
+// The screens of performing an audit under their names: the section list
+// and the question list, and, until the visit screens land, a stand-in
+// under the visit view's name that lists a visit's audits and performs one.
+class PerformScreens
+{
+public:
+    struct Options {
+        const Clock *clock = nullptr; // the wall clock when unset
+        // The logged-in user, read when a write needs it (repeat, preparing).
+        std::function<QString()> userName = {};
+        // The in-audit search panel; without one the screens offer no search.
+        PASectionView::SearchPanelFactory searchPanel = {};
+        // The slides of the panels the question list opens; 1 s when unset.
+        int panelSlideMs = -1;
+    };
+
+    PerformScreens() = delete;
+
+    static void registerScreens(ZorvikMobileApp &app, Database &database, const Options &options);
+    static void registerScreens(ZorvikMobileApp &app, Database &database)
+    {
+        registerScreens(app, database, Options{});
+    }
+};
+
+} // namespace qtx
