@@ -18,9 +18,12 @@
 #include "enrolment/widgets/QTXActivationView.h"
 #include "enrolment/widgets/QTXInitialLoginView.h"
 #include "enrolment/widgets/QTXSetPinView.h"
+#include "home/widgets/HomeScreens.h"
 #include "platform/core/AppSettings.h"
 #include "platform/ui/ApplicationStyles.h"
+#include "settings/widgets/SettingsScreens.h"
 #include "shell/ScreenNames.h"
+#include "shell/ScreenServices.h"
 #include "shell/widgets/PlaceholderScreens.h"
 #include "shell/widgets/QtxViewNavigator.h"
 #include "shell/widgets/ZorvikMobileApp.h"
@@ -51,7 +54,10 @@ struct Device {
     {
         NorvanHolder::follow(db);
         PlaceholderScreens::registerScreens(app);
-        EnrolmentScreens::registerScreens(app, db);
+        const ScreenServices services{.database = db};
+        EnrolmentScreens::registerScreens(app, services);
+        HomeScreens::registerScreens(app, services);
+        SettingsScreens::registerScreens(app, services);
         app.resize(1024, 768);
         app.start(directory);
         app.show();

@@ -801,3 +801,56 @@ CREATE TABLE nv_alert_columns (
     COL_DISP_SIZE NUMBER
 );
 CREATE INDEX nv_alert_columns_id_ix ON nv_alert_columns (ALERT_ID);
+
+-- ==== section: calendar and scheduling ====
+-- Blackout dates and weekdays, the audits' daily time windows (NV_ATTRIBUTE2, written
+-- HH:MM-HH:MM), the facility agreements behind the mandatory advance days, and the
+-- auditor's own activities, which the device adds, changes and deletes.
+
+ALTER TABLE nv_audits ADD COLUMN NV_ATTRIBUTE2 VARCHAR2(240);
+ALTER TABLE nv_audits ADD COLUMN FAGR_SEQ NUMBER;
+ALTER TABLE nv_audit_type_master ADD COLUMN PROG_CODE VARCHAR2(30);
+ALTER TABLE nv_agreements ADD COLUMN SEQ NUMBER;
+ALTER TABLE nv_agreements ADD COLUMN MANDATORY_ADVANCE_SCHEDULE NUMBER;
+CREATE INDEX nv_agreements_seq_ix ON nv_agreements (SEQ);
+CREATE INDEX nv_audits_client_ix ON nv_audits (COCL_CODE);
+
+-- A weekday blackout has WEEKLY_BLACKOUT_DATE ('MON'); a dated one BLACKOUT_DATE.
+-- OBD_ATTRIBUTE1 limits a row to one audit category, OBD_ATTRIBUTE2 to a time of day;
+-- a row whose six scope codes are all NULL applies to every visit.
+CREATE TABLE nv_blackout_dates (
+    SEQ NUMBER PRIMARY KEY,
+    BLACKOUT_DATE DATE,
+    WEEKLY_BLACKOUT_DATE VARCHAR2(10),
+    OBD_ATTRIBUTE1 VARCHAR2(240),
+    OBD_ATTRIBUTE2 VARCHAR2(240),
+    BU_CODE VARCHAR2(30),
+    PROG_CODE VARCHAR2(30),
+    AT_CODE VARCHAR2(30),
+    CL_CODE VARCHAR2(30),
+    CO_CODE VARCHAR2(30),
+    FAC_CODE VARCHAR2(30)
+);
+CREATE INDEX nv_blackout_dates_fac_ix ON nv_blackout_dates (FAC_CODE);
+CREATE INDEX nv_blackout_dates_date_ix ON nv_blackout_dates (BLACKOUT_DATE);
+
+CREATE TABLE nv_fac_agreements (
+    SEQ NUMBER PRIMARY KEY,
+    AGR_SEQ NUMBER
+);
+
+CREATE TABLE nv_emp_calendar (
+    SEQ VARCHAR2(60) PRIMARY KEY,
+    EMP_NO VARCHAR2(30),
+    START_DATE_TIME DATE,
+    END_DATE_TIME DATE,
+    TIME_ZONE VARCHAR2(30),
+    NAME VARCHAR2(240),
+    DESCR VARCHAR2(2000),
+    CREATE_DATE DATE,
+    CREATE_USER VARCHAR2(30),
+    MODIFY_DATE DATE,
+    MODIFY_USER VARCHAR2(30),
+    DIRTY_FLG VARCHAR2(1)
+);
+CREATE INDEX nv_emp_calendar_start_ix ON nv_emp_calendar (START_DATE_TIME);

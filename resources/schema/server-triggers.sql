@@ -123,3 +123,17 @@ WHEN NEW.DIRTY_FLG IS NOT 'Y'
 BEGIN
     UPDATE nv_attachments SET DIRTY_FLG = 'Y' WHERE rowid = NEW.rowid;
 END;
+
+-- ==== section: calendar and scheduling ====
+
+CREATE TRIGGER nv_emp_calendar_dirty_ins AFTER INSERT ON nv_emp_calendar
+WHEN NEW.DIRTY_FLG IS NOT 'Y'
+BEGIN
+    UPDATE nv_emp_calendar SET DIRTY_FLG = 'Y' WHERE rowid = NEW.rowid;
+END;
+
+CREATE TRIGGER nv_emp_calendar_dirty_upd AFTER UPDATE ON nv_emp_calendar
+WHEN NEW.DIRTY_FLG IS NOT 'Y'
+BEGIN
+    UPDATE nv_emp_calendar SET DIRTY_FLG = 'Y' WHERE rowid = NEW.rowid;
+END;

@@ -1,9 +1,7 @@
-#include "app/OnlineModule.h"
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
-#include "enrolment/QueryPagePassword.h"
-#include "enrolment/ReportFontDownload.h"
 #include "enrolment/widgets/EnrolmentScreens.h"
+#include "home/widgets/HomeScreens.h"
 #include "perform/widgets/PerformScreens.h"
 #include "platform/core/AppSettings.h"
 #include "platform/core/BuildConfig.h"
@@ -11,6 +9,10 @@
 #include "platform/ui/ApplicationIcon.h"
 #include "platform/ui/FontConfigWarmUp.h"
 #include "platform/ui/StyleRegistry.h"
+#include "settings/QueryPagePassword.h"
+#include "settings/ReportFontDownload.h"
+#include "settings/widgets/SettingsScreens.h"
+#include "shell/ScreenServices.h"
 #include "shell/widgets/PlaceholderScreens.h"
 #include "shell/widgets/QtxViewNavigator.h"
 #include "shell/widgets/Zorvik.h"
@@ -20,11 +22,13 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDeadlineTimer>
+#include <QNetworkInformation>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTextStream>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -38,24 +42,40 @@ QSize initialWindowSize(const QScreen *screen)
     return screen ? wanted.boundedTo(screen->availableSize()) : wanted;
 }
 
-// The size asked for by --size, or why it cannot be used: a window that is
-// not what was asked for would show a phone or tablet look that is not one.
-std::optional<QSize> requestedWindowSize(const QString &value, const QScreen *screen, QString *problem)
+// The window for the design size asked for by --size, or why it cannot be
+// used: a window that is not what was asked for would show a phone or tablet
+// look that is not one. The screens lay a design size out at `scale` pixels
+// per design pixel, as the tests render them.
+std::optional<QSize> requestedWindowSize(
+    const QString &value, const QScreen *screen, double scale, QString *problem)
 {
     const QRegularExpressionMatch m = QRegularExpression(u"^(-?\\d{1,9})x(-?\\d{1,9})$"_s).match(value);
     if (!m.hasMatch()) {
         *problem = u"not WIDTHxHEIGHT in pixels, such as 360x640"_s;
         return std::nullopt;
     }
-    const QSize size(m.captured(1).toInt(), m.captured(2).toInt());
-    if (size.width() <= 0 || size.height() <= 0) {
+    const QSize design(m.captured(1).toInt(), m.captured(2).toInt());
+    if (design.width() <= 0 || design.height() <= 0) {
         *problem = u"the width and the height must both be above 0"_s;
         return std::nullopt;
     }
+    const QSize size = (QSizeF(design) * scale).toSize();
     const QSize screenSize = screen ? screen->size() : size;
     if (size.width() > screenSize.width() || size.height() > screenSize.height()) {
         *problem
             = u"larger than the screen, which is %1x%2"_s.arg(screenSize.width()).arg(screenSize.height());
+        if (size != design) {
+            // Qt's own scale factor shrinks the whole window, so it still shows every pixel of the look.
+            const double fit = std::floor(100
+                                   * qMin(double(screenSize.width()) / size.width(),
+                                       double(screenSize.height()) / size.height()))
+                / 100;
+            *problem += u": at %1x the design size that is %2x%3; QT_SCALE_FACTOR=%4 before the command "
+                        "shows it scaled to fit"_s.arg(scale)
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(fit);
+        }
         return std::nullopt;
     }
     return size;
@@ -75,9 +95,11 @@ int main(int argc, char *argv[])
     options.addHelpOption();
     const QCommandLineOption exitWhenStarted(u"exit-when-started"_s,
         u"Quit once the first screen is shown (exit code 1 when none is), and print \"shown-ns N\": the "
-        "monotonic clock in nanoseconds when its first frame had been painted."_s);
+        "monotonic clock in nanoseconds when its first frame had been painted, and \"window WxH\": its size "
+        "in pixels."_s);
     const QCommandLineOption size(u"size"_s,
-        u"Window size as WIDTHxHEIGHT, at most the screen's (default: 1024x768 within the screen)."_s,
+        u"Window size as WIDTHxHEIGHT in design pixels, drawn at the density class's scale (360x640 at class "
+        "320 is a window of 720x1280) and at most the screen's (default: 1024x768 within the screen)."_s,
         u"size"_s);
     const QCommandLineOption queryPageDigest(u"query-page-digest"_s,
         u"Read a password for the query page from the standard input and print the value of "
@@ -103,8 +125,9 @@ int main(int argc, char *argv[])
     QSize windowSize = initialWindowSize(QGuiApplication::primaryScreen());
     if (options.isSet(size)) {
         QString problem;
-        const std::optional<QSize> requested
-            = requestedWindowSize(options.value(size), QGuiApplication::primaryScreen(), &problem);
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const std::optional<QSize> requested = requestedWindowSize(
+            options.value(size), screen, qtx::Zorvik::densityClassFor(screen) / 160.0, &problem);
         if (!requested) {
             std::fprintf(
                 stderr, "zorvik: --size \"%s\": %s\n", qPrintable(options.value(size)), qPrintable(problem));
@@ -124,19 +147,19 @@ int main(int argc, char *argv[])
         * qtx::AppSettings::integer(
             u"database/storedSqlSeconds"_s, qtx::Database::DEFAULT_STORED_SQL_BUDGET_MS / 1000);
     database.setStoredSqlLimits(storedSql);
-    const qtx::EnrolmentScreens::Options enrolment{.downloadHost
-        = QUrl(qtx::AppSettings::text(QString(qtx::ReportFontDownload::SETTING_DOWNLOAD_HOST)))};
-    // Outlives the application object, whose screens its module's code built.
-    qtx::OnlineModule online(database, enrolment);
     // Started as it is made: the database opens meanwhile on its writer thread.
     qtx::Zorvik zorvik(&database, &responder);
     zorvik.isAdminModule = QTX_ADMIN_MODULE;
     // Each screen library registers its own screens; a later registration replaces an earlier one.
     qtx::PlaceholderScreens::registerScreens(zorvik);
-    qtx::EnrolmentScreens::registerLocalScreens(zorvik, database, enrolment);
-    online.registerScreens(zorvik);
+    const qtx::ScreenServices services{.database = database};
+    qtx::EnrolmentScreens::registerScreens(zorvik, services);
+    qtx::HomeScreens::registerScreens(zorvik, services);
+    qtx::SettingsScreens::registerScreens(zorvik, services,
+        {.downloadHost
+            = QUrl(qtx::AppSettings::text(QString(qtx::ReportFontDownload::SETTING_DOWNLOAD_HOST)))});
     qtx::PerformScreens::registerScreens(
-        zorvik, database, {.userName = [] { return qtx::NorvanHolder::getUsername(); }});
+        zorvik, services, {.userName = [] { return qtx::NorvanHolder::getUsername(); }});
 
     // The auditor's skin and text-size preferences take effect once the style rules are in place.
     qtx::PreferencesHolder::setStyleApplier([](const QHash<QString, QString> &skins, int fontSizeIncrease) {
@@ -157,20 +180,21 @@ int main(int argc, char *argv[])
         });
     }
 
-    // No download starts before the first screen, and loading the online
-    // module with the network stack and its reachability backend (a plugin
-    // and its system service) would only delay that screen: they load in the
-    // turn of the event loop after the one that paints the screen, unless
-    // that screen is an online one. So does the window's icon, which a
-    // platform such as X11 reads at every size it offers as soon as it is set
-    // (several milliseconds), and which no screen shows.
+    // Downloads resume when the network comes back; without a backend they
+    // only learn of it through their own stall timers. No download starts
+    // before the first screen, and loading the backend (a plugin and its
+    // system service) would only delay that screen: it loads in the turn of
+    // the event loop after the one that paints the screen. So does the
+    // window's icon, which a platform such as X11 reads at every size it
+    // offers as soon as it is set (several milliseconds), and which no
+    // screen shows.
     QObject::connect(
         &zorvik, &qtx::ZorvikMobileApp::startupFinished, &zorvik,
-        [&zorvik, &online] {
-            QTimer::singleShot(0, &zorvik, [&zorvik, &online] {
-                QTimer::singleShot(0, &zorvik, [&online] {
+        [&zorvik] {
+            QTimer::singleShot(0, &zorvik, [&zorvik] {
+                QTimer::singleShot(0, &zorvik, [] {
                     QApplication::setWindowIcon(qtx::ApplicationIcon::icon());
-                    online.watchNetwork();
+                    QNetworkInformation::loadDefaultBackend();
                 });
             });
         },
@@ -185,7 +209,9 @@ int main(int argc, char *argv[])
     const int result = QApplication::exec();
     // For start-up timing, read against the clock of whoever started us: the
     // event loop returns only after the frame that showed the first screen.
-    if (options.isSet(exitWhenStarted))
+    if (options.isSet(exitWhenStarted)) {
         std::printf("shown-ns %lld\n", static_cast<long long>(QDeadlineTimer::current().deadlineNSecs()));
+        std::printf("window %dx%d\n", zorvik.width(), zorvik.height());
+    }
     return result == 0 && startupFailed ? 1 : result;
 }

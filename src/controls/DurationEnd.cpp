@@ -1,6 +1,6 @@
 #include "controls/DurationEnd.h"
 
-#include "controls/WallClock.h"
+#include "platform/core/WallClock.h"
 
 #include <cmath>
 

@@ -1,7 +1,6 @@
 #include "database/WriteGate.h"
 
 #include "database/SqliteConnection.h"
-#include "platform/core/SideThread.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -31,13 +30,7 @@ struct WriteGate::Job {
 WriteGate::WriteGate(QObject *parent)
     : QObject(parent)
 {
-    // Made while the process starts, when the main thread is busiest: the
-    // database opens on this thread meanwhile, on another processor.
-    const int creator = SideThread::currentProcessor();
-    m_thread = QThread::create([this, creator] {
-        SideThread::leaveProcessor(creator);
-        workerLoop();
-    });
+    m_thread = QThread::create([this] { workerLoop(); });
     m_thread->setObjectName(u"qtx-database-writer"_s);
     m_thread->start();
 }

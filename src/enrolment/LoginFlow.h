@@ -1,6 +1,6 @@
 #pragma once
 
-#include "enrolment/LoginCarrier.h"
+#include "shell/LoginCarrier.h"
 
 #include <QString>
 

@@ -2,10 +2,9 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
-#include <QMessageAuthenticationCode>
+#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
-#include <QtEndian>
 
 #include <optional>
 
@@ -14,54 +13,19 @@ using namespace Qt::StringLiterals;
 namespace qtx {
 
 namespace {
-// More than this is no PIN's cost but a damaged or planted value that would
-// hold the UI thread for minutes.
-constexpr int MAX_ITERATIONS = 10000000;
-
 struct Stored {
     int iterations = 0;
     QByteArray salt;
     QByteArray digest;
 };
 
-// Written against Qt Core alone so that checking a PIN does not load Qt
-// Network. The bytes must stay those of QPasswordDigestor::deriveKeyPbkdf2,
-// which made the digests devices already hold.
-QByteArray pbkdf2Sha256(const QByteArray &secret, const QByteArray &salt, int iterations, qsizetype length)
-{
-    if (iterations < 1)
-        return {};
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, secret);
-    QByteArray key;
-    key.reserve(length);
-    for (quint32 block = 1; key.size() < length; ++block) {
-        char index[sizeof block];
-        qToBigEndian(block, index);
-        mac.reset();
-        mac.addData(salt);
-        mac.addData(index, sizeof index);
-        QByteArray u = mac.result();
-        QByteArray t = u;
-        char *const sum = t.data();
-        for (int i = 1; i < iterations; ++i) {
-            mac.reset();
-            mac.addData(u);
-            u = mac.result();
-            const char *const next = u.constData();
-            for (qsizetype j = 0; j < t.size(); ++j)
-                sum[j] ^= next[j];
-        }
-        key.append(t.constData(), qMin(t.size(), length - key.size()));
-    }
-    return key;
-}
-
 QByteArray derive(
     const QString &pin, const QByteArray &salt, int iterations, PinDigest::LetterCase letterCase)
 {
     // Blanks always count.
     const QString text = letterCase == PinDigest::LetterCase::Ignored ? pin.toLower() : pin;
-    return pbkdf2Sha256(text.toUtf8(), salt, iterations, PinDigest::DIGEST_BYTES);
+    return QPasswordDigestor::deriveKeyPbkdf2(
+        QCryptographicHash::Sha256, text.toUtf8(), salt, iterations, PinDigest::DIGEST_BYTES);
 }
 
 std::optional<Stored> parse(const QString &stored)
@@ -72,7 +36,7 @@ std::optional<Stored> parse(const QString &stored)
     bool ok = false;
     Stored s;
     s.iterations = parts.at(1).toInt(&ok);
-    if (!ok || s.iterations < 1 || s.iterations > MAX_ITERATIONS)
+    if (!ok || s.iterations < 1 || s.iterations > PinDigest::MAX_ITERATIONS)
         return std::nullopt;
     const auto salt
         = QByteArray::fromBase64Encoding(parts.at(2).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);

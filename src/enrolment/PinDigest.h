@@ -16,6 +16,10 @@ public:
     // One check takes about a tenth of a second on a current laptop: slow
     // for guessing, unnoticed by the auditor.
     static constexpr int DEFAULT_ITERATIONS = 50000;
+    // Ten times the default. A stored value above it is no PIN's cost but a
+    // damaged or planted one, each check of which would hold the UI thread
+    // for seconds: it matches nothing.
+    static constexpr int MAX_ITERATIONS = 500000;
     static constexpr int SALT_BYTES = 16;
     static constexpr int DIGEST_BYTES = 32;
 

@@ -1,10 +1,7 @@
 // The application's executable as a developer starts it to try a phone or a
 // tablet look: a window size it cannot honour is refused, with a message and
 // before anything lands in its storage.
-#include "database/Database.h"
-#include "database/DatabaseFixture.h"
-#include "enrolment/QueryPagePassword.h"
-#include "platform/core/BuildConfig.h"
+#include "settings/QueryPagePassword.h"
 #include "support/ProcessRun.h"
 
 #include <QDeadlineTimer>
@@ -20,17 +17,19 @@ using namespace qtx;
 
 namespace {
 
-// On an offscreen screen of a tablet's 1024x768, whatever the platform's default.
+// On an offscreen screen of a tablet's 1024x768 (or screenSize), whatever the platform's default.
 test::ProcessRun runApplication(const QStringList &arguments, const QString &storage,
-    const QString &program = QString::fromUtf8(QTX_APP_EXECUTABLE), const QProcessEnvironment &extra = {})
+    const QProcessEnvironment &extra = {}, const QSize &screenSize = QSize(1024, 768))
 {
     QTemporaryDir platform;
     const QString screens = platform.filePath(u"screens.json"_s);
     QFile config(screens);
-    if (!config.open(QIODevice::WriteOnly)
-        || config.write(R"({"screens": [{"name": "tablet", "x": 0, "y": 0, "width": 1024, "height": 768,
-                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-            <= 0)
+    const QByteArray screen = QStringLiteral(R"({"screens": [{"name": "tablet", "x": 0, "y": 0, "width": %1,
+        "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                                  .arg(screenSize.width())
+                                  .arg(screenSize.height())
+                                  .toUtf8();
+    if (!config.open(QIODevice::WriteOnly) || config.write(screen) <= 0)
         return {};
     config.close();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -38,42 +37,7 @@ test::ProcessRun runApplication(const QStringList &arguments, const QString &sto
     environment.insert(u"XDG_RUNTIME_DIR"_s, platform.path());
     environment.insert(u"QTX_STORAGE_DIR"_s, storage);
     environment.insert(extra);
-    return test::ProcessRun::of(program, arguments, environment);
-}
-
-// The start's own first screen and exit, with the dynamic loader naming every
-// file it loads on the standard error.
-test::ProcessRun startTracingLoads(
-    const QString &storage, const QString &program = QString::fromUtf8(QTX_APP_EXECUTABLE))
-{
-    QProcessEnvironment trace;
-    trace.insert(u"LD_DEBUG"_s, u"files"_s);
-    return runApplication({u"--exit-when-started"_s}, storage, program, trace);
-}
-
-bool loaded(const test::ProcessRun &run, const QString &file)
-{
-    return QRegularExpression(
-        u"file=\\S*"_s + QRegularExpression::escape(file) + u"\\b.*(needed|loaded) by"_s)
-        .match(run.err)
-        .hasMatch();
-}
-
-// A storage whose user is enrolled, so the start shows the PIN login.
-bool enrol(const QString &directory)
-{
-    Database db(directory);
-    if (!test::initDatabase(db))
-        return false;
-    db.initializeUsers(
-        u"auditor"_s, QString(), u"https://sync.invalid"_s, u"en_US"_s, u"ACT-1"_s, u"TWOWEEKS"_s);
-    return db.waitForWrites();
-}
-
-QString logOf(const QString &storage)
-{
-    QFile file(QDir(storage).filePath(u"log.txt"_s));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return test::ProcessRun::of(QString::fromUtf8(QTX_APP_EXECUTABLE), arguments, environment);
 }
 
 } // namespace
@@ -87,11 +51,9 @@ private Q_SLOTS:
     void unusableSizeIsRefused();
     void sizeUpToTheScreenIsTaken_data();
     void sizeUpToTheScreenIsTaken();
+    void designSizeTooLargeAtItsDensityIsRefused();
     void startedPrintsWhenItsFirstFrameWasPainted();
     void queryPageDigestOpensThePageWithThePasswordAsTyped();
-    void startOnAScreenThatReachesNoServerLoadsNoNetworkStack();
-    void startOnAnOnlineScreenLoadsItsModule();
-    void withoutItsModuleAnOnlineScreenSaysItCannotOpen();
 };
 
 void tst_AppCommandLine::unusableSizeIsRefused_data()
@@ -131,21 +93,62 @@ void tst_AppCommandLine::unusableSizeIsRefused()
     QCOMPARE(QDir(storage.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
+// A design size is drawn as the screen tests render it at that density: at
+// the class's scale, on a screen that holds it or under Qt's scale factor.
 void tst_AppCommandLine::sizeUpToTheScreenIsTaken_data()
 {
     QTest::addColumn<QString>("value");
-    QTest::newRow("phone") << u"360x640"_s;
-    QTest::newRow("the whole screen") << u"1024x768"_s;
+    QTest::addColumn<QString>("dpi");
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("scaleFactor");
+    QTest::addColumn<QSize>("window");
+    const QSize tablet(1024, 768);
+    const QSize large(1600, 1400);
+    QTest::newRow("phone") << u"360x640"_s << QString() << tablet << QString() << QSize(360, 640);
+    QTest::newRow("the whole screen")
+        << u"1024x768"_s << QString() << tablet << QString() << QSize(1024, 768);
+    QTest::newRow("phone at 240") << u"360x640"_s << u"240"_s << large << QString() << QSize(540, 960);
+    QTest::newRow("phone at 320") << u"360x640"_s << u"320"_s << large << QString() << QSize(720, 1280);
+    QTest::newRow("tablet at 240") << u"1024x768"_s << u"240"_s << large << QString() << QSize(1536, 1152);
+    QTest::newRow("phone at 320 scaled to fit")
+        << u"360x640"_s << u"320"_s << tablet << u"0.6"_s << QSize(720, 1280);
 }
 
 void tst_AppCommandLine::sizeUpToTheScreenIsTaken()
 {
     QFETCH(QString, value);
+    QFETCH(QString, dpi);
+    QFETCH(QSize, screen);
+    QFETCH(QString, scaleFactor);
+    QFETCH(QSize, window);
+    QProcessEnvironment extra;
+    if (!dpi.isEmpty())
+        extra.insert(u"QTX_SCREEN_DPI"_s, dpi);
+    if (!scaleFactor.isEmpty())
+        extra.insert(u"QT_SCALE_FACTOR"_s, scaleFactor);
     QTemporaryDir storage;
     const test::ProcessRun run
-        = runApplication({u"--size"_s, value, u"--exit-when-started"_s}, storage.path());
+        = runApplication({u"--size"_s, value, u"--exit-when-started"_s}, storage.path(), extra, screen);
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QVERIFY2(!run.err.contains(u"--size"_s), qPrintable(run.err));
+    QVERIFY2(run.out.contains(u"\nwindow %1x%2\n"_s.arg(window.width()).arg(window.height())),
+        qPrintable(run.out));
+}
+
+// Larger than the screen only once drawn at the density's scale: the refusal
+// says what it would be and the scale factor that fits it.
+void tst_AppCommandLine::designSizeTooLargeAtItsDensityIsRefused()
+{
+    QTemporaryDir storage;
+    QProcessEnvironment extra;
+    extra.insert(u"QTX_SCREEN_DPI"_s, u"320"_s);
+    const test::ProcessRun run
+        = runApplication({u"--size"_s, u"360x640"_s, u"--exit-when-started"_s}, storage.path(), extra);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(u"larger than the screen, which is 1024x768: at 2x the design size that is "
+                              "720x1280; QT_SCALE_FACTOR=0.6 before the command"_s),
+        qPrintable(run.err));
+    QCOMPARE(QDir(storage.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 // When the first frame was painted, on the clock of whoever started it: the start-up benchmark reads it.
@@ -190,52 +193,6 @@ void tst_AppCommandLine::queryPageDigestOpensThePageWithThePasswordAsTyped()
 
     digestOf("\n", &exitCode);
     QCOMPARE(exitCode, 2);
-}
-
-// The PIN login reaches no server: the start loads neither the online module
-// nor Qt Network, which wait for the turn after the first frame.
-void tst_AppCommandLine::startOnAScreenThatReachesNoServerLoadsNoNetworkStack()
-{
-    if (!QTX_ONLINE_MODULE)
-        QSKIP("this build links the online screens into the executable");
-    QTemporaryDir storage;
-    QVERIFY(enrol(storage.path()));
-    const test::ProcessRun run = startTracingLoads(storage.path());
-    QVERIFY2(run.exitCode == 0, qPrintable(run.err.right(2000)));
-    // The trace is there at all: the toolkit itself was named.
-    QVERIFY2(loaded(run, u"libQt6Widgets.so.6"_s), qPrintable(run.err.left(2000)));
-    QVERIFY(!loaded(run, u"libQt6Network.so.6"_s));
-    QVERIFY(!loaded(run, u"zorvik-online.so"_s));
-}
-
-// A new device starts on the activation screen, which the module builds.
-void tst_AppCommandLine::startOnAnOnlineScreenLoadsItsModule()
-{
-    if (!QTX_ONLINE_MODULE)
-        QSKIP("this build links the online screens into the executable");
-    QTemporaryDir storage;
-    const test::ProcessRun run = startTracingLoads(storage.path());
-    QVERIFY2(run.exitCode == 0, qPrintable(run.err.right(2000)));
-    QVERIFY2(loaded(run, u"zorvik-online.so"_s), qPrintable(run.err.right(2000)));
-    QVERIFY(loaded(run, u"libQt6Network.so.6"_s));
-    QVERIFY2(!logOf(storage.path()).contains(u"online screens"_s), qPrintable(logOf(storage.path())));
-}
-
-// An installation that lost the module still starts, and says why the screen is missing.
-void tst_AppCommandLine::withoutItsModuleAnOnlineScreenSaysItCannotOpen()
-{
-    if (!QTX_ONLINE_MODULE)
-        QSKIP("this build links the online screens into the executable");
-    QTemporaryDir installation;
-    const QString program = installation.filePath(u"zorvik"_s);
-    QVERIFY(QFile::copy(QString::fromUtf8(QTX_APP_EXECUTABLE), program));
-    QTemporaryDir storage;
-    const test::ProcessRun run = startTracingLoads(storage.path(), program);
-    QVERIFY2(run.exitCode == 0, qPrintable(run.err.right(2000)));
-    QVERIFY(!loaded(run, u"libQt6Network.so.6"_s));
-    const QString log = logOf(storage.path());
-    QVERIFY2(log.contains(u"The online screens cannot be loaded"_s), qPrintable(log));
-    QVERIFY2(log.contains(u"zorvik-online.so"_s), qPrintable(log));
 }
 
 QTEST_GUILESS_MAIN(tst_AppCommandLine)

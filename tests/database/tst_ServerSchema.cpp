@@ -95,7 +95,9 @@ void tst_ServerSchema::conventionsHoldForEveryColumn()
             QVERIFY2(column.name == column.name.toUpper(), qPrintable(where));
             QVERIFY2(allowedType.match(column.type).hasMatch(), qPrintable(where + u' ' + column.type));
             // Columns that hold dates are declared so, and so read back as dates.
-            if (column.name.endsWith(u"_DATE"_s) || column.name.endsWith(u"_DATETIME"_s))
+            // The weekday of a weekly blackout ("MON") keeps the name the back office gives it.
+            const bool weekdayText = where == u"nv_blackout_dates.WEEKLY_BLACKOUT_DATE"_s;
+            if ((column.name.endsWith(u"_DATE"_s) || column.name.endsWith(u"_DATETIME"_s)) && !weekdayText)
                 QVERIFY2(column.type == u"DATE"_s, qPrintable(where));
         }
     }

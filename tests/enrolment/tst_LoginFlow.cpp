@@ -1,7 +1,7 @@
 #include "enrolment/LockoutTimerUtil.h"
-#include "enrolment/LoginCarrier.h"
 #include "enrolment/LoginFlow.h"
 #include "platform/i18n/ResourceManager.h"
+#include "shell/LoginCarrier.h"
 #include "shell/ScreenNames.h"
 
 #include <QtTest>

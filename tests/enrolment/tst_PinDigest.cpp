@@ -70,6 +70,10 @@ void tst_PinDigest::storedFormDescribesItself()
     // The cost travels with the value: a PIN stored at another cost still checks.
     QVERIFY(PinDigest::matches(u"2468"_s, PinDigest(2000).hash(u"2468"_s)));
     QVERIFY(PinDigest::isStoredForm(a));
+    // The cap itself is a cost a value may carry, and no digest is made above it.
+    QVERIFY(PinDigest::isStoredForm(
+        u"pbkdf2-sha256$%1$%2$%3"_s.arg(PinDigest::MAX_ITERATIONS).arg(parts.at(2), parts.at(3))));
+    QCOMPARE(PinDigest(PinDigest::MAX_ITERATIONS + 1).iterations(), PinDigest::MAX_ITERATIONS);
 }
 
 void tst_PinDigest::digestsFromEarlierBuildsStillMatch_data()
@@ -144,6 +148,8 @@ void tst_PinDigest::unreadableStoredValuesMatchNothing_data()
     QTest::newRow("no iterations") << u"pbkdf2-sha256$$%1$%2"_s.arg(parts.at(2), parts.at(3));
     QTest::newRow("zero iterations") << u"pbkdf2-sha256$0$%1$%2"_s.arg(parts.at(2), parts.at(3));
     QTest::newRow("absurd cost") << u"pbkdf2-sha256$999999999$%1$%2"_s.arg(parts.at(2), parts.at(3));
+    QTest::newRow("just above the cap")
+        << u"pbkdf2-sha256$%1$%2$%3"_s.arg(PinDigest::MAX_ITERATIONS + 1).arg(parts.at(2), parts.at(3));
     QTest::newRow("salt not Base64") << u"pbkdf2-sha256$1000$***$%1"_s.arg(parts.at(3));
     QTest::newRow("short digest") << u"pbkdf2-sha256$1000$%1$AAAA"_s.arg(parts.at(2));
     QTest::newRow("extra part") << good + u"$x"_s;

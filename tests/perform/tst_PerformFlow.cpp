@@ -4,9 +4,9 @@
 #include "controls/widgets/QTXVerticalList.h"
 #include "controls/widgets/QTXViewBlocker.h"
 #include "controls/widgets/ZVAlertDetailRenderer.h"
-#include "enrolment/widgets/QTXHomeAlertRenderer.h"
-#include "enrolment/widgets/QTXHomeView.h"
-#include "enrolment/widgets/ZVAlertDetailView.h"
+#include "home/widgets/QTXHomeAlertRenderer.h"
+#include "home/widgets/QTXHomeView.h"
+#include "home/widgets/ZVAlertDetailView.h"
 #include "perform/Section.h"
 #include "perform/SectionUtil.h"
 #include "perform/panels/NavigationContainer.h"
@@ -25,6 +25,7 @@
 #include "perform/widgets/QTXSectionFooter.h"
 #include "perform/widgets/VisitAuditsStandIn.h"
 #include "platform/core/AuditConstants.h"
+#include "shell/ScreenServices.h"
 #include "shell/widgets/QTXAlertPopUp.h"
 #include "support/EnrolmentDevice.h"
 #include "support/TestStorage.h"
@@ -126,14 +127,11 @@ void tst_PerformFlow::initTestCase()
     m_storage = std::make_unique<test::TestStorage>();
     QString error;
     QVERIFY2(test::startStandIns(m_server, m_services, &error), qPrintable(error));
-    const EnrolmentScreens::Options enrolment{.pinIterations = 2000};
-    m_device = std::make_unique<test::EnrolmentDevice>(m_storage->path(), enrolment,
-        test::DeviceStart{
-            .size = {1024, 768}, .screens = [enrolment](ZorvikMobileApp &app, Database &db) {
-                EnrolmentScreens::registerScreens(app, db, enrolment);
-                PerformScreens::registerScreens(
-                    app, db, {.userName = [] { return NorvanHolder::getUsername(); }, .panelSlideMs = 0});
-            }});
+    m_device = std::make_unique<test::EnrolmentDevice>(
+        m_storage->path(), test::DeviceOptions{.pinIterations = 2000}, test::DeviceStart{.size = {1024, 768}});
+    // As the composition root adds them, after the first screens.
+    PerformScreens::registerScreens(m_device->app, ScreenServices{.database = m_device->db},
+        {.userName = [] { return NorvanHolder::getUsername(); }, .panelSlideMs = 0});
     test::activate(*m_device, u"ZRV-DEMO-2024"_s);
     test::logInAndSetPin(*m_device, u"jdoe"_s, u"Audit-2024"_s, u"Ab12"_s);
     m_device->nav()->setTransitionDuration(0);

@@ -18,23 +18,16 @@
 #include "devserver/ServerDatabase.h"
 #include "enrolment/AdminServerList.h"
 #include "enrolment/PinDigest.h"
-#include "enrolment/QueryPagePassword.h"
-#include "enrolment/ReportFontDownload.h"
-#include "enrolment/widgets/AdminPage.h"
-#include "enrolment/widgets/CustomReportFontDownloadWindow.h"
 #include "enrolment/widgets/LoginView.h"
-#include "enrolment/widgets/PreferencesWindow.h"
 #include "enrolment/widgets/QTXActivationView.h"
 #include "enrolment/widgets/QTXAdminLoginView.h"
-#include "enrolment/widgets/QTXContactSupportView.h"
-#include "enrolment/widgets/QTXHomeAlertRenderer.h"
-#include "enrolment/widgets/QTXHomeView.h"
 #include "enrolment/widgets/QTXInitialLoginView.h"
 #include "enrolment/widgets/QTXSetPinView.h"
-#include "enrolment/widgets/QTXSettingView.h"
-#include "enrolment/widgets/QTXSynchronizeView.h"
 #include "enrolment/widgets/ReportDownloader.h"
-#include "enrolment/widgets/ZVAlertDetailView.h"
+#include "home/widgets/QTXHomeAlertRenderer.h"
+#include "home/widgets/QTXHomeView.h"
+#include "home/widgets/QTXSynchronizeView.h"
+#include "home/widgets/ZVAlertDetailView.h"
 #include "legacy/widgets/ZorvikTextInput.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/core/Clock.h"
@@ -42,6 +35,13 @@
 #include "platform/i18n/ResourceManager.h"
 #include "platform/ui/EmbeddedFonts.h"
 #include "platform/ui/EmbeddedIcons.h"
+#include "settings/QueryPagePassword.h"
+#include "settings/ReportFontDownload.h"
+#include "settings/widgets/AdminPage.h"
+#include "settings/widgets/CustomReportFontDownloadWindow.h"
+#include "settings/widgets/PreferencesWindow.h"
+#include "settings/widgets/QTXContactSupportView.h"
+#include "settings/widgets/QTXSettingView.h"
 #include "shell/ScreenNames.h"
 #include "shell/widgets/AlertManager.h"
 #include "shell/widgets/HomeIcon.h"
@@ -51,7 +51,6 @@
 #include "shell/widgets/QTXPopOverView.h"
 #include "shell/widgets/QtxActionBar.h"
 #include "shell/widgets/QtxViewNavigator.h"
-#include "shell/widgets/UnavailableView.h"
 #include "state/NorvanHolder.h"
 #include "support/EventSpy.h"
 #include "support/RecordingFileChooser.h"
@@ -129,8 +128,6 @@ private Q_SLOTS:
     void enrolmentScreensFitTheirTexts();
     void homeAndAlertListFitTheirTexts_data();
     void homeAndAlertListFitTheirTexts();
-    void unavailableScreenSaysSoAndLeadsBack_data();
-    void unavailableScreenSaysSoAndLeadsBack();
 };
 
 void tst_ShellScreens::screensFitTheirTexts_data()
@@ -584,46 +581,6 @@ void tst_ShellScreens::homeAndAlertListFitTheirTexts()
     AuditConstants::resetDeviceState();
     db.waitForWrites();
     NorvanHolder::resetForTesting();
-}
-
-void tst_ShellScreens::unavailableScreenSaysSoAndLeadsBack_data()
-{
-    screensFitTheirTexts_data();
-}
-
-// What stands under an online screen's name when the module that builds it
-// would not load: it says so in full, and its bar's back icon leads back.
-void tst_ShellScreens::unavailableScreenSaysSoAndLeadsBack()
-{
-    QFETCH(QSize, logical);
-    QFETCH(int, density);
-    const QSize size = test::useDensity(logical, density);
-    QtxViewNavigator nav;
-    nav.setTransitionDuration(0);
-    nav.registerView(u"Home"_s, [] { return new TitledView(u"Home"_s); });
-    nav.registerView(QString(ScreenNames::CONTACT_SUPPORT_VIEW),
-        [] { return new UnavailableView(QString(ScreenNames::CONTACT_SUPPORT_VIEW)); });
-    nav.resize(size);
-    nav.show();
-    nav.pushView(u"Home"_s);
-    nav.pushView(QString(ScreenNames::CONTACT_SUPPORT_VIEW));
-    auto *screen = qobject_cast<UnavailableView *>(nav.activeView());
-    QVERIFY(screen);
-    QCOMPARE(screen->noteLabel()->text(), ResourceManager::instance().getString(u"ShellScreenUnavailable"_s));
-    QVERIFY(!screen->noteLabel()->text().startsWith(u"ShellScreen"_s));
-    // The bar names no class of the code.
-    QCOMPARE(
-        nav.actionBar()->title(), ResourceManager::instance().getString(u"ShellScreenUnavailableTitle"_s));
-    const QStringList problems = settledScreenProblems(nav, u"unavailable"_s,
-        u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density),
-        [](QWidget *w) { return qobject_cast<QLabel *>(w) != nullptr; });
-    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
-    QVERIFY(screen->noteLabel()->isVisibleTo(&nav));
-
-    QTXIconBtn *back = screen->backIcon();
-    QVERIFY(back && screen->navigationContent().contains(back) && back->isVisibleTo(&nav));
-    QTest::mouseClick(back, Qt::LeftButton);
-    QTRY_COMPARE(nav.activeViewName(), u"Home"_s);
 }
 
 QTEST_MAIN(tst_ShellScreens)

@@ -12,9 +12,12 @@
 #include "enrolment/widgets/QTXActivationView.h"
 #include "enrolment/widgets/QTXInitialLoginView.h"
 #include "enrolment/widgets/QTXSetPinView.h"
+#include "home/widgets/HomeScreens.h"
 #include "platform/core/AppSettings.h"
 #include "platform/i18n/ResourceManager.h"
+#include "settings/widgets/SettingsScreens.h"
 #include "shell/ScreenNames.h"
+#include "shell/ScreenServices.h"
 #include "shell/widgets/AlertManager.h"
 #include "shell/widgets/BusyIndicatorManager.h"
 #include "shell/widgets/PlaceholderScreens.h"
@@ -26,7 +29,6 @@
 #include <QLabel>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
 
 // Drives the enrolment screens through their widgets, as a person would:
@@ -38,21 +40,50 @@ inline QString text(const char *key)
     return ResourceManager::instance().getString(QString::fromLatin1(key));
 }
 
-// How a device starts: an administrator build's first screens, the window's
-// size, and the enrolment screens as the application registers them (all of
-// them in process when unset).
+// What the screens of a device are built with; unset, as the application
+// builds them.
+struct DeviceOptions {
+    const Clock *clock = nullptr; // the wall clock when unset
+    int lockoutTickMs = 1000; // the credential login's lock-out tick
+    int pinIterations = PinDigest::DEFAULT_ITERATIONS;
+    QNetworkAccessManager *network = nullptr; // the process's one manager when unset
+    std::shared_ptr<InstallerPlatform> installer = {};
+    FileChooser *fileChooser = nullptr;
+    QUrl downloadHost = {};
+    bool settingsPreferences = CapabilitiesHolder::SETTINGS_PREFERENCES;
+    bool settingsReportFont = CapabilitiesHolder::SETTINGS_CUST_REPORT_FONT;
+    QStringList cameras = {};
+};
+
+// The enrolment, home and settings screens, as the composition root registers them.
+inline void registerDeviceScreens(ZorvikMobileApp &app, Database &db, const DeviceOptions &options)
+{
+    const ScreenServices services{.database = db,
+        .clock = options.clock ? *options.clock : Clock::system(),
+        .network = [network = options.network] { return network; },
+        .fileChooser = options.fileChooser,
+        .installer = options.installer};
+    EnrolmentScreens::registerScreens(
+        app, services, {.lockoutTickMs = options.lockoutTickMs, .pinIterations = options.pinIterations});
+    HomeScreens::registerScreens(app, services);
+    SettingsScreens::registerScreens(app, services,
+        {.downloadHost = options.downloadHost,
+            .preferences = options.settingsPreferences,
+            .reportFont = options.settingsReportFont,
+            .cameras = options.cameras});
+}
+
+// How a device starts: an administrator build's first screens, the window's size.
 struct DeviceStart {
     bool adminModule = false;
     QSize size = {360, 640};
-    std::function<void(ZorvikMobileApp &, Database &)> screens = {};
 };
 
 // One start of the application on a storage directory, with the enrolment
 // screens and the other first screens as stand-ins. Clearing all data ends
 // the application; here that is only counted.
 struct EnrolmentDevice {
-    EnrolmentDevice(
-        const QString &directory, const EnrolmentScreens::Options &options, DeviceStart start = {})
+    EnrolmentDevice(const QString &directory, const DeviceOptions &options, DeviceStart start = {})
         : db(directory)
         , app(&db, &responder)
     {
@@ -60,10 +91,7 @@ struct EnrolmentDevice {
         app.isAdminModule = start.adminModule;
         db.setExitHandler([this] { ++exitRequests; });
         PlaceholderScreens::registerScreens(app);
-        if (start.screens)
-            start.screens(app, db);
-        else
-            EnrolmentScreens::registerScreens(app, db, options);
+        registerDeviceScreens(app, db, options);
         app.resize(start.size);
         app.start(directory);
         app.show();

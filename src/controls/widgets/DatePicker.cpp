@@ -1,10 +1,10 @@
 #include "controls/widgets/DatePicker.h"
 
 #include "controls/DatePickerEvent.h"
-#include "controls/WallClock.h"
 #include "controls/widgets/DateField.h"
 #include "controls/widgets/PickerLook.h"
 #include "controls/widgets/TimePicker.h"
+#include "platform/core/WallClock.h"
 #include "platform/events/EventTarget.h"
 #include "platform/log/Logger.h"
 #include "platform/ui/StyleRegistry.h"

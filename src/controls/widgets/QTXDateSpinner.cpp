@@ -1,8 +1,8 @@
 #include "controls/widgets/QTXDateSpinner.h"
 
-#include "controls/WallClock.h"
 #include "controls/widgets/PickerLook.h"
 #include "controls/widgets/QTXSpinnerListContainerSkin.h"
+#include "platform/core/WallClock.h"
 #include "platform/events/EventTarget.h"
 #include "platform/ui/SpinnerWheel.h"
 

@@ -1,67 +1,32 @@
 #pragma once
 
 #include "enrolment/PinDigest.h"
-#include "shell/widgets/QtxViewNavigator.h"
-#include "state/CapabilitiesHolder.h"
-
-#include <QHash>
-#include <QStringList>
-#include <QUrl>
-
-#include <memory>
-
-class QNetworkAccessManager;
 
 namespace qtx {
 
-class Clock;
-class Database;
-class FileChooser;
-class InstallerPlatform;
+struct ScreenServices;
 class ZorvikMobileApp;
 
 // The enrolment and login screens under their names: activation, credential
-// login, set PIN, PIN login, the report-install prompt, home, contact support,
-// the manual synchronisation, settings, the hidden query page and the
-// administrator start screen.
+// login, set PIN, PIN login, the report-install prompt and the administrator
+// start screen. Registering them also tells the application the selectable
+// interface languages, against which the device's language is matched at a
+// first start.
 class EnrolmentScreens
 {
 public:
     struct Options {
-        const Clock *clock = nullptr; // the wall clock when unset
         int lockoutTickMs = 1000; // the credential login's lock-out tick
         int pinIterations = PinDigest::DEFAULT_ITERATIONS;
-        QNetworkAccessManager *network = nullptr; // the process's one manager when unset
-        // What starts a found update; the desktop's own when unset.
-        std::shared_ptr<InstallerPlatform> installer = {};
-        FileChooser *fileChooser = nullptr; // the platform's file dialog when unset
-        // The settings screen's download host (the report font) and its build switches.
-        QUrl downloadHost = {};
-        bool settingsPreferences = CapabilitiesHolder::SETTINGS_PREFERENCES;
-        bool settingsReportFont = CapabilitiesHolder::SETTINGS_CUST_REPORT_FONT;
-        // The device's cameras in its order, for the preferences window.
-        QStringList cameras = {};
     };
 
     EnrolmentScreens() = delete;
 
-    // The screens keep the process's one database for as long as they live: a
-    // restore, a synchronisation's swap or a chosen file replaces its file,
-    // never the object.
-    static void registerScreens(ZorvikMobileApp &app, Database &database, const Options &options);
-    static void registerScreens(ZorvikMobileApp &app, Database &database)
+    static void registerScreens(ZorvikMobileApp &app, const ScreenServices &services, const Options &options);
+    static void registerScreens(ZorvikMobileApp &app, const ScreenServices &services)
     {
-        registerScreens(app, database, Options{});
+        registerScreens(app, services, Options{});
     }
-
-    // The two halves of registerScreens, for a caller that keeps the network
-    // stack out of its start: the screens that reach no server (set PIN, PIN
-    // login, the report-install prompt, home, alert detail, the query page)...
-    static void registerLocalScreens(ZorvikMobileApp &app, Database &database, const Options &options);
-    // ...and the names and factories of those that do.
-    [[nodiscard]] static const QStringList &onlineScreenNames();
-    [[nodiscard]] static QHash<QString, QtxViewNavigator::Factory> onlineScreens(
-        ZorvikMobileApp &app, Database &database, const Options &options);
 };
 
 } // namespace qtx

@@ -8,11 +8,11 @@
 #include "enrolment/LockoutTimerUtil.h"
 #include "enrolment/LoginFlow.h"
 #include "enrolment/PinDigest.h"
-#include "enrolment/StatusColorUtil.h"
 #include "platform/core/Clock.h"
 #include "platform/i18n/ResourceManager.h"
 #include "platform/ui/StyleRegistry.h"
 #include "shell/ScreenNames.h"
+#include "shell/StatusColorUtil.h"
 #include "shell/widgets/QtxViewNavigator.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "enrolment/PinRetryDelay.h"
 #include "enrolment/StoredUser.h"
-#include "enrolment/widgets/EnrolmentView.h"
+#include "shell/widgets/EnrolmentView.h"
 
 #include <QTimer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "enrolment/AdminServerList.h"
-#include "enrolment/widgets/EnrolmentView.h"
+#include "shell/widgets/EnrolmentView.h"
 
 #include <QPointer>
 

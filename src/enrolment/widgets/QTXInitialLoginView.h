@@ -1,6 +1,6 @@
 #pragma once
 
-#include "enrolment/widgets/EnrolmentView.h"
+#include "shell/widgets/EnrolmentView.h"
 
 #include <QPointer>
 #include <QTimer>

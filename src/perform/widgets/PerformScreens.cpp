@@ -3,15 +3,16 @@
 #include "perform/widgets/PAQuestionViewNew.h"
 #include "perform/widgets/PASectionView.h"
 #include "perform/widgets/VisitAuditsStandIn.h"
-#include "platform/core/Clock.h"
 #include "shell/ScreenNames.h"
+#include "shell/ScreenServices.h"
 #include "shell/widgets/ZorvikMobileApp.h"
 
 namespace qtx {
 
-void PerformScreens::registerScreens(ZorvikMobileApp &app, Database &database, const Options &options)
+void PerformScreens::registerScreens(ZorvikMobileApp &app, const ScreenServices &services, const Options &options)
 {
-    const Clock *clock = options.clock ? options.clock : &Clock::system();
+    Database &database = services.database;
+    const Clock *clock = &services.clock;
     app.registerView(QString(ScreenNames::VISIT_MAIN_VIEW),
         [&database, clock, options] { return new VisitAuditsStandIn(database, *clock, options.userName); });
     app.registerView(QString(ScreenNames::SECTION_VIEW),

@@ -8,8 +8,7 @@
 
 namespace qtx {
 
-class Clock;
-class Database;
+struct ScreenServices;
 class ZorvikMobileApp;
 
 // The screens of performing an audit under their names: the section list
@@ -19,7 +18,6 @@ class PerformScreens
 {
 public:
     struct Options {
-        const Clock *clock = nullptr; // the wall clock when unset
         // The logged-in user, read when a write needs it (repeat, preparing).
         std::function<QString()> userName = {};
         // The in-audit search panel; without one the screens offer no search.
@@ -30,10 +28,10 @@ public:
 
     PerformScreens() = delete;
 
-    static void registerScreens(ZorvikMobileApp &app, Database &database, const Options &options);
-    static void registerScreens(ZorvikMobileApp &app, Database &database)
+    static void registerScreens(ZorvikMobileApp &app, const ScreenServices &services, const Options &options);
+    static void registerScreens(ZorvikMobileApp &app, const ScreenServices &services)
     {
-        registerScreens(app, database, Options{});
+        registerScreens(app, services, Options{});
     }
 };
 

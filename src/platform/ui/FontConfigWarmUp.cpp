@@ -1,9 +1,8 @@
 #include "platform/ui/FontConfigWarmUp.h"
 
-#include "platform/core/SideThread.h"
-
-#include <memory>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 #if QTX_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -14,7 +13,7 @@ namespace qtx {
 namespace {
 struct WarmUp {
     std::mutex mutex;
-    std::unique_ptr<SideThread> thread;
+    std::thread thread;
     bool begun = false;
 
     // A process that ends before any text is shown still waits for the
@@ -24,8 +23,8 @@ struct WarmUp {
     void join()
     {
         const std::lock_guard lock(mutex);
-        if (thread)
-            thread->join();
+        if (thread.joinable())
+            thread.join();
     }
 };
 
@@ -46,7 +45,11 @@ void FontConfigWarmUp::begin()
     w.begun = true;
     // Fontconfig builds its configuration once and publishes it atomically:
     // a second caller racing this one only builds a copy that is dropped.
-    w.thread = std::make_unique<SideThread>([] { FcInit(); });
+    try {
+        w.thread = std::thread([] { FcInit(); });
+    } catch (const std::system_error &) {
+        // No thread to spare: Qt reads the configuration itself when it first needs it.
+    }
 #endif
 }
 

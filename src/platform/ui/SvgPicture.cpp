@@ -3,9 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QtEndian>
-
-#include <cstring>
 
 namespace qtx {
 
@@ -63,7 +60,7 @@ QSize SvgPicture::sizeForDensity(const QSize &designSize, int densityClass)
 
 QString SvgPicture::drawnAheadName(const QString &svgPath, int sizeKey)
 {
-    return u"%1@%2.argb"_s.arg(QFileInfo(svgPath).completeBaseName()).arg(sizeKey);
+    return u"%1@%2.png"_s.arg(QFileInfo(svgPath).completeBaseName()).arg(sizeKey);
 }
 
 QString SvgPicture::drawnAheadPath(const QString &svgPath, int sizeKey)
@@ -72,75 +69,37 @@ QString SvgPicture::drawnAheadPath(const QString &svgPath, int sizeKey)
 }
 
 namespace {
-constexpr QByteArrayView DRAWN_MAGIC{"QTXP"};
-constexpr qsizetype DRAWN_HEADER = 8;
-
-QByteArray drawnBytes(const QString &svgPath, int sizeKey)
+// PNG and nothing else: a reader left to guess the format would ask every
+// image plugin, and the SVG one brings the SVG library along. A key with no
+// picture drawn ahead is usual (a size drawn now), so a file that is not
+// there gives an empty result, not a reader's complaint.
+template <typename Result, typename Read>
+Result readDrawn(const QString &svgPath, int sizeKey, Read read)
 {
     QFile file(SvgPicture::drawnAheadPath(svgPath, sizeKey));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The size a picture's header gives, when its bytes (`total` of them) hold exactly that picture.
-QSize drawnSize(QByteArrayView header, qint64 total)
-{
-    if (header.size() < DRAWN_HEADER || !header.startsWith(DRAWN_MAGIC))
+    if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QSize size(
-        qFromLittleEndian<quint16>(header.data() + 4), qFromLittleEndian<quint16>(header.data() + 6));
-    if (size.isEmpty() || total != DRAWN_HEADER + qint64(size.width()) * size.height() * 4)
-        return {};
-    return size;
+    QImageReader reader(&file, "png");
+    reader.setAutoDetectImageFormat(false);
+    return read(reader);
 }
 } // namespace
 
-QByteArray SvgPicture::encodeDrawn(const QImage &picture)
-{
-    if (picture.isNull() || picture.width() > 0xFFFF || picture.height() > 0xFFFF)
-        return {};
-    const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QByteArray bytes(DRAWN_HEADER + qsizetype(pixels.width()) * pixels.height() * 4, Qt::Uninitialized);
-    char *out = bytes.data();
-    std::memcpy(out, DRAWN_MAGIC.data(), 4);
-    qToLittleEndian<quint16>(quint16(pixels.width()), out + 4);
-    qToLittleEndian<quint16>(quint16(pixels.height()), out + 6);
-    out += DRAWN_HEADER;
-    for (int y = 0; y < pixels.height(); ++y) {
-        const auto *row = reinterpret_cast<const quint32 *>(pixels.constScanLine(y));
-        qToLittleEndian<quint32>(row, pixels.width(), out);
-        out += pixels.width() * 4;
-    }
-    return bytes;
-}
-
-QImage SvgPicture::decodeDrawn(const QByteArray &bytes)
-{
-    const QSize size = drawnSize(bytes, bytes.size());
-    if (size.isEmpty())
-        return {};
-    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
-    if (picture.isNull())
-        return {};
-    const char *in = bytes.constData() + DRAWN_HEADER;
-    for (int y = 0; y < size.height(); ++y) {
-        qFromLittleEndian<quint32>(in, size.width(), picture.scanLine(y));
-        in += size.width() * 4;
-    }
-    return picture;
-}
-
 QImage SvgPicture::drawnAhead(const QString &svgPath, int sizeKey)
 {
-    return decodeDrawn(drawnBytes(svgPath, sizeKey));
+    return readDrawn<QImage>(svgPath, sizeKey, [](QImageReader &reader) {
+        const QImage picture = reader.read();
+        return picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    });
 }
 
 QSize SvgPicture::drawnAheadSize(const QString &svgPath, int sizeKey)
 {
     // The header alone: the pixels are not needed for the size.
-    QFile file(drawnAheadPath(svgPath, sizeKey));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return drawnSize(file.read(DRAWN_HEADER), file.size());
+    return readDrawn<QSize>(svgPath, sizeKey, [](QImageReader &reader) {
+        const QSize size = reader.size();
+        return size.isValid() ? size : QSize();
+    });
 }
 
 } // namespace qtx

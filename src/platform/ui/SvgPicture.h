@@ -10,8 +10,10 @@ namespace qtx {
 
 // An SVG drawing read through the toolkit's image plugin for SVG, so the
 // process loads the SVG library only when a picture is first drawn at run
-// time. The pictures of the first screens come drawn ahead at build time (by
-// qtx-predraw, with this same code, so both give the same pixels).
+// time. The pictures of the first screens come drawn ahead as PNG files kept
+// beside their SVGs (drawn by qtx-predraw with this same code, so both give
+// the same pixels; the draw-icons build target redraws them after an SVG
+// changes, and tst_EmbeddedIcons fails on one that no longer matches).
 class SvgPicture
 {
 public:
@@ -27,25 +29,15 @@ public:
     // An icon's size in pixels at a density class: its design size (class 160) × class / 160.
     [[nodiscard]] static QSize sizeForDensity(const QSize &designSize, int densityClass);
     // The file name of a picture drawn ahead for a density class (or, for
-    // the application icon, a side), as qtx-predraw writes it...
+    // the application icon, a side), as qtx-predraw writes it (NAME@KEY.png)...
     [[nodiscard]] static QString drawnAheadName(const QString &svgPath, int sizeKey);
     // ...and where it lives among the resources: in "drawn" next to its SVG.
     [[nodiscard]] static QString drawnAheadPath(const QString &svgPath, int sizeKey);
     // That picture, or a null image when none was drawn ahead for the key
-    // (or what is there is not a whole picture).
+    // (or what is there is not a whole PNG).
     [[nodiscard]] static QImage drawnAhead(const QString &svgPath, int sizeKey);
-    // Its size; empty when none was drawn ahead.
+    // Its size, read from its header; empty when none was drawn ahead.
     [[nodiscard]] static QSize drawnAheadSize(const QString &svgPath, int sizeKey);
-
-    // The form a picture drawn ahead is kept in: "QTXP", the width and the
-    // height (16 bits each), then the premultiplied ARGB pixels row after
-    // row, 32 bits each, every number little-endian. The resources compress
-    // it; reading it back needs no image reader, whose plugin look-up alone
-    // cost more than unpacking the pixels. Empty for a null image or one
-    // wider or higher than 65535.
-    [[nodiscard]] static QByteArray encodeDrawn(const QImage &picture);
-    // The picture back, or a null image for bytes that are not one.
-    [[nodiscard]] static QImage decodeDrawn(const QByteArray &bytes);
 };
 
 } // namespace qtx

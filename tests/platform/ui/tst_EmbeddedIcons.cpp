@@ -1,3 +1,4 @@
+#include "platform/core/WholeFile.h"
 #include "platform/ui/EmbeddedIcons.h"
 #include "platform/ui/SvgPicture.h"
 
@@ -23,9 +24,9 @@ private Q_SLOTS:
     void sharpAtPixelRatio();
     void drawnAheadAsItsSourceDraws();
     void atAPixelRatioAsItsSourceDraws();
-    void drawnFormKeepsEveryPixel();
-    void damagedDrawnFormGivesNoPicture_data();
-    void damagedDrawnFormGivesNoPicture();
+    void damagedDrawnPictureGivesNone_data();
+    void damagedDrawnPictureGivesNone();
+    void noDrawnPictureWithoutItsSource();
 };
 
 // A laptop at 150 % or 200 % asks for class 160 at ratio 1.5 or 2: the
@@ -131,8 +132,9 @@ void tst_EmbeddedIcons::sharpAtPixelRatio()
     QCOMPARE(sharp, dense);
 }
 
-// The first screens show the pictures drawn at build time; each must be what
-// its source draws now, at the class's size (a stale or mis-sized one fails).
+// The first screens show the pictures drawn ahead; each must be what its
+// source draws now, at the class's size: a stale or mis-sized one fails
+// (build the draw-icons target to draw them again).
 void tst_EmbeddedIcons::drawnAheadAsItsSourceDraws()
 {
     const QStringList names = EmbeddedIcons::names();
@@ -177,49 +179,44 @@ void tst_EmbeddedIcons::atAPixelRatioAsItsSourceDraws()
     }
 }
 
-// Translucent edges keep their premultiplied values to the last bit; an odd
-// size keeps its last row and column.
-void tst_EmbeddedIcons::drawnFormKeepsEveryPixel()
+// A picture drawn ahead that is cut short or is no PNG is no picture: the
+// icon is then drawn from its SVG.
+void tst_EmbeddedIcons::damagedDrawnPictureGivesNone_data()
 {
-    QImage picture(7, 5, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, qPremultiply(qRgba(x * 36, y * 50, 255 - x * 30, x * 40 + y)));
-    const QByteArray bytes = SvgPicture::encodeDrawn(picture);
-    QCOMPARE(bytes.size(), 8 + 7 * 5 * 4);
-    QVERIFY(bytes.startsWith("QTXP"));
-    QCOMPARE(SvgPicture::decodeDrawn(bytes), picture);
-    // Any other format is taken premultiplied.
-    const QImage plain = picture.convertToFormat(QImage::Format_ARGB32);
-    QCOMPARE(SvgPicture::decodeDrawn(SvgPicture::encodeDrawn(plain)), picture);
-    QVERIFY(SvgPicture::encodeDrawn(QImage()).isEmpty());
-}
-
-void tst_EmbeddedIcons::damagedDrawnFormGivesNoPicture_data()
-{
-    QImage picture(4, 3, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(qRgba(10, 20, 30, 40));
-    const QByteArray good = SvgPicture::encodeDrawn(picture);
+    const QByteArray whole = WholeFile::read(SvgPicture::drawnAheadPath(u":/icons/home.svg"_s, 160)).value();
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("empty") << QByteArray();
-    QTest::newRow("header only") << good.left(8);
-    QTest::newRow("a row short") << good.left(good.size() - 16);
-    QTest::newRow("a byte over") << good + '\0';
-    QTest::newRow("another magic") << QByteArray("PNG!") + good.mid(4);
-    QByteArray zeroWide = good;
-    zeroWide[4] = 0;
-    zeroWide[5] = 0;
-    QTest::newRow("no width") << zeroWide;
-    QByteArray huge = good;
-    huge[6] = char(0xFF);
-    huge[7] = char(0xFF);
-    QTest::newRow("a height the bytes do not hold") << huge;
+    QTest::newRow("header only") << whole.left(33);
+    QTest::newRow("cut short") << whole.left(whole.size() / 2);
+    QTest::newRow("another format") << QByteArray("GIF89a") + whole.mid(6);
 }
 
-void tst_EmbeddedIcons::damagedDrawnFormGivesNoPicture()
+void tst_EmbeddedIcons::damagedDrawnPictureGivesNone()
 {
     QFETCH(QByteArray, bytes);
-    QVERIFY(SvgPicture::decodeDrawn(bytes).isNull());
+    QTemporaryDir dir;
+    const QString svg = dir.filePath(u"home.svg"_s);
+    QVERIFY(WholeFile::write(SvgPicture::drawnAheadPath(svg, 160), bytes));
+    QVERIFY(SvgPicture::drawnAhead(svg, 160).isNull());
+    // The same file whole is a picture.
+    QVERIFY(WholeFile::write(SvgPicture::drawnAheadPath(svg, 160),
+        WholeFile::read(SvgPicture::drawnAheadPath(u":/icons/home.svg"_s, 160)).value()));
+    QCOMPARE(SvgPicture::drawnAhead(svg, 160).size(), QSize(24, 24));
+}
+
+// Every picture drawn ahead belongs to an SVG and a size still asked for: one
+// left behind by a removed or renamed SVG would ship for nothing.
+void tst_EmbeddedIcons::noDrawnPictureWithoutItsSource()
+{
+    QStringList expected;
+    for (const QString &name : EmbeddedIcons::names()) {
+        for (const int densityClass : {160, 240, 320, 480, 640})
+            expected.append(SvgPicture::drawnAheadName(u":/icons/%1.svg"_s.arg(name), densityClass));
+    }
+    QStringList drawn = QDir(u":/icons/drawn"_s).entryList(QDir::Files);
+    expected.sort();
+    drawn.sort();
+    QCOMPARE(drawn, expected);
 }
 
 QTEST_MAIN(tst_EmbeddedIcons)

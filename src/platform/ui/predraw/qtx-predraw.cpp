@@ -1,14 +1,16 @@
-// Draws the application's SVG pictures ahead, at build time, into files of
-// SvgPicture's own form (SvgPicture::encodeDrawn):
-// each icon at the size of every density class, the application icon at each
-// side a platform asks for. The first screens then show their pictures
-// without loading the SVG library into the process.
+// Draws the application's SVG pictures ahead into PNG files kept beside them
+// in the sources: each icon at the size of every density class, the
+// application icon at each side a platform asks for. The first screens then
+// show their pictures without loading the SVG library into the process. Run
+// on the build machine by the draw-icons target after an SVG changes; the
+// build itself only embeds the files, so a cross build needs no program of
+// its own target to run.
 //
 //   qtx-predraw --out DIR --densities 160,240,... FILE.svg...
 //   qtx-predraw --out DIR --sides 16,24,... FILE.svg...
 //
-// Writes DIR/NAME@N.argb for every file and number N; exits 1 naming the file
-// that could not be drawn or written.
+// Writes DIR/NAME@N.png for every file and number N; exits 1 naming the
+// file that could not be drawn or written.
 
 #include "platform/ui/SvgPicture.h"
 
@@ -73,9 +75,9 @@ int main(int argc, char *argv[])
             const QSize size = byDensity ? qtx::SvgPicture::sizeForDensity(design, key) : QSize(key, key);
             const QImage picture = qtx::SvgPicture::draw(file, size, &problem);
             const QString target = dir.filePath(qtx::SvgPicture::drawnAheadName(file, key));
-            const QByteArray bytes = qtx::SvgPicture::encodeDrawn(picture);
             QSaveFile saved(target);
-            if (bytes.isEmpty() || !saved.open(QIODevice::WriteOnly) || saved.write(bytes) != bytes.size()
+            // The smallest file: these are kept in the repository and in every package.
+            if (picture.isNull() || !saved.open(QIODevice::WriteOnly) || !picture.save(&saved, "png", 0)
                 || !saved.commit()) {
                 std::fprintf(stderr, "qtx-predraw: %s at %d: %s\n", qPrintable(file), key,
                     qPrintable(picture.isNull() ? problem : u"cannot write "_s + target));
