@@ -127,8 +127,8 @@ void tst_PerformFlow::initTestCase()
     m_storage = std::make_unique<test::TestStorage>();
     QString error;
     QVERIFY2(test::startStandIns(m_server, m_services, &error), qPrintable(error));
-    m_device = std::make_unique<test::EnrolmentDevice>(
-        m_storage->path(), test::DeviceOptions{.pinIterations = 2000}, test::DeviceStart{.size = {1024, 768}});
+    m_device = std::make_unique<test::EnrolmentDevice>(m_storage->path(),
+        test::DeviceOptions{.pinIterations = 2000}, test::DeviceStart{.size = {1024, 768}});
     // As the composition root adds them, after the first screens.
     PerformScreens::registerScreens(m_device->app, ScreenServices{.database = m_device->db},
         {.userName = [] { return NorvanHolder::getUsername(); }, .panelSlideMs = 0});

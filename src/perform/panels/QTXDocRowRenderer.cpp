@@ -22,6 +22,7 @@ QLabel *selectable(QWidget *parent, const QString &style, bool wrap)
 
 QTXDocRowRenderer::QTXDocRowRenderer(int pairs, bool wrapLabel, QWidget *parent)
     : QTXListItemRenderer(parent)
+    , m_wrapLabel(wrapLabel)
 {
     const int pad = qRound(10 * StyleRegistry::instance().scaleFactor());
     setAutoFillBackground(true);
@@ -44,7 +45,7 @@ QTXDocRowRenderer::QTXDocRowRenderer(int pairs, bool wrapLabel, QWidget *parent)
 
 QString QTXDocRowRenderer::labelText() const
 {
-    return m_label->text();
+    return m_labelText;
 }
 
 QString QTXDocRowRenderer::captionText(int pair) const
@@ -59,7 +60,7 @@ QString QTXDocRowRenderer::valueText(int pair) const
 
 QString QTXDocRowRenderer::shownText() const
 {
-    QStringList lines{m_label->text()};
+    QStringList lines{m_labelText};
     for (const auto &[caption, shown] : m_pairs)
         lines.append(caption->text() + shown->text());
     return lines.join(u'\n');
@@ -69,7 +70,8 @@ void QTXDocRowRenderer::dataChanged()
 {
     // Every line is written from this row alone, empty where it has no value.
     const Texts texts = textsOf(data().toMap());
-    m_label->setText(texts.label);
+    m_labelText = texts.label;
+    fitLabel();
     for (int i = 0; i < m_pairs.size(); ++i) {
         m_pairs.at(i).first->setText(texts.pairs.value(i).first);
         m_pairs.at(i).second->setText(texts.pairs.value(i).second);
@@ -81,6 +83,23 @@ void QTXDocRowRenderer::itemIndexChanged()
     QPalette p = palette();
     p.setColor(QPalette::Window, itemIndex() % 2 ? QColor(ODD_ROW) : QColor(Qt::white));
     setPalette(p);
+}
+
+void QTXDocRowRenderer::resizeEvent(QResizeEvent *event)
+{
+    QTXListItemRenderer::resizeEvent(event);
+    fitLabel();
+}
+
+void QTXDocRowRenderer::fitLabel()
+{
+    if (m_wrapLabel) {
+        m_label->setText(m_labelText);
+        return;
+    }
+    const QMargins margins = m_grid->contentsMargins();
+    const int room = qMax(1, width() - margins.left() - margins.right());
+    m_label->setText(m_label->fontMetrics().elidedText(m_labelText, Qt::ElideRight, room));
 }
 
 int QTXDocRowRenderer::heightForWidth(int width) const

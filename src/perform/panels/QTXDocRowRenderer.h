@@ -24,7 +24,7 @@ public:
     [[nodiscard]] QString labelText() const;
     [[nodiscard]] QString captionText(int pair) const;
     [[nodiscard]] QString valueText(int pair) const;
-    // The row as a person reads it, line by line.
+    // The row's texts line by line (the whole label, also where it is shown cut).
     [[nodiscard]] QString shownText() const;
 
     [[nodiscard]] int heightForWidth(int width) const override;
@@ -42,9 +42,15 @@ protected:
     }
     void dataChanged() override;
     void itemIndexChanged() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void fitLabel();
+
     QLabel *m_label = nullptr;
+    // The label's whole text; a label kept to one line shows it cut to fit.
+    QString m_labelText;
+    bool m_wrapLabel = true;
     QList<std::pair<QLabel *, QLabel *>> m_pairs;
     QGridLayout *m_grid = nullptr;
 };

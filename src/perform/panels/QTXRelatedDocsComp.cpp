@@ -38,6 +38,7 @@ QTXRelatedDocsComp::QTXRelatedDocsComp(Database &db, QWidget *parent)
         tab->setShowIcon(false);
         tab->setShowLabel(true);
         tab->setLabelText(tabs.at(i).second);
+        tab->setStyleName(u"viewBtn"_s);
         tab->setBGRequired(true);
         tab->setItemIndex(i);
         tab->setSelected(i == Related);

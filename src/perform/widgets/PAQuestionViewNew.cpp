@@ -182,8 +182,8 @@ void PAQuestionViewNew::place()
     // Below the bar as laid out: a bar whose buttons wrap is taller than its hint.
     m_group->layout()->activate();
     const int barHeight = m_bar->geometry().bottom() + 1;
-    const QSize app = appSize(this);
-    m_blocker->setGeometry(0, barHeight, qMin(app.width(), width()), qMax(0, height() - barHeight));
+    // The screen fills the application, so its own width follows a turn at once.
+    m_blocker->setGeometry(0, barHeight, width(), qMax(0, height() - barHeight));
     for (QTXIconBtn *button : {m_prev, m_next}) {
         const QSize size = button->sizeHint();
         const int x = button == m_prev ? 0 : width() - size.width();

@@ -9,7 +9,8 @@
 
 namespace qtx {
 
-void PerformScreens::registerScreens(ZorvikMobileApp &app, const ScreenServices &services, const Options &options)
+void PerformScreens::registerScreens(
+    ZorvikMobileApp &app, const ScreenServices &services, const Options &options)
 {
     Database &database = services.database;
     const Clock *clock = &services.clock;
