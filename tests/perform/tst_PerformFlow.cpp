@@ -7,6 +7,7 @@
 #include "home/widgets/QTXHomeAlertRenderer.h"
 #include "home/widgets/QTXHomeView.h"
 #include "home/widgets/ZVAlertDetailView.h"
+#include "perform/AuditSearchResult.h"
 #include "perform/Section.h"
 #include "perform/SectionUtil.h"
 #include "perform/panels/NavigationContainer.h"
@@ -25,6 +26,7 @@
 #include "perform/widgets/QTXSectionFooter.h"
 #include "perform/widgets/VisitAuditsStandIn.h"
 #include "platform/core/AuditConstants.h"
+#include "platform/events/EventTarget.h"
 #include "shell/ScreenServices.h"
 #include "shell/widgets/QTXAlertPopUp.h"
 #include "support/EnrolmentDevice.h"
@@ -75,6 +77,22 @@ QTXIconBtn *naToggle(PAQuestionViewNew *view)
     return shown ? toggle : nullptr;
 }
 
+// The search panel's choice of a hit, as the panel announces it.
+void choose(QTXPopOverView *panel, const AuditSearchResult &hit, bool question)
+{
+    panel->setProperty(AuditSearchResult::PROPERTY, QVariant::fromValue(hit));
+    if (!question)
+        BusyIndicatorManager::showBusyIndic(test::text("PleaseWait"));
+    Event chosen(
+        QString(question ? AuditSearchResult::NAV_TO_QUES : AuditSearchResult::NAV_TO_SECTION), true);
+    EventTarget::dispatchEvent(panel, chosen);
+}
+
+QString data(QTXListItemRenderer *row)
+{
+    return row ? row->data().value<SharedQuestionRow>()->text(u"SEQ"_s) : QString();
+}
+
 QString alertText()
 {
     QTXAlertPopUp *alert = AlertManager::currentPopUp();
@@ -104,6 +122,7 @@ private Q_SLOTS:
     void navigatorListsSectionsAndJumpsToAQuestion();
     void relatedDocumentsShowTheirTabs();
     void backClosesTheTopmostPanelFirstAndHomeLeaves();
+    void searchHitsOpenTheirSectionOrQuestion();
     void failingWritesAreShownAndUndone();
 
 private:
@@ -116,6 +135,8 @@ private:
     std::unique_ptr<DevServer> m_server;
     std::unique_ptr<SyncServices> m_services;
     std::unique_ptr<test::EnrolmentDevice> m_device;
+    // The search panel a screen opened last: a stand-in until the search lands.
+    QPointer<QTXPopOverView> m_search;
 };
 
 void tst_PerformFlow::initTestCase()
@@ -131,7 +152,14 @@ void tst_PerformFlow::initTestCase()
         test::DeviceOptions{.pinIterations = 2000}, test::DeviceStart{.size = {1024, 768}});
     // As the composition root adds them, after the first screens.
     PerformScreens::registerScreens(m_device->app, ScreenServices{.database = m_device->db},
-        {.userName = [] { return NorvanHolder::getUsername(); }, .panelSlideMs = 0});
+        {.userName = [] { return NorvanHolder::getUsername(); },
+            .searchPanel =
+                [this] {
+                    m_search = new QTXPopOverView;
+                    m_search->setSlideDuration(0);
+                    return m_search.data();
+                },
+            .panelSlideMs = 0});
     test::activate(*m_device, u"ZRV-DEMO-2024"_s);
     test::logInAndSetPin(*m_device, u"jdoe"_s, u"Audit-2024"_s, u"Ab12"_s);
     m_device->nav()->setTransitionDuration(0);
@@ -536,6 +564,71 @@ void tst_PerformFlow::backClosesTheTopmostPanelFirstAndHomeLeaves()
     QVERIFY(view);
     tap(view->homeIcon());
     QTRY_COMPARE(m_device->nav()->stackNames(), QStringList{ScreenNames::HOME_VIEW});
+}
+
+void tst_PerformFlow::searchHitsOpenTheirSectionOrQuestion()
+{
+    // A section hit on the fourth row opens it at its place in the list.
+    PASectionView *sections = openSections();
+    QVERIFY(sections);
+    tap(barButton(sections->toolBar(), u"searchBoxGrey"_s));
+    QTRY_VERIFY(m_search && m_search->isOpen());
+    QCOMPARE(m_search->property("auditNumber").toString(), u"A1001"_s);
+    choose(m_search, {.seq = u"A1001-1004-01"_s, .text = u"Personal hygiene"_s, .auxText = {}}, false);
+    PAQuestionViewNew *view = nullptr;
+    QTRY_VERIFY((view = m_device->view<PAQuestionViewNew>()) && view->isListPopulated());
+    QCOMPARE(view->package().currentSectionIndex, 3);
+    QCOMPARE(view->sectionSeq(), u"A1001-1004-01"_s);
+    QCOMPARE(view->package().currentSectionName, u"Personal hygiene"_s);
+
+    // A question hit in a nested section: position 0, so the right arrow leads to the second section.
+    view->popView();
+    QTRY_VERIFY((sections = m_device->view<PASectionView>()) && !sections->rows().isEmpty());
+    tap(barButton(sections->toolBar(), u"searchBoxGrey"_s));
+    QTRY_VERIFY(m_search && m_search->isOpen());
+    choose(m_search, {.seq = u"A1001-1003-10004-1"_s, .text = {}, .auxText = u"Cold storage"_s}, true);
+    QVERIFY(test::busyShows(test::text("Loading")));
+    QTRY_VERIFY((view = m_device->view<PAQuestionViewNew>()) && view->isListPopulated());
+    QCOMPARE(view->sectionSeq(), u"A1001-1003-01"_s);
+    QCOMPARE(view->package().currentSectionIndex, 0);
+    QCOMPARE(view->package().currentQuestionIndex, 1);
+    QCOMPARE(view->package().goToSpecificQuestion, u"A1001-1003-10004-1"_s);
+    QVERIFY(!view->prevArrow()->isVisible());
+    tap(view->nextArrow());
+    QTRY_COMPARE(view->sectionSeq(), u"A1001-1002-01"_s);
+
+    // A hit whose question is gone: the section list stays and the overlay goes.
+    view->popView();
+    QTRY_VERIFY((sections = m_device->view<PASectionView>()) && !sections->rows().isEmpty());
+    tap(barButton(sections->toolBar(), u"searchBoxGrey"_s));
+    QTRY_VERIFY(m_search && m_search->isOpen());
+    choose(m_search, {.seq = u"A1001-9999-1"_s, .text = {}, .auxText = u"Gone"_s}, true);
+    QTest::qWait(400);
+    QCOMPARE(m_device->screen(), QString(ScreenNames::SECTION_VIEW));
+    QVERIFY(!BusyIndicatorManager::isVisibleOnScreen());
+
+    // On the question list a question hit brings its row into view.
+    PAQuestionViewNew *questions = openSection(u"Receiving"_s);
+    QVERIFY(questions);
+    tap(barButton(questions->toolBar(), u"searchBoxGrey"_s));
+    QTRY_VERIFY(questions->searchPanel() && questions->searchPanel()->isOpen());
+    choose(questions->searchPanel(),
+        {.seq = u"A1001-1005-10118-1"_s, .text = {}, .auxText = u"Equipment checks"_s}, true);
+    QVERIFY(!questions->searchPanel());
+    QTRY_COMPARE(questions->sectionSeq(), u"A1001-1005-01"_s);
+    QCOMPARE(questions->title(), u"A1001 - FOODSAFE - Equipment checks"_s);
+    const int position = questions->package().currentQuestionIndex;
+    QVERIFY(position > 10);
+    QTRY_VERIFY(questions->list()->rendererAt(position - 1));
+    QCOMPARE(data(questions->list()->rendererAt(position - 1)), u"A1001-1005-10118-1"_s);
+    // A section hit there loads that section.
+    tap(barButton(questions->toolBar(), u"searchBoxGrey"_s));
+    QTRY_VERIFY(questions->searchPanel() && questions->searchPanel()->isOpen());
+    choose(
+        questions->searchPanel(), {.seq = u"A1001-1001-01"_s, .text = u"Receiving"_s, .auxText = {}}, false);
+    QTRY_COMPARE(questions->sectionSeq(), u"A1001-1001-01"_s);
+    QCOMPARE(questions->package().currentSectionIndex, 0);
+    QTRY_VERIFY(!BusyIndicatorManager::isVisibleOnScreen());
 }
 
 void tst_PerformFlow::failingWritesAreShownAndUndone()
