@@ -435,3 +435,43 @@ INSERT INTO nv_alert_columns (ALERT_ID, COL_NAME, COL_DISP_LABEL, COL_WRAP_FLG, 
     (3, 'REMIND', 'Remind on', 'N', 10),
     (4, 'VISIT', 'Visit', 'N', 10),
     (5, 'VISIT', 'Visite', 'N', 10);
+
+-- ==== section: calendar and scheduling ====
+-- Every audit's client is Coastal Foods Group. Daily windows: 08:00-17:00 (A1001),
+-- 09:30-16:45 (A1002), none (A1003, so 00:00-23:00), 07:00-15:00 (A1004). Blackouts:
+-- every Sunday and a holiday six days on for everyone, Monday lunch at Harbour Street
+-- Deli, the retail programme's routine audits in the afternoon three days on. A1003
+-- has a deadline without a time and its agreement asks two days of notice; A1004's
+-- schedule is locked. Jordan Doe has two activities.
+
+INSERT INTO customers (SEQ, CODE, NAME, LANGUAGE_TYPE, ADDRESS_LINE1, CITY, POSTAL_CODE, STATE_CODE, COU_CODE) VALUES
+    (310, 'CL-100', 'Coastal Foods Group', 'ENGLISH', '1 Commerce Way', 'Portland', '97204', 'OR', 'US');
+UPDATE nv_audit_type_master SET PROG_CODE = 'RETAIL' WHERE AUDIT_TYPE = 'FOODSAFE';
+UPDATE nv_audit_type_master SET PROG_CODE = 'HYGIENE' WHERE AUDIT_TYPE = 'SANITATION';
+UPDATE nv_audits SET COCL_CODE = 'CL-100';
+UPDATE nv_audits SET NV_ATTRIBUTE2 = '08:00-17:00' WHERE AUDIT_NO = 'A1001';
+UPDATE nv_audits SET NV_ATTRIBUTE2 = '09:30-16:45' WHERE AUDIT_NO = 'A1002';
+UPDATE nv_audits SET NV_ATTRIBUTE2 = '07:00-15:00', SCHEDULE_LOCK_FLG = 'Y' WHERE AUDIT_NO = 'A1004';
+UPDATE nv_agreements SET SEQ = 601, MANDATORY_ADVANCE_SCHEDULE = 2 WHERE AUDIT_TYPE = 'FOODSAFE';
+INSERT INTO nv_fac_agreements (SEQ, AGR_SEQ) VALUES (501, 601);
+UPDATE nv_audits SET FAGR_SEQ = 501, DEADLINE_DATE = julianday('now', 'start of day', '+5 days')
+    WHERE AUDIT_NO = 'A1003';
+
+INSERT INTO nv_blackout_dates (SEQ, BLACKOUT_DATE, WEEKLY_BLACKOUT_DATE, OBD_ATTRIBUTE1, OBD_ATTRIBUTE2, BU_CODE,
+        PROG_CODE, AT_CODE, CL_CODE, CO_CODE, FAC_CODE) VALUES
+    (801, NULL, 'SUN', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+    (802, julianday('now', 'start of day', '+6 days'), NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+    (803, NULL, 'MON', NULL, '12:00-13:00', NULL, NULL, NULL, NULL, NULL, 'F-301'),
+    (804, julianday('now', 'start of day', '+3 days'), NULL, 'ROUTINE', '14:00-16:00', NULL, 'RETAIL', NULL, NULL,
+        NULL, NULL);
+
+INSERT INTO nv_emp_calendar (SEQ, EMP_NO, START_DATE_TIME, END_DATE_TIME, TIME_ZONE, NAME, DESCR, CREATE_DATE,
+        CREATE_USER) VALUES
+    ('E100-' || strftime('%m%d%y', 'now', '+1 day') || ' 15:00:00', 'E100',
+        julianday('now', 'start of day', '+1 day', '+14 hours'), julianday('now', 'start of day', '+1 day', '+15 hours'),
+        'GMT-0', 'Team meeting', 'Monthly round-up at the office.', julianday('now', '-3 days'), 'jdoe'),
+    ('E100-' || strftime('%m%d%y', 'now', '+3 days') || ' 09:00:00', 'E100',
+        julianday('now', 'start of day', '+3 days', '+8 hours'), julianday('now', 'start of day', '+3 days', '+9 hours'),
+        'GMT-0', 'Vehicle service', NULL, julianday('now', '-3 days'), 'jdoe');
+
+INSERT INTO nv_sync_tables (TABLE_NAME, SYNC_DIRECTION, SYNC_ORDER) VALUES ('NV_EMP_CALENDAR', 'B', 11);

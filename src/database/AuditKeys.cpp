@@ -24,12 +24,13 @@ const QChar separator = u'-';
 class IssuedKeys
 {
 public:
-    QString issue(qint64 msecs, const std::function<QString(qint64)> &format)
+    QString issue(qint64 msecs, const std::function<QString(qint64)> &format, qint64 step = 1,
+        const std::function<bool(const QString &)> &isTaken = {})
     {
         QMutexLocker lock(&m_mutex);
         QString key = format(msecs);
-        while (m_keys.contains(key))
-            key = format(++msecs);
+        while (m_keys.contains(key) || (isTaken && isTaken(key)))
+            key = format(msecs += step);
         m_keys.insert(key);
         return key;
     }
@@ -145,6 +146,22 @@ QString AuditKeys::attachmentKey(const QString &userName, const Clock &clock)
 {
     return issuedKeys().issue(clock.now().toMSecsSinceEpoch(),
         [&userName](qint64 msecs) { return formatAttachmentKey(userName, msecs); });
+}
+
+QString AuditKeys::formatActivityKey(const QString &employeeNumber, qint64 msecsSinceEpoch)
+{
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch).toLocalTime();
+    const int hour = local.time().hour() == 0 ? 24 : local.time().hour();
+    return employeeNumber + separator + local.toString(u"MMddyy"_s) + u' '
+        + QString::number(hour).rightJustified(2, u'0') + local.toString(u":mm:ss"_s);
+}
+
+QString AuditKeys::activityKey(
+    const QString &employeeNumber, const Clock &clock, const std::function<bool(const QString &)> &isTaken)
+{
+    return issuedKeys().issue(
+        clock.now().toMSecsSinceEpoch(),
+        [&employeeNumber](qint64 msecs) { return formatActivityKey(employeeNumber, msecs); }, 1000, isTaken);
 }
 
 QString AuditKeys::signatureKey(const QString &userName, const Clock &clock, int position)

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 namespace qtx {
 
 class Clock;
@@ -58,6 +60,14 @@ public:
     // Signature: the user name, the milliseconds and the audit's position in the visit.
     [[nodiscard]] static QString signatureKey(const QString &userName, const Clock &clock, int position);
 
+    // Activity: the employee number, "-" and the local time of saving as
+    // month, day, year, hour (the hour after midnight written 24), minutes and
+    // seconds. One per second: a key handed out before or taken (a row that
+    // holds it) moves the time on by a second, so two activities saved in one
+    // second, or in the hour the clocks repeat, get two keys.
+    [[nodiscard]] static QString activityKey(const QString &employeeNumber, const Clock &clock,
+        const std::function<bool(const QString &)> &isTaken);
+    [[nodiscard]] static QString formatActivityKey(const QString &employeeNumber, qint64 msecsSinceEpoch);
     // The formats alone, for a given time.
     [[nodiscard]] static QString formatContactKey(const QString &userName, qint64 msecsSinceEpoch);
     [[nodiscard]] static QString formatAttachmentKey(const QString &userName, qint64 msecsSinceEpoch);

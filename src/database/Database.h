@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/DatabaseFiles.h"
 #include "database/DatabaseResponder.h"
 #include "database/SqliteConnection.h"
 #include "database/Transaction.h"
@@ -10,7 +11,6 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -37,7 +37,8 @@ struct TypedStatementResult {
 // The application's one local SQLite database: the live file and its backup
 // and downloaded siblings in the storage directory, a read connection used
 // synchronously on the UI thread, and the write gate whose worker owns the
-// write connection. Reads see only committed writes.
+// write connection. Reads see only committed writes. What happens to the
+// files themselves is DatabaseFiles' work.
 class Database : public QObject
 {
     Q_OBJECT
@@ -46,11 +47,8 @@ public:
     static constexpr QLatin1StringView LIVE_FILE{"norvan.db"};
     static constexpr QLatin1StringView BACKUP_FILE{"norvan_backup.db"};
     static constexpr QLatin1StringView SYNC_FILE{"norvan_sync.db"};
-    static constexpr QLatin1StringView KEPT_FILE_PREFIX{"norvan_kept_"};
     static constexpr QLatin1StringView TABLES_CREATED{"TABLES_CREATED"};
     static constexpr QLatin1StringView DEFAULT_LOCALE{"en_US"};
-    static constexpr int SWAP_RETRY_INTERVAL_MS = 10000;
-    static constexpr int SWAP_MAX_RETRIES = 3;
     static constexpr int READ_BUSY_TIMEOUT_MS = 5000;
     // Longest a run of reads keeps one read transaction (and a writer's
     // commit waiting) before it lets go and takes a new one.
@@ -113,79 +111,29 @@ public:
     void initializeUsers(const QString &username, const QString &pin, const QString &syncUrl,
         const QString &locale, const QString &syncCode, const QString &syncProfile);
 
-    // File operations. The synchronous ones return false with the reason.
-    bool setBackupDatabase(QString *error = nullptr);
-    bool switchToBackup(QString *error = nullptr);
-    // How much of the copy a swap checks before it replaces the live file.
-    enum class SwapCheck {
-        Full, // integrity check and core tables
-        // The caller has just run checkDatabaseFile on the source: the copy is
-        // checked for its structure and core tables only.
-        SourceChecked,
-    };
-
-    // Asynchronous swap-in of a downloaded file: complete() or error() follows.
-    // False (with "Error copying database") when it cannot start.
-    // What a swap does with a live file that may hold rows not yet sent (an
-    // initial synchronisation sends none, and a damaged file cannot tell).
-    enum class UnsentRows {
-        Replace,
-        KeepAside, // copied aside under a dated name first
-    };
-    bool completeSyncSwitch(const QString &file, QString *error = nullptr, SwapCheck check = SwapCheck::Full,
-        UnsentRows unsent = UnsentRows::Replace);
-    // Puts a copy of a chosen database file in place of the live one, checked
-    // as a download is; a refused file leaves the live one untouched. A
-    // journal beside the chosen file is played back on a copy when it is the
-    // file's own and left out when it is not.
-    bool adminSwitchDb(const QString &file, QString *error = nullptr);
-
-    // Writes that arrive while a synchronisation runs wait in the gate, from
-    // the moment its changes are read until its swap has put the server's
-    // file in place; they then run on that file (dirty there, so the next
-    // synchronisation sends them). A run that ends without a swap lets them
-    // go on to the live file. The hold ends with the owner at the latest.
-    void holdWritesForSync(QObject *owner);
-    // Ends the hold without a swap (a failed run).
-    void releaseWritesHold();
-    // Holds again for a retry of the same run; false (nothing held) when any
-    // write went through since the hold ended: a swap would lose it.
-    [[nodiscard]] bool resumeWritesHold(QObject *owner);
-    [[nodiscard]] bool isHoldingWrites() const { return m_syncHold; }
-    // Deletes the backup, downloaded and live files (the live one last, and
-    // only once the others are gone) and ends the application; a failed
-    // deletion is reported and the application goes on.
-    bool clearAllData(QString *error = nullptr);
+    // The file operations callers know the database by; DatabaseFiles does them.
+    bool setBackupDatabase(QString *error = nullptr) { return m_files->setBackupDatabase(error); }
+    bool switchToBackup(QString *error = nullptr) { return m_files->switchToBackup(error); }
+    bool completeSyncSwitch(const QString &file, QString *error = nullptr,
+        DatabaseFiles::SwapCheck check = DatabaseFiles::SwapCheck::Full,
+        DatabaseFiles::UnsentRows unsent = DatabaseFiles::UnsentRows::Replace)
+    {
+        return m_files->completeSyncSwitch(file, error, check, unsent);
+    }
+    bool adminSwitchDb(const QString &file, QString *error = nullptr)
+    {
+        return m_files->adminSwitchDb(file, error);
+    }
+    bool clearAllData(QString *error = nullptr) { return m_files->clearAllData(error); }
+    // Swaps, restores, chosen files, kept-aside files, the writes held for a
+    // synchronisation and the clearing of all data.
+    [[nodiscard]] DatabaseFiles &files() { return *m_files; }
 
     // A consistent copy of the live file as it stands between commits, made
     // with SQLite's backup API from the read connection, so no write is seen
     // half done. The target is replaced.
     bool backupTo(const QString &path, QString *error = nullptr);
 
-    // A file that may replace the live one: it opens as SQLite, passes
-    // PRAGMA integrity_check and holds the server-built core tables.
-    [[nodiscard]] static bool checkDatabaseFile(const QString &path, QString *error = nullptr);
-    // The same without the integrity check: it opens and holds the core tables.
-    [[nodiscard]] static bool checkDatabaseStructure(const QString &path, QString *error = nullptr);
-    [[nodiscard]] static QStringList requiredServerTables();
-
-    // A database file and its rollback journal live and die together: the
-    // journal would otherwise be played back into whatever file next takes
-    // the name.
-    [[nodiscard]] static QString journalPath(const QString &path);
-    // Removes the file and its journal; false (with the reason) when either stays.
-    static bool removeFile(const QString &path, QString *error = nullptr);
-    // Removes a journal that cannot belong to the file beside it.
-    static bool removeJournal(const QString &path, QString *error = nullptr);
-    // Moves the file (and its journal, under the same new name) aside as
-    // "norvan_kept_<time>.db", so nothing in it is lost; the new path, or
-    // nothing with the reason.
-    [[nodiscard]] QString keepAside(const QString &path, QString *error = nullptr);
-    // A dated name in the storage directory that no file has yet.
-    [[nodiscard]] QString keptFilePath() const;
-    // True when any table of the file holds a row marked for upload; also
-    // true when that cannot be told because the file cannot be read.
-    [[nodiscard]] static bool mayHoldUnsentRows(const QString &path);
     // The DDL of the device's own `users` table, for writers outside the live file.
     [[nodiscard]] static QString usersTableSql();
 
@@ -201,13 +149,11 @@ public:
     // reported; for tests and benchmarks.
     bool waitForWrites(int timeoutMs = 30000);
 
-    // What clearAllData calls to end the application (default: quit the event loop).
-    void setExitHandler(std::function<void()> handler);
-    void setSwapRetryInterval(int milliseconds);
     // How long a read waits for a commit in progress before it gives up.
     void setReadBusyTimeout(int milliseconds);
-    // The clock that stamps the `users` row.
+    // The clock that stamps the `users` row and names the files kept aside.
     void setClock(const Clock *clock);
+    [[nodiscard]] const Clock &clock() const { return *m_clock; }
 
     [[nodiscard]] static double toJulianDay(const QDateTime &dateTime);
     [[nodiscard]] static QDateTime fromJulianDay(double julianDay);
@@ -232,25 +178,14 @@ private:
     void keepSharedRead();
     void endSharedRead();
 
+    friend class DatabaseFiles;
     void openConnection(std::function<void(bool ok, const QString &message)> opened);
+    bool openReadConnection(QString *error);
     SqlResult read(const QString &sql, const QStringList &names, const QVariantList &values, bool catchErrors,
         const StatementLimits *limits);
     static Transaction userTables();
     void queueUserTables();
-    void attemptSwapCopy();
-    void onSwapAttempt(const WriteResult &result);
-    void reopenAfterFileChange(const QString &failure = {});
-    bool holdForFileChange(QString *error);
     QString fileIn(QLatin1StringView name) const;
-    static bool checkFile(const QString &path, bool withIntegrityCheck, QString *error);
-    // A journal found beside the live file at start: played back on a copy,
-    // which replaces the file only when it still holds what the file held.
-    // Touches files only, so it runs on the writer thread.
-    static bool recoverLiveJournal(const QString &directory, const Clock &clock, QString *error);
-    // keepAside and keptFilePath for any thread, in the given directory.
-    [[nodiscard]] static QString keepAside(
-        const QString &directory, const Clock &clock, const QString &path, QString *error);
-    [[nodiscard]] static QString keptFilePath(const QString &directory, const Clock &clock);
 
     QString m_directory; // empty: the storage directory
     StatementLimits m_storedSqlLimits{DEFAULT_STORED_SQL_BUDGET_MS, DEFAULT_STORED_SQL_MAX_LENGTH,
@@ -265,22 +200,8 @@ private:
     bool m_initialising = false;
 
     const Clock *m_clock = nullptr;
-    bool m_swapInProgress = false;
-    bool m_syncHold = false;
-    bool m_syncHoldGranted = false;
-    bool m_releaseOnGrant = false;
-    bool m_swapOnGrant = false;
-    quint64 m_jobsAtRelease = 0;
-    QMetaObject::Connection m_holdOwnerConnection;
-    QString m_swapFile;
-    SwapCheck m_swapCheck = SwapCheck::Full;
-    UnsentRows m_swapUnsent = UnsentRows::Replace;
-    int m_swapRetries = 0;
-    int m_swapRetryInterval = SWAP_RETRY_INTERVAL_MS;
     int m_readBusyTimeout = READ_BUSY_TIMEOUT_MS;
-    QTimer m_swapTimer;
-
-    std::function<void()> m_exitHandler;
+    DatabaseFiles *m_files = nullptr;
 };
 
 } // namespace qtx

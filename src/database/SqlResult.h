@@ -48,21 +48,6 @@ public:
             ++m_row;
             return before;
         }
-        const_iterator &operator--()
-        {
-            --m_row;
-            return *this;
-        }
-        const_iterator &operator+=(difference_type n)
-        {
-            m_row += n;
-            return *this;
-        }
-        [[nodiscard]] const_iterator operator+(difference_type n) const { return {m_result, m_row + n}; }
-        [[nodiscard]] difference_type operator-(const const_iterator &other) const
-        {
-            return m_row - other.m_row;
-        }
         [[nodiscard]] bool operator==(const const_iterator &other) const { return m_row == other.m_row; }
         [[nodiscard]] bool operator!=(const const_iterator &other) const { return m_row != other.m_row; }
 

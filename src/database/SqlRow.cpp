@@ -3,10 +3,8 @@
 #include "database/SqlDates.h"
 
 #include <QDateTime>
-#include <QtMath>
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 
 namespace qtx {
@@ -19,32 +17,13 @@ QString cellText(const SqlRow::Data &data, const SqlRow::Cell &cell)
 
 // The text is moved into the variant: QVariant(const QString &) would take a
 // reference to the new text and the temporary drop it again, two atomic
-// operations per text read. A null QString is copied with none, and the
-// variant holds it in its own storage, not shared with anything yet.
+// operations per text read. setValue moves into a variant that already holds
+// a text of its own, and a null QString is copied with none.
 QVariant textVariant(const SqlRow::Data &data, const SqlRow::Cell &cell)
 {
     QVariant variant{QString()};
-    *static_cast<QString *>(const_cast<void *>(variant.constData())) = cellText(data, cell);
+    variant.setValue(cellText(data, cell));
     return variant;
-}
-
-// Column names are short: eight bytes at a time beats a call to a general
-// comparison.
-bool sameChars(const QChar *a, const QChar *b, qsizetype size)
-{
-    constexpr qsizetype WORD = sizeof(quint64) / sizeof(QChar);
-    for (; size >= WORD; size -= WORD, a += WORD, b += WORD) {
-        quint64 x, y;
-        std::memcpy(&x, a, sizeof x);
-        std::memcpy(&y, b, sizeof y);
-        if (x != y)
-            return false;
-    }
-    for (; size > 0; --size) {
-        if (*a++ != *b++)
-            return false;
-    }
-    return true;
 }
 
 QVariant cellValue(const SqlRow::Data &data, const SqlRow::Cell &cell)
@@ -69,55 +48,21 @@ QVariant cellValue(const SqlRow::Data &data, const SqlRow::Cell &cell)
 }
 } // namespace
 
-namespace {
-// Inlined: every read by name takes it, and a call costs as much as the key.
-Q_ALWAYS_INLINE size_t lookupKey(QStringView name)
-{
-    const qsizetype size = name.size();
-    if (size == 0)
-        return 0;
-    const size_t key = size_t(size) ^ (size_t(name.front().unicode()) << 8)
-        ^ (size_t(name.back().unicode()) << 16) ^ (size_t(name.at(size / 2).unicode()) << 24);
-    // Spreads the characters over the low bits that pick the slot.
-    return (key * 0x9E3779B97F4A7C15ULL) >> 32;
-}
-} // namespace
-
 void SqlRow::Data::setColumns(const QStringList &names, const QList<bool> &dates)
 {
     columns = names;
     dateColumns = dates;
     dateColumns.resize(names.size(), false);
-    lookupSlots.clear();
-    if (names.isEmpty())
-        return;
-    // At most half full, so a miss ends at an empty slot soon.
-    lookupSlots.resize(qsizetype(qNextPowerOfTwo(quint64(names.size()) * 2 - 1)), 0);
-    const size_t mask = size_t(lookupSlots.size() - 1);
-    for (qsizetype column = 0; column < names.size(); ++column) {
-        size_t slot = lookupKey(names.at(column)) & mask;
-        // A later column of the same name takes the earlier one's slot.
-        while (lookupSlots.at(slot) != 0 && names.at(lookupSlots.at(slot) - 1) != names.at(column))
-            slot = (slot + 1) & mask;
-        lookupSlots[slot] = qint32(column + 1);
-    }
 }
 
 qsizetype SqlRow::Data::indexOf(QStringView name) const
 {
-    if (lookupSlots.isEmpty())
-        return -1;
-    const size_t mask = size_t(lookupSlots.size() - 1);
-    const qint32 *slots = lookupSlots.constData();
-    const QString *names = columns.constData();
-    for (size_t slot = lookupKey(name) & mask;; slot = (slot + 1) & mask) {
-        const qint32 found = slots[slot];
-        if (found == 0)
-            return -1;
-        const QString &candidate = names[found - 1];
-        if (candidate.size() == name.size() && sameChars(candidate.constData(), name.data(), name.size()))
-            return found - 1;
+    // Backwards, so of two columns of one name the later one answers.
+    for (qsizetype column = columns.size() - 1; column >= 0; --column) {
+        if (QStringView(columns.at(column)) == name)
+            return column;
     }
+    return -1;
 }
 
 SqlRow::SqlRow(QExplicitlySharedDataPointer<const Data> data, qsizetype row)

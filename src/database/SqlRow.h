@@ -39,12 +39,6 @@ public:
         // Keys as the reader knows them: the alias, else the table's spelling.
         QStringList columns;
         QList<bool> dateColumns;
-        // The look-up by name, built once per result: open addressing over
-        // the distinct names, each slot the index of the name's later column
-        // plus one, 0 when empty. Its key takes a name's length and three of
-        // its characters, so a look-up costs a few operations and one
-        // comparison of the name found.
-        QList<qint32> lookupSlots;
         // Row after row, columns.size() cells each.
         QList<Cell> cells;
         // While filling, sized ahead and filled up to bytesUsed.
@@ -53,8 +47,11 @@ public:
         // Values handed in that are none of the engine's kinds, kept as given.
         QVariantList variants;
 
-        // Sets the names and which of them hold dates, and builds the look-up.
+        // Sets the names and which of them hold dates.
         void setColumns(const QStringList &names, const QList<bool> &dates);
+        // A scan from the last column back: a read names one of a few
+        // columns, and most names differ in length, so this costs less than
+        // hashing the name would.
         [[nodiscard]] qsizetype indexOf(QStringView name) const;
     };
 

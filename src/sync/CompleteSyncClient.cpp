@@ -1,6 +1,7 @@
 #include "sync/CompleteSyncClient.h"
 
 #include "database/Database.h"
+#include "database/SqliteFile.h"
 #include "platform/core/StoragePaths.h"
 #include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
@@ -47,8 +48,8 @@ void CompleteSyncClient::synchronizeDatabase(const std::optional<QDateTime> &)
     // the new file into something else. A download from the first byte never
     // builds on an older file either.
     QString error;
-    const bool cleared
-        = hasResumePosition() ? Database::removeJournal(path, &error) : Database::removeFile(path, &error);
+    const bool cleared = hasResumePosition() ? SqliteFile::removeJournal(path, &error)
+                                             : SqliteFile::removeFile(path, &error);
     if (!cleared) {
         log().error(u"Could not delete the previous download: {0}"_s, error);
         QTimer::singleShot(0, this, [this] { fail(QVariant()); });
@@ -98,12 +99,12 @@ void CompleteSyncClient::onDownloadComplete()
     auto reason = std::make_shared<QString>();
     auto ok = std::make_shared<bool>(false);
     // The file just written has no journal of its own; it is judged alone.
-    if (!Database::removeJournal(path, reason.get())) {
+    if (!SqliteFile::removeJournal(path, reason.get())) {
         onChecked(false, *reason);
         return;
     }
     QThread *worker
-        = QThread::create([path, reason, ok] { *ok = Database::checkDatabaseFile(path, reason.get()); });
+        = QThread::create([path, reason, ok] { *ok = SqliteFile::checkDatabaseFile(path, reason.get()); });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     connect(worker, &QThread::finished, this, [this, reason, ok] { onChecked(*ok, *reason); });
     worker->start();
@@ -118,7 +119,7 @@ void CompleteSyncClient::onChecked(bool ok, const QString &reason)
     // Incomplete or damaged: never offered for the swap and never
     // acknowledged. Removing it makes a retry fetch it anew.
     log().error(u"The downloaded database is refused: {0}"_s, reason);
-    Database::removeFile(StoragePaths::filePath(syncFileName()));
+    SqliteFile::removeFile(StoragePaths::filePath(syncFileName()));
     fail(QVariant(0.0));
 }
 

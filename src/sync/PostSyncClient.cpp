@@ -3,6 +3,7 @@
 #include "database/Database.h"
 #include "database/DatabaseTransactionManager.h"
 #include "database/SqliteConnection.h"
+#include "database/SqliteFile.h"
 #include "platform/core/StorageError.h"
 #include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
@@ -74,9 +75,9 @@ void PostSyncClient::handleRemoteResult(const QVariant &result)
     m_errorConnection = connect(m_db, &Database::error, this, &PostSyncClient::onSwapError);
     // The download was checked whole before it was acknowledged; the swap
     // only checks that its copy still holds the core tables.
-    const Database::UnsentRows unsent
-        = m_changesSent ? Database::UnsentRows::Replace : Database::UnsentRows::KeepAside;
-    if (!m_db->completeSyncSwitch(file, &error, Database::SwapCheck::SourceChecked, unsent)) {
+    const DatabaseFiles::UnsentRows unsent
+        = m_changesSent ? DatabaseFiles::UnsentRows::Replace : DatabaseFiles::UnsentRows::KeepAside;
+    if (!m_db->completeSyncSwitch(file, &error, DatabaseFiles::SwapCheck::SourceChecked, unsent)) {
         disconnectDatabase();
         log().error(u"The swap of the downloaded database could not start: {0}"_s, error);
         dispatchFailed(QString(SAVE_ERROR));
@@ -91,7 +92,7 @@ bool PostSyncClient::writeUserRowInto(const QString &path, QString *error) const
         return false;
     }
     // The file was checked without a journal; one found now is a stranger's.
-    if (!Database::removeJournal(path, error))
+    if (!SqliteFile::removeJournal(path, error))
         return false;
     SqliteConnection connection;
     if (!connection.open(path, error))
@@ -120,7 +121,7 @@ bool PostSyncClient::writeUserRowInto(const QString &path, QString *error) const
     connection.close();
     // A journal that outlives the commit (its deletion failed) would be played
     // back after the swap copied the file without it: the file is not whole.
-    if (ok && QFile::exists(Database::journalPath(path))) {
+    if (ok && QFile::exists(SqliteFile::journalPath(path))) {
         if (error)
             *error = u"the journal of %1 outlived its commit"_s.arg(path);
         return false;

@@ -91,7 +91,7 @@ void SyncClient::synchronizeDatabase(const std::optional<QDateTime> &lastSync)
     // Queued right behind the read of the schema: a write that comes later
     // would land in the file the server's answer replaces.
     if (m_writeHoldOwner)
-        m_db->holdWritesForSync(m_writeHoldOwner);
+        m_db->files().holdWritesForSync(m_writeHoldOwner);
 }
 
 void SyncClient::onSchemaLoaded(const QList<TableSchema> &schema)

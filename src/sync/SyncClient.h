@@ -46,7 +46,7 @@ public:
     [[nodiscard]] const User &user() const { return m_user; }
     [[nodiscard]] Database *database() const { return m_db; }
     // The run on whose behalf writes are held in the gate once the changes
-    // are read (see Database::holdWritesForSync); none holds nothing.
+    // are read (see DatabaseFiles::holdWritesForSync); none holds nothing.
     void setWriteHoldOwner(QObject *owner) { m_writeHoldOwner = owner; }
 
     // Adds one insert-or-replace per row of each table record, from index

@@ -26,7 +26,7 @@ SynchronizationSuiteClient::SynchronizationSuiteClient(Database &database, QObje
 SynchronizationSuiteClient::~SynchronizationSuiteClient()
 {
     if (m_database)
-        m_database->releaseWritesHold();
+        m_database->files().releaseWritesHold();
 }
 
 void SynchronizationSuiteClient::setCredentials(const QString &user, const QString &password)
@@ -68,7 +68,7 @@ void SynchronizationSuiteClient::configure(SyncClient *client, bool withCredenti
 void SynchronizationSuiteClient::dispatchFailure(SynchronizationEvent event)
 {
     if (m_database)
-        m_database->releaseWritesHold();
+        m_database->files().releaseWritesHold();
     dispatchEvent(event);
 }
 
@@ -111,7 +111,7 @@ void SynchronizationSuiteClient::retryDownload(const QVariant &position)
         return;
     }
     m_awaitingRetry = false;
-    if (m_database && !m_database->resumeWritesHold(this)) {
+    if (m_database && !m_database->files().resumeWritesHold(this)) {
         // What was saved meanwhile is only in the live file, which the
         // server's file would replace; a new run sends it.
         log().warn(u"Writes went through while the download waited; the run ends"_s);

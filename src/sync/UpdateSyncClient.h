@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/DatabaseFiles.h"
 #include "sync/SyncClient.h"
 
 #include <QLatin1StringView>
@@ -18,7 +19,7 @@ public:
     static constexpr QLatin1StringView OPERATION{"fileSync"};
     // The pre-sync backup of a run that the server could not apply in full
     // is kept aside under this prefix, followed by the time of the run.
-    static constexpr QLatin1StringView KEPT_BACKUP_PREFIX{"norvan_backup_request_errors_"};
+    static constexpr QLatin1StringView KEPT_BACKUP_PREFIX = DatabaseFiles::KEPT_BACKUP_PREFIX;
 
     explicit UpdateSyncClient(Database &database, QObject *parent = nullptr);
 

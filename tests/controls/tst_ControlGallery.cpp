@@ -10,6 +10,7 @@
 #include "controls/widgets/MobileMenuHost.h"
 #include "controls/widgets/QTXActionBar.h"
 #include "controls/widgets/QTXActionButton.h"
+#include "controls/widgets/QTXActionButtonSkin.h"
 #include "controls/widgets/QTXBGLabel.h"
 #include "controls/widgets/QTXBreadCrumb.h"
 #include "controls/widgets/QTXBreadCrumbItem.h"
@@ -33,7 +34,9 @@
 #include "controls/widgets/QTXVerticalList.h"
 #include "controls/widgets/VerticalStyleableTextField.h"
 #include "legacy/widgets/QtxDropDownList.h"
+#include "legacy/widgets/QtxDropDownListSkin.h"
 #include "legacy/widgets/QtxIcon.h"
+#include "legacy/widgets/QtxSpinnerListSkin.h"
 #include "legacy/widgets/TextAreaWithLabel.h"
 #include "legacy/widgets/TextAreaWithLabelSkin.h"
 #include "legacy/widgets/TextInputWithLabel.h"
@@ -247,11 +250,20 @@ QList<Family> families()
         },
         [](QWidget *page, const QImage &image) {
             auto *enabled = page->findChild<QWidget *>(u"enabled"_s);
-            auto *disabled = page->findChild<QWidget *>(u"disabled"_s);
-            return expectColour(
-                       page, image, enabled, {4, enabled->height() - 4}, 0x3A9CCD, u"action button"_s)
+            auto *disabled = page->findChild<QTXActionButton *>(u"disabled"_s);
+            QStringList problems
+                = expectColour(page, image, enabled, {4, enabled->height() - 4}, 0x3A9CCD, u"action button"_s)
                 + expectColour(
                     page, image, disabled, {4, disabled->height() - 4}, 0xCCCCCC, u"disabled button"_s);
+            // The disabled skin draws its grey label at half opacity over the grey fill.
+            const QRect label = disabled->skin()->geometry().translated(disabled->mapTo(page, QPoint()));
+            int darkest = 255;
+            for (int y = label.top(); y <= label.bottom(); ++y)
+                for (int x = label.left(); x <= label.right(); ++x)
+                    darkest = qMin(darkest, qGreen(image.pixel(x, y)));
+            if (qAbs(darkest - 0xB2) > 8)
+                problems << u"disabled label's darkest grey #%1"_s.arg(darkest, 0, 16);
+            return problems;
         }});
     all.append({u"breadcrumb"_s,
         [](QWidget *, QVBoxLayout *column) {
@@ -640,6 +652,32 @@ QList<Family> families()
             QStringList problems;
             if (list->labelDisplay()->text() != u"Touch"_s)
                 problems << u"list shows \"%1\""_s.arg(list->labelDisplay()->text());
+            // Open, the panel lies over the screen under the list: a grey border round a white
+            // background, and the wheel between its dark left and light right strips.
+            QTest::mouseClick(list->openButton(), Qt::LeftButton);
+            QtxDropDownListSkin *skin = list->skin();
+            if (!skin->dropDown())
+                return problems << u"list did not open"_s;
+            QWidget *screen = page->window();
+            const QImage open = test::rendered(screen);
+            const QString tag = u"%1x%2@%3"_s.arg(qRound(page->width() / scale()))
+                                    .arg(qRound(page->height() / scale()))
+                                    .arg(StyleRegistry::instance().densityClass());
+            test::keepScreenshot(open, u"gallery-legacy-dropdown-open-%1"_s.arg(tag));
+            const auto at = [&](QWidget *w, QPoint p) { return open.pixel(w->mapTo(screen, p)) & 0xFFFFFF; };
+            const QRect panel = skin->panelRect();
+            if (at(skin->dropDown(), {panel.left(), panel.center().y()}) != 0x696969)
+                problems << u"panel border"_s;
+            QtxSpinnerListSkin *spinner = skin->spinner();
+            const int strip = QtxSpinnerListSkin::borderThickness();
+            if (at(spinner, {strip - 1, 2}) != QtxSpinnerListSkin::LEFT_STRIP
+                || at(spinner, {strip, 2}) != 0xFFFFFF)
+                problems << u"spinner's left strip not %1 wide"_s.arg(strip);
+            if (!screen->rect().contains(
+                    QRect(skin->dropDown()->mapTo(screen, QPoint()), skin->dropDown()->size())))
+                problems << u"panel beyond the screen"_s;
+            problems += test::clippedLabels(skin->dropDown());
+            QTest::mouseClick(list->closeButton(), Qt::LeftButton);
             return problems;
         }});
     all.append({u"providedlist"_s,

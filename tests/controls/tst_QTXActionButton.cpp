@@ -1,4 +1,5 @@
 #include "controls/widgets/QTXActionButton.h"
+#include "controls/widgets/QTXActionButtonSkin.h"
 #include "controls/widgets/QTXLinkButton.h"
 #include "support/WidgetTestSupport.h"
 
@@ -21,6 +22,8 @@ private Q_SLOTS:
     void pressedLookFollowsTheFinger_data();
     void pressedLookFollowsTheFinger();
     void shapeReachesPastTheEdges();
+    void skinFollowsTheButtonsState_data();
+    void skinFollowsTheButtonsState();
     void linkGreysWhilePressed_data();
     void linkGreysWhilePressed();
     void linkAlignment_data();
@@ -82,6 +85,59 @@ void tst_QTXActionButton::shapeReachesPastTheEdges()
     button.resize(90, 45);
     QCOMPARE(button.outerShape(), QRectF(0, 0, 92, 47));
     QVERIFY(button.minimumHeight() >= 45);
+}
+
+void tst_QTXActionButton::skinFollowsTheButtonsState_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<double>("opacity");
+    QTest::newRow("up") << u"up"_s << 1.0;
+    QTest::newRow("over") << u"over"_s << 1.0;
+    QTest::newRow("down") << u"down"_s << 1.0;
+    QTest::newRow("disabled") << u"disabled"_s << 0.5;
+}
+
+// The skin holds the label alone and follows the button; in "disabled" the label is
+// drawn at half opacity over the grey fill, so its darkest pixel lies halfway
+// between the disabled text colour and the fill.
+void tst_QTXActionButton::skinFollowsTheButtonsState()
+{
+    QFETCH(QString, state);
+    QFETCH(double, opacity);
+    QTXActionButton button(u"MMMM"_s);
+    button.resize(160, 45);
+    button.show();
+    QTXActionButtonSkin *skin = button.skin();
+    QCOMPARE(skin->findChildren<QWidget *>(), (QList<QWidget *>{button.labelPart()}));
+    QCOMPARE(skin->currentState(), u"up"_s);
+    if (state == u"over"_s) {
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(&button, &enter);
+    } else if (state == u"down"_s) {
+        QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(50, 20));
+    } else if (state == u"disabled"_s) {
+        button.setEnabled(false);
+    }
+    QCOMPARE(skin->currentState(), state);
+    QCOMPARE(button.state(), state);
+    QCOMPARE(skin->opacity(), opacity);
+    if (state == u"disabled"_s) {
+        const QImage image = test::rendered(&button);
+        const QRect text = skin->geometry();
+        int darkest = 255;
+        for (int y = text.top(); y <= text.bottom(); ++y)
+            for (int x = text.left(); x <= text.right(); ++x)
+                darkest = qMin(darkest, qGreen(image.pixel(x, y)));
+        // #999999 at half opacity over #CCCCCC; the label at full opacity would reach 0x99.
+        QVERIFY2(qAbs(darkest - 0xB2) <= 6, qPrintable(QString::number(darkest, 16)));
+        button.setEnabled(true);
+        QCOMPARE(skin->currentState(), u"up"_s);
+        QCOMPARE(skin->opacity(), 1.0);
+    }
+    if (state == u"down"_s) {
+        QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(50, 20));
+        QCOMPARE(skin->currentState(), u"up"_s);
+    }
 }
 
 void tst_QTXActionButton::linkGreysWhilePressed_data()

@@ -5,6 +5,7 @@
 #include "database/DatabaseTransactionManager.h"
 #include "database/ReadTransaction.h"
 #include "database/SqliteConnection.h"
+#include "database/SqliteFile.h"
 #include "database/TransactionList.h"
 #include "database/WriteGate.h"
 #include "platform/core/WholeFile.h"
@@ -157,9 +158,9 @@ void tst_Database::init()
     m_storage = std::make_unique<test::TestStorage>();
     m_db = std::make_unique<Database>(m_storage->path());
     NorvanHolder::follow(*m_db);
-    m_db->setSwapRetryInterval(50);
+    m_db->files().setSwapRetryInterval(50);
     int exits = 0;
-    m_db->setExitHandler([exits]() mutable { ++exits; });
+    m_db->files().setExitHandler([exits]() mutable { ++exits; });
     m_serverFile = m_storage->filePath(QString(Database::SYNC_FILE));
 }
 
@@ -830,15 +831,15 @@ void tst_Database::swapOfCheckedSourceStillNeedsTheCoreTables()
     QSignalSpy complete(m_db.get(), &Database::complete);
     QSignalSpy failed(m_db.get(), &Database::error);
     QVERIFY(test::runSqlOnFile(m_serverFile, u"CREATE TABLE nv_visits (VISIT_NO TEXT)"_s));
-    QVERIFY(m_db->completeSyncSwitch(m_serverFile, nullptr, Database::SwapCheck::SourceChecked));
+    QVERIFY(m_db->completeSyncSwitch(m_serverFile, nullptr, DatabaseFiles::SwapCheck::SourceChecked));
     QVERIFY(failed.wait());
     QCOMPARE(count(*m_db, u"users"_s), 1);
 
     QVERIFY(QFile::remove(m_serverFile));
     QVERIFY(test::makeServerDatabase(m_serverFile, u"INSERT INTO nv_visits (VISIT_NO) VALUES ('V9');"_s));
     QString error;
-    QVERIFY2(Database::checkDatabaseFile(m_serverFile, &error), qPrintable(error));
-    QVERIFY(m_db->completeSyncSwitch(m_serverFile, nullptr, Database::SwapCheck::SourceChecked));
+    QVERIFY2(SqliteFile::checkDatabaseFile(m_serverFile, &error), qPrintable(error));
+    QVERIFY(m_db->completeSyncSwitch(m_serverFile, nullptr, DatabaseFiles::SwapCheck::SourceChecked));
     QVERIFY(complete.wait());
     QCOMPARE(count(*m_db, u"nv_visits"_s), 1);
     QCOMPARE(failed.count(), 1);
@@ -955,8 +956,8 @@ void tst_Database::backupAndRestore()
     QCOMPARE(count(*m_db, u"users"_s), 1);
 
     QVERIFY2(m_db->setBackupDatabase(&error), qPrintable(error));
-    QVERIFY(
-        Database::checkDatabaseFile(m_db->backupFilePath(), &error) || error.contains(u"lacks the tables"_s));
+    QVERIFY(SqliteFile::checkDatabaseFile(m_db->backupFilePath(), &error)
+        || error.contains(u"lacks the tables"_s));
     QVERIFY(m_db->isOpen());
 
     // A backup taken while another commit is in progress waits for it and holds it.
@@ -1029,10 +1030,10 @@ void tst_Database::adminSwitchWithJournalBesideTheChosenFile()
         QVERIFY2(test::captureCrashedTransaction(
                      other, {u"DROP TABLE nv_visits"_s, CRASHING_TRANSACTION.last()}, crashed, &error),
             qPrintable(error));
-        QVERIFY(QFile::rename(Database::journalPath(crashed), Database::journalPath(chosen)));
+        QVERIFY(QFile::rename(SqliteFile::journalPath(crashed), SqliteFile::journalPath(chosen)));
     }
     const QByteArray fileBefore = WholeFile::read(chosen).value_or(QByteArray());
-    const QByteArray journalBefore = WholeFile::read(Database::journalPath(chosen)).value_or(QByteArray());
+    const QByteArray journalBefore = WholeFile::read(SqliteFile::journalPath(chosen)).value_or(QByteArray());
     QVERIFY(!journalBefore.isEmpty());
 
     QVERIFY2(m_db->adminSwitchDb(chosen, &error), qPrintable(error));
@@ -1041,10 +1042,10 @@ void tst_Database::adminSwitchWithJournalBesideTheChosenFile()
     QCOMPARE(count(*m_db, u"nv_visits"_s), 1);
     QVERIFY(m_db->executeQuery(u"SELECT name FROM sqlite_master WHERE name = 'filler'"_s).isEmpty());
     QCOMPARE(m_db->executeQuery(u"PRAGMA integrity_check"_s).first().first().toString(), u"ok"_s);
-    QVERIFY(!QFile::exists(Database::journalPath(m_db->liveFilePath())));
+    QVERIFY(!QFile::exists(SqliteFile::journalPath(m_db->liveFilePath())));
     // The chosen file and its journal stay as they were, and no working copy is left.
     QCOMPARE(WholeFile::read(chosen).value_or(QByteArray()), fileBefore);
-    QCOMPARE(WholeFile::read(Database::journalPath(chosen)).value_or(QByteArray()), journalBefore);
+    QCOMPARE(WholeFile::read(SqliteFile::journalPath(chosen)).value_or(QByteArray()), journalBefore);
     QCOMPARE(QDir(m_storage->path()).entryList({u"norvan.db.*"_s}), QStringList());
 }
 
@@ -1056,12 +1057,12 @@ void tst_Database::clearAllDataRemovesEveryFile()
     QVERIFY(test::makeServerDatabase(m_serverFile));
     // Journals left by crashes would be played into the files made after the exit.
     for (QLatin1StringView name : {Database::BACKUP_FILE, Database::SYNC_FILE}) {
-        QFile journal(Database::journalPath(m_storage->filePath(name)));
+        QFile journal(SqliteFile::journalPath(m_storage->filePath(name)));
         QVERIFY(journal.open(QIODevice::WriteOnly));
         journal.write(QByteArray(512, 'j'));
     }
     int exits = 0;
-    m_db->setExitHandler([&exits] { ++exits; });
+    m_db->files().setExitHandler([&exits] { ++exits; });
     QVERIFY2(m_db->clearAllData(&error), qPrintable(error));
     QCOMPARE(exits, 1);
     for (QLatin1StringView name : {Database::LIVE_FILE, Database::BACKUP_FILE, Database::SYNC_FILE})
@@ -1072,7 +1073,7 @@ void tst_Database::clearAllDataRemovesEveryFile()
     QVERIFY(!QFile::exists(m_db->liveFilePath()));
     QVERIFY(m_db->executeQuery(u"SELECT 1 AS one"_s).isEmpty());
     for (QLatin1StringView name : {Database::LIVE_FILE, Database::BACKUP_FILE, Database::SYNC_FILE})
-        QVERIFY2(!QFile::exists(Database::journalPath(m_storage->filePath(name))), name.latin1());
+        QVERIFY2(!QFile::exists(SqliteFile::journalPath(m_storage->filePath(name))), name.latin1());
     QVERIFY(!m_db->switchToBackup(&error));
     QVERIFY(!m_db->adminSwitchDb(m_serverFile, &error));
     QVERIFY(!QFile::exists(m_db->liveFilePath()));
@@ -1084,7 +1085,7 @@ void tst_Database::clearAllDataReportsFailedDeletion()
     // A backup that is a folder with content cannot be deleted as a file.
     QVERIFY(QDir().mkpath(m_db->backupFilePath() + u"/inside"_s));
     int exits = 0;
-    m_db->setExitHandler([&exits] { ++exits; });
+    m_db->files().setExitHandler([&exits] { ++exits; });
     test::LogCapture log;
     QString error;
     QVERIFY(!m_db->clearAllData(&error));
@@ -1134,7 +1135,7 @@ void tst_Database::journalBesideLiveFileAtStart()
             qPrintable(error));
         QFile::remove(crashed);
     }
-    QVERIFY(QFile::rename(Database::journalPath(crashed), Database::journalPath(live)));
+    QVERIFY(QFile::rename(SqliteFile::journalPath(crashed), SqliteFile::journalPath(live)));
 
     Database again(m_storage->path());
     test::LogCapture log;
@@ -1147,7 +1148,7 @@ void tst_Database::journalBesideLiveFileAtStart()
     if (ownJournal) {
         // Rolled back: the row the crashed transaction deleted is there, its table is not.
         QCOMPARE(result.count(), 1);
-        QVERIFY(!QFile::exists(Database::journalPath(live)));
+        QVERIFY(!QFile::exists(SqliteFile::journalPath(live)));
         QCOMPARE(count(again, u"users"_s), 1);
         QVERIFY(again.executeQuery(u"SELECT name FROM sqlite_master WHERE name = 'filler'"_s).isEmpty());
         QCOMPARE(again.executeQuery(u"PRAGMA integrity_check"_s).first().first().toString(), u"ok"_s);
@@ -1160,10 +1161,10 @@ void tst_Database::journalBesideLiveFileAtStart()
     const QString reason = failure.first().data().toString();
     QVERIFY2(reason.contains(u"kept aside"_s), qPrintable(reason));
     QCOMPARE(kept.size(), 2);
-    QVERIFY(!QFile::exists(Database::journalPath(live)));
+    QVERIFY(!QFile::exists(SqliteFile::journalPath(live)));
     QVERIFY(!QFile::exists(live));
     const QString keptFile = m_storage->filePath(kept.first());
-    QVERIFY(kept.contains(QFileInfo(Database::journalPath(keptFile)).fileName()));
+    QVERIFY(kept.contains(QFileInfo(SqliteFile::journalPath(keptFile)).fileName()));
     QVERIFY(reason.contains(kept.first()));
 }
 

@@ -32,6 +32,7 @@
 #include "home/widgets/QTXHomeView.h"
 #include "home/widgets/QTXSynchronizeView.h"
 #include "home/widgets/ZVAlertDetailView.h"
+#include "legacy/widgets/QtxDropDownList.h"
 #include "legacy/widgets/ZorvikTextInput.h"
 #include "perform/PerformAuditPackage.h"
 #include "perform/PerformAuditPrepper.h"
@@ -453,6 +454,11 @@ void tst_ShellScreens::enrolmentScreensFitTheirTexts()
     QTest::mouseClick(settings->controlItems()->btnPreferences(), Qt::LeftButton);
     QVERIFY(settings->preferencesWindow());
     check(u"settings-preferences"_s);
+    // A drop-down of the window open over the screen, its wheel and close button in sight.
+    QTest::mouseClick(settings->preferencesWindow()->calendarList()->openButton(), Qt::LeftButton);
+    QVERIFY(settings->preferencesWindow()->calendarList()->isOpen());
+    check(u"settings-preferences-dropdown"_s);
+    QTest::mouseClick(settings->preferencesWindow()->calendarList()->closeButton(), Qt::LeftButton);
     QTest::mouseClick(settings->preferencesWindow()->cancelButton(), Qt::LeftButton);
     QTRY_VERIFY(!settings->preferencesWindow());
     AuditConstants::resetDeviceState();

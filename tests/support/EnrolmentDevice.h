@@ -89,7 +89,7 @@ struct EnrolmentDevice {
     {
         NorvanHolder::follow(db);
         app.isAdminModule = start.adminModule;
-        db.setExitHandler([this] { ++exitRequests; });
+        db.files().setExitHandler([this] { ++exitRequests; });
         PlaceholderScreens::registerScreens(app);
         registerDeviceScreens(app, db, options);
         app.resize(start.size);

@@ -1,4 +1,5 @@
 #include "database/SqliteConnection.h"
+#include "database/SqliteFile.h"
 #include "devserver/BenchmarkDataGenerator.h"
 #include "devserver/DownloadHost.h"
 #include "platform/i18n/ResourceManager.h"
@@ -294,7 +295,7 @@ private Q_SLOTS:
                     "WHERE i < 5000) SELECT i, randomblob(200) AS b FROM n"_s},
                 crashed, &error),
             qPrintable(error));
-        QVERIFY(QFile::rename(Database::journalPath(crashed), Database::journalPath(syncFile)));
+        QVERIFY(QFile::rename(SqliteFile::journalPath(crashed), SqliteFile::journalPath(syncFile)));
 
         for (int run = 0; run < 2; ++run) {
             SyncTestEnvironment::Recorder recorder;
@@ -307,7 +308,7 @@ private Q_SLOTS:
                          .toString(),
                 u"4.0"_s);
             QCOMPARE(env.value(u"SELECT username FROM users"_s).toString(), u"jdoe"_s);
-            QVERIFY(!QFile::exists(Database::journalPath(syncFile)));
+            QVERIFY(!QFile::exists(SqliteFile::journalPath(syncFile)));
         }
     }
 
@@ -401,7 +402,7 @@ private Q_SLOTS:
                         {QString::fromLatin1(EDITED_QUESTION)})
                      .toString(),
             u"9.0"_s);
-        QVERIFY(!env.db->isHoldingWrites());
+        QVERIFY(!env.db->files().isHoldingWrites());
     }
 
     void initialSyncKeepsUnsentChangesAside()

@@ -1,4 +1,5 @@
 #include "database/SqliteConnection.h"
+#include "database/SqliteFile.h"
 #include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
 #include "state/NorvanHolder.h"
@@ -130,7 +131,7 @@ class tst_SyncKill : public QObject
         QVERIFY2(QTest::qWaitFor([&] { return result.count() + failure.count() > 0; }, 10000), where);
         QVERIFY2(result.count() == 1,
             where + ": " + (failure.isEmpty() ? QByteArray() : failure.first().data().toString().toUtf8()));
-        QVERIFY2(!QFile::exists(Database::journalPath(db.liveFilePath())), where);
+        QVERIFY2(!QFile::exists(SqliteFile::journalPath(db.liveFilePath())), where);
         QCOMPARE(db.executeQuery(u"PRAGMA integrity_check"_s).first().value(u"integrity_check"_s).toString(),
             u"ok"_s);
         const SqlResult users = db.executeQuery(u"SELECT username FROM users"_s);

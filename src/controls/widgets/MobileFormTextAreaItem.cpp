@@ -18,20 +18,18 @@ namespace qtx {
 using namespace Qt::StringLiterals;
 
 MobileFormTextAreaItem::MobileFormTextAreaItem(QWidget *parent)
-    : QWidget(parent)
+    : FormTextItem(parent)
     , m_stack(new QVBoxLayout(this))
-    , m_lblError(new FormErrorLine(this))
     , m_areas(new QWidget(this))
     , m_areaStack(new QStackedLayout(m_areas))
     , m_textArea(new QTXTextArea(m_areas))
     , m_textAreaNormal(new QTXTextArea(m_areas))
-    , m_commit(this, [this] { commitProperties(); })
 {
     m_scale = FormFrame::styleScale();
     const int gap = qRound(5 * m_scale);
     m_stack->setContentsMargins(FormFrame::margin(m_scale), gap, FormFrame::margin(m_scale), gap);
     m_stack->setSpacing(gap);
-    m_stack->addWidget(m_lblError);
+    m_stack->addWidget(ensureErrorLine());
     m_stack->addWidget(m_areas, 1);
     m_areaStack->addWidget(m_textArea);
     m_areaStack->addWidget(m_textAreaNormal);
@@ -64,13 +62,6 @@ void MobileFormTextAreaItem::setText(const QString &text)
     m_commit.invalidate();
 }
 
-void MobileFormTextAreaItem::setPrompt(const QString &prompt)
-{
-    m_prompt = prompt;
-    m_promptDirty = true;
-    m_commit.invalidate();
-}
-
 void MobileFormTextAreaItem::setRequired(bool required)
 {
     m_required = required;
@@ -92,7 +83,7 @@ void MobileFormTextAreaItem::commitProperties()
     m_scale = FormFrame::styleScale();
     if (m_promptDirty) {
         m_promptDirty = false;
-        const QString shown = m_required ? m_prompt + u"*"_s : m_prompt;
+        const QString shown = shownPrompt();
         m_textArea->setPlaceholderText(shown);
         m_textAreaNormal->setPlaceholderText(shown);
     }
@@ -157,27 +148,7 @@ void MobileFormTextAreaItem::mainEdited()
         showError(EDIT_ERROR);
     else
         hideError();
-    Event change(INPUT_CHANGE, true, false);
-    EventTarget::dispatchEvent(this, change);
-}
-
-bool MobileFormTextAreaItem::isErrorShown() const
-{
-    return m_lblError->isShown();
-}
-
-void MobileFormTextAreaItem::showError(const QString &message)
-{
-    m_valid = false;
-    m_lblError->showMessage(message);
-    update();
-}
-
-void MobileFormTextAreaItem::hideError()
-{
-    m_valid = true;
-    m_lblError->dismiss();
-    update();
+    sendInputChange();
 }
 
 void MobileFormTextAreaItem::focusMainArea(Qt::FocusReason reason)
@@ -202,7 +173,7 @@ void MobileFormTextAreaItem::resizeEvent(QResizeEvent *event)
 void MobileFormTextAreaItem::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    FormFrame::paint(painter, m_areas->geometry(), m_scale, m_lblError->isShown());
+    FormFrame::paint(painter, m_areas->geometry(), m_scale, isErrorShown());
 }
 
 } // namespace qtx

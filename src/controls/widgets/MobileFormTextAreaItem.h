@@ -1,33 +1,25 @@
 #pragma once
 
+#include "controls/widgets/FormTextItem.h"
 #include "controls/widgets/IMobileFormItem.h"
-#include "platform/ui/CommitScheduler.h"
-
-#include <QLatin1StringView>
-#include <QWidget>
 
 class QStackedLayout;
 class QVBoxLayout;
 
 namespace qtx {
 
-class FormErrorLine;
 class QTXTextArea;
 
 // The multi-line item of the generic forms. It holds two areas in one place:
 // the main area, which takes the owner's text, prompt and editable state and
 // is the one typed into, shows while it has the focus; the second area, a
 // mirror of the main one that the item frames and reads its text from, shows
-// otherwise, and a tap on it hands the focus to the main area. Each edit
-// sends the bubbling "inputChange".
-class MobileFormTextAreaItem : public QWidget, public IMobileFormItem
+// otherwise, and a tap on it hands the focus to the main area.
+class MobileFormTextAreaItem : public FormTextItem, public IMobileFormItem
 {
     Q_OBJECT
 
 public:
-    static constexpr QLatin1StringView INPUT_CHANGE{"inputChange"};
-    static constexpr QLatin1StringView EDIT_ERROR{"Invalid"};
-
     explicit MobileFormTextAreaItem(QWidget *parent = nullptr);
 
     QString formType = QStringLiteral("textarea");
@@ -36,20 +28,15 @@ public:
     // The owner's text, put into the main area at the next commit (an empty text leaves the area as it is).
     void setText(const QString &text);
     [[nodiscard]] virtual QString text() const { return m_text; }
-    void setPrompt(const QString &prompt);
-    [[nodiscard]] const QString &prompt() const { return m_prompt; }
+    // Either change leaves the item invalid until the next check.
     void setRequired(bool required);
-    [[nodiscard]] bool required() const { return m_required; }
     void setEditable(bool editable);
     [[nodiscard]] bool editable() const { return m_editable; }
-    void setRestrict(const QString &restrict) { m_restrict = restrict; }
-    [[nodiscard]] const QString &restrict() const { return m_restrict; }
     [[nodiscard]] bool isCtrlFocussed() const { return m_focussed; }
 
     [[nodiscard]] QTXTextArea *textArea() const { return m_textArea; }
     [[nodiscard]] QTXTextArea *textAreaNormal() const { return m_textAreaNormal; }
-    [[nodiscard]] FormErrorLine *lblError() const { return m_lblError; }
-    [[nodiscard]] bool isErrorShown() const;
+    [[nodiscard]] FormErrorLine *lblError() const { return errorLineIfMade(); }
 
     QString getPreVal() const override { return m_preVal; }
     void setPreVal(const QString &value) override { m_preVal = value; }
@@ -59,14 +46,10 @@ public:
     QString getText() const override { return m_text; }
     QString getName() const override { return objectName(); }
     void validate() override;
-    void showError(const QString &message) override;
-    void hideError();
-
-    void invalidateProperties() { m_commit.invalidate(); }
-    void validateNow() { m_commit.validateNow(); }
+    void showError(const QString &message) override { FormTextItem::showError(message); }
 
 protected:
-    virtual void commitProperties();
+    void commitProperties() override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -84,28 +67,20 @@ private:
     void mainFocusLeft();
     void showArea(QTXTextArea *area);
 
-    QString m_text;
+    // The owner's text, kept apart from the item's until a commit takes it.
     QString m_ownerText;
-    QString m_prompt;
-    QString m_restrict;
     QString m_preVal;
     QVariant m_item;
-    bool m_required = false;
     bool m_editable = true;
-    bool m_valid = true;
     bool m_focussed = false;
-    bool m_textDirty = false;
-    bool m_promptDirty = false;
     bool m_editableDirty = false;
 
     double m_scale = 1;
     QVBoxLayout *m_stack = nullptr;
-    FormErrorLine *m_lblError = nullptr;
     QWidget *m_areas = nullptr;
     QStackedLayout *m_areaStack = nullptr;
     QTXTextArea *m_textArea = nullptr;
     QTXTextArea *m_textAreaNormal = nullptr;
-    CommitScheduler m_commit;
 };
 
 } // namespace qtx

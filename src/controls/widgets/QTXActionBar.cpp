@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QScrollArea>
 
+#include <algorithm>
+
 namespace qtx {
 
 using namespace Qt::StringLiterals;
@@ -185,12 +187,7 @@ void QTXActionBar::setTitle(const QString &title)
 
 bool QTXActionBar::inRow(const QWidget *w) const
 {
-    if (!w)
-        return false;
-    for (const auto &e : m_row)
-        if (e == w)
-            return true;
-    return false;
+    return w && std::any_of(m_row.cbegin(), m_row.cend(), [w](const QPointer<QWidget> &e) { return e == w; });
 }
 
 void QTXActionBar::append(QWidget *w)
@@ -251,6 +248,14 @@ void QTXActionBar::setStates(QWidget *w, bool enabled, bool visible, bool includ
     w->setEnabled(enabled);
     w->setProperty(VISIBLE, visible);
     w->setProperty(IN_LAYOUT, includeInLayout);
+}
+
+void QTXActionBar::applyStatus(QWidget *w, bool enabled, bool visible, bool includeInLayout)
+{
+    if (!w)
+        return;
+    setStates(w, enabled, visible, includeInLayout);
+    relayout();
 }
 
 void QTXActionBar::relayout()
@@ -342,6 +347,13 @@ QTXIconBtn *QTXActionBar::makeIcon(const QString &style)
     return icon;
 }
 
+QTXIconBtn *QTXActionBar::makeCommandIcon(const QString &style, const QString &command)
+{
+    QTXIconBtn *icon = makeIcon(style);
+    connect(icon, &QTXIconBtn::tapped, this, [this, command] { sendCommand(command); });
+    return icon;
+}
+
 QTXIconBtn *QTXActionBar::makeLabelButton(
     const QString &name, const QString &style, const QString &text, bool toggle)
 {
@@ -382,15 +394,11 @@ void QTXActionBar::sendHomeNavigation(const QString &view)
 void QTXActionBar::onPullMenuTapped()
 {
     // The event goes out before the flag changes; hosts listen on the bar itself.
-    if (m_isPMOpen) {
-        ZorvikEvents close(ZorvikEvents::CLOSE_PULL_MENU, {}, false);
-        EventTarget::dispatchEvent(this, close);
-        setIsPMOpen(false);
-    } else {
-        ZorvikEvents open(ZorvikEvents::OPEN_PULL_MENU, {}, false);
-        EventTarget::dispatchEvent(this, open);
-        setIsPMOpen(true);
-    }
+    const bool opening = !m_isPMOpen;
+    ZorvikEvents toggle(
+        QString(opening ? ZorvikEvents::OPEN_PULL_MENU : ZorvikEvents::CLOSE_PULL_MENU), {}, false);
+    EventTarget::dispatchEvent(this, toggle);
+    setIsPMOpen(opening);
 }
 
 // --- commit ----------------------------------------------------------------
@@ -443,169 +451,222 @@ void QTXActionBar::commitProperties()
         relayout();
         return;
     }
-    if (m_includePullMenu) {
-        if (!m_pmBtn) {
-            m_pmBtn = makeIcon(u"pmBtn"_s);
-            connect(static_cast<QTXIconBtn *>(m_pmBtn.data()), &QTXIconBtn::tapped, this,
-                [this] { onPullMenuTapped(); });
-        }
-        if (!inRow(m_pmBtn))
-            insertAt(0, m_pmBtn);
-    }
-    if (m_isSearchIncluded) {
-        if (!m_searchBtn) {
-            m_searchBtn = makeIcon(u"searchBoxGrey"_s);
-            connect(static_cast<QTXIconBtn *>(m_searchBtn.data()), &QTXIconBtn::tapped, this,
-                [this] { sendCommand(SEARCH_DATA); });
-        }
-        if (!inRow(m_searchBtn))
-            insertAt(m_includePullMenu ? 1 : 0, m_searchBtn);
-    }
-    if (m_includeBreadcrumb) {
-        if (!m_breadCrumbStrip) {
-            auto *strip = new QScrollArea(this);
-            strip->setObjectName(u"breadCrumbStrip"_s);
-            strip->setFrameShape(QFrame::NoFrame);
-            strip->setWidgetResizable(true);
-            strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            // Flexible space: as wide as the row leaves, down to nothing.
-            strip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
-            strip->viewport()->setAutoFillBackground(false);
-            auto *group = new QWidget;
-            group->setAutoFillBackground(false);
-            auto *row = new QHBoxLayout(group);
-            row->setContentsMargins(0, 0, 0, 0);
-            row->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            m_breadCrumb = new QTXBreadCrumb(group);
-            row->addWidget(m_breadCrumb);
-            strip->setWidget(group);
-            // The bar's grey shows through the strip.
-            group->setAutoFillBackground(false);
-            strip->hide();
-            m_breadCrumbStrip = strip;
-        }
-        if (!inRow(m_breadCrumbStrip))
-            insertAt(int(m_includePullMenu) + int(m_isSearchIncluded), m_breadCrumbStrip);
-    }
-    if (m_includeNABtn) {
-        if (!m_naBtn) {
-            auto *toggle = makeLabelButton(u"naBtn"_s, u"naBtn"_s, {}, true);
-            m_naBtn = toggle;
-            EventTarget::addEventListener(
-                toggle, QTXIconBtn::SELECTION_STATE_CHANGE, this, [this, toggle](Event &) {
-                    // Still the state before the tap: the toggle flips after the handlers return.
-                    setIsNASelected(toggle->isSelected());
-                    sendCommand(MARK_AS_NA);
-                });
-        }
-        auto *toggle = static_cast<QTXIconBtn *>(m_naBtn.data());
-        toggle->setLabelText(localized(u"AuditPerformCheckboxLabelMarkNA"_s));
-        toggle->setStyleName(u"naBtn"_s);
-        toggle->setToggleBehavior(true);
-        if (!inRow(toggle))
-            append(toggle);
-    } else if (inRow(m_naBtn)) {
-        forget(m_naBtn);
-    }
-    if (m_includeRepeatBtn) {
-        if (!m_repeatBtn) {
-            auto *repeat = makeLabelButton(u"repeatBtn"_s, u"naBtn"_s, {}, false);
-            m_repeatBtn = repeat;
-            EventTarget::addEventListener(repeat, QTXIconBtn::SELECTION_STATE_CHANGE, this,
-                [this](Event &) { sendCommand(REPEAT_SECTION_CLICK); });
-        }
-        auto *repeat = static_cast<QTXIconBtn *>(m_repeatBtn.data());
-        repeat->setLabelText(localized(u"AuditPerformButtonLabelRepeatSection"_s));
-        repeat->setToggleBehavior(false);
-        if (!inRow(repeat)) {
-            if (m_saveIndex == -1)
-                append(repeat);
-            else
-                insertAt(m_saveIndex == 0 ? 0 : m_saveIndex - 1, repeat);
-        }
-    } else if (inRow(m_repeatBtn)) {
-        forget(m_repeatBtn);
-    }
-    if (m_includeDocBtn) {
-        if (!m_docBtn) {
-            m_docBtn = makeIcon(u"relatedDocBtn"_s);
-            connect(static_cast<QTXIconBtn *>(m_docBtn.data()), &QTXIconBtn::tapped, this,
-                [this] { sendCommand(SHOW_RELATED_DOCS); });
-        }
-        if (!inRow(m_docBtn))
-            append(m_docBtn);
-    } else if (inRow(m_docBtn)) {
-        forget(m_docBtn);
-    }
+    // One step per mode, always in this order: a later mode may clear the row the earlier ones built.
+    commitPullMenu();
+    commitSearchIcon();
+    commitBreadcrumb();
+    commitNAButton();
+    commitRepeatButton();
+    commitDocButton();
     if (!m_auditNum.isEmpty() && m_search)
         m_search->setProperty("auditNumber", m_auditNum);
-    if (m_isAuditDetailBar) {
-        m_row.clear();
-        forget(m_performBtn);
-        forget(m_reviewBtn);
-        const int least = qRound(90 * m_scale);
-        m_performBtn = makeActionButton(u"perform"_s, u"Perform"_s, PERFORM_AUDIT);
-        m_reviewBtn = makeActionButton(u"review"_s, u"Review"_s, REVIEW_AUDIT);
-        m_performBtn->setMinimumWidth(least);
-        m_reviewBtn->setMinimumWidth(least);
-        append(m_performBtn);
-        append(m_reviewBtn);
+    commitAuditDetailRow();
+    commitSignSubmitRow();
+    commitAddContactRow();
+    commitQuestionToggle();
+    commitSaveButton();
+    commitSearchViewRow();
+    commitHomeRow();
+    relayout();
+}
+
+void QTXActionBar::commitPullMenu()
+{
+    if (!m_includePullMenu)
+        return;
+    if (!m_pmBtn) {
+        m_pmBtn = makeIcon(u"pmBtn"_s);
+        connect(static_cast<QTXIconBtn *>(m_pmBtn.data()), &QTXIconBtn::tapped, this,
+            [this] { onPullMenuTapped(); });
     }
-    if (m_isSignSubmit) {
-        auto *save = static_cast<QTXActionButton *>(m_snsSaveBtn.data());
-        auto *submit = static_cast<QTXActionButton *>(m_snsSubmitBtn.data());
-        save->setLabel(u"Save"_s);
-        submit->setLabel(u"Submit"_s);
-        // A handler that is already there is not added twice.
-        disconnect(save, &QAbstractButton::clicked, this, nullptr);
-        disconnect(submit, &QAbstractButton::clicked, this, nullptr);
-        connect(save, &QAbstractButton::clicked, this, [this] { sendCommand(SNS_SAVE); });
-        connect(submit, &QAbstractButton::clicked, this, [this] { sendCommand(SNS_SUBMIT); });
-        append(save);
-        append(submit);
+    if (!inRow(m_pmBtn))
+        insertAt(0, m_pmBtn);
+}
+
+void QTXActionBar::commitSearchIcon()
+{
+    if (!m_isSearchIncluded)
+        return;
+    if (!m_searchBtn)
+        m_searchBtn = makeCommandIcon(u"searchBoxGrey"_s, SEARCH_DATA);
+    if (!inRow(m_searchBtn))
+        insertAt(m_includePullMenu ? 1 : 0, m_searchBtn);
+}
+
+void QTXActionBar::commitBreadcrumb()
+{
+    if (!m_includeBreadcrumb)
+        return;
+    if (!m_breadCrumbStrip) {
+        auto *strip = new QScrollArea(this);
+        strip->setObjectName(u"breadCrumbStrip"_s);
+        strip->setFrameShape(QFrame::NoFrame);
+        strip->setWidgetResizable(true);
+        strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Flexible space: as wide as the row leaves, down to nothing.
+        strip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+        strip->viewport()->setAutoFillBackground(false);
+        auto *group = new QWidget;
+        auto *row = new QHBoxLayout(group);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_breadCrumb = new QTXBreadCrumb(group);
+        row->addWidget(m_breadCrumb);
+        strip->setWidget(group);
+        // The bar's grey shows through the strip.
+        group->setAutoFillBackground(false);
+        strip->hide();
+        m_breadCrumbStrip = strip;
     }
-    if (m_includeAddContactBtn) {
-        m_row.clear();
-        forget(m_addContactBtn);
-        auto *add = makeLabelButton(u"addContact"_s, u"addContactIcon"_s, u"Add Contact"_s, false);
-        add->setFixedSize(qRound(100 * m_scale), qRound(44 * m_scale));
-        connect(add, &QTXIconBtn::tapped, this, [this] { sendCommand(ADD_CONTACT); });
-        m_addContactBtn = add;
-        append(add);
+    if (!inRow(m_breadCrumbStrip))
+        insertAt(int(m_includePullMenu) + int(m_isSearchIncluded), m_breadCrumbStrip);
+}
+
+void QTXActionBar::commitNAButton()
+{
+    if (!m_includeNABtn) {
+        if (inRow(m_naBtn))
+            forget(m_naBtn);
+        return;
     }
-    if (m_isQuestionToggleInc) {
-        forget(m_toggleSwitch);
-        auto *sw = new QTXDetailToggleSwitch(this);
-        sw->setObjectName(u"detailToggle"_s);
-        sw->setMinimumWidth(qRound(80 * m_scale));
-        sw->setFixedHeight(qRound(50 * m_scale));
-        sw->setSwitchLbl(u"View Detail Questions"_s);
-        sw->setSelected(AuditConstants::_IS_DETAIL_QUESTION_VIEW());
-        EventTarget::addEventListener(sw, QTXDetailToggleSwitch::SELECTION_CHANGE, this, [this, sw](Event &) {
-            sendCommand(sw->selected() ? SHOW_QUESTION_DETAIL : HIDE_QUESTION_DETAIL);
-        });
-        m_toggleSwitch = sw;
-        append(sw);
-        if (m_row.indexOf(QPointer<QWidget>(sw)) == 1) {
-            if (!m_toggleSpacer) {
-                m_toggleSpacer = new QWidget(this);
-                m_toggleSpacer->setObjectName(u"toggleSpacer"_s);
-                m_toggleSpacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-            }
-            insertAt(1, m_toggleSpacer);
-            m_alignRight = true;
+    if (!m_naBtn) {
+        auto *toggle = makeLabelButton(u"naBtn"_s, u"naBtn"_s, {}, true);
+        m_naBtn = toggle;
+        EventTarget::addEventListener(
+            toggle, QTXIconBtn::SELECTION_STATE_CHANGE, this, [this, toggle](Event &) {
+                // Still the state before the tap: the toggle flips after the handlers return.
+                setIsNASelected(toggle->isSelected());
+                sendCommand(MARK_AS_NA);
+            });
+    }
+    auto *toggle = static_cast<QTXIconBtn *>(m_naBtn.data());
+    toggle->setLabelText(localized(u"AuditPerformCheckboxLabelMarkNA"_s));
+    toggle->setStyleName(u"naBtn"_s);
+    toggle->setToggleBehavior(true);
+    if (!inRow(toggle))
+        append(toggle);
+}
+
+void QTXActionBar::commitRepeatButton()
+{
+    if (!m_includeRepeatBtn) {
+        if (inRow(m_repeatBtn))
+            forget(m_repeatBtn);
+        return;
+    }
+    if (!m_repeatBtn) {
+        auto *repeat = makeLabelButton(u"repeatBtn"_s, u"naBtn"_s, {}, false);
+        m_repeatBtn = repeat;
+        EventTarget::addEventListener(repeat, QTXIconBtn::SELECTION_STATE_CHANGE, this,
+            [this](Event &) { sendCommand(REPEAT_SECTION_CLICK); });
+    }
+    auto *repeat = static_cast<QTXIconBtn *>(m_repeatBtn.data());
+    repeat->setLabelText(localized(u"AuditPerformButtonLabelRepeatSection"_s));
+    repeat->setToggleBehavior(false);
+    if (inRow(repeat))
+        return;
+    if (m_saveIndex == -1)
+        append(repeat);
+    else
+        insertAt(m_saveIndex == 0 ? 0 : m_saveIndex - 1, repeat);
+}
+
+void QTXActionBar::commitDocButton()
+{
+    if (!m_includeDocBtn) {
+        if (inRow(m_docBtn))
+            forget(m_docBtn);
+        return;
+    }
+    if (!m_docBtn)
+        m_docBtn = makeCommandIcon(u"relatedDocBtn"_s, SHOW_RELATED_DOCS);
+    if (!inRow(m_docBtn))
+        append(m_docBtn);
+}
+
+void QTXActionBar::commitAuditDetailRow()
+{
+    if (!m_isAuditDetailBar)
+        return;
+    m_row.clear();
+    forget(m_performBtn);
+    forget(m_reviewBtn);
+    const int least = qRound(90 * m_scale);
+    m_performBtn = makeActionButton(u"perform"_s, u"Perform"_s, PERFORM_AUDIT);
+    m_reviewBtn = makeActionButton(u"review"_s, u"Review"_s, REVIEW_AUDIT);
+    m_performBtn->setMinimumWidth(least);
+    m_reviewBtn->setMinimumWidth(least);
+    append(m_performBtn);
+    append(m_reviewBtn);
+}
+
+void QTXActionBar::commitSignSubmitRow()
+{
+    if (!m_isSignSubmit)
+        return;
+    auto *save = static_cast<QTXActionButton *>(m_snsSaveBtn.data());
+    auto *submit = static_cast<QTXActionButton *>(m_snsSubmitBtn.data());
+    save->setLabel(u"Save"_s);
+    submit->setLabel(u"Submit"_s);
+    // A handler that is already there is not added twice.
+    disconnect(save, &QAbstractButton::clicked, this, nullptr);
+    disconnect(submit, &QAbstractButton::clicked, this, nullptr);
+    connect(save, &QAbstractButton::clicked, this, [this] { sendCommand(SNS_SAVE); });
+    connect(submit, &QAbstractButton::clicked, this, [this] { sendCommand(SNS_SUBMIT); });
+    append(save);
+    append(submit);
+}
+
+void QTXActionBar::commitAddContactRow()
+{
+    if (!m_includeAddContactBtn)
+        return;
+    m_row.clear();
+    forget(m_addContactBtn);
+    auto *add = makeLabelButton(u"addContact"_s, u"addContactIcon"_s, u"Add Contact"_s, false);
+    add->setFixedSize(qRound(100 * m_scale), qRound(44 * m_scale));
+    connect(add, &QTXIconBtn::tapped, this, [this] { sendCommand(ADD_CONTACT); });
+    m_addContactBtn = add;
+    append(add);
+}
+
+void QTXActionBar::commitQuestionToggle()
+{
+    if (!m_isQuestionToggleInc) {
+        if (inRow(m_toggleSwitch)) {
+            forget(m_toggleSwitch);
+            take(m_toggleSpacer);
         }
-    } else if (inRow(m_toggleSwitch)) {
-        forget(m_toggleSwitch);
-        take(m_toggleSpacer);
+        return;
     }
+    forget(m_toggleSwitch);
+    auto *sw = new QTXDetailToggleSwitch(this);
+    sw->setObjectName(u"detailToggle"_s);
+    sw->setMinimumWidth(qRound(80 * m_scale));
+    sw->setFixedHeight(qRound(50 * m_scale));
+    sw->setSwitchLbl(u"View Detail Questions"_s);
+    sw->setSelected(AuditConstants::_IS_DETAIL_QUESTION_VIEW());
+    EventTarget::addEventListener(sw, QTXDetailToggleSwitch::SELECTION_CHANGE, this,
+        [this, sw](Event &) { sendCommand(sw->selected() ? SHOW_QUESTION_DETAIL : HIDE_QUESTION_DETAIL); });
+    m_toggleSwitch = sw;
+    append(sw);
+    if (m_row.indexOf(QPointer<QWidget>(sw)) != 1)
+        return;
+    if (!m_toggleSpacer) {
+        m_toggleSpacer = new QWidget(this);
+        m_toggleSpacer->setObjectName(u"toggleSpacer"_s);
+        m_toggleSpacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+    insertAt(1, m_toggleSpacer);
+    m_alignRight = true;
+}
+
+void QTXActionBar::commitSaveButton()
+{
     if (m_includeSaveBtn) {
-        if (!m_saveBtn) {
-            m_saveBtn = makeIcon(u"saveBtn"_s);
-            connect(static_cast<QTXIconBtn *>(m_saveBtn.data()), &QTXIconBtn::tapped, this,
-                [this] { sendCommand(SAVE_DATA); });
-        }
+        if (!m_saveBtn)
+            m_saveBtn = makeCommandIcon(u"saveBtn"_s, SAVE_DATA);
         append(m_saveBtn);
         m_saveIndex = static_cast<int>(m_row.size()) - 1;
         if (m_saveIndex == 0)
@@ -615,84 +676,73 @@ void QTXActionBar::commitProperties()
         m_saveBtn->setEnabled(m_isSaveBtnEnabled);
     if (m_naBtn)
         static_cast<QTXIconBtn *>(m_naBtn.data())->setSelected(m_isNASelected);
-    if (m_isSearchView) {
-        m_row.clear();
-        if (!m_searchSubmitBtn) {
-            m_searchSubmitBtn = makeActionButton(
-                u"searchSubmit"_s, localized(u"SearchButtonSubmit"_s), PERFORM_SEARCH_VIEW);
-            m_searchClearBtn
-                = makeActionButton(u"searchClear"_s, localized(u"SearchButtonClear"_s), PERFORM_CLEAR_SEARCH);
-        }
-        append(m_searchSubmitBtn);
-        append(m_searchClearBtn);
+}
+
+void QTXActionBar::commitSearchViewRow()
+{
+    if (!m_isSearchView)
+        return;
+    m_row.clear();
+    if (!m_searchSubmitBtn) {
+        m_searchSubmitBtn
+            = makeActionButton(u"searchSubmit"_s, localized(u"SearchButtonSubmit"_s), PERFORM_SEARCH_VIEW);
+        m_searchClearBtn
+            = makeActionButton(u"searchClear"_s, localized(u"SearchButtonClear"_s), PERFORM_CLEAR_SEARCH);
     }
-    if (m_isHomeViewBar) {
-        if (m_homeIcons.isEmpty()) {
-            const QList<std::pair<QString, QString>> icons{{u"syncBtn"_s, SYNCHRONIZE_VIEW},
-                {u"searchBtn"_s, HOME_SEARCH_VIEW}, {u"calendarBtn"_s, CALENDAR_VIEW},
-                {u"settingsBtn"_s, SETTING_VIEW}};
-            for (const auto &[style, view] : icons) {
-                auto *icon = makeIcon(style);
-                connect(icon, &QTXIconBtn::tapped, this, [this, view] {
-                    if (view == SYNCHRONIZE_VIEW)
-                        AuditConstants::setSyncFromHome(true);
-                    sendHomeNavigation(view);
-                });
-                m_homeIcons.append(icon);
-            }
+    append(m_searchSubmitBtn);
+    append(m_searchClearBtn);
+}
+
+void QTXActionBar::commitHomeRow()
+{
+    if (!m_isHomeViewBar)
+        return;
+    if (m_homeIcons.isEmpty()) {
+        const QList<std::pair<QString, QString>> icons{{u"syncBtn"_s, SYNCHRONIZE_VIEW},
+            {u"searchBtn"_s, HOME_SEARCH_VIEW}, {u"calendarBtn"_s, CALENDAR_VIEW},
+            {u"settingsBtn"_s, SETTING_VIEW}};
+        for (const auto &[style, view] : icons) {
+            auto *icon = makeIcon(style);
+            connect(icon, &QTXIconBtn::tapped, this, [this, view] {
+                if (view == SYNCHRONIZE_VIEW)
+                    AuditConstants::setSyncFromHome(true);
+                sendHomeNavigation(view);
+            });
+            m_homeIcons.append(icon);
         }
-        for (const auto &icon : std::as_const(m_homeIcons))
-            append(icon);
     }
-    relayout();
+    for (const auto &icon : std::as_const(m_homeIcons))
+        append(icon);
 }
 
 void QTXActionBar::visitJAStatus(bool enabled, bool visible, bool includeInLayout)
 {
-    if (!m_visitJABtn)
-        return;
-    setStates(m_visitJABtn, enabled, visible, includeInLayout);
-    relayout();
+    applyStatus(m_visitJABtn, enabled, visible, includeInLayout);
 }
 
 void QTXActionBar::visitPerformStatus(bool enabled, bool visible, bool includeInLayout)
 {
-    if (!m_visitPerformBtn)
-        return;
-    setStates(m_visitPerformBtn, enabled, visible, includeInLayout);
-    relayout();
+    applyStatus(m_visitPerformBtn, enabled, visible, includeInLayout);
 }
 
 void QTXActionBar::visitLVStatus(bool enabled, bool visible, bool includeInLayout)
 {
-    if (!m_visitLockBtn)
-        return;
-    setStates(m_visitLockBtn, enabled, visible, includeInLayout);
-    relayout();
+    applyStatus(m_visitLockBtn, enabled, visible, includeInLayout);
 }
 
 void QTXActionBar::visitSVStatus(bool enabled, bool visible, bool includeInLayout)
 {
-    if (!m_visitScheduleBtn)
-        return;
-    setStates(m_visitScheduleBtn, enabled, visible, includeInLayout);
-    relayout();
+    applyStatus(m_visitScheduleBtn, enabled, visible, includeInLayout);
 }
 
 void QTXActionBar::submitBtnStatus(bool enabled, bool visible, bool includeInLayout)
 {
-    if (!m_snsSubmitBtn)
-        return;
-    setStates(m_snsSubmitBtn, enabled, visible, includeInLayout);
-    relayout();
+    applyStatus(m_snsSubmitBtn, enabled, visible, includeInLayout);
 }
 
 void QTXActionBar::submitSaveBtnStatus(bool enabled, bool visible, bool includeInLayout)
 {
-    if (!m_snsSaveBtn)
-        return;
-    setStates(m_snsSaveBtn, enabled, visible, includeInLayout);
-    relayout();
+    applyStatus(m_snsSaveBtn, enabled, visible, includeInLayout);
 }
 
 void QTXActionBar::resetSearchStyle()

@@ -138,9 +138,25 @@ protected:
 
 private:
     void commitProperties();
+    // The steps of a commit, one per mode.
     void buildVisitRow();
+    void commitPullMenu();
+    void commitSearchIcon();
+    void commitBreadcrumb();
+    void commitNAButton();
+    void commitRepeatButton();
+    void commitDocButton();
+    void commitAuditDetailRow();
+    void commitSignSubmitRow();
+    void commitAddContactRow();
+    void commitQuestionToggle();
+    void commitSaveButton();
+    void commitSearchViewRow();
+    void commitHomeRow();
     void setFlag(bool &member, bool value, const QString &name);
     [[nodiscard]] QTXIconBtn *makeIcon(const QString &style);
+    // An icon whose tap sends the command.
+    [[nodiscard]] QTXIconBtn *makeCommandIcon(const QString &style, const QString &command);
     [[nodiscard]] QTXIconBtn *makeLabelButton(
         const QString &name, const QString &style, const QString &text, bool toggle);
     [[nodiscard]] QTXActionButton *makeActionButton(
@@ -157,6 +173,8 @@ private:
     void relayout();
     void fitGap();
     static void setStates(QWidget *w, bool enabled, bool visible, bool includeInLayout);
+    // A status operation: nothing while the element does not exist.
+    void applyStatus(QWidget *w, bool enabled, bool visible, bool includeInLayout);
 
     QString m_styleName;
     bool m_includePullMenu = false;

@@ -1,5 +1,6 @@
 #include "controls/widgets/QTXActionButton.h"
 
+#include "controls/widgets/QTXActionButtonSkin.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/ui/StyleRegistry.h"
 
@@ -16,30 +17,27 @@ namespace {
 const QColor FILL(0x3A9CCD);
 const QColor DISABLED_FILL(0xCCCCCC);
 const QColor DISABLED_TEXT(0x999999);
-// The skin is drawn at half opacity while disabled.
-constexpr double DISABLED_SKIN_OPACITY = 0.5;
 } // namespace
 
 QTXActionButton::QTXActionButton(QWidget *parent)
     : QAbstractButton(parent)
-    , m_label(new QLabel(this))
+    , m_skin(new QTXActionButtonSkin(this))
 {
     setMinimumHeight(qRound(45 * AuditConstants::APP_SCALE_FACTOR()));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     // May be narrowed down to its widest word, where a row has no more room.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_label->setAlignment(Qt::AlignCenter);
-    m_label->setTextFormat(Qt::PlainText);
-    // A button squeezed on a phone breaks its label into lines rather than cutting it.
-    m_label->setWordWrap(true);
-    // The label would take the button's text role, which the style colours black.
-    m_label->setForegroundRole(QPalette::WindowText);
-    m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     applyLabelColour();
     // Every press and release redraws, so the pressed look follows the finger.
-    connect(this, &QAbstractButton::pressed, this, [this] { update(); });
-    connect(this, &QAbstractButton::released, this, [this] { update(); });
+    connect(this, &QAbstractButton::pressed, this, [this] {
+        updateSkinState();
+        update();
+    });
+    connect(this, &QAbstractButton::released, this, [this] {
+        updateSkinState();
+        update();
+    });
 }
 
 QTXActionButton::QTXActionButton(const QString &label, QWidget *parent)
@@ -59,8 +57,18 @@ void QTXActionButton::setStyleName(const QString &name)
 void QTXActionButton::setLabel(const QString &text)
 {
     setText(text);
-    m_label->setText(text);
+    labelPart()->setText(text);
     updateGeometry();
+}
+
+QLabel *QTXActionButton::labelPart() const
+{
+    return m_skin->labelDisplay();
+}
+
+void QTXActionButton::updateSkinState()
+{
+    m_skin->setCurrentState(state());
 }
 
 QString QTXActionButton::labelStyle() const
@@ -105,20 +113,20 @@ QColor QTXActionButton::currentBorder() const
 void QTXActionButton::applyLabelColour()
 {
     const StyleRegistry &styles = StyleRegistry::instance();
-    styles.applyTextStyle(m_label, labelStyle());
+    QLabel *label = labelPart();
+    styles.applyTextStyle(label, labelStyle());
     if (!isEnabled()) {
-        QColor grey = styleColour(u"disabledFontColor"_s, DISABLED_TEXT, true);
-        grey.setAlphaF(DISABLED_SKIN_OPACITY);
-        QPalette p = m_label->palette();
-        p.setColor(QPalette::WindowText, grey);
-        m_label->setPalette(p);
+        // Drawn at the skin's half opacity on top of that.
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, styleColour(u"disabledFontColor"_s, DISABLED_TEXT, true));
+        label->setPalette(p);
     }
 }
 
 QSize QTXActionButton::sizeHint() const
 {
     const double s = StyleRegistry::instance().number(m_styleName, u"scaleFactor"_s, 1);
-    const QSize label = m_label->sizeHint();
+    const QSize label = labelPart()->sizeHint();
     return QSize(
         label.width() + qRound(2 * 15 * s), qMax(minimumHeight(), label.height() + qRound(2 * 8 * s)));
 }
@@ -127,7 +135,7 @@ QSize QTXActionButton::minimumSizeHint() const
 {
     // The widest word on a line of its own.
     const double s = StyleRegistry::instance().number(m_styleName, u"scaleFactor"_s, 1);
-    const QFontMetrics fm = m_label->fontMetrics();
+    const QFontMetrics fm = labelPart()->fontMetrics();
     int widest = 0;
     for (const QString &word : text().split(u' ', Qt::SkipEmptyParts))
         widest = qMax(widest, fm.horizontalAdvance(word));
@@ -138,7 +146,7 @@ void QTXActionButton::resizeEvent(QResizeEvent *)
 {
     const double s = StyleRegistry::instance().number(m_styleName, u"scaleFactor"_s, 1);
     const int inset = qRound(4 * s);
-    m_label->setGeometry(rect().adjusted(inset, 0, -inset, 0));
+    m_skin->setGeometry(rect().adjusted(inset, 0, -inset, 0));
 }
 
 void QTXActionButton::changeEvent(QEvent *event)
@@ -146,6 +154,7 @@ void QTXActionButton::changeEvent(QEvent *event)
     QAbstractButton::changeEvent(event);
     if (event->type() == QEvent::EnabledChange) {
         applyLabelColour();
+        updateSkinState();
         update();
     }
 }
@@ -154,6 +163,7 @@ void QTXActionButton::enterEvent(QEnterEvent *event)
 {
     m_hovered = true;
     QAbstractButton::enterEvent(event);
+    updateSkinState();
     update();
 }
 
@@ -161,6 +171,7 @@ void QTXActionButton::leaveEvent(QEvent *event)
 {
     m_hovered = false;
     QAbstractButton::leaveEvent(event);
+    updateSkinState();
     update();
 }
 

@@ -8,9 +8,12 @@ class QLabel;
 
 namespace qtx {
 
+class QTXActionButtonSkin;
+
 // The command button: a flat blue shape with curved corners drawn in code,
 // a pressed look while the finger is down and a grey look while disabled.
-// Its colours are read from its style at every redraw.
+// Its colours are read from its style at every redraw; the label lies on
+// top in the button's skin, which follows the button's state.
 class QTXActionButton : public QAbstractButton
 {
     Q_OBJECT
@@ -31,7 +34,8 @@ public:
     [[nodiscard]] QColor currentBorder() const;
     // The outer shape: from the origin, 2 pixels wider and higher than the button.
     [[nodiscard]] QRectF outerShape() const { return QRectF(0, 0, width() + 2, height() + 2); }
-    [[nodiscard]] QLabel *labelPart() const { return m_label; }
+    [[nodiscard]] QTXActionButtonSkin *skin() const { return m_skin; }
+    [[nodiscard]] QLabel *labelPart() const;
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
@@ -45,11 +49,13 @@ protected:
 
 private:
     void applyLabelColour();
+    // Puts the skin in the state the button is in now.
+    void updateSkinState();
     [[nodiscard]] QColor styleColour(const QString &property, const QColor &fallback, bool zeroIsUnset) const;
     [[nodiscard]] QString labelStyle() const;
 
     QString m_styleName;
-    QLabel *m_label = nullptr;
+    QTXActionButtonSkin *m_skin = nullptr;
     bool m_hovered = false;
 };
 

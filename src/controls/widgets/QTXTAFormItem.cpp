@@ -5,7 +5,6 @@
 #include "controls/widgets/FormFrame.h"
 #include "controls/widgets/QTXTextArea.h"
 #include "platform/events/EventTarget.h"
-#include "platform/events/ZorvikEvents.h"
 #include "platform/ui/StyleRegistry.h"
 
 #include <QLabel>
@@ -18,15 +17,13 @@ namespace qtx {
 using namespace Qt::StringLiterals;
 
 QTXTAFormItem::QTXTAFormItem(QWidget *parent)
-    : QWidget(parent)
+    : FormTextItem(parent)
     , m_stack(new QVBoxLayout(this))
-    , m_errorLine(new FormErrorLine(this))
     , m_textArea(new QTXTextArea(this))
-    , m_commit(this, [this] { commitProperties(); })
 {
     m_scale = FormFrame::styleScale();
     m_stack->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_stack->addWidget(m_errorLine);
+    m_stack->addWidget(ensureErrorLine());
     m_stack->addWidget(m_textArea);
     m_textArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_textArea->setFocusPolicy(Qt::StrongFocus);
@@ -50,17 +47,7 @@ void QTXTAFormItem::applyScale()
 
 void QTXTAFormItem::setText(const QString &text)
 {
-    m_text = text;
-    m_textDirty = true;
-    EventTarget::announceChange(this, u"text"_s);
-    m_commit.invalidate();
-}
-
-void QTXTAFormItem::setPrompt(const QString &prompt)
-{
-    if (!EventTarget::changeProperty(this, m_prompt, prompt, u"prompt"_s, m_promptDirty))
-        return;
-    m_commit.invalidate();
+    storeText(text);
 }
 
 void QTXTAFormItem::setRequired(bool required)
@@ -83,11 +70,6 @@ void QTXTAFormItem::setMaxChar(int maxChar)
     m_commit.invalidate();
 }
 
-void QTXTAFormItem::setRestrict(const QString &restrict)
-{
-    EventTarget::changeProperty(this, m_restrict, restrict, u"restrict"_s);
-}
-
 void QTXTAFormItem::setTurnOnSpellCheck(bool on)
 {
     if (!EventTarget::changeProperty(this, m_turnOnSpellCheck, on, u"turnOnSpellCheck"_s))
@@ -105,31 +87,12 @@ void QTXTAFormItem::commitProperties()
         SpellCheckUtil::turnOnSpellCheck(m_textArea);
     if (m_promptDirty) {
         m_promptDirty = false;
-        m_textArea->setPlaceholderText(m_required ? m_prompt + u"*"_s : m_prompt);
+        m_textArea->setPlaceholderText(shownPrompt());
     }
     if (m_textDirty) {
         m_textDirty = false;
         m_textArea->setTextByProgram(m_text);
     }
-}
-
-bool QTXTAFormItem::isErrorShown() const
-{
-    return m_errorLine->isShown();
-}
-
-void QTXTAFormItem::showError(const QString &message)
-{
-    m_valid = false;
-    m_errorLine->showMessage(message);
-    update();
-}
-
-void QTXTAFormItem::hideError()
-{
-    m_valid = true;
-    m_errorLine->dismiss();
-    update();
 }
 
 void QTXTAFormItem::userEdited()
@@ -140,15 +103,13 @@ void QTXTAFormItem::userEdited()
         showError(EDIT_ERROR);
     else
         hideError();
-    Event change(INPUT_CHANGE, true, false);
-    EventTarget::dispatchEvent(this, change);
+    sendInputChange();
 }
 
 void QTXTAFormItem::focusEntered()
 {
     m_textArea->moveCursor(QTextCursor::End);
-    ZorvikEvents raised(ZorvikEvents::KEYBOARD_RAISED);
-    EventTarget::dispatchEvent(this, raised);
+    sendKeyboardRaised();
 }
 
 void QTXTAFormItem::focusLeft()
@@ -160,8 +121,7 @@ void QTXTAFormItem::validate()
 {
     m_text = m_textArea->text();
     EventTarget::announceChange(this, u"text"_s);
-    ZorvikEvents closed(ZorvikEvents::KEYBOARD_CLOSED);
-    EventTarget::dispatchEvent(this, closed);
+    sendKeyboardClosed();
     if (m_required && m_text.isEmpty())
         showError(REQUIRED_ERROR);
     else
@@ -177,7 +137,7 @@ void QTXTAFormItem::mousePressEvent(QMouseEvent *event)
 void QTXTAFormItem::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    FormFrame::paint(painter, m_textArea->geometry(), m_scale, m_errorLine->isShown());
+    FormFrame::paint(painter, m_textArea->geometry(), m_scale, isErrorShown());
 }
 
 } // namespace qtx

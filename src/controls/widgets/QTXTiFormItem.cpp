@@ -2,24 +2,21 @@
 
 #include "controls/FormFieldValidation.h"
 #include "controls/SpellCheckUtil.h"
+#include "controls/widgets/FormErrorLine.h"
 #include "controls/widgets/QTXNormalTextInput.h"
 #include "controls/widgets/QTXStageTextInput.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/core/ZorvikUtils.h"
 #include "platform/events/EventTarget.h"
-#include "platform/events/ZorvikEvents.h"
 #include "platform/ui/StyleRegistry.h"
-
-#include <QLabel>
 
 namespace qtx {
 
 using namespace Qt::StringLiterals;
 
 QTXTiFormItem::QTXTiFormItem(QWidget *parent)
-    : QWidget(parent)
+    : FormTextItem(parent)
     , m_deviceType(AuditConstants::DEVICE_TYPE())
-    , m_commit(this, [this] { commitProperties(); })
     , m_display(this, [this] { updateDisplayList(); })
 {
     m_scale = StyleRegistry::instance().number(m_styleName, u"scaleFactor"_s, 1);
@@ -49,17 +46,7 @@ void QTXTiFormItem::hintChanged()
 
 void QTXTiFormItem::setText(const QString &text)
 {
-    m_text = text;
-    m_textDirty = true;
-    EventTarget::announceChange(this, u"text"_s);
-    m_commit.invalidate();
-}
-
-void QTXTiFormItem::setPrompt(const QString &prompt)
-{
-    if (!EventTarget::changeProperty(this, m_prompt, prompt, u"prompt"_s, m_promptDirty))
-        return;
-    m_commit.invalidate();
+    storeText(text);
 }
 
 void QTXTiFormItem::setRequired(bool required)
@@ -88,14 +75,6 @@ void QTXTiFormItem::setMaxChar(int maxChar)
     EventTarget::announceChange(this, u"maxChar"_s);
     if (m_native && maxChar > 0)
         m_native->setMaxLength(maxChar);
-}
-
-void QTXTiFormItem::setRestrict(const QString &restrict)
-{
-    m_restrict = restrict;
-    m_restrictDirty = true;
-    EventTarget::announceChange(this, u"restrict"_s);
-    m_commit.invalidate();
 }
 
 void QTXTiFormItem::setEditable(bool editable)
@@ -163,23 +142,29 @@ QTXNormalTextInput *QTXTiFormItem::ordinaryInput()
 
 QLabel *QTXTiFormItem::errorLabel()
 {
+    return styledErrorLine();
+}
+
+FormErrorLine *QTXTiFormItem::styledErrorLine()
+{
     createChildren();
-    if (!m_errorLabel) {
+    if (!errorLineIfMade()) {
         // Made at its first use: most fields of a long form never show one.
-        m_errorLabel = new QLabel(this);
-        m_errorLabel->setTextFormat(Qt::PlainText);
-        StyleRegistry::instance().applyTextStyle(m_errorLabel, u"text12HelveticaNormalRed"_s);
-        m_errorLabel->hide();
+        FormErrorLine *line = ensureErrorLine();
+        line->setWordWrap(false);
+        StyleRegistry::instance().applyTextStyle(line, u"text12HelveticaNormalRed"_s);
         // The first child: the inputs lie in front of it.
-        m_errorLabel->lower();
+        line->lower();
         placeChildren();
     }
-    return m_errorLabel;
+    return errorLineIfMade();
 }
 
 bool QTXTiFormItem::isErrorShown() const
 {
-    return m_errorLabel && !m_errorLabel->isHidden() && !m_errorLabel->text().isEmpty();
+    const FormErrorLine *line = errorLineIfMade();
+    // A commit hides an excluded line without dismissing it.
+    return line && !line->isHidden() && !line->text().isEmpty();
 }
 
 void QTXTiFormItem::setUpInput(QTXFramedTextInput *input)
@@ -237,7 +222,7 @@ void QTXTiFormItem::commitProperties()
 {
     createChildren();
     m_scale = StyleRegistry::instance().number(m_styleName, u"scaleFactor"_s, 1);
-    const QString shownPrompt = FormFieldValidation::shownPrompt(m_prompt, m_required);
+    const QString shown = shownPrompt();
     const auto writeText = [this](QTXFramedTextInput *input) {
         // Writing the text it already holds would throw the caret to the end.
         if (input && input->text() != m_text)
@@ -245,12 +230,11 @@ void QTXTiFormItem::commitProperties()
     };
     if (!isAndroid()) {
         m_native->show();
-        if (!m_isErrorLblIncluded && m_errorLabel)
-            m_errorLabel->hide();
+        if (!m_isErrorLblIncluded && errorLineIfMade())
+            errorLineIfMade()->hide();
         applyMasking();
-        m_restrictDirty = false;
         m_promptDirty = false;
-        m_native->setPrompt(shownPrompt);
+        m_native->setPrompt(shown);
         if (std::exchange(m_textDirty, false)) {
             writeText(m_native);
             applyMasking();
@@ -265,13 +249,12 @@ void QTXTiFormItem::commitProperties()
             writeText(m_native);
             writeText(m_ordinary);
         }
-        if (!m_isErrorLblIncluded && m_errorLabel)
-            m_errorLabel->hide();
+        if (!m_isErrorLblIncluded && errorLineIfMade())
+            errorLineIfMade()->hide();
         applyMasking();
-        m_restrictDirty = false;
         m_promptDirty = false;
-        m_native->setPrompt(shownPrompt);
-        m_ordinary->setPrompt(shownPrompt);
+        m_native->setPrompt(shown);
+        m_ordinary->setPrompt(shown);
         if (std::exchange(m_textDirty, false)) {
             writeText(m_native);
             writeText(m_ordinary);
@@ -308,13 +291,10 @@ void QTXTiFormItem::applyVerdict(bool valid, bool border, const QString &error)
 {
     m_valid = valid;
     if (valid || error.isEmpty()) {
-        if (m_errorLabel) {
-            m_errorLabel->hide();
-            m_errorLabel->clear();
-        }
+        if (errorLineIfMade())
+            errorLineIfMade()->dismiss();
     } else if (m_isErrorLblIncluded) {
-        errorLabel()->setText(error);
-        m_errorLabel->show();
+        styledErrorLine()->showMessage(error);
     }
     setShowBorder(border);
     m_display.invalidate();
@@ -327,23 +307,16 @@ void QTXTiFormItem::onEdited(QTXFramedTextInput *input)
     setText(m_native->text());
     if (m_ordinary && m_ordinary->text() != m_native->text())
         m_ordinary->setText(m_native->text());
-    Event change(INPUT_CHANGE, true, false);
-    EventTarget::dispatchEvent(this, change);
+    sendInputChange();
     const auto verdict = FormFieldValidation::afterEdit(m_required, m_text);
     applyVerdict(verdict.valid, verdict.showBorder, verdict.errorText);
     applyMasking();
 }
 
-void QTXTiFormItem::dispatchKeyboard(const QString &type)
-{
-    ZorvikEvents event(type);
-    EventTarget::dispatchEvent(this, event);
-}
-
 void QTXTiFormItem::onNativeFocusIn()
 {
     m_native->setCursorPosition(m_native->text().size());
-    dispatchKeyboard(ZorvikEvents::KEYBOARD_RAISED);
+    sendKeyboardRaised();
 }
 
 void QTXTiFormItem::onOrdinaryFocusIn()
@@ -366,7 +339,7 @@ void QTXTiFormItem::validate()
         m_ordinaryShown = false;
     }
     setIsCtrlFocussed(false);
-    dispatchKeyboard(ZorvikEvents::KEYBOARD_CLOSED);
+    sendKeyboardClosed();
     if (!m_required) {
         hideError();
         return;
@@ -379,10 +352,8 @@ void QTXTiFormItem::showError(const QString &message)
 {
     createChildren();
     m_valid = false;
-    if (m_isErrorLblIncluded) {
-        errorLabel()->setText(message);
-        m_errorLabel->show();
-    }
+    if (m_isErrorLblIncluded)
+        styledErrorLine()->showMessage(message);
     setShowBorder(true);
     m_display.invalidate();
 }
@@ -440,8 +411,8 @@ void QTXTiFormItem::placeChildren()
     m_native->setGeometry(inputRect);
     if (m_ordinary)
         m_ordinary->setGeometry(inputRect);
-    if (m_errorLabel)
-        m_errorLabel->setGeometry(0, top, width(), m_errorLabel->sizeHint().height());
+    if (QLabel *line = errorLineIfMade())
+        line->setGeometry(0, top, width(), line->sizeHint().height());
 }
 
 void QTXTiFormItem::showEvent(QShowEvent *)

@@ -1,44 +1,37 @@
 #pragma once
 
-#include "platform/ui/CommitScheduler.h"
+#include "controls/widgets/FormTextItem.h"
 
 #include <QFont>
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 
 class QLabel;
 
 namespace qtx {
 
+class FormErrorLine;
 class QTXFramedTextInput;
 class QTXNormalTextInput;
 class QTXStageTextInput;
 
 // The single-line form field: one line typed into the native input, a
 // prompt with a "*" while required, masking, a numeric keyboard, an error
-// label and a red frame. Every edit sends the bubbling "inputChange"; the
-// native input's focus sends "keyboardRaised" and "keyboardClosed", on which
-// the application lays and lifts its key cover.
+// label and a red frame.
 //
 // On Android (device type 1001) a second, ordinary input follows the native
 // one and serves as textInput() until the field is focused through it.
-class QTXTiFormItem : public QWidget
+class QTXTiFormItem : public FormTextItem
 {
     Q_OBJECT
 
 public:
-    static constexpr QLatin1StringView INPUT_CHANGE{"inputChange"};
-
     explicit QTXTiFormItem(QWidget *parent = nullptr);
     ~QTXTiFormItem() override;
 
     [[nodiscard]] const QString &text() const { return m_text; }
     // Every assignment announces "textChange" and reaches the input at the next commit.
     void setText(const QString &text);
-    [[nodiscard]] const QString &prompt() const { return m_prompt; }
-    void setPrompt(const QString &prompt);
-    [[nodiscard]] bool required() const { return m_required; }
+    // The field is valid exactly while it is not required, until the next check.
     void setRequired(bool required);
     [[nodiscard]] bool isPassword() const { return m_isPassword; }
     void setIsPassword(bool password);
@@ -47,9 +40,6 @@ public:
     void setIsNumType(bool numeric);
     [[nodiscard]] int maxChar() const { return m_maxChar; }
     void setMaxChar(int maxChar);
-    // Stored and announced; it does not limit what the inputs accept.
-    [[nodiscard]] const QString &restrict() const { return m_restrict; }
-    void setRestrict(const QString &restrict);
     [[nodiscard]] bool editable() const { return m_editable; }
     void setEditable(bool editable);
     [[nodiscard]] bool isErrorLblIncluded() const { return m_isErrorLblIncluded; }
@@ -62,7 +52,6 @@ public:
     void setDeviceType(int type);
     [[nodiscard]] bool isCtrlFocussed() const { return m_isCtrlFocussed; }
     void setIsCtrlFocussed(bool focussed);
-    [[nodiscard]] bool valid() const { return m_valid; }
     void setStyleName(const QString &name);
     [[nodiscard]] const QString &styleName() const { return m_styleName; }
 
@@ -71,14 +60,16 @@ public:
     [[nodiscard]] QTXStageTextInput *nativeInput();
     [[nodiscard]] QTXNormalTextInput *ordinaryInput();
     [[nodiscard]] QLabel *errorLabel();
-    [[nodiscard]] bool isErrorShown() const;
+    // A line that shows no text counts as no error.
+    [[nodiscard]] bool isErrorShown() const override;
 
     // The focus-loss steps, "keyboardClosed" included.
     void validate();
-    void showError(const QString &message);
-    void hideError();
+    // Also the red frame, and only while the label is included.
+    void showError(const QString &message) override;
+    void hideError() override;
     // Builds the inputs and runs a pending commit and display update now.
-    void validateNow();
+    void validateNow() override;
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
@@ -92,10 +83,9 @@ protected:
     [[nodiscard]] virtual int measuredFieldHeight() const;
     [[nodiscard]] int inputHeight() const;
     virtual void createChildren();
-    virtual void commitProperties();
+    void commitProperties() override;
     virtual void updateDisplayList();
     virtual void placeChildren();
-    void invalidateProperties() { m_commit.invalidate(); }
     [[nodiscard]] bool childrenCreated() const { return m_native != nullptr; }
     // Tells the layout that the size hint changed; not while the layout is measuring this field,
     // which then takes the new hint at once without a second pass.
@@ -111,27 +101,19 @@ private:
     void onOrdinaryFocusIn();
     void applyVerdict(bool valid, bool border, const QString &error);
     void applyMasking();
-    void dispatchKeyboard(const QString &type);
+    [[nodiscard]] FormErrorLine *styledErrorLine();
 
     QString m_styleName;
-    QString m_text;
-    QString m_prompt;
-    bool m_required = false;
     bool m_isPassword = false;
     bool m_isNumType = false;
     int m_maxChar = 0;
-    QString m_restrict;
     bool m_editable = true;
     bool m_isErrorLblIncluded = true;
     bool m_showBorder = false;
     double m_textTop = 0;
     int m_deviceType = 1001;
     bool m_isCtrlFocussed = false;
-    bool m_valid = true;
 
-    bool m_textDirty = false;
-    bool m_promptDirty = false;
-    bool m_restrictDirty = false;
     bool m_editableDirty = false;
     bool m_ordinaryShown = true;
     double m_scale = 1;
@@ -141,10 +123,8 @@ private:
     mutable int m_inputHint = -1;
     mutable QFont m_inputHintFont;
 
-    QLabel *m_errorLabel = nullptr;
     QTXStageTextInput *m_native = nullptr;
     QTXNormalTextInput *m_ordinary = nullptr;
-    CommitScheduler m_commit;
     CommitScheduler m_display;
 };
 

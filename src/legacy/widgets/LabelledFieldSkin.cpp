@@ -1,18 +1,14 @@
 #include "legacy/widgets/LabelledFieldSkin.h"
 
+#include "platform/ui/SkinFade.h"
 #include "platform/ui/StyleRegistry.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
 
 namespace qtx {
-
-namespace {
-constexpr double DISABLED_ALPHA = 0.5;
-}
 
 LabelledFieldSkin::LabelledFieldSkin(QWidget *parent)
     : QWidget(parent)
@@ -56,10 +52,7 @@ LabelledFieldSkin::LabelledFieldSkin(QWidget *parent)
     m_colon->hide();
     m_row->addWidget(m_grpLabel);
 
-    m_fade = new QGraphicsOpacityEffect(this);
-    m_fade->setOpacity(DISABLED_ALPHA);
-    m_fade->setEnabled(false);
-    setGraphicsEffect(m_fade);
+    m_fade = new SkinFade(this);
 }
 
 QString LabelledFieldSkin::stateFor(bool enabled, bool colon, bool required)
@@ -84,13 +77,13 @@ void LabelledFieldSkin::addField(QWidget *field, Qt::Alignment captionAlignment)
 void LabelledFieldSkin::setCurrentState(const QString &state)
 {
     m_state = state;
-    m_fade->setEnabled(state == DISABLED);
+    m_fade->setFaded(state == DISABLED);
     applyState(state);
 }
 
 double LabelledFieldSkin::opacity() const
 {
-    return m_fade->isEnabled() ? m_fade->opacity() : 1.0;
+    return m_fade->drawnOpacity();
 }
 
 } // namespace qtx

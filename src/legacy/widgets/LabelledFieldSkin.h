@@ -4,11 +4,12 @@
 #include <QString>
 #include <QWidget>
 
-class QGraphicsOpacityEffect;
 class QHBoxLayout;
 class QLabel;
 
 namespace qtx {
+
+class SkinFade;
 
 // What the skins of the older labelled fields share: the content group, a
 // caption row (the caption, a required mark "*" and a colon ":") beside the
@@ -54,7 +55,7 @@ private:
     QLabel *m_caption = nullptr;
     QLabel *m_required = nullptr;
     QLabel *m_colon = nullptr;
-    QGraphicsOpacityEffect *m_fade = nullptr;
+    SkinFade *m_fade = nullptr;
     QString m_state;
 };
 

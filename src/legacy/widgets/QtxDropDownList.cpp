@@ -1,11 +1,11 @@
 #include "legacy/widgets/QtxDropDownList.h"
 
+#include "legacy/widgets/QtxDropDownListSkin.h"
+#include "legacy/widgets/QtxSpinnerListSkin.h"
+#include "platform/events/EventTarget.h"
 #include "platform/ui/SpinnerWheel.h"
 
 #include <QEvent>
-#include <QFrame>
-#include <QGraphicsOpacityEffect>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -17,38 +17,44 @@ namespace qtx {
 QtxDropDownList::QtxDropDownList(QWidget *parent)
     : QWidget(parent)
 {
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    m_grpLabel = new QWidget(this);
-    m_grpLabel->setObjectName(u"grpLabel"_s);
-    auto *caption = new QHBoxLayout(m_grpLabel);
-    caption->setContentsMargins(0, 0, 0, 0);
-    caption->setSpacing(0);
-    m_labelLab = new QLabel(m_grpLabel);
-    m_labelLab->setObjectName(u"labelLab"_s);
-    m_labelColon = new QLabel(u":"_s, m_grpLabel);
-    m_labelColon->setObjectName(u"labelColon"_s);
-    m_labelRequired = new QLabel(u"*"_s, m_grpLabel);
-    m_labelRequired->setObjectName(u"labelRequired"_s);
-    caption->addWidget(m_labelLab);
-    caption->addWidget(m_labelColon);
-    caption->addWidget(m_labelRequired);
-    caption->addStretch(1);
-    m_labelColon->hide();
-    m_labelRequired->hide();
-    m_labelDisplay = new QLabel(this);
-    m_labelDisplay->setObjectName(u"labelDisplay"_s);
-    m_openButton = new QPushButton(QString(QChar(0x25BE)), this);
-    m_openButton->setObjectName(u"openButton"_s);
-    row->addWidget(m_grpLabel);
-    row->addWidget(m_labelDisplay, 1);
-    row->addWidget(m_openButton);
-    connect(m_openButton, &QPushButton::clicked, this, &QtxDropDownList::open);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    EventTarget::addEventListener(this, CLOSE_DROP_DOWN, this, [this](Event &) { takeChoice(); });
 }
 
-QtxDropDownList::~QtxDropDownList()
+QtxDropDownList::~QtxDropDownList() = default;
+
+bool QtxDropDownList::event(QEvent *event)
 {
-    delete m_popUp;
+    if (event->type() == QEvent::Polish && !m_skin)
+        attachSkin();
+    return QWidget::event(event);
+}
+
+void QtxDropDownList::attachSkin()
+{
+    m_skin = new QtxDropDownListSkin(this);
+    m_skin->setStyleName(m_styleName);
+    layout()->addWidget(m_skin);
+    connect(m_skin, &QtxDropDownListSkin::spinnerAdded, this, &QtxDropDownList::spinnerAdded);
+    // Closed by a tap beside the pop-up: nothing is chosen.
+    connect(m_skin, &QtxDropDownListSkin::surroundTapped, this, &QtxDropDownList::closePopUp);
+    connect(m_skin->openButton(), &QPushButton::clicked, this, &QtxDropDownList::open);
+    applyCaption();
+    showSelection();
+    m_skin->setCurrentState(restingState());
+}
+
+void QtxDropDownList::applyCaption()
+{
+    if (!m_skin)
+        return;
+    m_skin->labelLab()->setText(m_label);
+    m_skin->labelColon()->setVisible(m_colon);
+    m_skin->labelRequired()->setVisible(m_required);
+    // Lines up the captions of several lists.
+    if (m_alignWidth)
+        m_skin->grpLabel()->setFixedWidth(qRound(*m_alignWidth));
 }
 
 void QtxDropDownList::setDataProvider(const QVariantList &items)
@@ -89,98 +95,130 @@ void QtxDropDownList::setSelectedIndex(int index)
 
 void QtxDropDownList::setLabel(const QString &label)
 {
-    m_labelLab->setText(label);
+    m_label = label;
+    applyCaption();
 }
 
 void QtxDropDownList::setRequired(bool required)
 {
-    m_labelRequired->setVisible(required);
+    m_required = required;
+    applyCaption();
 }
 
 void QtxDropDownList::setColon(bool colon)
 {
-    m_labelColon->setVisible(colon);
+    m_colon = colon;
+    applyCaption();
 }
 
 void QtxDropDownList::setAlignWidth(double width)
 {
-    // Lines up the captions of several lists.
-    m_grpLabel->setFixedWidth(qRound(width));
+    m_alignWidth = width;
+    applyCaption();
+}
+
+void QtxDropDownList::setStyleName(const QString &name)
+{
+    m_styleName = name;
+    if (m_skin)
+        m_skin->setStyleName(name);
 }
 
 bool QtxDropDownList::isOpen() const
 {
-    return m_popUp != nullptr;
+    return m_skin && m_skin->currentState() == QtxDropDownListSkin::OPEN;
+}
+
+QPushButton *QtxDropDownList::openButton() const
+{
+    return m_skin ? m_skin->openButton() : nullptr;
+}
+
+QLabel *QtxDropDownList::labelDisplay() const
+{
+    return m_skin ? m_skin->labelDisplay() : nullptr;
+}
+
+QLabel *QtxDropDownList::captionLabel() const
+{
+    return m_skin ? m_skin->labelLab() : nullptr;
+}
+
+QLabel *QtxDropDownList::colonLabel() const
+{
+    return m_skin ? m_skin->labelColon() : nullptr;
+}
+
+QLabel *QtxDropDownList::requiredLabel() const
+{
+    return m_skin ? m_skin->labelRequired() : nullptr;
+}
+
+QWidget *QtxDropDownList::captionGroup() const
+{
+    return m_skin ? m_skin->grpLabel() : nullptr;
 }
 
 SpinnerWheel *QtxDropDownList::spinner() const
 {
-    return m_spinner;
+    return m_skin && m_skin->spinner() ? m_skin->spinner()->dataGroup() : nullptr;
 }
 
 QPushButton *QtxDropDownList::closeButton() const
 {
-    return m_btnClose;
+    return m_skin ? m_skin->btnClose() : nullptr;
+}
+
+QString QtxDropDownList::restingState() const
+{
+    return QString(isEnabled() ? QtxDropDownListSkin::NORMAL : QtxDropDownListSkin::DISABLED);
 }
 
 void QtxDropDownList::open()
 {
-    if (m_popUp)
+    ensurePolished();
+    if (!m_skin || isOpen() || !isEnabled())
         return;
-    m_popUp = new QFrame(this, Qt::Popup);
-    m_popUp->setObjectName(u"dropDown"_s);
-    m_popUp->setFrameShape(QFrame::Box);
-    auto *column = new QVBoxLayout(m_popUp);
-    m_spinner = new SpinnerWheel(m_popUp);
-    m_spinner->setObjectName(u"spinner"_s);
+    m_skin->setCurrentState(QString(QtxDropDownListSkin::OPEN));
+}
+
+void QtxDropDownList::spinnerAdded(QtxSpinnerListSkin *spinner)
+{
     QStringList labels;
     for (const QVariant &item : std::as_const(m_items))
         labels.append(labelOf(item));
-    m_spinner->setItems(labels);
+    spinner->setItems(labels);
     // The wheel starts at the current choice.
-    m_spinner->setSelectedIndex(qMax(0, m_selectedIndex));
-    m_btnClose = new QPushButton(tr("Done"), m_popUp);
-    m_btnClose->setObjectName(u"btnClose"_s);
-    column->addWidget(m_spinner, 1);
-    column->addWidget(m_btnClose);
-    connect(m_btnClose, &QPushButton::clicked, this, &QtxDropDownList::takeChoice);
-    // Closed by the toolkit (a tap outside): nothing is chosen.
-    m_popUp->setAttribute(Qt::WA_DeleteOnClose);
-    const int width = qMax(this->width(), m_spinner->sizeHint().width() + 20);
-    m_popUp->resize(width, m_popUp->sizeHint().height());
-    m_popUp->move(mapToGlobal(QPoint(0, height())));
-    m_popUp->show();
+    spinner->dataGroup()->setSelectedIndex(qMax(0, m_selectedIndex));
 }
 
 void QtxDropDownList::takeChoice()
 {
-    if (!m_spinner)
+    if (!isOpen())
         return;
-    const int chosen = m_spinner->selectedIndex();
+    const int chosen = m_skin->spinner()->dataGroup()->selectedIndex();
     if (chosen < 0 || chosen >= m_items.size()) {
         closePopUp();
         return;
     }
+    m_skin->labelDisplay()->setText(labelOf(m_items.at(chosen)));
     const int oldIndex = m_selectedIndex;
     closePopUp();
     m_selectedIndex = chosen;
-    showSelection();
+    // Its listeners find the selection already at the choice.
     Q_EMIT indexChanged(oldIndex, chosen);
 }
 
 void QtxDropDownList::closePopUp()
 {
-    if (!m_popUp)
-        return;
-    QFrame *popUp = m_popUp;
-    m_popUp = nullptr;
-    popUp->hide();
-    popUp->deleteLater();
+    if (m_skin)
+        m_skin->setCurrentState(restingState());
 }
 
 void QtxDropDownList::showSelection()
 {
-    m_labelDisplay->setText(labelOf(selectedItem()));
+    if (m_skin)
+        m_skin->labelDisplay()->setText(labelOf(selectedItem()));
 }
 
 QString QtxDropDownList::labelOf(const QVariant &item)
@@ -193,15 +231,9 @@ QString QtxDropDownList::labelOf(const QVariant &item)
 void QtxDropDownList::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::EnabledChange)
-        return;
-    if (isEnabled()) {
-        setGraphicsEffect(nullptr);
-    } else {
-        auto *dimmed = new QGraphicsOpacityEffect(this);
-        dimmed->setOpacity(0.5);
-        setGraphicsEffect(dimmed);
-    }
+    // A list turned off while open closes without a choice.
+    if (event->type() == QEvent::EnabledChange && m_skin)
+        m_skin->setCurrentState(restingState());
 }
 
 } // namespace qtx

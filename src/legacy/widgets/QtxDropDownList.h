@@ -1,17 +1,21 @@
 #pragma once
 
+#include <QLatin1StringView>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 #include <QWidget>
 
-class QFrame;
+#include <optional>
+
 class QLabel;
 class QPushButton;
 
 namespace qtx {
 
+class QtxDropDownListSkin;
+class QtxSpinnerListSkin;
 class SpinnerWheel;
 
 // The older drop-down list: closed, a caption with optional colon and
@@ -19,11 +23,17 @@ class SpinnerWheel;
 // with a spinner wheel and a close button. Only the close button chooses:
 // turning the wheel alone selects nothing. Items are records with a "label"
 // (shown) and a "value" (stored and matched).
+//
+// QtxDropDownListSkin draws it. The skin is made the first time the list is
+// polished; caption, marks and width set before then are kept and reach it then.
 class QtxDropDownList : public QWidget
 {
     Q_OBJECT
 
 public:
+    // Sent by the skin on the list when its close button is tapped; the list closes on it.
+    static constexpr QLatin1StringView CLOSE_DROP_DOWN{"closeDropDown"};
+
     explicit QtxDropDownList(QWidget *parent = nullptr);
     ~QtxDropDownList() override;
 
@@ -42,16 +52,21 @@ public:
     void setRequired(bool required);
     void setColon(bool colon);
     void setAlignWidth(double width);
+    // The style the skin takes its look from.
+    void setStyleName(const QString &name);
+    [[nodiscard]] const QString &styleName() const { return m_styleName; }
 
     void open();
     [[nodiscard]] bool isOpen() const;
-    [[nodiscard]] QPushButton *openButton() const { return m_openButton; }
-    [[nodiscard]] QLabel *labelDisplay() const { return m_labelDisplay; }
-    [[nodiscard]] QLabel *captionLabel() const { return m_labelLab; }
-    [[nodiscard]] QLabel *colonLabel() const { return m_labelColon; }
-    [[nodiscard]] QLabel *requiredLabel() const { return m_labelRequired; }
-    [[nodiscard]] QWidget *captionGroup() const { return m_grpLabel; }
-    // The pop-up's parts, there only while open.
+    [[nodiscard]] QtxDropDownListSkin *skin() const { return m_skin; }
+    // The skin's parts: nothing before the skin is made.
+    [[nodiscard]] QPushButton *openButton() const;
+    [[nodiscard]] QLabel *labelDisplay() const;
+    [[nodiscard]] QLabel *captionLabel() const;
+    [[nodiscard]] QLabel *colonLabel() const;
+    [[nodiscard]] QLabel *requiredLabel() const;
+    [[nodiscard]] QWidget *captionGroup() const;
+    // The pop-up's parts, there only while open: the wheel of items and the button that takes its item.
     [[nodiscard]] SpinnerWheel *spinner() const;
     [[nodiscard]] QPushButton *closeButton() const;
 
@@ -60,25 +75,27 @@ Q_SIGNALS:
     void indexChanged(int oldIndex, int newIndex);
 
 protected:
+    bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
+    void attachSkin();
+    void spinnerAdded(QtxSpinnerListSkin *spinner);
     void takeChoice();
     void closePopUp();
     void showSelection();
+    void applyCaption();
+    [[nodiscard]] QString restingState() const;
     [[nodiscard]] static QString labelOf(const QVariant &item);
 
     QVariantList m_items;
     int m_selectedIndex = -1;
-    QWidget *m_grpLabel = nullptr;
-    QLabel *m_labelLab = nullptr;
-    QLabel *m_labelColon = nullptr;
-    QLabel *m_labelRequired = nullptr;
-    QLabel *m_labelDisplay = nullptr;
-    QPushButton *m_openButton = nullptr;
-    QPointer<QFrame> m_popUp;
-    QPointer<SpinnerWheel> m_spinner;
-    QPointer<QPushButton> m_btnClose;
+    QString m_label;
+    bool m_required = false;
+    bool m_colon = false;
+    std::optional<double> m_alignWidth;
+    QString m_styleName;
+    QtxDropDownListSkin *m_skin = nullptr;
 };
 
 } // namespace qtx

@@ -1,0 +1,305 @@
+#include "database/SqliteFile.h"
+
+#include "database/SqlIdentifier.h"
+#include "database/SqliteConnection.h"
+#include "platform/core/StorageError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#if defined(Q_OS_WIN)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace qtx {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+// Puts a finished file in place in one step; the source goes on failure.
+bool renameOver(const QString &from, const QString &to, QString *error)
+{
+    if (SqliteFile::moveFile(from, to, error))
+        return true;
+    QFile::remove(from);
+    return false;
+}
+
+QStringList tableNames(SqliteConnection &connection, QString *error)
+{
+    SqlResult rows;
+    if (!connection.query(
+            u"SELECT lower(name) AS name FROM sqlite_master WHERE type = 'table'"_s, {}, {}, &rows, error))
+        return {};
+    QStringList present;
+    for (const SqlRow &row : std::as_const(rows))
+        present.append(row.text(u"name"_s));
+    return present;
+}
+
+// What a file holds that a journal's playback must not take away.
+struct HeldContent {
+    bool readable = false;
+    bool userRow = false;
+    bool coreTables = false;
+};
+
+HeldContent heldContent(SqliteConnection &connection)
+{
+    HeldContent held;
+    SqlResult rows;
+    if (!connection.query(u"PRAGMA integrity_check"_s, {}, {}, &rows) || rows.isEmpty()
+        || rows.first().text(u"integrity_check"_s) != u"ok")
+        return held;
+    held.readable = true;
+    rows.clear();
+    held.userRow = connection.query(u"SELECT count(*) AS n FROM users"_s, {}, {}, &rows) && !rows.isEmpty()
+        && rows.first().integer(u"n"_s) > 0;
+    QString error;
+    const QStringList present = tableNames(connection, &error);
+    held.coreTables = error.isEmpty();
+    for (const QString &table : SqliteFile::requiredServerTables())
+        held.coreTables = held.coreTables && present.contains(table);
+    return held;
+}
+} // namespace
+
+QString SqliteFile::journalPath(const QString &path)
+{
+    return path + u"-journal"_s;
+}
+
+bool SqliteFile::removeJournal(const QString &path, QString *error)
+{
+    const QString journal = journalPath(path);
+    QFile file(journal);
+    if (!file.exists() || file.remove())
+        return true;
+    setError(error, u"cannot delete %1: %2"_s.arg(journal, file.errorString()));
+    return false;
+}
+
+bool SqliteFile::removeFile(const QString &path, QString *error)
+{
+    // The journal goes first: a file left without its journal is at worst
+    // stale, a journal left without its file would be played into the next one.
+    if (!removeJournal(path, error))
+        return false;
+    QFile file(path);
+    if (!file.exists() || file.remove())
+        return true;
+    setError(error, u"cannot delete %1: %2"_s.arg(path, file.errorString()));
+    return false;
+}
+
+bool SqliteFile::moveFile(const QString &from, const QString &to, QString *error)
+{
+    std::error_code code;
+    std::filesystem::rename(
+        std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()), code);
+    if (!code)
+        return true;
+    setError(error, u"cannot move %1 to %2: %3"_s.arg(from, to, QString::fromStdString(code.message())));
+    return false;
+}
+
+bool SqliteFile::copyFile(const QString &source, const QString &target, QString *error, bool *outOfStorage)
+{
+    removeFile(target);
+    QFile in(source);
+    errno = 0;
+    if (in.copy(target))
+        return true;
+    const int failure = errno;
+    const QStorageInfo volume(QFileInfo(target).absolutePath());
+    const bool full = StorageError::isOutOfStorage(failure)
+        || (volume.isValid() && volume.bytesAvailable() < QFileInfo(source).size());
+    setError(error,
+        StorageError::describe(full,
+            u"cannot copy %1 to %2: %3"_s.arg(source, target,
+                failure != 0 ? QString::fromLocal8Bit(std::strerror(failure)) : in.errorString())));
+    if (outOfStorage)
+        *outOfStorage = full;
+    QFile::remove(target);
+    return false;
+}
+
+bool SqliteFile::flushToDisk(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) {
+        setError(error, u"cannot open %1 to flush it: %2"_s.arg(path, file.errorString()));
+        return false;
+    }
+#if defined(Q_OS_WIN)
+    const bool flushed = ::_commit(file.handle()) == 0;
+#else
+    const bool flushed = ::fsync(file.handle()) == 0;
+#endif
+    if (!flushed)
+        setError(error, u"cannot flush %1 to the disk"_s.arg(path));
+    return flushed;
+}
+
+QStringList SqliteFile::requiredServerTables()
+{
+    return {u"nv_audit_templates"_s, u"nv_visits"_s, u"nv_audits"_s, u"nv_sync_tables"_s, u"user_deletes"_s};
+}
+
+bool SqliteFile::checkDatabaseFile(const QString &path, QString *error)
+{
+    return check(path, Check::Full, error);
+}
+
+bool SqliteFile::checkDatabaseStructure(const QString &path, QString *error)
+{
+    return check(path, Check::Structure, error);
+}
+
+bool SqliteFile::check(const QString &path, Check check, QString *error)
+{
+    if (check == Check::None)
+        return true;
+    const QFileInfo info(path);
+    if (!info.exists() || info.size() == 0) {
+        setError(error, u"%1 is missing or empty"_s.arg(path));
+        return false;
+    }
+    SqliteConnection connection;
+    QString reason;
+    if (!connection.openReadOnly(path, &reason)) {
+        setError(error, reason);
+        return false;
+    }
+    if (check == Check::Full) {
+        SqlResult rows;
+        if (!connection.query(u"PRAGMA integrity_check"_s, {}, {}, &rows, &reason)) {
+            setError(error, u"%1 is not a usable database: %2"_s.arg(path, reason));
+            return false;
+        }
+        if (rows.isEmpty() || rows.first().text(u"integrity_check"_s) != u"ok") {
+            setError(error,
+                u"%1 fails the integrity check: %2"_s.arg(
+                    path, rows.isEmpty() ? QString() : rows.first().text(u"integrity_check"_s)));
+            return false;
+        }
+    }
+    const QStringList present = tableNames(connection, &reason);
+    if (!reason.isEmpty()) {
+        setError(error, reason);
+        return false;
+    }
+    QStringList missing;
+    for (const QString &table : requiredServerTables()) {
+        if (!present.contains(table))
+            missing.append(table);
+    }
+    if (!missing.isEmpty()) {
+        setError(error, u"%1 lacks the tables %2"_s.arg(path, missing.join(u", "_s)));
+        return false;
+    }
+    return true;
+}
+
+SqliteFile::ReplaceOutcome SqliteFile::replaceLiveFile(
+    const QString &source, const QString &live, Check check, QString *error)
+{
+    const QString incoming = live + u".incoming"_s;
+    bool full = false;
+    if (!copyFile(source, incoming, error, &full))
+        return full ? ReplaceOutcome::NoStorage : ReplaceOutcome::CopyFailed;
+    if (!SqliteFile::check(incoming, check, error)) {
+        removeFile(incoming);
+        return ReplaceOutcome::Refused;
+    }
+    // A journal left beside the old file would be played back into the new one.
+    if (!removeJournal(live, error)) {
+        removeFile(incoming);
+        return ReplaceOutcome::CopyFailed;
+    }
+    if (!flushToDisk(incoming, error)) {
+        QFile::remove(incoming);
+        return ReplaceOutcome::CopyFailed;
+    }
+    if (!renameOver(incoming, live, error))
+        return ReplaceOutcome::CopyFailed;
+    return ReplaceOutcome::Replaced;
+}
+
+bool SqliteFile::mayHoldUnsentRows(const QString &path)
+{
+    if (!QFile::exists(path))
+        return false;
+    SqliteConnection connection;
+    SqlResult tables;
+    if (!connection.openReadOnly(path)
+        || !connection.query(
+            u"SELECT m.name AS name FROM sqlite_master m WHERE m.type = 'table' AND "
+            "(lower(m.name) = 'user_deletes' OR EXISTS (SELECT 1 FROM pragma_table_info(m.name) "
+            "c WHERE upper(c.name) = 'DIRTY_FLG'))"_s,
+            {}, {}, &tables))
+        return true;
+    for (const SqlRow &table : tables) {
+        const QString name = table.text(u"name"_s);
+        const QString sql = name.compare(u"user_deletes"_s, Qt::CaseInsensitive) == 0
+            ? u"SELECT 1 AS found FROM %1 LIMIT 1"_s.arg(SqlIdentifier::quoted(name))
+            : u"SELECT 1 AS found FROM %1 WHERE DIRTY_FLG = 'Y' LIMIT 1"_s.arg(SqlIdentifier::quoted(name));
+        SqlResult rows;
+        if (!connection.query(sql, {}, {}, &rows) || !rows.isEmpty())
+            return true;
+    }
+    return false;
+}
+
+SqliteFile::JournalPlayback SqliteFile::playJournalOnCopy(
+    const QString &file, const QString &copy, QString *reason, bool *aloneEnrolled)
+{
+    const QString plain = copy + u".plain"_s;
+    bool ok = copyFile(file, plain, reason) && copyFile(file, copy, reason)
+        && QFile::copy(journalPath(file), journalPath(copy));
+    const bool tried = ok;
+    HeldContent before;
+    HeldContent after;
+    if (ok) {
+        SqliteConnection connection;
+        if (connection.openReadOnly(plain))
+            before = heldContent(connection);
+        connection.close();
+        // A connection that may write plays a hot journal back at its first
+        // read; one the engine does not take for hot (cut off before its
+        // header was complete) stays and changes nothing.
+        ok = connection.open(copy, reason);
+        if (ok)
+            after = heldContent(connection);
+        connection.close();
+        ok = ok && removeJournal(copy, reason);
+    }
+    removeFile(plain);
+    if (aloneEnrolled)
+        *aloneEnrolled = before.readable && before.userRow && before.coreTables;
+    // What the file held without the journal must still be there after it;
+    // when the file alone cannot be read, the result must hold the user row
+    // and the core tables of an enrolled device.
+    const bool needUser = !before.readable || before.userRow;
+    const bool needCore = !before.readable || before.coreTables;
+    if (ok && after.readable && (!needUser || after.userRow) && (!needCore || after.coreTables))
+        return JournalPlayback::Played;
+    removeFile(copy);
+    return tried && ok ? JournalPlayback::Stranger : JournalPlayback::Failed;
+}
+
+} // namespace qtx
