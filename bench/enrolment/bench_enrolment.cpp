@@ -24,6 +24,7 @@
 #include "settings/widgets/SettingsScreens.h"
 #include "shell/ScreenNames.h"
 #include "shell/ScreenServices.h"
+#include "shell/Session.h"
 #include "shell/widgets/PlaceholderScreens.h"
 #include "shell/widgets/QtxViewNavigator.h"
 #include "shell/widgets/ZorvikMobileApp.h"
@@ -50,11 +51,12 @@ constexpr int DIGEST_RUNS = 7;
 struct Device {
     explicit Device(const QString &directory)
         : db(directory)
+        , session(db)
         , app(&db, &responder)
     {
         NorvanHolder::follow(db);
         PlaceholderScreens::registerScreens(app);
-        const ScreenServices services{.database = db};
+        const ScreenServices services{.database = db, .session = session};
         EnrolmentScreens::registerScreens(app, services);
         HomeScreens::registerScreens(app, services);
         SettingsScreens::registerScreens(app, services);
@@ -83,6 +85,7 @@ struct Device {
 
     DatabaseResponder responder;
     Database db;
+    Session session;
     ZorvikMobileApp app;
 };
 

@@ -21,6 +21,7 @@
 #include "home/widgets/QTXHomeView.h"
 #include "platform/events/EventTarget.h"
 #include "shell/ScreenNames.h"
+#include "shell/Session.h"
 #include "shell/widgets/QtxViewNavigator.h"
 #include "state/NorvanHolder.h"
 
@@ -227,9 +228,11 @@ int main(int argc, char *argv[])
     // builds one whenever home comes back.
     NorvanHolder::setDatabase(&db);
     NorvanHolder::setLanguage(u"en_US"_s);
+    Session session(db);
     QtxViewNavigator nav;
     nav.setTransitionDuration(0);
-    nav.registerView(QString(ScreenNames::HOME_VIEW), [&db] { return new QTXHomeView(db); });
+    nav.registerView(
+        QString(ScreenNames::HOME_VIEW), [&db, &session] { return new QTXHomeView(db, session); });
     nav.resize(360, 640);
     nav.show();
     PaintWatch watch;

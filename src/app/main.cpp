@@ -11,8 +11,10 @@
 #include "platform/ui/StyleRegistry.h"
 #include "settings/QueryPagePassword.h"
 #include "settings/ReportFontDownload.h"
+#include "settings/SupportSnapshot.h"
 #include "settings/widgets/SettingsScreens.h"
 #include "shell/ScreenServices.h"
+#include "shell/Session.h"
 #include "shell/widgets/PlaceholderScreens.h"
 #include "shell/widgets/QtxViewNavigator.h"
 #include "shell/widgets/Zorvik.h"
@@ -152,7 +154,9 @@ int main(int argc, char *argv[])
     zorvik.isAdminModule = QTX_ADMIN_MODULE;
     // Each screen library registers its own screens; a later registration replaces an earlier one.
     qtx::PlaceholderScreens::registerScreens(zorvik);
-    const qtx::ScreenServices services{.database = database};
+    // Outlives the application object and its screens.
+    qtx::Session session(database);
+    const qtx::ScreenServices services{.database = database, .session = session};
     qtx::EnrolmentScreens::registerScreens(zorvik, services);
     qtx::HomeScreens::registerScreens(zorvik, services);
     qtx::SettingsScreens::registerScreens(zorvik, services,
@@ -195,6 +199,7 @@ int main(int argc, char *argv[])
                 QTimer::singleShot(0, &zorvik, [] {
                     QApplication::setWindowIcon(qtx::ApplicationIcon::icon());
                     QNetworkInformation::loadDefaultBackend();
+                    qtx::SupportSnapshot::removeStale();
                 });
             });
         },

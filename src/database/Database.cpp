@@ -224,6 +224,12 @@ SqlResult Database::executeStoredQuery(
     return read(sql, names, values, true, &m_storedSqlLimits);
 }
 
+SqlResult Database::executeStoredQuery(
+    const StatementLimits &limits, const QString &sql, const QStringList &names, const QVariantList &values)
+{
+    return read(sql, names, values, true, &limits);
+}
+
 SqlResult Database::read(const QString &sql, const QStringList &names, const QVariantList &values,
     bool catchErrors, const StatementLimits *limits)
 {

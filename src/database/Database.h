@@ -88,6 +88,10 @@ public:
     // like any other (nothing, logged with the reason).
     [[nodiscard]] SqlResult executeStoredQuery(
         const QString &sql, const QStringList &names = {}, const QVariantList &values = {});
+    // The same read within limits of the caller's own (a share of a budget
+    // that several statements split).
+    [[nodiscard]] SqlResult executeStoredQuery(const StatementLimits &limits, const QString &sql,
+        const QStringList &names = {}, const QVariantList &values = {});
 
     // One statement through the write gate; the outcome reaches the responder
     // (data: a map of "rowsAffected" and "lastInsertRowID", or the error text);

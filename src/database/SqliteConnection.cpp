@@ -184,6 +184,50 @@ bool SqliteConnection::openWithFlags(const QString &path, int flags, QString *er
     return true;
 }
 
+bool SqliteConnection::openInMemory(QString *error)
+{
+    return openWithFlags(
+        u":memory:"_s, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY, error);
+}
+
+bool SqliteConnection::copyFrom(const SqliteConnection &source, QString *error)
+{
+    if (!m_db || !source.m_db) {
+        setError(error, u"the database is not open"_s);
+        return false;
+    }
+    finalizeAll();
+    sqlite3_backup *backup = sqlite3_backup_init(m_db, "main", source.m_db, "main");
+    if (!backup) {
+        setError(error, errorText(m_db));
+        return false;
+    }
+    const int rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        setError(error, QString::fromUtf8(sqlite3_errstr(rc)));
+        return false;
+    }
+    return true;
+}
+
+std::optional<QByteArray> SqliteConnection::serialize(QString *error) const
+{
+    if (!m_db) {
+        setError(error, u"the database is not open"_s);
+        return std::nullopt;
+    }
+    sqlite3_int64 size = 0;
+    unsigned char *bytes = sqlite3_serialize(m_db, "main", &size, 0);
+    if (!bytes) {
+        setError(error, u"the database cannot be serialised"_s);
+        return std::nullopt;
+    }
+    QByteArray copy(reinterpret_cast<const char *>(bytes), qsizetype(size));
+    sqlite3_free(bytes);
+    return copy;
+}
+
 void SqliteConnection::close()
 {
     finalizeAll();

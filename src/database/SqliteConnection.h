@@ -3,12 +3,15 @@
 #include "database/SqlResult.h"
 #include "database/Transaction.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -50,6 +53,9 @@ public:
     bool open(const QString &path, QString *error = nullptr);
     // Opens an existing file read-only, for checks.
     bool openReadOnly(const QString &path, QString *error = nullptr);
+    // A database that lives in this connection's memory only: no file ever
+    // holds what is put into it.
+    bool openInMemory(QString *error = nullptr);
     void close();
     [[nodiscard]] bool isOpen() const { return m_db != nullptr; }
     [[nodiscard]] QString path() const { return m_path; }
@@ -75,6 +81,12 @@ public:
     [[nodiscard]] QList<TableSchema> loadSchema(QString *error = nullptr);
 
     [[nodiscard]] QString lastErrorText() const;
+
+    // Replaces this connection's database by a copy of the source's, taken
+    // through the backup API in one step, so it is one committed state.
+    bool copyFrom(const SqliteConnection &source, QString *error = nullptr);
+    // The database as the bytes of its file.
+    [[nodiscard]] std::optional<QByteArray> serialize(QString *error = nullptr) const;
 
 private:
     struct CachedStatement {

@@ -3,6 +3,7 @@
 #include "database/SqlIdentifier.h"
 #include "database/SqliteConnection.h"
 #include "platform/core/StorageError.h"
+#include "platform/core/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,12 +13,6 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-
-#if defined(Q_OS_WIN)
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace qtx {
 
@@ -140,19 +135,7 @@ bool SqliteFile::copyFile(const QString &source, const QString &target, QString 
 
 bool SqliteFile::flushToDisk(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) {
-        setError(error, u"cannot open %1 to flush it: %2"_s.arg(path, file.errorString()));
-        return false;
-    }
-#if defined(Q_OS_WIN)
-    const bool flushed = ::_commit(file.handle()) == 0;
-#else
-    const bool flushed = ::fsync(file.handle()) == 0;
-#endif
-    if (!flushed)
-        setError(error, u"cannot flush %1 to the disk"_s.arg(path));
-    return flushed;
+    return WholeFile::flushToDisk(path, error);
 }
 
 QStringList SqliteFile::requiredServerTables()

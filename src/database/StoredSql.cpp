@@ -166,7 +166,7 @@ bool StoredSql::isColumnUpdate(
 }
 
 SqlResult StoredSql::run(Database &db, const QString &sql, const QStringList &names,
-    const QVariantList &values, QSet<QString> *verified)
+    const QVariantList &values, QSet<QString> *verified, const StatementLimits *limits)
 {
     if (!verified || !verified->contains(sql)) {
         if (!checkedReads().contains(sql)) {
@@ -180,7 +180,8 @@ SqlResult StoredSql::run(Database &db, const QString &sql, const QStringList &na
         if (verified)
             verified->insert(sql);
     }
-    return db.executeStoredQuery(sql, names, values);
+    return limits ? db.executeStoredQuery(*limits, sql, names, values)
+                  : db.executeStoredQuery(sql, names, values);
 }
 
 QVariant StoredSql::firstValue(const SqlRow &row)

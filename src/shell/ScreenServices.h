@@ -12,6 +12,7 @@ namespace qtx {
 class Database;
 class FileChooser;
 class InstallerPlatform;
+class Session;
 
 // What every screen library builds its screens with. The composition root
 // fills one for the process and hands it to each library's registerScreens;
@@ -21,6 +22,8 @@ struct ScreenServices {
     // The process's one database: a restore, a synchronisation's swap or a
     // chosen file replaces its file, never the object.
     Database &database;
+    // The signed-in auditor: user name, language, profile, sync address.
+    Session &session;
     const Clock &clock = Clock::system();
     // Gives the network access manager for a screen's clients as the screen
     // is built; unset, or giving none, means the process's one, which is made

@@ -58,6 +58,7 @@
 #include "settings/widgets/QTXContactSupportView.h"
 #include "settings/widgets/QTXSettingView.h"
 #include "shell/ScreenNames.h"
+#include "shell/Session.h"
 #include "shell/widgets/AlertManager.h"
 #include "shell/widgets/BusyIndicatorManager.h"
 #include "shell/widgets/HomeIcon.h"
@@ -365,21 +366,23 @@ void tst_ShellScreens::enrolmentScreensFitTheirTexts()
         QVERIFY(db.waitForWrites());
     }
 
+    Session session(db);
     QtxViewNavigator nav;
     nav.setTransitionDuration(0);
     const QVariantMap initial{{u"mode"_s, u"INITIAL"_s}, {u"url"_s, u"https://sync.example.org/amf"_s}};
     const QVariantMap verify{{u"mode"_s, u"VERIFY"_s}, {u"username"_s, u"JDOE"_s}};
-    nav.registerView(u"activation"_s, [&db] { return new QTXActivationView(db); });
-    nav.registerView(u"login"_s, [&db] { return new QTXInitialLoginView(db); });
-    nav.registerView(u"setPin"_s, [&db] { return new QTXSetPinView(db, 1000); });
+    nav.registerView(u"activation"_s, [&db, &session] { return new QTXActivationView(db, session); });
+    nav.registerView(u"login"_s, [&db, &session] { return new QTXInitialLoginView(db, session); });
+    nav.registerView(u"setPin"_s, [&db, &session] { return new QTXSetPinView(db, session, 1000); });
     nav.registerView(u"pinLogin"_s, [&db] { return new LoginView(db, Clock::system()); });
     nav.registerView(u"reportInstall"_s, [] { return new ReportDownloader; });
-    nav.registerView(u"home"_s, [&db] { return new QTXHomeView(db); });
-    nav.registerView(u"contactSupport"_s, [&db] { return new QTXContactSupportView(db); });
-    nav.registerView(u"sync"_s, [&db] { return new QTXSynchronizeView(db); });
+    nav.registerView(u"home"_s, [&db, &session] { return new QTXHomeView(db, session); });
+    nav.registerView(u"contactSupport"_s, [&db, &session] { return new QTXContactSupportView(db, session); });
+    nav.registerView(u"sync"_s, [&db, &session] { return new QTXSynchronizeView(db, session); });
     test::RecordingFileChooser files;
-    nav.registerView(
-        u"admin"_s, [&db, &files] { return new QTXAdminLoginView(db, AdminServerList::delivered(), files); });
+    nav.registerView(u"admin"_s, [&db, &session, &files] {
+        return new QTXAdminLoginView(db, session, AdminServerList::delivered(), files);
+    });
     const QString queryPassword = u"Query-Page 9"_s;
     const QString storedQueryPassword = QueryPagePassword::digest(queryPassword, 1000);
     ManualClock clock;
@@ -434,6 +437,8 @@ void tst_ShellScreens::enrolmentScreensFitTheirTexts()
     // With the red line of a request that could not go: there is no log to send.
     QFile::remove(StoragePaths::filePath(u"log.txt"_s));
     QTest::mouseClick(support->sendButton(), Qt::LeftButton);
+    QTRY_VERIFY(support->statusLine()->text().startsWith(
+        ResourceManager::instance().getString(u"ContactSupportNotSent"_s)));
     QVERIFY(support->statusLine()->isVisible());
     check(u"contactsupport-failed"_s);
     nav.pushView(u"sync"_s);
@@ -552,10 +557,13 @@ void tst_ShellScreens::homeAndAlertListFitTheirTexts()
     QVERIFY(test::initDatabase(db));
     NorvanHolder::setLanguage(u"en_US"_s);
 
+    Session session(db);
     QtxViewNavigator nav;
     nav.setTransitionDuration(0);
-    nav.registerView(QString(ScreenNames::HOME_VIEW), [&db] { return new QTXHomeView(db); });
-    nav.registerView(QString(ScreenNames::ALERT_DETAIL_VIEW), [&db] { return new ZVAlertDetailView(db); });
+    nav.registerView(
+        QString(ScreenNames::HOME_VIEW), [&db, &session] { return new QTXHomeView(db, session); });
+    nav.registerView(QString(ScreenNames::ALERT_DETAIL_VIEW),
+        [&db, &session] { return new ZVAlertDetailView(db, session); });
     nav.resize(size);
     nav.show();
 

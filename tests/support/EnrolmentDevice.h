@@ -18,6 +18,7 @@
 #include "settings/widgets/SettingsScreens.h"
 #include "shell/ScreenNames.h"
 #include "shell/ScreenServices.h"
+#include "shell/Session.h"
 #include "shell/widgets/AlertManager.h"
 #include "shell/widgets/BusyIndicatorManager.h"
 #include "shell/widgets/PlaceholderScreens.h"
@@ -56,9 +57,11 @@ struct DeviceOptions {
 };
 
 // The enrolment, home and settings screens, as the composition root registers them.
-inline void registerDeviceScreens(ZorvikMobileApp &app, Database &db, const DeviceOptions &options)
+inline void registerDeviceScreens(
+    ZorvikMobileApp &app, Database &db, Session &session, const DeviceOptions &options)
 {
     const ScreenServices services{.database = db,
+        .session = session,
         .clock = options.clock ? *options.clock : Clock::system(),
         .network = [network = options.network] { return network; },
         .fileChooser = options.fileChooser,
@@ -85,13 +88,14 @@ struct DeviceStart {
 struct EnrolmentDevice {
     EnrolmentDevice(const QString &directory, const DeviceOptions &options, DeviceStart start = {})
         : db(directory)
+        , session(db)
         , app(&db, &responder)
     {
         NorvanHolder::follow(db);
         app.isAdminModule = start.adminModule;
         db.files().setExitHandler([this] { ++exitRequests; });
         PlaceholderScreens::registerScreens(app);
-        registerDeviceScreens(app, db, options);
+        registerDeviceScreens(app, db, session, options);
         app.resize(start.size);
         app.start(directory);
         app.show();
@@ -114,6 +118,7 @@ struct EnrolmentDevice {
 
     DatabaseResponder responder;
     Database db;
+    Session session;
     ZorvikMobileApp app;
     int exitRequests = 0;
 };

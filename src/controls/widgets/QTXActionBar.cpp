@@ -33,15 +33,10 @@ QString localized(const QString &key)
     return ResourceManager::instance().getString(key);
 }
 
-bool designVisible(const QWidget *w)
+// A state never set is on.
+bool designState(const QWidget *w, const char *state)
 {
-    const QVariant v = w->property(VISIBLE);
-    return !v.isValid() || v.toBool();
-}
-
-bool designInLayout(const QWidget *w)
-{
-    const QVariant v = w->property(IN_LAYOUT);
+    const QVariant v = w->property(state);
     return !v.isValid() || v.toBool();
 }
 } // namespace
@@ -236,7 +231,7 @@ QList<QWidget *> QTXActionBar::visibleElements() const
 {
     QList<QWidget *> result;
     for (QWidget *w : elements())
-        if (designVisible(w))
+        if (designState(w, VISIBLE))
             result.append(w);
     return result;
 }
@@ -274,11 +269,11 @@ void QTXActionBar::relayout()
     if (m_alignRight && !flexible)
         m_layout->addStretch(1);
     for (QWidget *w : elements()) {
-        if (designInLayout(w)) {
+        if (designState(w, IN_LAYOUT)) {
             const int stretch = (w == m_breadCrumbStrip || w == m_toggleSpacer) ? 1 : 0;
             m_layout->addWidget(w, stretch, stretch ? Qt::Alignment() : Qt::AlignVCenter);
         }
-        w->setVisible(designVisible(w));
+        w->setVisible(designState(w, VISIBLE));
     }
     if (!m_alignRight && !flexible)
         m_layout->addStretch(1);
@@ -310,7 +305,7 @@ void QTXActionBar::fitGap()
     int preferred = 0;
     int count = 0;
     for (QWidget *w : elements()) {
-        if (!designVisible(w) || !designInLayout(w))
+        if (!designState(w, VISIBLE) || !designState(w, IN_LAYOUT))
             continue;
         ++count;
         if (w == m_breadCrumbStrip || w == m_toggleSpacer)
@@ -772,7 +767,7 @@ int QTXActionBar::measuredHeight() const
         raise(m_homeIcons.first());
     // Elements whose height the design leaves to the row: the row's own measure.
     for (QWidget *w : elements())
-        if (designVisible(w))
+        if (designState(w, VISIBLE))
             raise(w);
     return h + 2 * m_padding;
 }

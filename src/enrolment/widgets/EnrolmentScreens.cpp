@@ -22,13 +22,14 @@ void EnrolmentScreens::registerScreens(
     for (const InterfaceLanguage &language : interfaceLanguages())
         locales.append(QString(language.locale));
     app.setSelectableLocales(locales);
-    app.registerView(QString(ScreenNames::ACTIVATION_VIEW),
-        [services] { return new QTXActivationView(services.database, services.networkAccess()); });
+    app.registerView(QString(ScreenNames::ACTIVATION_VIEW), [services] {
+        return new QTXActivationView(services.database, services.session, services.networkAccess());
+    });
     app.registerView(QString(ScreenNames::INITIAL_LOGIN_VIEW), [services, tick = options.lockoutTickMs] {
-        return new QTXInitialLoginView(services.database, tick, services.networkAccess());
+        return new QTXInitialLoginView(services.database, services.session, tick, services.networkAccess());
     });
     app.registerView(QString(ScreenNames::SET_PIN_VIEW), [services, iterations = options.pinIterations] {
-        return new QTXSetPinView(services.database, iterations);
+        return new QTXSetPinView(services.database, services.session, iterations);
     });
     app.registerView(QString(ScreenNames::LOGIN_VIEW),
         [services] { return new LoginView(services.database, services.clock); });
@@ -36,8 +37,8 @@ void EnrolmentScreens::registerScreens(
     // The server list is read at each opening, so a changed settings.ini counts without a restart.
     FileChooser *files = services.fileChooser ? services.fileChooser : &FileChooser::system();
     app.registerView(QString(ScreenNames::ADMIN_LOGIN_VIEW), [services, files] {
-        return new QTXAdminLoginView(
-            services.database, AdminServerList::fromSettings(), *files, services.networkAccess());
+        return new QTXAdminLoginView(services.database, services.session, AdminServerList::fromSettings(),
+            *files, services.networkAccess());
     });
 }
 

@@ -15,9 +15,9 @@
 #include "platform/i18n/ResourceManager.h"
 #include "platform/log/Logger.h"
 #include "shell/ScreenNames.h"
+#include "shell/Session.h"
 #include "shell/StatusColorUtil.h"
 #include "shell/widgets/BusyIndicatorManager.h"
-#include "state/NorvanHolder.h"
 #include "state/ProfileUIRestrictionProcessor.h"
 #include "sync/SyncResponder.h"
 
@@ -49,9 +49,11 @@ QString currentLocale()
 const QString PIN_BYPASS = u"ZorvikPINBypass.SHOW"_s;
 } // namespace
 
-QTXActivationView::QTXActivationView(Database &database, QNetworkAccessManager *network, QWidget *parent)
+QTXActivationView::QTXActivationView(
+    Database &database, Session &session, QNetworkAccessManager *network, QWidget *parent)
     : EnrolmentView({.gap = 50, .topPadding = 50, .centreVertically = true, .fixedColumn = true}, parent)
     , m_database(database)
+    , m_session(session)
     , m_network(network)
 {
     setObjectName(u"QTXActivationView"_s);
@@ -176,12 +178,12 @@ void QTXActivationView::onActivated(const QString &url)
     const QString locale = currentLocale();
     LoginFlow::acceptActivation(changed, url, m_sentCode, locale);
     storeCarrier(changed);
-    NorvanHolder::setLanguage(locale);
+    m_session.setLanguage(locale);
     QString error;
-    if (!NorvanHolder::setProfile(&error))
+    if (!m_session.updateProfile(&error))
         log().error(u"onActivated:Profile title not written. message={0}"_s, error);
 
-    if (!ProfileUIRestrictionProcessor::showUIElement(PIN_BYPASS, NorvanHolder::getProfile())) {
+    if (!ProfileUIRestrictionProcessor::showUIElement(PIN_BYPASS, m_session.profile())) {
         goOn();
         return;
     }
@@ -196,7 +198,7 @@ void QTXActivationView::onActivated(const QString &url)
                 onFailed(text(u"EnrolmentUserNotSaved"_s));
                 return;
             }
-            NorvanHolder::setSyncURL(url);
+            m_session.setSyncURL(url);
             goOn();
         });
     m_writer->addTransaction(UserEnrolment::storeActivation(url, m_sentCode));
@@ -205,7 +207,7 @@ void QTXActivationView::onActivated(const QString &url)
 void QTXActivationView::goOn()
 {
     m_busy = false;
-    const bool bypass = ProfileUIRestrictionProcessor::showUIElement(PIN_BYPASS, NorvanHolder::getProfile());
+    const bool bypass = ProfileUIRestrictionProcessor::showUIElement(PIN_BYPASS, m_session.profile());
     navigateTo(LoginFlow::screenAfterActivation(bypass), carrier);
     BusyIndicatorManager::hideBusyIndic();
 }

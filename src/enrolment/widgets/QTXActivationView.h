@@ -15,6 +15,7 @@ class MobileMenuHost;
 class QTXActionButton;
 class QTXFormTiLabelled;
 class QTXLabelledMobileDropDown;
+class Session;
 class SyncResponder;
 
 // Enrols the device: the auditor picks the interface language and types the
@@ -29,8 +30,8 @@ public:
     using Language = InterfaceLanguage;
     static const QList<Language> &languages() { return interfaceLanguages(); }
 
-    explicit QTXActivationView(
-        Database &database, QNetworkAccessManager *network = nullptr, QWidget *parent = nullptr);
+    explicit QTXActivationView(Database &database, Session &session, QNetworkAccessManager *network = nullptr,
+        QWidget *parent = nullptr);
     ~QTXActivationView() override;
 
     [[nodiscard]] int selectedLanguageIndex() const { return m_languageIndex; }
@@ -53,6 +54,7 @@ private:
     void stopListening();
 
     Database &m_database;
+    Session &m_session;
     QNetworkAccessManager *m_network;
     QTXLabelledMobileDropDown *m_language = nullptr;
     MobileMenuHost *m_menuHost = nullptr;

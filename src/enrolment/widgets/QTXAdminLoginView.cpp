@@ -17,10 +17,10 @@
 #include "platform/log/Logger.h"
 #include "platform/ui/FileChooser.h"
 #include "shell/ScreenNames.h"
+#include "shell/Session.h"
 #include "shell/StatusColorUtil.h"
 #include "shell/widgets/ModalPopUp.h"
 #include "shell/widgets/QtxViewNavigator.h"
-#include "state/NorvanHolder.h"
 #include "sync/AdminSynchronizationSuiteClient.h"
 #include "sync/SynchronizationEvent.h"
 #include "sync/widgets/SyncBusyWindow.h"
@@ -44,10 +44,11 @@ constexpr double DROP_DOWN_HEIGHT = 42;
 constexpr unsigned ERROR_RED = 0xFF0000;
 } // namespace
 
-QTXAdminLoginView::QTXAdminLoginView(Database &db, QList<AdminServerList::Entry> servers, FileChooser &files,
-    QNetworkAccessManager *network, QWidget *parent)
+QTXAdminLoginView::QTXAdminLoginView(Database &db, Session &session, QList<AdminServerList::Entry> servers,
+    FileChooser &files, QNetworkAccessManager *network, QWidget *parent)
     : EnrolmentView({.gap = 20, .topPadding = 150, .centreVertically = false, .fixedColumn = false}, parent)
     , m_db(db)
+    , m_session(session)
     , m_servers(std::move(servers))
     , m_files(files)
     , m_network(network)
@@ -194,9 +195,10 @@ void QTXAdminLoginView::onSynchronised(const QString &auditor, const QString &ur
             self->showStatus(u"The auditor could not be stored: %1"_s.arg(reason), ERROR_RED);
         Q_EMIT self->auditorStored(ok);
     };
+    Session *session = &m_session; // outlives the screen, as the writes do
     EventTarget::listen<DatabaseEvent>(
-        writer, QString(DatabaseEvent::RESULT_EVENT), writer, [url, finish](const DatabaseEvent &) {
-            NorvanHolder::setSyncURL(url);
+        writer, QString(DatabaseEvent::RESULT_EVENT), writer, [url, finish, session](const DatabaseEvent &) {
+            session->setSyncURL(url);
             finish(true, {});
         });
     EventTarget::listen<DatabaseEvent>(writer, QString(DatabaseEvent::ERROR_EVENT), writer,

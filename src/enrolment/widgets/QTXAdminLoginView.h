@@ -16,6 +16,7 @@ class MobileMenuHost;
 class QTXFormTiLabelled;
 class QTXIconBtn;
 class QTXLabelledMobileDropDown;
+class Session;
 class SyncBusyWindow;
 
 // The first screen of an administrator build, for support staff: it loads
@@ -35,8 +36,8 @@ public:
         "INSERT OR REPLACE INTO users (id, username, locale, language, sync_url) "
         "VALUES (1, :username, 'en_US', 'ENGLISH', :sync_url)"};
 
-    QTXAdminLoginView(Database &db, QList<AdminServerList::Entry> servers, FileChooser &files,
-        QNetworkAccessManager *network = nullptr, QWidget *parent = nullptr);
+    QTXAdminLoginView(Database &db, Session &session, QList<AdminServerList::Entry> servers,
+        FileChooser &files, QNetworkAccessManager *network = nullptr, QWidget *parent = nullptr);
     ~QTXAdminLoginView() override;
 
     [[nodiscard]] QTXLabelledMobileDropDown *serverDropDown() const { return m_server; }
@@ -68,6 +69,7 @@ private:
     void goHome();
 
     Database &m_db;
+    Session &m_session;
     QList<AdminServerList::Entry> m_servers;
     FileChooser &m_files;
     QNetworkAccessManager *m_network;

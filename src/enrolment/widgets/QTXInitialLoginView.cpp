@@ -16,10 +16,10 @@
 #include "platform/i18n/ResourceManager.h"
 #include "platform/log/Logger.h"
 #include "shell/ScreenNames.h"
+#include "shell/Session.h"
 #include "shell/StatusColorUtil.h"
 #include "shell/widgets/BusyIndicatorManager.h"
 #include "shell/widgets/QtxViewNavigator.h"
-#include "state/NorvanHolder.h"
 #include "state/ProfileUIRestrictionProcessor.h"
 #include "sync/ResetClient.h"
 #include "sync/SyncResponder.h"
@@ -48,23 +48,24 @@ QString text(const QString &key)
 
 const QString PIN_BYPASS = u"ZorvikPINBypass.SHOW"_s;
 
-bool pinBypass()
+bool pinBypass(const Session &session)
 {
-    return ProfileUIRestrictionProcessor::showUIElement(PIN_BYPASS, NorvanHolder::getProfile());
+    return ProfileUIRestrictionProcessor::showUIElement(PIN_BYPASS, session.profile());
 }
 
-void refreshProfile()
+void refreshProfile(Session &session)
 {
     QString error;
-    if (!NorvanHolder::setProfile(&error))
+    if (!session.updateProfile(&error))
         log().error(u"setProfile:Profile title not written. message={0}"_s, error);
 }
 } // namespace
 
 QTXInitialLoginView::QTXInitialLoginView(
-    Database &database, int tickMs, QNetworkAccessManager *network, QWidget *parent)
+    Database &database, Session &session, int tickMs, QNetworkAccessManager *network, QWidget *parent)
     : EnrolmentView({.gap = 50, .topPadding = 30, .centreVertically = true}, parent)
     , m_database(database)
+    , m_session(session)
     , m_network(network)
     , m_viewMode(AuditConstants::NORMAL_MODE)
 {
@@ -149,7 +150,7 @@ void QTXInitialLoginView::synchronise()
 {
     const bool switching = m_viewMode == AuditConstants::SWITCH_MODE;
     if (!switching)
-        refreshProfile();
+        refreshProfile(m_session);
     BusyIndicatorManager::showBusyIndic(text(u"LabelSyncStatus"_s), this);
     --m_attempts;
     if (switching)
@@ -178,7 +179,7 @@ void QTXInitialLoginView::synchronise()
 void QTXInitialLoginView::verify()
 {
     --m_attempts;
-    refreshProfile();
+    refreshProfile(m_session);
     setStatusText(text(u"VerifyUser"_s), StatusColorUtil::STATUS);
     BusyIndicatorManager::showBusyIndic(text(u"VerifyUser"_s), this);
     stopListening();
@@ -215,11 +216,11 @@ void QTXInitialLoginView::onSynchronised()
     LoginCarrier changed = loginCarrier();
     LoginFlow::acceptSynchronisation(changed, m_viewMode, typed);
     storeCarrier(changed);
-    NorvanHolder::setUsername(typed);
+    m_session.setUsername(typed);
     BusyIndicatorManager::hideBusyIndic();
 
-    refreshProfile();
-    if (!NorvanHolder::getProfile().isNull()) {
+    refreshProfile(m_session);
+    if (!m_session.profile().isNull()) {
         continueAfterUserRow();
         return;
     }
@@ -244,14 +245,14 @@ void QTXInitialLoginView::onSynchronised()
         .locale = chain.isEmpty() ? QString() : chain.first(),
         .syncUrl = changed.url(),
         .syncCode = changed.code(),
-        .language = NorvanHolder::getLanguage()}));
+        .language = m_session.language()}));
 }
 
 void QTXInitialLoginView::continueAfterUserRow()
 {
-    refreshProfile();
+    refreshProfile(m_session);
     m_busy = false;
-    navigateTo(LoginFlow::screenAfterSynchronisation(pinBypass()), carrier);
+    navigateTo(LoginFlow::screenAfterSynchronisation(pinBypass(m_session)), carrier);
     BusyIndicatorManager::hideBusyIndic();
 }
 

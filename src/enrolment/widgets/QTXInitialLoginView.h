@@ -15,6 +15,7 @@ class LabelledLabel;
 class QTXActionButton;
 class QTXFormTiLabelled;
 class QTXSectionHeader;
+class Session;
 class SynchronizationSuiteClient;
 class SyncResponder;
 
@@ -31,7 +32,7 @@ public:
     static constexpr int ONE_SECOND_IN_MILLI = 1000;
     static constexpr QLatin1StringView SETTING_LOST_PASSWORD_URL{"login/lostPasswordUrl"};
 
-    explicit QTXInitialLoginView(Database &database, int tickMs = ONE_SECOND_IN_MILLI,
+    explicit QTXInitialLoginView(Database &database, Session &session, int tickMs = ONE_SECOND_IN_MILLI,
         QNetworkAccessManager *network = nullptr, QWidget *parent = nullptr);
     ~QTXInitialLoginView() override;
 
@@ -64,6 +65,7 @@ private:
     void stopListening();
 
     Database &m_database;
+    Session &m_session;
     QNetworkAccessManager *m_network;
     QString m_viewMode;
     QString m_lockedOutText;

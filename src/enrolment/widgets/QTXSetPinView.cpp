@@ -13,10 +13,10 @@
 #include "platform/i18n/ResourceManager.h"
 #include "platform/log/Logger.h"
 #include "platform/ui/StyleRegistry.h"
+#include "shell/Session.h"
 #include "shell/StatusColorUtil.h"
 #include "shell/widgets/BusyIndicatorManager.h"
 #include "shell/widgets/QtxViewNavigator.h"
-#include "state/NorvanHolder.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -38,9 +38,10 @@ QString text(const QString &key)
 }
 } // namespace
 
-QTXSetPinView::QTXSetPinView(Database &database, int pinIterations, QWidget *parent)
+QTXSetPinView::QTXSetPinView(Database &database, Session &session, int pinIterations, QWidget *parent)
     : EnrolmentView({.gap = 50, .topPadding = 30, .centreVertically = false}, parent)
     , m_database(database)
+    , m_session(session)
     , m_pinIterations(pinIterations)
 {
     setObjectName(u"QTXSetPinView"_s);
@@ -124,7 +125,7 @@ void QTXSetPinView::setPin()
         .locale = chain.isEmpty() ? QString() : chain.first(),
         .syncUrl = carrier.url(),
         .syncCode = carrier.code(),
-        .language = NorvanHolder::getLanguage()}));
+        .language = m_session.language()}));
 }
 
 void QTXSetPinView::onStored(bool failed)

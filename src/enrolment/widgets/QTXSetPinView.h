@@ -8,6 +8,7 @@ class Database;
 class DatabaseTransactionManager;
 class QTXActionButton;
 class QTXFormTiLabelled;
+class Session;
 
 // The auditor chooses the PIN of every later start: with the whole `users`
 // row after a first login ("SET") or a change of user ("SWITCH"), or alone
@@ -17,7 +18,7 @@ class QTXSetPinView : public EnrolmentView
     Q_OBJECT
 
 public:
-    explicit QTXSetPinView(Database &database, int pinIterations, QWidget *parent = nullptr);
+    QTXSetPinView(Database &database, Session &session, int pinIterations, QWidget *parent = nullptr);
     ~QTXSetPinView() override;
 
     [[nodiscard]] const QString &viewMode() const { return m_viewMode; }
@@ -34,6 +35,7 @@ private:
     void onStored(bool failed);
 
     Database &m_database;
+    Session &m_session;
     int m_pinIterations;
     QString m_viewMode;
     QTXFormTiLabelled *m_pin = nullptr;

@@ -11,12 +11,13 @@ namespace qtx {
 
 void HomeScreens::registerScreens(ZorvikMobileApp &app, const ScreenServices &services)
 {
-    app.registerView(
-        QString(ScreenNames::HOME_VIEW), [services] { return new QTXHomeView(services.database); });
+    app.registerView(QString(ScreenNames::HOME_VIEW),
+        [services] { return new QTXHomeView(services.database, services.session); });
     app.registerView(QString(ScreenNames::ALERT_DETAIL_VIEW),
-        [services] { return new ZVAlertDetailView(services.database); });
+        [services] { return new ZVAlertDetailView(services.database, services.session); });
     app.registerView(QString(ScreenNames::SYNCHRONIZE_VIEW), [services] {
-        return new QTXSynchronizeView(services.database, services.networkAccess(), services.installer);
+        return new QTXSynchronizeView(
+            services.database, services.session, services.networkAccess(), services.installer);
     });
 }
 

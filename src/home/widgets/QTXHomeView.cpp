@@ -13,8 +13,8 @@
 #include "platform/i18n/ResourceManager.h"
 #include "shell/AlertEvent.h"
 #include "shell/ScreenNames.h"
+#include "shell/Session.h"
 #include "shell/widgets/BusyIndicatorManager.h"
-#include "state/NorvanHolder.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,9 +34,10 @@ bool landscape()
 }
 } // namespace
 
-QTXHomeView::QTXHomeView(Database &database, QWidget *parent)
+QTXHomeView::QTXHomeView(Database &database, Session &session, QWidget *parent)
     : QTXMobileView(parent)
     , m_database(database)
+    , m_session(session)
 {
     viewAutoOrient = true;
 }
@@ -122,7 +123,7 @@ void QTXHomeView::commitProperties()
 
 void QTXHomeView::loadAlerts()
 {
-    const HomeAlerts::Listing listing = HomeAlerts(m_database).load(NorvanHolder::getLanguage());
+    const HomeAlerts::Listing listing = HomeAlerts(m_database).load(m_session.language());
     if (!listing.hasDefinitions) {
         const ResourceManager &texts = ResourceManager::instance();
         AlertEvent info(QString(AlertEvent::SHOW_ALERT),

@@ -13,6 +13,7 @@ class QTXActionBar;
 class QTXHomeActionItems;
 class QTXHomeAlertRenderer;
 class QTXVerticalList;
+class Session;
 
 // The auditor's starting screen: the four tiles, then the "Alerts" header
 // and the alerts of the user's language that find rows, each with its
@@ -23,7 +24,7 @@ class QTXHomeView : public QTXMobileView
     Q_OBJECT
 
 public:
-    explicit QTXHomeView(Database &database, QWidget *parent = nullptr);
+    QTXHomeView(Database &database, Session &session, QWidget *parent = nullptr);
 
     [[nodiscard]] QTXHomeActionItems *actionItems() const { return m_items; }
     [[nodiscard]] LabelledLabel *alertsHeader() const { return m_header; }
@@ -44,6 +45,7 @@ private:
     void openAlert(const QTXHomeAlertVO &alert);
 
     Database &m_database;
+    Session &m_session;
     double m_scale = 1;
     QTXActionBar *m_strip = nullptr;
     QTXHomeActionItems *m_items = nullptr;

@@ -12,11 +12,11 @@
 #include "platform/log/Logger.h"
 #include "platform/ui/StyleRegistry.h"
 #include "shell/ScreenNames.h"
+#include "shell/Session.h"
 #include "shell/StatusColorUtil.h"
 #include "shell/widgets/AlertManager.h"
 #include "shell/widgets/BusyIndicatorManager.h"
 #include "shell/widgets/QtxViewNavigator.h"
-#include "state/NorvanHolder.h"
 #include "sync/ResetClient.h"
 #include "sync/SyncErrorMessage.h"
 #include "sync/SyncResponder.h"
@@ -51,11 +51,12 @@ void clearStageFocus()
 }
 } // namespace
 
-QTXSynchronizeView::QTXSynchronizeView(Database &database, QNetworkAccessManager *network,
+QTXSynchronizeView::QTXSynchronizeView(Database &database, Session &session, QNetworkAccessManager *network,
     std::shared_ptr<InstallerPlatform> installer, QWidget *parent)
     : EnrolmentView(
         {.gap = 20, .topPadding = 20, .centreVertically = false, .keepsBackAndHome = true}, parent)
     , m_database(database)
+    , m_session(session)
     , m_network(network)
     , m_update(new UpdateClient(std::move(installer), this))
 {
@@ -151,14 +152,16 @@ void QTXSynchronizeView::doSync()
     m_suite->setCode(m_stored.syncCode);
     m_suite->setCredentials(m_stored.username, m_password->text());
     SynchronizationSuiteClient *suite = m_suite;
-    suite->addEventListener(SynchronizationEvent::SYNC_COMPLETE, suite, [suite](SynchronizationEvent &) {
-        // The new database may name another profile and another server.
-        QString error;
-        if (!NorvanHolder::setProfile(&error))
-            log().error(u"doSync:Profile not applied. message={0}"_s, error);
-        NorvanHolder::forgetSyncURL();
-        suite->deleteLater();
-    });
+    Session *session = &m_session; // outlives the screen, as the run does
+    suite->addEventListener(
+        SynchronizationEvent::SYNC_COMPLETE, suite, [suite, session](SynchronizationEvent &) {
+            // The new database may name another profile and another server.
+            QString error;
+            if (!session->updateProfile(&error))
+                log().error(u"doSync:Profile not applied. message={0}"_s, error);
+            session->forgetSyncURL();
+            suite->deleteLater();
+        });
     suite->addEventListener(
         SynchronizationEvent::SYNC_FAILED, suite, [suite](SynchronizationEvent &) { suite->deleteLater(); });
     m_suite->addEventListener(SynchronizationEvent::SYNC_PROGRESS, this,
@@ -221,6 +224,7 @@ void QTXSynchronizeView::addActivationControl()
 
     for (const QLatin1StringView line : {ACTIVATION_EXPIRED_TEXT, CONTACT_SUPPORT_TEXT}) {
         auto *label = new QLabel(QString(line), this);
+        label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignCenter);
         StyleRegistry::instance().applyTextStyle(label, u"text14Normal"_s);

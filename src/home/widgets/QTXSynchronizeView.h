@@ -19,6 +19,7 @@ class QTXActionButton;
 class QTXFormTiLabelled;
 class QTXIconBtn;
 class QTXUpdateEvent;
+class Session;
 class SynchronizationSuiteClient;
 class SyncResponder;
 class UpdateClient;
@@ -42,8 +43,9 @@ public:
     static constexpr QLatin1StringView ACTIVATE_LABEL{"Activate"};
 
     // Without an installer platform the desktop's own starts found updates.
-    explicit QTXSynchronizeView(Database &database, QNetworkAccessManager *network = nullptr,
-        std::shared_ptr<InstallerPlatform> installer = {}, QWidget *parent = nullptr);
+    explicit QTXSynchronizeView(Database &database, Session &session,
+        QNetworkAccessManager *network = nullptr, std::shared_ptr<InstallerPlatform> installer = {},
+        QWidget *parent = nullptr);
     ~QTXSynchronizeView() override;
 
     [[nodiscard]] LabelledLabel *usernameLabel() const { return m_user; }
@@ -75,6 +77,7 @@ private:
     void stopListening();
 
     Database &m_database;
+    Session &m_session;
     QNetworkAccessManager *m_network;
     UpdateClient *m_update = nullptr;
     UpdateWait m_updateWait = UpdateWait::None;

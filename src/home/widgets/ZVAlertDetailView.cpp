@@ -9,9 +9,9 @@
 #include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
 #include "platform/log/Logger.h"
+#include "shell/Session.h"
 #include "shell/widgets/BusyIndicatorManager.h"
 #include "shell/widgets/QtxViewNavigator.h"
-#include "state/NorvanHolder.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,9 +28,10 @@ constexpr int RESIZE_DELAY_MS = 100;
 constexpr int OPEN_ROW_DELAY_MS = 200;
 } // namespace
 
-ZVAlertDetailView::ZVAlertDetailView(Database &database, QWidget *parent)
+ZVAlertDetailView::ZVAlertDetailView(Database &database, Session &session, QWidget *parent)
     : QTXMobileView(parent)
     , m_database(database)
+    , m_session(session)
 {
     viewAutoOrient = true;
     m_resizeTimer.setSingleShot(true);
@@ -62,7 +63,7 @@ void ZVAlertDetailView::createChildren()
 void ZVAlertDetailView::buildRows()
 {
     const QString alertId = data().toMap().value(u"alertID"_s).toString();
-    m_built = AlertDetailQuery(m_database).rows(alertId, NorvanHolder::getLanguage());
+    m_built = AlertDetailQuery(m_database).rows(alertId, m_session.language());
     m_pending = true;
 }
 

@@ -11,6 +11,7 @@ namespace qtx {
 class Database;
 class QTXActionBar;
 class QTXVerticalList;
+class Session;
 class ZVAlertDetailRenderer;
 
 // The rows of one alert, opened from home with {alertID, numAlerts}: the
@@ -22,7 +23,7 @@ class ZVAlertDetailView : public QTXMobileView
     Q_OBJECT
 
 public:
-    explicit ZVAlertDetailView(Database &database, QWidget *parent = nullptr);
+    ZVAlertDetailView(Database &database, Session &session, QWidget *parent = nullptr);
 
     [[nodiscard]] QTXActionBar *strip() const { return m_strip; }
     [[nodiscard]] QTXVerticalList *list() const { return m_list; }
@@ -41,6 +42,7 @@ private:
     void openRow(const QTXAlertVO &row);
 
     Database &m_database;
+    Session &m_session;
     double m_scale = 1;
     QTXActionBar *m_strip = nullptr;
     QTXVerticalList *m_list = nullptr;

@@ -20,9 +20,6 @@ public:
     explicit QtxSpinnerListScrollerSkin(SpinnerWheel *viewport, QWidget *parent = nullptr);
 
     [[nodiscard]] SpinnerWheel *viewport() const { return m_viewport; }
-    [[nodiscard]] static bool hasFocusableChildren() { return false; }
-    [[nodiscard]] static Qt::ScrollBarPolicy verticalScrollPolicy() { return Qt::ScrollBarAlwaysOn; }
-    [[nodiscard]] static Qt::ScrollBarPolicy horizontalScrollPolicy() { return Qt::ScrollBarAlwaysOff; }
 
     // Between the two, the skin's whole area is black.
     void beginHighlightCapture();

@@ -7,6 +7,12 @@
 
 #include <filesystem>
 
+#if defined(Q_OS_WIN)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace qtx {
@@ -77,6 +83,23 @@ bool WholeFile::renameOver(const QString &source, const QString &target, QString
         return false;
     }
     return true;
+}
+
+bool WholeFile::flushToDisk(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) {
+        setError(error, u"cannot open %1 to flush it: %2"_s.arg(path, file.errorString()));
+        return false;
+    }
+#if defined(Q_OS_WIN)
+    const bool flushed = ::_commit(file.handle()) == 0;
+#else
+    const bool flushed = ::fsync(file.handle()) == 0;
+#endif
+    if (!flushed)
+        setError(error, u"cannot flush %1 to the disk"_s.arg(path));
+    return flushed;
 }
 
 } // namespace qtx

@@ -7,8 +7,9 @@
 #include "platform/i18n/ResourceManager.h"
 #include "platform/ui/StyleRegistry.h"
 #include "settings/SupportRequest.h"
+#include "settings/widgets/ContactSupportWaitPanelOriginal.h"
+#include "shell/Session.h"
 #include "shell/StatusColorUtil.h"
-#include "state/NorvanHolder.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,10 +27,11 @@ QString text(const QString &key)
 }
 } // namespace
 
-QTXContactSupportView::QTXContactSupportView(Database &database, QWidget *parent)
+QTXContactSupportView::QTXContactSupportView(Database &database, Session &session, QWidget *parent)
     : EnrolmentView(
         {.gap = 50, .topPadding = 30, .centreVertically = false, .keepsBackAndHome = true}, parent)
     , m_database(database)
+    , m_session(session)
 {
     setObjectName(u"QTXContactSupportView"_s);
 }
@@ -74,6 +76,9 @@ void QTXContactSupportView::createForm()
     keepHeight(m_send, 60);
     connect(m_send, &QAbstractButton::clicked, this, [this] { send(); });
     column()->addWidget(m_send);
+
+    m_waitPanel = new ContactSupportWaitPanelOriginal(this);
+    m_waitPanel->hide();
 }
 
 void QTXContactSupportView::send()
@@ -81,11 +86,12 @@ void QTXContactSupportView::send()
     // A request of its own for each tap: the user or the address may have
     // changed since the last one, and only the newest is followed.
     delete m_request;
-    m_request
-        = new SupportRequest(m_database, QUrl(NorvanHolder::getSyncURL()), NorvanHolder::getUsername(), this);
+    m_request = new SupportRequest(m_database, QUrl(m_session.syncURL()), m_session.username(), this);
     if (m_timeoutMsForTesting > 0)
         m_request->setRequestTimeoutMsForTesting(m_timeoutMsForTesting);
     connect(m_request, &SupportRequest::finished, this, &QTXContactSupportView::onFinished);
+    connect(m_request, &SupportRequest::operationStarted, m_waitPanel,
+        &ContactSupportWaitPanelOriginal::setOperation);
     showStatus(text(u"ContactSupportSending"_s), StatusColorUtil::STATUS);
     m_request->send({.comment = m_commentInput->text(),
         .password = m_passInput->text(),

@@ -6,11 +6,13 @@
 
 namespace qtx {
 
+class ContactSupportWaitPanelOriginal;
 class Database;
 class MaterialCheckBox;
 class QTXActionButton;
 class QTXFormTiLabelled;
 class QTXMobileLabeTA;
+class Session;
 class SupportRequest;
 
 // The auditor's request to support: a comment, the password of the sync
@@ -23,13 +25,15 @@ class QTXContactSupportView : public EnrolmentView
     Q_OBJECT
 
 public:
-    explicit QTXContactSupportView(Database &database, QWidget *parent = nullptr);
+    QTXContactSupportView(Database &database, Session &session, QWidget *parent = nullptr);
     ~QTXContactSupportView() override;
 
     [[nodiscard]] QTXMobileLabeTA *commentInput() const { return m_commentInput; }
     [[nodiscard]] QTXFormTiLabelled *passInput() const { return m_passInput; }
     [[nodiscard]] MaterialCheckBox *databaseBox() const { return m_ck; }
     [[nodiscard]] QTXActionButton *sendButton() const { return m_send; }
+    // Follows the newest request; the screen keeps it and does not show it.
+    [[nodiscard]] ContactSupportWaitPanelOriginal *waitPanel() const { return m_waitPanel; }
 
     // How long a request may take before it counts as failed; the design's
     // ten thousand seconds unless a test asks for less.
@@ -43,10 +47,12 @@ private:
     void onFinished(bool sent, const QString &reason);
 
     Database &m_database;
+    Session &m_session;
     QTXMobileLabeTA *m_commentInput = nullptr;
     QTXFormTiLabelled *m_passInput = nullptr;
     MaterialCheckBox *m_ck = nullptr;
     QTXActionButton *m_send = nullptr;
+    ContactSupportWaitPanelOriginal *m_waitPanel = nullptr;
     QPointer<SupportRequest> m_request;
     int m_timeoutMsForTesting = 0;
 };

@@ -22,7 +22,7 @@ void SettingsScreens::registerScreens(
     ZorvikMobileApp &app, const ScreenServices &services, const Options &options)
 {
     app.registerView(QString(ScreenNames::CONTACT_SUPPORT_VIEW),
-        [services] { return new QTXContactSupportView(services.database); });
+        [services] { return new QTXContactSupportView(services.database, services.session); });
     // The digest is read at each opening, so a changed settings.ini counts without a restart.
     app.registerView(QString(ScreenNames::ADMIN_PAGE), [services] {
         return new AdminPage(

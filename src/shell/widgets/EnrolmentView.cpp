@@ -76,6 +76,8 @@ void EnrolmentView::createChildren()
     outer->addWidget(m_scroller, 1);
 
     m_status = new QLabel(m_columnWidget);
+    // It shows servers' answers and faults as well as our own texts.
+    m_status->setTextFormat(Qt::PlainText);
     m_status->setObjectName(u"statusLine"_s);
     m_status->setWordWrap(true);
     m_status->setAlignment(Qt::AlignCenter);
@@ -157,6 +159,7 @@ void EnrolmentView::addApplicationTitle(const QString &title)
     auto *appTitle
         = new QLabel(title.isEmpty() ? ResourceManager::instance().getString(u"ApplicationName"_s) : title,
             m_columnWidget);
+    appTitle->setTextFormat(Qt::PlainText);
     appTitle->setObjectName(u"appTitle"_s);
     appTitle->setAlignment(Qt::AlignCenter);
     StyleRegistry::instance().applyTextStyle(appTitle, u"appTitle"_s);

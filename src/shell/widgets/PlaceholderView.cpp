@@ -28,6 +28,7 @@ void PlaceholderView::createChildren()
     column->addStretch(1);
 
     m_name = new QLabel(m_screenName, this);
+    m_name->setTextFormat(Qt::PlainText);
     m_name->setAlignment(Qt::AlignCenter);
     styles.applyTextStyle(m_name, u"text20HelveticaBlueBold"_s);
     column->addWidget(m_name);

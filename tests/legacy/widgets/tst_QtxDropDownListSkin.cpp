@@ -78,6 +78,7 @@ private Q_SLOTS:
     void closeButtonSendsCloseDropDownOnTheListOnly();
     void popUpPartsLiveOnlyWhileOpen();
     void tapBesideThePopUpChoosesNothing();
+    void emptyWheelOnlyCloses();
     void disabledListIsHalfOpaqueAndDoesNotOpen();
     void panelFollowsItsStyle_data();
     void panelFollowsItsStyle();
@@ -184,6 +185,22 @@ void tst_QtxDropDownListSkin::tapBesideThePopUpChoosesNothing()
     QCOMPARE(changed.count(), 0);
     QCOMPARE(s.list->selectedIndex(), 0);
     QCOMPARE(s.list->labelDisplay()->text(), u"Touch"_s);
+}
+
+// With no item under the wheel the close button closes and nothing else happens.
+void tst_QtxDropDownListSkin::emptyWheelOnlyCloses()
+{
+    Screen s;
+    s.list->setDataProvider({});
+    QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+    QSignalSpy changed(s.list, &QtxDropDownList::indexChanged);
+    QTest::mouseClick(s.list->openButton(), Qt::LeftButton);
+    QCOMPARE(s.list->spinner()->selectedIndex(), -1);
+    QTest::mouseClick(s.list->closeButton(), Qt::LeftButton);
+    QVERIFY(!s.list->isOpen());
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(s.list->selectedIndex(), -1);
+    QCOMPARE(s.list->labelDisplay()->text(), QString());
 }
 
 void tst_QtxDropDownListSkin::disabledListIsHalfOpaqueAndDoesNotOpen()
@@ -334,10 +351,9 @@ void tst_QtxDropDownListSkin::spinnerMeasuresAndStates()
     QCOMPARE(spinner.dataGroup()->visibleRows(), 5);
     QCOMPARE(spinner.sizeHint(), QSize(wheel.width() + 4, spinner.dataGroup()->rowHeight() * 5));
     QCOMPARE(spinner.minimumSizeHint().width(), QtxSpinnerListSkin::MINIMUM_WIDTH);
-    QVERIFY(!spinner.scroller()->hasFocusableChildren());
-    QCOMPARE(spinner.dataGroup()->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(spinner.scroller()->verticalScrollPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(spinner.scroller()->horizontalScrollPolicy(), Qt::ScrollBarAlwaysOff);
+    // Nothing in it takes the focus, so a tap on the wheel raises no soft keyboard.
+    for (QWidget *w : spinner.findChildren<QWidget *>())
+        QCOMPARE(w->focusPolicy(), Qt::NoFocus);
     for (const auto &[state, alpha] : QList<std::pair<QString, double>>{{u"normal"_s, 1.0},
              {u"disabled"_s, 0.5}, {u"disabledAndSelected"_s, 0.5}, {u"selected"_s, 1.0}}) {
         spinner.setCurrentState(state);

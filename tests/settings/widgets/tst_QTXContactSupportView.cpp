@@ -14,6 +14,7 @@
 #include "platform/log/LogFileTarget.h"
 #include "settings/widgets/QTXContactSupportView.h"
 #include "shell/ScreenNames.h"
+#include "shell/Session.h"
 #include "shell/StatusColorUtil.h"
 #include "shell/widgets/BusyIndicatorManager.h"
 #include "shell/widgets/QTXMobileView.h"
@@ -100,6 +101,7 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(m_env->start(&error), qPrintable(error));
         QVERIFY(m_env->storeUser());
+        m_session = std::make_unique<Session>(*m_env->db);
         NorvanHolder::setUsername(QString(test::SyncTestEnvironment::USER));
         m_log = QByteArray("start\n") + QByteArray(400000, 'l') + "\nlast line\n";
         QVERIFY(WholeFile::write(StoragePaths::filePath(QString(LogFileTarget::LOG_FILE)), m_log));
@@ -107,7 +109,7 @@ private Q_SLOTS:
         m_nav = std::make_unique<QtxViewNavigator>();
         m_nav->setTransitionDuration(0);
         m_nav->registerView(QString(ScreenNames::CONTACT_SUPPORT_VIEW),
-            [this] { return new QTXContactSupportView(*m_env->db); });
+            [this] { return new QTXContactSupportView(*m_env->db, *m_session); });
         m_nav->resize(360, 640);
         m_nav->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_nav.get()));
@@ -121,6 +123,7 @@ private Q_SLOTS:
     {
         m_nav.reset();
         BusyIndicatorManager::hideBusyIndic();
+        m_session.reset();
         m_env.reset();
     }
 
@@ -253,6 +256,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<test::SyncTestEnvironment> m_env;
+    std::unique_ptr<Session> m_session;
     std::unique_ptr<QtxViewNavigator> m_nav;
     QPointer<QTXContactSupportView> m_view;
     QByteArray m_log;
