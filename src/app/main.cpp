@@ -162,8 +162,7 @@ int main(int argc, char *argv[])
     qtx::SettingsScreens::registerScreens(zorvik, services,
         {.downloadHost
             = QUrl(qtx::AppSettings::text(QString(qtx::ReportFontDownload::SETTING_DOWNLOAD_HOST)))});
-    qtx::PerformScreens::registerScreens(
-        zorvik, services, {.userName = [] { return qtx::NorvanHolder::getUsername(); }});
+    qtx::PerformScreens::registerScreens(zorvik, services);
 
     // The auditor's skin and text-size preferences take effect once the style rules are in place.
     qtx::PreferencesHolder::setStyleApplier([](const QHash<QString, QString> &skins, int fontSizeIncrease) {

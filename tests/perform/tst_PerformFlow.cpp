@@ -151,9 +151,9 @@ void tst_PerformFlow::initTestCase()
     m_device = std::make_unique<test::EnrolmentDevice>(m_storage->path(),
         test::DeviceOptions{.pinIterations = 2000}, test::DeviceStart{.size = {1024, 768}});
     // As the composition root adds them, after the first screens.
-    PerformScreens::registerScreens(m_device->app, ScreenServices{.database = m_device->db},
-        {.userName = [] { return NorvanHolder::getUsername(); },
-            .searchPanel =
+    PerformScreens::registerScreens(m_device->app,
+        ScreenServices{.database = m_device->db, .session = m_device->session},
+        {.searchPanel =
                 [this] {
                     m_search = new QTXPopOverView;
                     m_search->setSlideDuration(0);

@@ -18,8 +18,6 @@ class PerformScreens
 {
 public:
     struct Options {
-        // The logged-in user, read when a write needs it (repeat, preparing).
-        std::function<QString()> userName = {};
         // The in-audit search panel; without one the screens offer no search.
         PASectionView::SearchPanelFactory searchPanel = {};
         // The slides of the panels the question list opens; 1 s when unset.
