@@ -40,9 +40,10 @@ public:
     // Texts in `verified` passed the check before and are not compiled for it
     // again; a text that passes now is added.
     // `limits`, when given, replace the database's own for this statement.
+    // `stoppedBy` receives the reason when the limits stopped the statement.
     [[nodiscard]] static SqlResult run(Database &db, const QString &sql, const QStringList &names,
         const QVariantList &values, QSet<QString> *verified = nullptr,
-        const StatementLimits *limits = nullptr);
+        const StatementLimits *limits = nullptr, QString *stoppedBy = nullptr);
 
     // The value a one-column row contributes; of several columns, the first by name.
     [[nodiscard]] static QVariant firstValue(const SqlRow &row);

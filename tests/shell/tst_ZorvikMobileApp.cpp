@@ -24,6 +24,7 @@
 #include "shell/widgets/QTXKeyCover.h"
 #include "shell/widgets/ZorvikMobileApp.h"
 #include "state/NorvanHolder.h"
+#include "support/CrashedTransaction.h"
 #include "support/EventSpy.h"
 #include "support/FixtureBuilder.h"
 #include "support/LogCapture.h"
@@ -175,6 +176,7 @@ private Q_SLOTS:
     void startupAdviceFitsTheReason_data();
     void startupAdviceFitsTheReason();
     void damagedUserPageShowsErrorInsteadOfActivation();
+    void strangersJournalIsToldAndTheDeviceStaysEnrolled();
     void firstFrameOfTheFirstScreenIsLaidOutForItsTexts();
     void navToViewPushesOnlyFromInsideTheTree();
     void alertEventsCoverTheApplication();
@@ -440,6 +442,48 @@ void tst_ZorvikMobileApp::damagedUserPageShowsErrorInsteadOfActivation()
     QVERIFY2(alert->message().contains(u"malformed"_s), qPrintable(alert->message()));
     QVERIFY(!t.app.navigator()->stackNames().contains(ScreenNames::ACTIVATION_VIEW));
     QVERIFY(!logs.contains(LogLevel::Info, u"navigate:User not found, to go activation"_s));
+}
+
+void tst_ZorvikMobileApp::strangersJournalIsToldAndTheDeviceStaysEnrolled()
+{
+    test::TestStorage storage;
+    writeStoredUser(storage.path(), u"en_US"_s, false);
+    // Another database's hot journal lies beside the enrolled device's file.
+    const QString other = storage.filePath(u"other.db"_s);
+    const QString crashed = storage.filePath(u"crashed.db"_s);
+    test::FixtureBuilder otherFile(other);
+    QVERIFY2(otherFile.finish(), qPrintable(otherFile.errorText()));
+    QString error;
+    QVERIFY2(test::captureCrashedTransaction(other,
+                 {u"DROP TABLE nv_visits"_s,
+                     u"CREATE TABLE filler AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                     "FROM n WHERE i < 5000) SELECT i, randomblob(200) AS b FROM n"_s},
+                 crashed, &error),
+        qPrintable(error));
+    const QString live = storage.filePath(QString(Database::LIVE_FILE));
+    QVERIFY(QFile::rename(crashed + u"-journal"_s, live + u"-journal"_s));
+
+    test::LogCapture logs;
+    AppUnderTest t(storage.path());
+    t.startAndShow(storage.path());
+    QTRY_VERIFY(t.app.isFirstScreenChosen());
+    // Still enrolled: the PIN login, not activation.
+    QCOMPARE(t.app.navigator()->stackNames(), QStringList{ScreenNames::LOGIN_VIEW});
+    QVERIFY(AlertManager::isOpen());
+    QTXAlertPopUp *alert = AlertManager::currentPopUp();
+    QVERIFY(alert);
+    // A notice, not a failure: the device goes on.
+    QVERIFY(alert->isInfoType());
+    QVERIFY(!alert->isErrorType());
+    QCOMPARE(alert->message(), ResourceManager::instance().getString(u"ShellDatabaseJournalKept"_s));
+    const QStringList kept = QDir(storage.path()).entryList({u"norvan_kept_*"_s});
+    QCOMPARE(kept.size(), 1);
+    QVERIFY(logs.contains(LogLevel::Warn, kept.first()));
+    QVERIFY(!QFile::exists(live + u"-journal"_s));
+    test::keepScreenshot(test::rendered(&t.app), u"startup-journal-kept-360x640"_s);
+    t.app.resize(1024, 768);
+    QCoreApplication::processEvents();
+    test::keepScreenshot(test::rendered(&t.app), u"startup-journal-kept-1024x768"_s);
 }
 
 void tst_ZorvikMobileApp::firstFrameOfTheFirstScreenIsLaidOutForItsTexts()

@@ -1,5 +1,7 @@
 #include "platform/core/WholeFile.h"
 
+#include "platform/core/StorageError.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -47,7 +49,20 @@ bool WholeFile::write(const QString &path, const QByteArray &bytes, QString *err
         return false;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // A write cut short (a full disk, a file that may not grow) can leave the
+    // buffer's flush without an error; the size tells, before the part is
+    // committed in place of the whole.
+    if (!file.open(QIODevice::WriteOnly)) {
+        setError(error, u"cannot write %1: %2"_s.arg(path, file.errorString()));
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
+        const bool full = StorageError::lastWriteWasOutOfStorage(file) || file.size() < bytes.size();
+        setError(error, StorageError::describe(full, u"cannot write %1: %2"_s.arg(path, file.errorString())));
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
         setError(error, u"cannot write %1: %2"_s.arg(path, file.errorString()));
         return false;
     }

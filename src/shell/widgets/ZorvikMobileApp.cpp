@@ -222,6 +222,21 @@ void ZorvikMobileApp::showDatabaseError(const QString &reason)
 #endif
 }
 
+void ZorvikMobileApp::showDatabaseNotice()
+{
+    // The database opened, but set something aside that the auditor should
+    // know of; the log names the file for support (a file name would not fit
+    // a phone's alert).
+    const QString notice = m_db ? m_db->openNotice() : QString();
+    if (notice.isEmpty())
+        return;
+    const ResourceManager &texts = ResourceManager::instance();
+    AlertManager::showAlertMobile({.title = texts.getString(u"ShellDatabaseJournalKeptTitle"_s),
+        .message = texts.getString(u"ShellDatabaseJournalKept"_s),
+        .isError = false,
+        .isInfo = true});
+}
+
 void ZorvikMobileApp::stopListeningToDatabase()
 {
     EventTarget::removeEventListeners(m_responder, QString(DatabaseEvent::RESULT_EVENT), this);
@@ -242,6 +257,7 @@ void ZorvikMobileApp::chooseFirstScreenWhenReady()
     if (!NorvanHolder::setProfile(&error))
         log().error(u"onInitResult:Profile title not written. message={0}"_s, error);
     navigate();
+    showDatabaseNotice();
     Q_EMIT startupFinished(true);
 }
 

@@ -82,6 +82,7 @@ private:
     void onInitError(const DatabaseEvent &event);
     void stopListeningToDatabase();
     void showDatabaseError(const QString &reason);
+    void showDatabaseNotice();
     void chooseFirstScreenWhenReady();
     void navigate();
     void navigateHome();
