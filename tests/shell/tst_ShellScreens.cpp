@@ -713,7 +713,7 @@ void tst_ShellScreens::performScreensFitTheirTexts()
 
     // Each documents tab.
     QTest::mouseClick(view->toolBar()->findChild<QTXIconBtn *>(u"relatedDocBtn"_s), Qt::LeftButton);
-    QTRY_VERIFY(view->docsPanel() && view->docsPanel()->component());
+    QTRY_VERIFY(view->docsPanel() && view->docsPanel()->isOpen() && view->docsPanel()->component());
     QTXRelatedDocsComp *docs = view->docsPanel()->component();
     QTRY_COMPARE(docs->docsList()->dataProvider().size(), 1);
     check(u"perform-docs-related"_s);
