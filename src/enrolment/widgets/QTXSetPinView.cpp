@@ -87,6 +87,11 @@ void QTXSetPinView::showError(const QString &key, bool alsoOnFocusChange)
     hideStatusOnNextTouch({.focusIn = alsoOnFocusChange});
 }
 
+void QTXSetPinView::onEnter()
+{
+    setPin();
+}
+
 void QTXSetPinView::setPin()
 {
     if (m_busy)

@@ -119,6 +119,11 @@ void QTXSynchronizeView::readUser()
         m_lastSync->setFieldTxt(shownDate);
 }
 
+void QTXSynchronizeView::onEnter()
+{
+    checkLogin();
+}
+
 void QTXSynchronizeView::checkLogin()
 {
     if (!m_sync || !m_sync->isEnabled() || m_responder || m_suite)

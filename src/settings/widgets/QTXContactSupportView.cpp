@@ -28,8 +28,12 @@ QString text(const QString &key)
 } // namespace
 
 QTXContactSupportView::QTXContactSupportView(Database &database, Session &session, QWidget *parent)
-    : EnrolmentView(
-        {.gap = 50, .topPadding = 30, .centreVertically = false, .keepsBackAndHome = true}, parent)
+    : EnrolmentView({.gap = 50,
+                        .topPadding = 30,
+                        .centreVertically = false,
+                        .keepsBackAndHome = true,
+                        .titleBarStrip = true},
+        parent)
     , m_database(database)
     , m_session(session)
 {

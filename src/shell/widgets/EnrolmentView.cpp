@@ -9,6 +9,7 @@
 #include "platform/i18n/ResourceManager.h"
 #include "platform/ui/StyleRegistry.h"
 #include "shell/widgets/BusyIndicatorManager.h"
+#include "shell/widgets/QtxActionBar.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -44,7 +45,15 @@ void EnrolmentView::createChildren()
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(qRound(10 * scaleFactor()));
-    m_bar = new QTXActionBar(this);
+    if (m_layout.titleBarStrip) {
+        auto *strip = new QtxActionBar(this);
+        strip->setTitle(QString());
+        strip->setStyleName(u"titleBarStrip"_s);
+        strip->setFixedHeight(qRound(20 * scaleFactor()));
+        m_bar = strip;
+    } else {
+        m_bar = new QTXActionBar(this);
+    }
     m_bar->setObjectName(u"greyBar"_s);
     outer->addWidget(m_bar);
 
