@@ -28,6 +28,9 @@ struct ScreenNames {
     static constexpr QLatin1StringView SETTING_VIEW{"QTXSettingView"};
     // What the settings screen's tiles open.
     static constexpr QLatin1StringView CONTACT_SUPPORT_VIEW{"QTXContactSupportView"};
+    // Performing an audit.
+    static constexpr QLatin1StringView SECTION_VIEW{"PASectionView"};
+    static constexpr QLatin1StringView QUESTION_VIEW{"PAQuestionViewNew"};
     // The targets of a listed alert or search row.
     static constexpr QLatin1StringView VISIT_MAIN_VIEW = AlertActionUtil::VISIT_MAIN_VIEW;
     static constexpr QLatin1StringView SCHEDULER_SCREEN = AlertActionUtil::SCHEDULER_SCREEN;
