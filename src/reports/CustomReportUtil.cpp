@@ -4,6 +4,7 @@
 #include "database/SqlResult.h"
 #include "reports/DefaultFacilityReport.h"
 #include "reports/KWTUIREFacilityReport.h"
+#include "reports/PavoWdrxFacilityReport.h"
 #include "reports/QTXNCFormGenerator.h"
 
 using namespace Qt::StringLiterals;
@@ -19,6 +20,8 @@ std::unique_ptr<ReportBase> CustomReportUtil::getCustomReportInstance(
     const SqlResult rows = database.executeQuery(GET_AUDIT_TYPE, {u":audit_no"_s}, {auditNumber});
     const QString type = rows.isEmpty() ? QString() : rows.first().text(u"AUDIT_TYPE"_s);
     // Exactly: "kwtrire" or "KWTRIRE " belongs to no programme with a layout.
+    if (type == PavoWdrxFacilityReport::AUDIT_TYPE)
+        return std::make_unique<PavoWdrxFacilityReport>(database);
     if (type == KWTUIREFacilityReport::AUDIT_TYPE)
         return std::make_unique<KWTUIREFacilityReport>(database);
     return std::make_unique<DefaultFacilityReport>(database);

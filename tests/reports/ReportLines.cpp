@@ -35,11 +35,20 @@ QStringList reportLines(const PdfReadBack &back, int page)
         lines.append(text.simplified());
         line.clear();
     };
+    QRectF lineBox;
     for (const auto &word : words) {
-        if (!line.isEmpty()
-            && (word.page != line.first().page || word.box.top() - line.first().box.top() > SAME_LINE))
+        // Faces of one line differ in ascent: a word whose middle lies within
+        // the line's height belongs to it too.
+        const qreal middle = word.box.center().y();
+        const bool sameLine = !line.isEmpty() && word.page == line.first().page
+            && (word.box.top() - line.first().box.top() <= SAME_LINE
+                || (middle >= lineBox.top() && middle <= lineBox.bottom()));
+        if (!sameLine) {
             flush();
+            lineBox = QRectF();
+        }
         line.append(word);
+        lineBox = lineBox.isNull() ? word.box : lineBox.united(word.box);
     }
     flush();
     return lines;

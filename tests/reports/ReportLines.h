@@ -7,8 +7,9 @@
 namespace qtx::test {
 
 // The rows of a document as a reader sees them: the words whose tops lie
-// within a few points of each other, left to right, one row per line, page
-// after page (0 for every page). Cells of one table row side by side make one line.
+// within a few points of each other, or whose middles lie within the line's
+// height, left to right, one row per line, page after page (0 for every
+// page). Cells of one table row side by side make one line.
 [[nodiscard]] QStringList reportLines(const PdfReadBack &back, int page = 0);
 // The first line that starts with `start`; empty when none does.
 [[nodiscard]] QString lineStarting(const QStringList &lines, const QString &start);
