@@ -21,6 +21,7 @@
 #include "shell/widgets/Zorvik.h"
 #include "state/NorvanHolder.h"
 #include "state/PreferencesHolder.h"
+#include "visit/widgets/VisitScreens.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -168,6 +169,7 @@ int main(int argc, char *argv[])
         {.downloadHost
             = QUrl(qtx::AppSettings::text(QString(qtx::ReportFontDownload::SETTING_DOWNLOAD_HOST)))});
     qtx::PerformScreens::registerScreens(zorvik, services);
+    qtx::VisitScreens::registerScreens(zorvik, services);
 
     // The auditor's skin and text-size preferences take effect once the style rules are in place.
     qtx::PreferencesHolder::setStyleApplier([](const QHash<QString, QString> &skins, int fontSizeIncrease) {
