@@ -382,3 +382,22 @@ INSERT INTO nv_emp_calendar (SEQ, EMP_NO, START_DATE_TIME, END_DATE_TIME, TIME_Z
         'GMT-0', 'Vehicle service', NULL, julianday('now', '-3 days'), 'jdoe');
 
 INSERT INTO nv_sync_tables (TABLE_NAME, SYNC_DIRECTION, SYNC_ORDER) VALUES ('NV_EMP_CALENDAR', 'B', 11);
+
+-- ==== section: performing the first visit ====
+-- The food safety audit's client data came with it from the other device, so
+-- opening the visit recomputes its completion instead of instantiating it.
+INSERT INTO nv_audit_clientdata (SEQ, AUDIT_NO) VALUES (1, 'A1001');
+UPDATE nv_audit_perform SET AUDIT_NOTE = 'Manager on leave; ask for the deputy.' WHERE AUDIT_NO = 'A1001';
+-- The sanitation audit's report may be printed before it is complete.
+UPDATE nv_audit_templates SET NVT_FLG2 = 'Y' WHERE SEQ = 200;
+-- The attempted-audit type the food safety agreement names: an attempted
+-- food safety audit is performed again on this short template.
+INSERT INTO nv_audit_type_master (AUDIT_TYPE, DESCR, STD_CODE) VALUES
+    ('FOODSAFE_ATT', 'Food safety audit, attempted', 'FSA');
+INSERT INTO nv_audit_templates (SEQ, AUDIT_TYPE, VERSION_NO, EFF_DATE, EXP_DATE, INFORMATION_NOTE_FLG,
+        ATTACH_PHOTO_FLG, ATTACH_DOC_FLG, AUDIT_SCORE_FORMULA, CREATE_DATE, CREATE_USER) VALUES
+    (300, 'FOODSAFE_ATT', 1, julianday('now', '-1 year'), julianday('now', '+1 year'), 'N', 'N', 'N',
+        NULL, julianday('now', '-1 year'), 'ADMIN');
+INSERT INTO nv_at_sections (SEQ, AT_SEQ, SECTION_NAME, DSP_SEQ_NBR, SEC_DSP_ID, REPEATED_FLG, NA_ALLOWED_FLG,
+        SCORE_APPLICABLE_FLG, CATG_LABEL, SECTION_CATEGORY) VALUES
+    (3001, 300, 'Reason for the attempt', 1, '1', 'N', 'N', 'N', NULL, NULL);

@@ -18,6 +18,7 @@
 #include "shell/widgets/Zorvik.h"
 #include "state/NorvanHolder.h"
 #include "state/PreferencesHolder.h"
+#include "visit/widgets/VisitScreens.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -160,6 +161,7 @@ int main(int argc, char *argv[])
     qtx::SettingsScreens::registerScreens(zorvik, services,
         {.downloadHost
             = QUrl(qtx::AppSettings::text(QString(qtx::ReportFontDownload::SETTING_DOWNLOAD_HOST)))});
+    qtx::VisitScreens::registerScreens(zorvik, services);
 
     // The auditor's skin and text-size preferences take effect once the style rules are in place.
     qtx::PreferencesHolder::setStyleApplier([](const QHash<QString, QString> &skins, int fontSizeIncrease) {

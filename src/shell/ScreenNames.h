@@ -28,9 +28,16 @@ struct ScreenNames {
     static constexpr QLatin1StringView SETTING_VIEW{"QTXSettingView"};
     // What the settings screen's tiles open.
     static constexpr QLatin1StringView CONTACT_SUPPORT_VIEW{"QTXContactSupportView"};
+    // Performing an audit.
+    static constexpr QLatin1StringView SECTION_VIEW{"PASectionView"};
+    static constexpr QLatin1StringView QUESTION_VIEW{"PAQuestionViewNew"};
     // The targets of a listed alert or search row.
     static constexpr QLatin1StringView VISIT_MAIN_VIEW = AlertActionUtil::VISIT_MAIN_VIEW;
     static constexpr QLatin1StringView SCHEDULER_SCREEN = AlertActionUtil::SCHEDULER_SCREEN;
+    // Performing a visit, and the review of one of its audits.
+    static constexpr QLatin1StringView PV_MAIN_VIEW{"PVMainView"};
+    static constexpr QLatin1StringView AUDIT_DETAIL_VIEW{"AuditDetailView"};
+    static constexpr QLatin1StringView RA_MAIN_VIEW{"RAMainView"};
 };
 
 } // namespace qtx

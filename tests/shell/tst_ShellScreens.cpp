@@ -46,6 +46,7 @@
 #include "shell/ScreenNames.h"
 #include "shell/Session.h"
 #include "shell/widgets/AlertManager.h"
+#include "shell/widgets/BusyIndicatorManager.h"
 #include "shell/widgets/HomeIcon.h"
 #include "shell/widgets/QTXAlertPopUp.h"
 #include "shell/widgets/QTXBusyIndicBlocker.h"
@@ -60,6 +61,9 @@
 #include "support/TestStorage.h"
 #include "support/WidgetTestSupport.h"
 #include "sync/ResumableDownloaderClient.h"
+#include "visit/widgets/AuditDetailView.h"
+#include "visit/widgets/PVMainView.h"
+#include "visit/widgets/PerformVisitListRenderer.h"
 
 #include <QLabel>
 #include <QNetworkAccessManager>
@@ -130,6 +134,8 @@ private Q_SLOTS:
     void enrolmentScreensFitTheirTexts();
     void homeAndAlertListFitTheirTexts_data();
     void homeAndAlertListFitTheirTexts();
+    void performVisitScreensFitTheirTexts_data();
+    void performVisitScreensFitTheirTexts();
 };
 
 void tst_ShellScreens::screensFitTheirTexts_data()
@@ -586,6 +592,104 @@ void tst_ShellScreens::homeAndAlertListFitTheirTexts()
     QTRY_COMPARE(firstTwoShareALine(), !landscape);
     QCOMPARE(detail->rows().size(), 3);
     QCOMPARE(detail->list()->width(), turned.width());
+
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+    nav.popAll(false);
+    QCoreApplication::processEvents();
+    AuditConstants::resetDeviceState();
+    db.waitForWrites();
+    NorvanHolder::resetForTesting();
+}
+
+void tst_ShellScreens::performVisitScreensFitTheirTexts_data()
+{
+    homeAndAlertListFitTheirTexts_data();
+}
+
+// The perform-visit screen on the demo visit: every tab, the audit rows, the
+// audit detail screen and both audit panels.
+void tst_ShellScreens::performVisitScreensFitTheirTexts()
+{
+    QFETCH(QSize, logical);
+    QFETCH(int, density);
+    const QSize size = test::useDensity(logical, density);
+    const bool landscape = size.width() > size.height();
+    AuditConstants::setAppOrientation(
+        QString(landscape ? AuditConstants::LANDSCAPE_MODE : AuditConstants::PORTRAIT_MODE));
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
+    ResourceManager::instance().setLocaleChain({u"en_US"_s});
+
+    test::TestStorage storage;
+    {
+        ServerDatabase server;
+        QString error;
+        QVERIFY2(server.create(storage.filePath(u"server"_s), DemoData::builtInFolder(), &error),
+            qPrintable(error));
+        QVERIFY2(server.buildUserFile(storage.filePath(QString::fromLatin1(Database::LIVE_FILE)), &error),
+            qPrintable(error));
+    }
+    NorvanHolder::resetForTesting();
+    Database db(storage.path());
+    NorvanHolder::follow(db);
+    QVERIFY(test::initDatabase(db));
+    Session session(db);
+    session.setUsername(u"jdoe"_s);
+    QtxViewNavigator nav;
+    nav.setTransitionDuration(0);
+    nav.registerView(QString(ScreenNames::PV_MAIN_VIEW), [&db, &session]() -> QTXMobileView * {
+        auto *view = new PVMainView(db, session, Clock::system());
+        view->setPanelSlideDuration(0);
+        return view;
+    });
+    nav.registerView(QString(ScreenNames::AUDIT_DETAIL_VIEW), [] { return new AuditDetailView; });
+    nav.resize(size);
+    nav.show();
+
+    QStringList problems;
+    auto check = [&](const QString &what) {
+        QTRY_VERIFY(!BusyIndicatorManager::isVisibleOnScreen());
+        problems += settledScreenProblems(nav, what, tag, [](QWidget *w) {
+            return qobject_cast<QLabel *>(w) || qobject_cast<QTXIconBtn *>(w)
+                || qobject_cast<QTXActionButton *>(w) || qobject_cast<PerformVisitListRenderer *>(w);
+        });
+    };
+    const auto tapTab = [&nav](int tab) {
+        auto *view = qobject_cast<PVMainView *>(nav.activeView());
+        QWidget *button = view->tabButtons().at(tab);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    };
+
+    nav.pushView(QString(ScreenNames::PV_MAIN_VIEW), u"V1001"_s);
+    auto *view = qobject_cast<PVMainView *>(nav.activeView());
+    QVERIFY(view);
+    check(u"pvinfo"_s);
+    tapTab(PVMainView::CONTACTS);
+    check(u"pvcontacts"_s);
+    tapTab(PVMainView::AUDITS);
+    QTRY_VERIFY(view->auditsBody() && view->auditsBody()->rows().size() == 2);
+    check(u"pvaudits"_s);
+    PerformVisitListRenderer *first = view->auditsBody()->rows().first();
+    QTest::mouseClick(first->button(QString(PerformVisitListRenderer::VIEW_ADD_NOTES)), Qt::LeftButton);
+    QTRY_VERIFY(view->notesPopUp() && view->notesPopUp()->isOpen());
+    check(u"pvnotes"_s);
+    view->popView();
+    QTRY_VERIFY(!view->findChild<QTXPopOverView *>());
+    QTest::mouseClick(first->button(QString(PerformVisitListRenderer::MARK_COMPLETED)), Qt::LeftButton);
+    QTRY_VERIFY(view->attemptedPopUp() && view->attemptedPopUp()->isOpen());
+    check(u"pvattempted"_s);
+    view->popView();
+    QTRY_VERIFY(!view->findChild<QTXPopOverView *>());
+    tapTab(PVMainView::SIGN_SUBMIT);
+    QTRY_VERIFY(view->tabBody(PVMainView::SIGN_SUBMIT));
+    QTRY_VERIFY(AlertManager::isOpen());
+    check(u"pvsubmit-findings"_s);
+    AlertManager::closeAlert();
+    check(u"pvsubmit"_s);
+    tapTab(PVMainView::AUDITS);
+    QTRY_VERIFY(view->auditsBody() && view->auditsBody()->rows().size() == 2);
+    QTest::mouseClick(view->auditsBody()->rows().first()->numberLabel(), Qt::LeftButton);
+    QTRY_COMPARE(nav.activeViewName(), QString(ScreenNames::AUDIT_DETAIL_VIEW));
+    check(u"auditdetail"_s);
 
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
     nav.popAll(false);
