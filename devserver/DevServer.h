@@ -33,8 +33,8 @@ public:
     // Where the device fetches the Unicode report font, on the same host.
     static constexpr QLatin1StringView FONT_DOWNLOAD_PATH{"/zorvikdld"};
     static constexpr QLatin1StringView REPORT_FONT_NAME{"arunicode.ttf"};
-    // A free Unicode font of the Debian package fonts-dejavu-core.
-    static constexpr QLatin1StringView DEFAULT_REPORT_FONT{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+    // The reports' own fallback face, which the server carries as a resource.
+    static constexpr QLatin1StringView DEFAULT_REPORT_FONT{":/devserver/arunicode.ttf"};
 
     struct Options {
         quint16 port = 0; // 0: an ephemeral port

@@ -86,12 +86,16 @@ QByteArray reasonPhrase(int status)
     }
 }
 
+// A negative length announces none: the body ends when the connection closes.
 QByteArray head(int status, qint64 contentLength, const QByteArray &contentRange = {})
 {
     QByteArray text = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
     text += "Content-Type: application/octet-stream\r\n";
     text += "Accept-Ranges: bytes\r\n";
-    text += "Content-Length: " + QByteArray::number(contentLength) + "\r\n";
+    if (contentLength >= 0)
+        text += "Content-Length: " + QByteArray::number(contentLength) + "\r\n";
+    else
+        text += "Connection: close\r\n";
     if (!contentRange.isEmpty())
         text += "Content-Range: " + contentRange + "\r\n";
     text += "\r\n";
@@ -278,8 +282,8 @@ void DownloadHost::serve(
     }
 
     ByteRange range{0, total - 1};
-    const RangeResult parsed
-        = strikes(Misbehaviour::IgnoreRange) ? RangeResult::None : parseRange(served.range, total, &range);
+    const bool wholeFile = strikes(Misbehaviour::IgnoreRange) || strikes(Misbehaviour::CutUnannounced);
+    const RangeResult parsed = wholeFile ? RangeResult::None : parseRange(served.range, total, &range);
     if (parsed == RangeResult::Unsatisfiable) {
         served.status = 416;
         m_served.append(served);
@@ -304,6 +308,7 @@ void DownloadHost::serve(
         switch (fault->kind) {
         case Misbehaviour::DropConnection:
         case Misbehaviour::Stall:
+        case Misbehaviour::CutUnannounced:
             limit = qMin(fault->afterBytes, length);
             break;
         case Misbehaviour::ShortResponse:
@@ -318,9 +323,10 @@ void DownloadHost::serve(
         requestLog.answered(RequestLog::NO_STATUS, 0);
         return;
     }
-    socket->write(head(served.status, declared, contentRange));
+    const bool unannounced = strikes(Misbehaviour::CutUnannounced);
+    socket->write(head(served.status, unannounced ? -1 : declared, contentRange));
     streamBody(socket, requestLog, served.status, std::move(file), declared, limit,
-        strikes(Misbehaviour::DropConnection));
+        strikes(Misbehaviour::DropConnection) || unannounced);
 }
 
 } // namespace qtx

@@ -32,6 +32,9 @@ public:
         IgnoreRange, // answer 200 with the whole file and no Content-Range
         ShortResponse, // announce the range asked for, but send and declare only `afterBytes` of it
         HideTotal, // "*" in place of the file's size in Content-Range
+        // answer 200 with no Content-Length, send `afterBytes` of the file and
+        // close: the body ends where the connection does, as HTTP allows
+        CutUnannounced,
     };
     Q_ENUM(Misbehaviour)
 

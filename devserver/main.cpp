@@ -84,7 +84,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption downloads(u"downloads"_s,
         u"Existing folder the download host serves (default: a temporary one)."_s, u"folder"_s);
     const QCommandLineOption reportFont(u"report-font"_s,
-        u"Font file served as the report font (default: DejaVu Sans of fonts-dejavu-core)."_s, u"file"_s);
+        u"Font file served as the report font (default: the reports' fallback face, arunicode.ttf)."_s,
+        u"file"_s);
     const QCommandLineOption work(u"work"_s,
         u"Folder of the server's own database and log (default: a temporary folder)."_s, u"folder"_s);
     const QCommandLineOption existing(u"existing-data"_s, u"Open the work folder's database as it is."_s);

@@ -8,8 +8,10 @@
 #include "platform/ui/ApplicationIcon.h"
 #include "platform/ui/FontConfigWarmUp.h"
 #include "platform/ui/StyleRegistry.h"
+#include "reports/PDFOpener.h"
 #include "settings/QueryPagePassword.h"
 #include "settings/ReportFontDownload.h"
+#include "settings/SupportSnapshot.h"
 #include "settings/widgets/SettingsScreens.h"
 #include "shell/ScreenServices.h"
 #include "shell/Session.h"
@@ -158,6 +160,10 @@ int main(int argc, char *argv[])
     const qtx::ScreenServices services{.database = database, .session = session};
     qtx::EnrolmentScreens::registerScreens(zorvik, services);
     qtx::HomeScreens::registerScreens(zorvik, services);
+#if !defined(Q_OS_ANDROID) && !defined(Q_OS_IOS)
+    // Desktop builds hand report files to the desktop's PDF viewer.
+    qtx::PDFOpener::registerDesktopClient();
+#endif
     qtx::SettingsScreens::registerScreens(zorvik, services,
         {.downloadHost
             = QUrl(qtx::AppSettings::text(QString(qtx::ReportFontDownload::SETTING_DOWNLOAD_HOST)))});
@@ -197,6 +203,7 @@ int main(int argc, char *argv[])
                 QTimer::singleShot(0, &zorvik, [] {
                     QApplication::setWindowIcon(qtx::ApplicationIcon::icon());
                     QNetworkInformation::loadDefaultBackend();
+                    qtx::SupportSnapshot::removeStale();
                 });
             });
         },

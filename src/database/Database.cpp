@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <memory>
 #include <sqlite3.h>
 
 namespace qtx {
@@ -126,15 +127,18 @@ void Database::openConnection(std::function<void(bool, const QString &)> opened)
     const QString directory = this->directory();
     const QString path = liveFilePath();
     const Clock *clock = m_clock;
+    // Written on the writer thread before the job's completion is posted back.
+    auto notice = std::make_shared<QString>();
+    m_openNotice.clear();
     Q_EMIT fileOpened();
     // The file work and the write connection run on the writer thread, so
     // the window is built meanwhile; only the read connection, which the UI
     // thread uses, opens here once they are done.
     WriteGate::OpenSteps steps;
-    steps.before = [directory, clock] {
+    steps.before = [directory, clock, notice] {
         WriteResult result;
         QString error;
-        if (!DatabaseFiles::recoverLiveJournal(directory, *clock, &error)) {
+        if (!DatabaseFiles::recoverLiveJournal(directory, *clock, &error, notice.get())) {
             result.ok = false;
             result.error = error;
         } else if (!QDir().mkpath(directory)) {
@@ -164,7 +168,8 @@ void Database::openConnection(std::function<void(bool, const QString &)> opened)
     };
     m_gate->open(
         path, this,
-        [this, path, opened = std::move(opened)](const WriteResult &result) {
+        [this, path, notice, opened = std::move(opened)](const WriteResult &result) {
+            m_openNotice = *notice;
             if (!result.ok) {
                 opened(false, result.error);
                 return;
@@ -219,13 +224,19 @@ SqlResult Database::executeQuery(
 }
 
 SqlResult Database::executeStoredQuery(
-    const QString &sql, const QStringList &names, const QVariantList &values)
+    const QString &sql, const QStringList &names, const QVariantList &values, QString *stoppedBy)
 {
-    return read(sql, names, values, true, &m_storedSqlLimits);
+    return read(sql, names, values, true, &m_storedSqlLimits, stoppedBy);
+}
+
+SqlResult Database::executeStoredQuery(const StatementLimits &limits, const QString &sql,
+    const QStringList &names, const QVariantList &values, QString *stoppedBy)
+{
+    return read(sql, names, values, true, &limits, stoppedBy);
 }
 
 SqlResult Database::read(const QString &sql, const QStringList &names, const QVariantList &values,
-    bool catchErrors, const StatementLimits *limits)
+    bool catchErrors, const StatementLimits *limits, QString *stoppedBy)
 {
     const bool bind = !names.isEmpty() && !values.isEmpty();
     if (bind && names.size() != values.size())
@@ -239,8 +250,12 @@ SqlResult Database::read(const QString &sql, const QStringList &names, const QVa
     QString error;
     const QStringList boundNames = bind ? names : QStringList();
     const QVariantList boundValues = bind ? values : QVariantList();
-    const bool ok = limits ? m_read.queryWithin(*limits, sql, boundNames, boundValues, &rows, &error)
-                           : m_read.query(sql, boundNames, boundValues, &rows, &error, true);
+    bool stopped = false;
+    const bool ok = limits
+        ? m_read.queryWithin(*limits, sql, boundNames, boundValues, &rows, &error, &stopped)
+        : m_read.query(sql, boundNames, boundValues, &rows, &error, true);
+    if (stopped && stoppedBy)
+        *stoppedBy = error;
     if (!ok) {
         log().warn(u"executeQuery: read refused: {0}; sql={1}"_s, error, sql);
         if (!catchErrors)
@@ -315,7 +330,8 @@ void Database::executeTypedStatement(
     case StoredSql::TypedKind::Read:
         if (m_sharedReads > 0)
             keepSharedRead();
-        outcome.ok = m_read.query(sql, {}, {}, &outcome.rows, &outcome.error, true);
+        // Typed text may be as endless as stored SQL; stopped, it fails like any other.
+        outcome.ok = m_read.queryWithin(m_storedSqlLimits, sql, {}, {}, &outcome.rows, &outcome.error);
         if (!outcome.ok)
             log().warn(u"executeTypedStatement: {0}"_s, outcome.error);
         done(outcome);
@@ -323,8 +339,11 @@ void Database::executeTypedStatement(
     case StoredSql::TypedKind::Write:
         break;
     }
+    // Within the budget, so an endless write cannot hold every later save behind it.
+    SqlStatement statement(sql);
+    statement.limits = m_storedSqlLimits;
     Transaction transaction;
-    transaction.addStatement(sql);
+    transaction.addStatement(statement);
     m_gate->submit(std::move(transaction), context, [done = std::move(done)](const WriteResult &result) {
         TypedStatementResult written;
         written.wrote = true;

@@ -68,6 +68,9 @@ public:
     // Opens the live file and creates the application's tables; reports
     // "TABLES_CREATED" (or an error) on the responder.
     void init(DatabaseResponder *responder);
+    // What the last open set aside for the auditor to know of (a journal
+    // that was not the file's own); empty when nothing.
+    [[nodiscard]] QString openNotice() const { return m_openNotice; }
 
     // Synchronous read. Nothing (an empty list) for no rows and for a failed
     // statement; with catchErrors false a failure throws DatabaseError.
@@ -85,9 +88,15 @@ public:
     void setStoredSqlLimits(const StatementLimits &limits) { m_storedSqlLimits = limits; }
     [[nodiscard]] const StatementLimits &storedSqlLimits() const { return m_storedSqlLimits; }
     // A read of stored SQL within those limits; a statement they stop fails
-    // like any other (nothing, logged with the reason).
-    [[nodiscard]] SqlResult executeStoredQuery(
-        const QString &sql, const QStringList &names = {}, const QVariantList &values = {});
+    // like any other (nothing, logged with the reason), and `stoppedBy`, when
+    // given, receives that reason: the limits are the device's, so a caller
+    // may tell such a read from one that found no rows.
+    [[nodiscard]] SqlResult executeStoredQuery(const QString &sql, const QStringList &names = {},
+        const QVariantList &values = {}, QString *stoppedBy = nullptr);
+    // The same read within limits of the caller's own (a share of a budget
+    // that several statements split).
+    [[nodiscard]] SqlResult executeStoredQuery(const StatementLimits &limits, const QString &sql,
+        const QStringList &names = {}, const QVariantList &values = {}, QString *stoppedBy = nullptr);
 
     // One statement through the write gate; the outcome reaches the responder
     // (data: a map of "rowsAffected" and "lastInsertRowID", or the error text);
@@ -98,7 +107,8 @@ public:
     // One statement as a person typed it. A read runs at once on the read
     // connection and `done` is called before this returns; a write runs as a
     // one-statement transaction through the write gate and `done` follows its
-    // commit. Transaction control, ATTACH/DETACH and more than one statement
+    // commit. Both run within the stored-SQL limits. Transaction control,
+    // ATTACH/DETACH, pragmas that set something and more than one statement
     // are refused before anything runs.
     void executeTypedStatement(
         const QString &sql, QObject *context, std::function<void(const TypedStatementResult &)> done);
@@ -120,9 +130,10 @@ public:
     {
         return m_files->completeSyncSwitch(file, error, check, unsent);
     }
-    bool adminSwitchDb(const QString &file, QString *error = nullptr)
+    bool adminSwitchDb(
+        const QString &file, QString *error = nullptr, const DatabaseFiles::PinCheck &acceptsPin = {})
     {
-        return m_files->adminSwitchDb(file, error);
+        return m_files->adminSwitchDb(file, error, acceptsPin);
     }
     bool clearAllData(QString *error = nullptr) { return m_files->clearAllData(error); }
     // Swaps, restores, chosen files, kept-aside files, the writes held for a
@@ -182,7 +193,7 @@ private:
     void openConnection(std::function<void(bool ok, const QString &message)> opened);
     bool openReadConnection(QString *error);
     SqlResult read(const QString &sql, const QStringList &names, const QVariantList &values, bool catchErrors,
-        const StatementLimits *limits);
+        const StatementLimits *limits, QString *stoppedBy = nullptr);
     static Transaction userTables();
     void queueUserTables();
     QString fileIn(QLatin1StringView name) const;
@@ -197,6 +208,7 @@ private:
     TransactionList *m_transactions = nullptr;
     DatabaseTransactionManager *m_transactionManager = nullptr;
     QPointer<DatabaseResponder> m_initResponder;
+    QString m_openNotice;
     bool m_initialising = false;
 
     const Clock *m_clock = nullptr;

@@ -28,6 +28,23 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
+// Every copy of a database the application makes beside the live file, with
+// their journals: the backup, the download, the working copies of a
+// replacement, the files kept aside and the backups kept after request errors.
+// Each holds an auditor's rows, PIN digest and activation code.
+QStringList databaseCopiesIn(const QString &directory)
+{
+    const QDir folder(directory);
+    const QStringList patterns{QString(Database::BACKUP_FILE) + u'*', QString(Database::SYNC_FILE) + u'*',
+        QString(Database::LIVE_FILE) + u".*"_s, QString(DatabaseFiles::KEPT_FILE_PREFIX) + u'*',
+        QString(DatabaseFiles::KEPT_BACKUP_PREFIX) + u'*'};
+    QStringList paths;
+    for (const QString &name :
+        folder.entryList(patterns, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        paths.append(folder.filePath(name));
+    return paths;
+}
+
 // Puts a finished file in place in one step; the source goes on failure.
 bool renameOver(const QString &from, const QString &to, QString *error)
 {
@@ -302,9 +319,8 @@ bool DatabaseFiles::clearAllData(QString *error)
         return false;
     QStringList failures;
     const QString live = m_database.liveFilePath();
-    const QString backup = m_database.backupFilePath();
-    for (const QString &path :
-        {backup + u".incoming"_s, backup, m_database.syncFilePath(), live + u".incoming"_s}) {
+    // A device handed on carries no one's data: every copy goes, not only the live file.
+    for (const QString &path : databaseCopiesIn(m_database.directory())) {
         QString reason;
         if (!SqliteFile::removeFile(path, &reason))
             failures.append(reason);
@@ -366,7 +382,8 @@ QString DatabaseFiles::keepAside(
     return kept;
 }
 
-bool DatabaseFiles::recoverLiveJournal(const QString &directory, const Clock &clock, QString *error)
+bool DatabaseFiles::recoverLiveJournal(
+    const QString &directory, const Clock &clock, QString *error, QString *notice)
 {
     const QString live = QDir(directory).filePath(Database::LIVE_FILE);
     const QString journal = SqliteFile::journalPath(live);
@@ -380,7 +397,10 @@ bool DatabaseFiles::recoverLiveJournal(const QString &directory, const Clock &cl
     log().warn(u"A journal was found beside the database file; it is played back on a copy first"_s);
     const QString copy = live + u".recovered"_s;
     QString reason;
-    if (SqliteFile::playJournalOnCopy(live, copy, &reason) == SqliteFile::JournalPlayback::Played) {
+    bool aloneEnrolled = false;
+    const SqliteFile::JournalPlayback playback
+        = SqliteFile::playJournalOnCopy(live, copy, &reason, &aloneEnrolled);
+    if (playback == SqliteFile::JournalPlayback::Played) {
         // Renamed first: played again onto the result, the journal writes the
         // same pages back and changes nothing.
         if (renameOver(copy, live, &reason) && SqliteFile::removeJournal(live, &reason)) {
@@ -389,6 +409,22 @@ bool DatabaseFiles::recoverLiveJournal(const QString &directory, const Clock &cl
         }
         setError(error, reason);
         return false;
+    }
+    if (playback == SqliteFile::JournalPlayback::Stranger && aloneEnrolled) {
+        // The file alone is the device's whole database; only the journal
+        // is not its own, and the device stays enrolled with its edits.
+        const QString keptJournal = SqliteFile::journalPath(keptFilePath(directory, clock));
+        if (!SqliteFile::moveFile(journal, keptJournal, &reason)) {
+            setError(error, reason);
+            return false;
+        }
+        log().warn(u"The journal beside the database file does not belong to it; it is kept aside as {0}"_s,
+            keptJournal);
+        if (notice)
+            *notice
+                = u"the database file had a journal that does not belong to it; the journal is kept aside as %1"_s
+                      .arg(QFileInfo(keptJournal).fileName());
+        return true;
     }
     QString keptError;
     const QString kept = keepAside(directory, clock, live, &keptError);
@@ -402,7 +438,7 @@ bool DatabaseFiles::recoverLiveJournal(const QString &directory, const Clock &cl
     return false;
 }
 
-bool DatabaseFiles::adminSwitchDb(const QString &file, QString *error)
+bool DatabaseFiles::adminSwitchDb(const QString &file, QString *error, const PinCheck &acceptsPin)
 {
     if (!QFile::exists(file)) {
         setError(error, u"no database file at %1"_s.arg(file));
@@ -437,8 +473,11 @@ bool DatabaseFiles::adminSwitchDb(const QString &file, QString *error)
         return false;
     }
     QString reason;
-    const bool ok
-        = SqliteFile::replaceLiveFile(source, m_database.liveFilePath(), SqliteFile::Check::Full, &reason)
+    const auto pinsAccepted = [&acceptsPin](const QString &path, QString *why) {
+        return !acceptsPin || SqliteFile::checkStoredPins(path, acceptsPin, why);
+    };
+    const bool ok = SqliteFile::replaceLiveFile(
+                        source, m_database.liveFilePath(), SqliteFile::Check::Chosen, &reason, pinsAccepted)
         == SqliteFile::ReplaceOutcome::Replaced;
     SqliteFile::removeFile(played);
     if (!ok) {

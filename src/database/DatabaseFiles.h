@@ -58,10 +58,13 @@ public:
     bool completeSyncSwitch(const QString &file, QString *error = nullptr, SwapCheck check = SwapCheck::Full,
         UnsentRows unsent = UnsentRows::Replace);
     // Puts a copy of a chosen database file in place of the live one, checked
-    // as a download is; a refused file leaves the live one untouched. A
-    // journal beside the chosen file is played back on a copy when it is the
-    // file's own and left out when it is not.
-    bool adminSwitchDb(const QString &file, QString *error = nullptr);
+    // as a download is and refused when it brings triggers or views of its
+    // own or, given acceptsPin, a PIN digest that fails it; a refused file
+    // leaves the live one untouched. A journal beside the chosen file is
+    // played back on a copy when it is the file's own and left out when it
+    // is not.
+    using PinCheck = std::function<bool(const QString &storedPin)>;
+    bool adminSwitchDb(const QString &file, QString *error = nullptr, const PinCheck &acceptsPin = {});
 
     // Writes that arrive while a synchronisation runs wait in the gate, from
     // the moment its changes are read until its swap has put the server's
@@ -76,9 +79,10 @@ public:
     [[nodiscard]] bool resumeWritesHold(QObject *owner);
     [[nodiscard]] bool isHoldingWrites() const { return m_syncHold; }
 
-    // Deletes the backup, downloaded and live files (the live one last, and
-    // only once the others are gone) and ends the application; a failed
-    // deletion is reported and the application goes on.
+    // Deletes every copy of the database the application made (the backup,
+    // the download, files kept aside, working copies) and the live file (last,
+    // and only once the others are gone), journals with them, and ends the
+    // application; a failed deletion is reported and the application goes on.
     bool clearAllData(QString *error = nullptr);
 
     // Moves the file (and its journal, under the same new name) aside as
@@ -90,8 +94,13 @@ public:
 
     // A journal found beside the live file at start: played back on a copy,
     // which replaces the file only when it still holds what the file held.
-    // Touches files only, so it runs on the writer thread.
-    static bool recoverLiveJournal(const QString &directory, const Clock &clock, QString *error);
+    // A stranger's journal beside a file that is whole alone, with its user
+    // row and core tables, is moved aside by itself and the file opens;
+    // `notice` says so for the auditor. Otherwise file and journal go aside
+    // together and the open fails. Touches files only, so it runs on the
+    // writer thread.
+    static bool recoverLiveJournal(
+        const QString &directory, const Clock &clock, QString *error, QString *notice = nullptr);
 
     // What clearAllData calls to end the application (default: quit the event loop).
     void setExitHandler(std::function<void()> handler);

@@ -184,6 +184,50 @@ bool SqliteConnection::openWithFlags(const QString &path, int flags, QString *er
     return true;
 }
 
+bool SqliteConnection::openInMemory(QString *error)
+{
+    return openWithFlags(
+        u":memory:"_s, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY, error);
+}
+
+bool SqliteConnection::copyFrom(const SqliteConnection &source, QString *error)
+{
+    if (!m_db || !source.m_db) {
+        setError(error, u"the database is not open"_s);
+        return false;
+    }
+    finalizeAll();
+    sqlite3_backup *backup = sqlite3_backup_init(m_db, "main", source.m_db, "main");
+    if (!backup) {
+        setError(error, errorText(m_db));
+        return false;
+    }
+    const int rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        setError(error, QString::fromUtf8(sqlite3_errstr(rc)));
+        return false;
+    }
+    return true;
+}
+
+std::optional<QByteArray> SqliteConnection::serialize(QString *error) const
+{
+    if (!m_db) {
+        setError(error, u"the database is not open"_s);
+        return std::nullopt;
+    }
+    sqlite3_int64 size = 0;
+    unsigned char *bytes = sqlite3_serialize(m_db, "main", &size, 0);
+    if (!bytes) {
+        setError(error, u"the database cannot be serialised"_s);
+        return std::nullopt;
+    }
+    QByteArray copy(reinterpret_cast<const char *>(bytes), qsizetype(size));
+    sqlite3_free(bytes);
+    return copy;
+}
+
 void SqliteConnection::close()
 {
     finalizeAll();
@@ -224,20 +268,26 @@ int recordReadsOnly(
         // A table-valued pragma (pragma_table_info) declares its table on first
         // use; a real write would still fail sqlite3_stmt_readonly.
         || (action == SQLITE_UPDATE && first && qstrcmp(first, "sqlite_master") == 0);
-    if (action == SQLITE_PRAGMA && first) {
-        static const QList<QByteArray> withArgument{"table_info", "table_xinfo", "index_list", "index_info",
-            "index_xinfo", "foreign_key_list", "integrity_check", "quick_check"};
-        static const QList<QByteArray> plain{"page_size", "page_count", "freelist_count", "user_version",
-            "schema_version", "journal_mode", "foreign_keys"};
-        const QByteArray name = QByteArray(first).toLower();
-        reading = withArgument.contains(name) || (!second && plain.contains(name));
-    }
+    if (action == SQLITE_PRAGMA)
+        reading = SqliteConnection::isReadingPragma(first, second);
     if (!reading)
         *static_cast<bool *>(context) = false;
     return SQLITE_OK;
 }
 
 } // namespace
+
+bool SqliteConnection::isReadingPragma(const char *name, const char *argument)
+{
+    if (!name)
+        return false;
+    static const QList<QByteArray> withArgument{"table_info", "table_xinfo", "index_list", "index_info",
+        "index_xinfo", "foreign_key_list", "integrity_check", "quick_check"};
+    static const QList<QByteArray> plain{"page_size", "page_count", "freelist_count", "user_version",
+        "schema_version", "journal_mode", "foreign_keys"};
+    const QByteArray lower = QByteArray(name).toLower();
+    return withArgument.contains(lower) || (!argument && plain.contains(lower));
+}
 
 // Installs the limits of one statement's run on the connection and takes them
 // off again, so every other statement runs as before.
@@ -409,6 +459,7 @@ bool SqliteConnection::query(const QString &sql, const QStringList &names, const
                 setError(error,
                     u"the result is larger than allowed (%1 rows, %2 bytes)"_s.arg(m_limits->maxRows)
                         .arg(m_limits->maxResultBytes));
+                m_overLimits = true;
                 ok = false;
                 break;
             }
@@ -423,6 +474,8 @@ bool SqliteConnection::query(const QString &sql, const QStringList &names, const
             break;
         } else {
             setError(error, errorText(m_db));
+            // Too long a value under the limits is the length limit's doing.
+            m_overLimits = m_limits && (rc & 0xff) == SQLITE_TOOBIG;
             ok = false;
             break;
         }
@@ -441,12 +494,15 @@ bool SqliteConnection::query(const QString &sql, const QStringList &names, const
 }
 
 bool SqliteConnection::queryWithin(const StatementLimits &limits, const QString &sql,
-    const QStringList &names, const QVariantList &values, SqlResult *rows, QString *error)
+    const QStringList &names, const QVariantList &values, SqlResult *rows, QString *error, bool *stopped)
 {
     const LimitScope scope(*this, limits);
+    m_overLimits = false;
     const bool ok = query(sql, names, values, rows, error, true);
     if (!ok && scope.timedOut())
         setError(error, u"the statement ran longer than its %1 ms"_s.arg(limits.timeBudgetMs));
+    if (stopped)
+        *stopped = !ok && (scope.timedOut() || m_overLimits);
     if (!ok && rows)
         rows->clear();
     return ok;

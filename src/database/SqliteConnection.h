@@ -3,12 +3,15 @@
 #include "database/SqlResult.h"
 #include "database/Transaction.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -50,6 +53,9 @@ public:
     bool open(const QString &path, QString *error = nullptr);
     // Opens an existing file read-only, for checks.
     bool openReadOnly(const QString &path, QString *error = nullptr);
+    // A database that lives in this connection's memory only: no file ever
+    // holds what is put into it.
+    bool openInMemory(QString *error = nullptr);
     void close();
     [[nodiscard]] bool isOpen() const { return m_db != nullptr; }
     [[nodiscard]] QString path() const { return m_path; }
@@ -63,9 +69,10 @@ public:
     // connection (BEGIN, SAVEPOINT, ATTACH, setting pragmas).
     bool query(const QString &sql, const QStringList &names, const QVariantList &values, SqlResult *rows,
         QString *error = nullptr, bool readOnlyOnly = false);
-    // The same as a read, within the limits.
+    // The same as a read, within the limits; `stopped` learns whether the
+    // limits were what ended it.
     bool queryWithin(const StatementLimits &limits, const QString &sql, const QStringList &names,
-        const QVariantList &values, SqlResult *rows, QString *error = nullptr);
+        const QVariantList &values, SqlResult *rows, QString *error = nullptr, bool *stopped = nullptr);
     // Runs a statement for its effect; changes receives the rows it changed.
     bool execute(const SqlStatement &statement, QString *error = nullptr, qint64 *changes = nullptr);
     bool execute(const QString &sql, QString *error = nullptr);
@@ -75,6 +82,17 @@ public:
     [[nodiscard]] QList<TableSchema> loadSchema(QString *error = nullptr);
 
     [[nodiscard]] QString lastErrorText() const;
+
+    // Whether a pragma only reads (the schema, the integrity check, sizes).
+    // One that sets a value acts while the statement compiles, before any
+    // check of the compiled statement could refuse it.
+    [[nodiscard]] static bool isReadingPragma(const char *name, const char *argument);
+
+    // Replaces this connection's database by a copy of the source's, taken
+    // through the backup API in one step, so it is one committed state.
+    bool copyFrom(const SqliteConnection &source, QString *error = nullptr);
+    // The database as the bytes of its file.
+    [[nodiscard]] std::optional<QByteArray> serialize(QString *error = nullptr) const;
 
 private:
     struct CachedStatement {
@@ -98,6 +116,8 @@ private:
     // Limits of the statement running now, installed for its run.
     class LimitScope;
     const StatementLimits *m_limits = nullptr;
+    // The limits ended the statement: too many rows or bytes, or too long a value.
+    bool m_overLimits = false;
 
     sqlite3 *m_db = nullptr;
     QString m_path;

@@ -1,23 +1,20 @@
 #include "database/SqliteFile.h"
 
+#include "database/ServerSchema.h"
 #include "database/SqlIdentifier.h"
 #include "database/SqliteConnection.h"
 #include "platform/core/StorageError.h"
+#include "platform/core/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStorageInfo>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-
-#if defined(Q_OS_WIN)
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace qtx {
 
@@ -49,6 +46,50 @@ QStringList tableNames(SqliteConnection &connection, QString *error)
     for (const SqlRow &row : std::as_const(rows))
         present.append(row.text(u"name"_s));
     return present;
+}
+
+// The triggers and views the server schema creates, by name, with their text
+// as the engine keeps it: built once from the schema itself, so the text
+// compared is the engine's own spelling of it.
+const QHash<QString, QString> &serverCode()
+{
+    static const QHash<QString, QString> code = [] {
+        QHash<QString, QString> found;
+        SqliteConnection connection;
+        SqlResult rows;
+        if (connection.open(u":memory:"_s) && ServerSchema::createTables(connection)
+            && ServerSchema::createTriggers(connection)
+            && connection.query(
+                u"SELECT name, sql FROM sqlite_master WHERE type IN ('trigger', 'view')"_s, {}, {}, &rows)) {
+            for (const SqlRow &row : std::as_const(rows))
+                found.insert(row.text(u"name"_s), row.text(u"sql"_s));
+        }
+        return found;
+    }();
+    return code;
+}
+
+bool holdsOnlyServerCode(SqliteConnection &connection, const QString &path, QString *error)
+{
+    SqlResult rows;
+    QString reason;
+    if (!connection.query(u"SELECT type, name, sql FROM sqlite_master WHERE type IN ('trigger', 'view')"_s,
+            {}, {}, &rows, &reason)) {
+        setError(error, reason);
+        return false;
+    }
+    const QHash<QString, QString> &server = serverCode();
+    QStringList foreign;
+    for (const SqlRow &row : std::as_const(rows)) {
+        const auto known = server.constFind(row.text(u"name"_s));
+        if (known == server.cend() || *known != row.text(u"sql"_s))
+            foreign.append(u"%1 %2"_s.arg(row.text(u"type"_s), row.text(u"name"_s)));
+    }
+    if (foreign.isEmpty())
+        return true;
+    setError(error,
+        u"%1 holds triggers or views that are not the server's: %2"_s.arg(path, foreign.join(u", "_s)));
+    return false;
 }
 
 // What a file holds that a journal's playback must not take away.
@@ -140,19 +181,7 @@ bool SqliteFile::copyFile(const QString &source, const QString &target, QString 
 
 bool SqliteFile::flushToDisk(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) {
-        setError(error, u"cannot open %1 to flush it: %2"_s.arg(path, file.errorString()));
-        return false;
-    }
-#if defined(Q_OS_WIN)
-    const bool flushed = ::_commit(file.handle()) == 0;
-#else
-    const bool flushed = ::fsync(file.handle()) == 0;
-#endif
-    if (!flushed)
-        setError(error, u"cannot flush %1 to the disk"_s.arg(path));
-    return flushed;
+    return WholeFile::flushToDisk(path, error);
 }
 
 QStringList SqliteFile::requiredServerTables()
@@ -185,7 +214,7 @@ bool SqliteFile::check(const QString &path, Check check, QString *error)
         setError(error, reason);
         return false;
     }
-    if (check == Check::Full) {
+    if (check == Check::Full || check == Check::Chosen) {
         SqlResult rows;
         if (!connection.query(u"PRAGMA integrity_check"_s, {}, {}, &rows, &reason)) {
             setError(error, u"%1 is not a usable database: %2"_s.arg(path, reason));
@@ -212,17 +241,50 @@ bool SqliteFile::check(const QString &path, Check check, QString *error)
         setError(error, u"%1 lacks the tables %2"_s.arg(path, missing.join(u", "_s)));
         return false;
     }
+    return check != Check::Chosen || holdsOnlyServerCode(connection, path, error);
+}
+
+bool SqliteFile::checkStoredPins(
+    const QString &path, const std::function<bool(const QString &storedPin)> &acceptsPin, QString *error)
+{
+    SqliteConnection connection;
+    QString reason;
+    if (!connection.openReadOnly(path, &reason)) {
+        setError(error, reason);
+        return false;
+    }
+    // A file without the column holds no PIN to check.
+    SqlResult rows;
+    if (!connection.query(u"SELECT 1 AS found FROM pragma_table_info('users') WHERE lower(name) = 'pin'"_s,
+            {}, {}, &rows, &reason)
+        || rows.isEmpty()) {
+        if (reason.isEmpty())
+            return true;
+        setError(error, reason);
+        return false;
+    }
+    if (!connection.query(u"SELECT pin FROM users"_s, {}, {}, &rows, &reason)) {
+        setError(error, reason);
+        return false;
+    }
+    for (const SqlRow &row : std::as_const(rows)) {
+        const QString pin = row.text(u"pin"_s);
+        if (!pin.isEmpty() && !acceptsPin(pin)) {
+            setError(error, u"%1 holds a PIN this device cannot check"_s.arg(path));
+            return false;
+        }
+    }
     return true;
 }
 
 SqliteFile::ReplaceOutcome SqliteFile::replaceLiveFile(
-    const QString &source, const QString &live, Check check, QString *error)
+    const QString &source, const QString &live, Check check, QString *error, const FileCheck &accept)
 {
     const QString incoming = live + u".incoming"_s;
     bool full = false;
     if (!copyFile(source, incoming, error, &full))
         return full ? ReplaceOutcome::NoStorage : ReplaceOutcome::CopyFailed;
-    if (!SqliteFile::check(incoming, check, error)) {
+    if (!SqliteFile::check(incoming, check, error) || (accept && !accept(incoming, error))) {
         removeFile(incoming);
         return ReplaceOutcome::Refused;
     }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace qtx {
 
 // A database file on the disk together with its rollback journal. The two
@@ -35,6 +37,10 @@ public:
         None,
         Structure, // it opens and holds the server-built core tables
         Full, // the same, and it passes PRAGMA integrity_check
+        // The same, for a file from outside: its triggers and views are the
+        // server schema's, name and text, so none of its own acts on the
+        // device's writes.
+        Chosen,
     };
     [[nodiscard]] static bool check(const QString &path, Check check, QString *error = nullptr);
     [[nodiscard]] static bool checkDatabaseFile(const QString &path, QString *error = nullptr);
@@ -45,9 +51,15 @@ public:
     // and renames it over the live file, so the live file is never half
     // written, not even after a power cut: a rename can reach the disk before
     // the data it names.
+    // `accept`, when given, checks the copy further.
     enum class ReplaceOutcome { Replaced, CopyFailed, Refused, NoStorage };
-    static ReplaceOutcome replaceLiveFile(
-        const QString &source, const QString &live, Check check, QString *error);
+    using FileCheck = std::function<bool(const QString &path, QString *error)>;
+    static ReplaceOutcome replaceLiveFile(const QString &source, const QString &live, Check check,
+        QString *error, const FileCheck &accept = {});
+
+    // Whether every PIN digest the file's `users` rows hold passes acceptsPin.
+    [[nodiscard]] static bool checkStoredPins(
+        const QString &path, const std::function<bool(const QString &storedPin)> &acceptsPin, QString *error);
 
     // True when any table of the file holds a row marked for upload; also
     // true when that cannot be told because the file cannot be read.

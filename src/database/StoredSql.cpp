@@ -1,6 +1,7 @@
 #include "database/StoredSql.h"
 
 #include "database/Database.h"
+#include "database/SqliteConnection.h"
 #include "platform/log/Logger.h"
 
 #include <QMutex>
@@ -50,10 +51,14 @@ int readsAndUpdatesColumn(
 }
 
 // A statement a person typed: anything but what would hold the write gate's
-// transaction open past its job or reach a file beside the database.
-int staysInsideTheGate(void *, int action, const char *, const char *, const char *, const char *)
+// transaction open past its job or reach a file beside the database, and no
+// pragma that sets something: it would act on the read connection (or the
+// whole process) while it compiles here, whatever the check decides after.
+int staysInsideTheGate(void *, int action, const char *first, const char *second, const char *, const char *)
 {
     switch (action) {
+    case SQLITE_PRAGMA:
+        return SqliteConnection::isReadingPragma(first, second) ? SQLITE_OK : SQLITE_DENY;
     case SQLITE_TRANSACTION:
     case SQLITE_SAVEPOINT:
     case SQLITE_ATTACH:
@@ -166,7 +171,7 @@ bool StoredSql::isColumnUpdate(
 }
 
 SqlResult StoredSql::run(Database &db, const QString &sql, const QStringList &names,
-    const QVariantList &values, QSet<QString> *verified)
+    const QVariantList &values, QSet<QString> *verified, const StatementLimits *limits, QString *stoppedBy)
 {
     if (!verified || !verified->contains(sql)) {
         if (!checkedReads().contains(sql)) {
@@ -180,7 +185,8 @@ SqlResult StoredSql::run(Database &db, const QString &sql, const QStringList &na
         if (verified)
             verified->insert(sql);
     }
-    return db.executeStoredQuery(sql, names, values);
+    return limits ? db.executeStoredQuery(*limits, sql, names, values, stoppedBy)
+                  : db.executeStoredQuery(sql, names, values, stoppedBy);
 }
 
 QVariant StoredSql::firstValue(const SqlRow &row)

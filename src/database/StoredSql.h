@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/SqlResult.h"
+#include "database/Transaction.h"
 
 #include <QList>
 #include <QSet>
@@ -38,8 +39,11 @@ public:
     // The rows, or nothing when the statement is refused, fails or finds no row.
     // Texts in `verified` passed the check before and are not compiled for it
     // again; a text that passes now is added.
+    // `limits`, when given, replace the database's own for this statement.
+    // `stoppedBy` receives the reason when the limits stopped the statement.
     [[nodiscard]] static SqlResult run(Database &db, const QString &sql, const QStringList &names,
-        const QVariantList &values, QSet<QString> *verified = nullptr);
+        const QVariantList &values, QSet<QString> *verified = nullptr,
+        const StatementLimits *limits = nullptr, QString *stoppedBy = nullptr);
 
     // The value a one-column row contributes; of several columns, the first by name.
     [[nodiscard]] static QVariant firstValue(const SqlRow &row);

@@ -49,6 +49,8 @@ QUrl ActivationClient::endpoint()
 
 bool ActivationClient::isServerAddress(const QString &answer)
 {
+    if (answer.size() > MAX_ANSWER_LENGTH)
+        return false;
     const QUrl url(answer, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == "http"_L1 || scheme == "https"_L1) && !url.host().isEmpty()

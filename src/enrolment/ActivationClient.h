@@ -32,6 +32,8 @@ public:
     static constexpr QLatin1StringView SETTING_USERNAME{"activation/username"};
     static constexpr QLatin1StringView SETTING_PASSWORD{"activation/password"};
     static constexpr int REQUEST_TIMEOUT_SECONDS = 10000;
+    // An address is stored in the users row and shown; anything longer is no address.
+    static constexpr qsizetype MAX_ANSWER_LENGTH = 2048;
 
     // `network` defaults to the process's one manager.
     explicit ActivationClient(

@@ -88,4 +88,17 @@ bool PinDigest::isStoredForm(const QString &stored)
     return parse(stored).has_value();
 }
 
+bool PinDigest::exceedsMaxIterations(const QString &stored)
+{
+    const QStringList parts = stored.split(u'$');
+    if (parts.size() != 4 || parts.at(0) != SCHEME)
+        return false;
+    const QString &count = parts.at(1);
+    bool digits = !count.isEmpty();
+    for (const QChar c : count)
+        digits = digits && c.isDigit();
+    // More digits than an int holds is above the cap as well.
+    return digits && (count.size() > 9 || count.toInt() > MAX_ITERATIONS);
+}
+
 } // namespace qtx

@@ -37,6 +37,8 @@ public:
         const QString &pin, const QString &stored, LetterCase letterCase = LetterCase::Ignored);
     // Whether a value is in the stored form at all.
     [[nodiscard]] static bool isStoredForm(const QString &stored);
+    // Whether a value of this scheme asks for more than MAX_ITERATIONS.
+    [[nodiscard]] static bool exceedsMaxIterations(const QString &stored);
 
     [[nodiscard]] int iterations() const { return m_iterations; }
 

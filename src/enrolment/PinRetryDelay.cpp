@@ -5,41 +5,34 @@
 namespace qtx {
 
 PinRetryDelay::PinRetryDelay(const Clock &clock)
-    : m_clock(clock)
+    : m_record(QString(SETTINGS_KEY), clock)
 { }
 
-int PinRetryDelay::currentDelaySeconds() const
+int PinRetryDelay::delayAfter(int failures)
 {
-    if (m_failures < FREE_FAILURES)
+    if (failures < FREE_FAILURES)
         return 0;
     int delay = FIRST_DELAY_SECONDS;
-    for (int i = FREE_FAILURES; i < m_failures && delay < MAX_DELAY_SECONDS; ++i)
+    for (int i = FREE_FAILURES; i < failures && delay < MAX_DELAY_SECONDS; ++i)
         delay *= 2;
     return qMin(delay, MAX_DELAY_SECONDS);
 }
 
 int PinRetryDelay::secondsToWait() const
 {
-    if (!m_nextTry.isValid())
-        return 0;
-    const qint64 ms = m_clock.now().msecsTo(m_nextTry);
-    if (ms <= 0)
-        return 0;
+    const qint64 ms = m_record.msToWait();
     // Rounded up: "1 s" is shown until the try is really open.
-    return static_cast<int>((ms + 999) / 1000);
+    return ms <= 0 ? 0 : static_cast<int>((ms + 999) / 1000);
 }
 
 void PinRetryDelay::recordFailure()
 {
-    ++m_failures;
-    const int delay = currentDelaySeconds();
-    m_nextTry = delay > 0 ? m_clock.now().addSecs(delay) : QDateTime();
+    m_record.recordFailure(qint64(delayAfter(m_record.failures() + 1)) * 1000);
 }
 
 void PinRetryDelay::recordSuccess()
 {
-    m_failures = 0;
-    m_nextTry = QDateTime();
+    m_record.clear();
 }
 
 } // namespace qtx

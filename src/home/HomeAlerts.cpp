@@ -5,6 +5,9 @@
 #include "database/StoredSql.h"
 #include "platform/log/Logger.h"
 
+#include <QElapsedTimer>
+#include <QSet>
+
 using namespace Qt::StringLiterals;
 
 namespace qtx {
@@ -14,6 +17,13 @@ const Logger &log()
 {
     static const Logger logger(u"org.qtx.home.HomeAlerts"_s);
     return logger;
+}
+
+// Count statements that ran out of their share, for the rest of the run.
+QSet<QString> &timedOutCounts()
+{
+    static QSet<QString> counts;
+    return counts;
 }
 
 void replaceFirst(QString &text, QLatin1StringView what, const QString &with)
@@ -34,12 +44,37 @@ HomeAlerts::Listing HomeAlerts::load(const QString &language) const
     const SqlResult definitions
         = m_database.executeQuery(QString(DEFINITIONS_SQL), {u":language"_s}, {language});
     listing.hasDefinitions = !definitions.isEmpty();
+    const StatementLimits limits = m_database.storedSqlLimits();
+    const int budgetMs = limits.timeBudgetMs;
+    QElapsedTimer spent;
+    spent.start();
+    qsizetype left = definitions.size();
     for (const SqlRow &definition : definitions) {
+        const qsizetype countsLeft = left--;
         const QString id = AlertRows::valueText(definition.value(u"id"_s));
         const QString sql = countStatement(definition.text(u"head"_s), definition.text(u"body"_s));
-        const SqlResult counted = StoredSql::run(m_database, sql, {}, {});
+        if (timedOutCounts().contains(sql))
+            continue;
+        StatementLimits share = limits;
+        if (budgetMs > 0) {
+            const qint64 remaining = budgetMs - spent.elapsed();
+            if (remaining <= 0) {
+                log().warn(u"Alert {0} left out: the counts' time was spent"_s, id);
+                continue;
+            }
+            share.timeBudgetMs = int(qMax<qint64>(1, remaining / countsLeft));
+        }
+        QElapsedTimer took;
+        took.start();
+        const SqlResult counted = StoredSql::run(m_database, sql, {}, {}, nullptr, &share);
         if (counted.isEmpty()) {
-            log().warn(u"Alert {0} left out: its count did not run"_s, id);
+            if (budgetMs > 0 && took.elapsed() >= share.timeBudgetMs) {
+                timedOutCounts().insert(sql);
+                log().warn(u"Alert {0} left out until the next start: its count ran longer than its {1} ms"_s,
+                    id, share.timeBudgetMs);
+            } else {
+                log().warn(u"Alert {0} left out: its count did not run"_s, id);
+            }
             continue;
         }
         bool ok = false;
@@ -49,6 +84,11 @@ HomeAlerts::Listing HomeAlerts::load(const QString &language) const
         listing.alerts.append({labelText(definition.text(u"name"_s)), QString::number(count), id, count});
     }
     return listing;
+}
+
+void HomeAlerts::forgetTimedOutCounts()
+{
+    timedOutCounts().clear();
 }
 
 QString HomeAlerts::labelText(const QString &name)

@@ -14,6 +14,12 @@ class Database;
 // those for every language), each counted by its own stored query. The stored
 // text is the organisation's data and runs as it comes, but only as one
 // read-only statement.
+//
+// The counts run on the UI thread while home is built, so together they get
+// the stored-SQL time budget once, not once each: every count gets an equal
+// share of what is left. A count that cannot finish within its share is left
+// out, like a failing one, and is not run again while the application runs,
+// so an endless definition costs its share once and not at every showing.
 class HomeAlerts
 {
 public:
@@ -41,6 +47,9 @@ public:
     // Counted over the whole query, so a body with GROUP BY counts its groups
     // rather than giving the first group's size.
     [[nodiscard]] static QString countStatement(const QString &select, const QString &body);
+
+    // Forgets the counts that ran out of time (a new run of the application).
+    static void forgetTimedOutCounts();
 
 private:
     Database &m_database;

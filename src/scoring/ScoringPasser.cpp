@@ -169,7 +169,12 @@ std::optional<QString> ScoringPasser::processSQL(const QString &key, const QStri
         QString statement = checkTags(tagText, key);
         if (statement.isEmpty())
             statement = tagText;
-        const auto rows = executeScoringQuery(statement, u":parameter"_s, key);
+        QString stoppedBy;
+        const auto rows = executeScoringQuery(statement, u":parameter"_s, key, &stoppedBy);
+        // The limits are the device's, not the data's: a tag they stopped has
+        // no value, which is not the same as a tag that found no rows.
+        if (!stoppedBy.isEmpty())
+            throw ScoringError(u"Error: the tag [%1] was stopped: %2"_s.arg(tagText, stoppedBy));
         if (rows.isEmpty())
             return std::nullopt;
         const QString value = valueText(StoredSql::firstValue(rows.first()));
@@ -232,7 +237,7 @@ QString ScoringPasser::checkTags(const QString &tagText, const QString &key)
 }
 
 SqlResult ScoringPasser::executeScoringQuery(
-    const QString &sql, const QString &parameterName, const QString &key)
+    const QString &sql, const QString &parameterName, const QString &key, QString *stoppedBy)
 {
     QStringList names;
     QVariantList values;
@@ -251,9 +256,18 @@ SqlResult ScoringPasser::executeScoringQuery(
     const QString cacheKey
         = QStringList{sql, values.value(0).toString(), values.value(1).toString()}.join(u'\x1f');
     auto found = m_tagValues.constFind(cacheKey);
-    if (found == m_tagValues.constEnd())
-        found = m_tagValues.insert(cacheKey, runStoredQuery(sql, names, values));
-    return found.value();
+    if (found != m_tagValues.constEnd())
+        return found.value();
+    QString stopped;
+    const SqlResult rows = runStoredQuery(sql, names, values, &stopped);
+    // A stopped read is no result to keep.
+    if (!stopped.isEmpty()) {
+        if (stoppedBy)
+            *stoppedBy = stopped;
+        return {};
+    }
+    m_tagValues.insert(cacheKey, rows);
+    return rows;
 }
 
 std::optional<QString> ScoringPasser::gradeElement(const QString &key, const QVariant &ruleSeq)
@@ -322,9 +336,9 @@ std::optional<SqlRow> ScoringPasser::formulaRow(const QVariant &formulaSeq)
 }
 
 SqlResult ScoringPasser::runStoredQuery(
-    const QString &sql, const QStringList &names, const QVariantList &values)
+    const QString &sql, const QStringList &names, const QVariantList &values, QString *stoppedBy)
 {
-    return StoredSql::run(db(), sql, names, values, &m_verifiedSql);
+    return StoredSql::run(db(), sql, names, values, &m_verifiedSql, nullptr, stoppedBy);
 }
 
 bool ScoringPasser::isReadOnlyStatement(const QString &sql) const

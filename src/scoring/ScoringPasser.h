@@ -48,8 +48,9 @@ public:
     [[nodiscard]] std::optional<QString> processSQL(const QString &key, const QString &formula);
     [[nodiscard]] QString processCustomFunctions(const QString &key, const QString &formula);
     [[nodiscard]] QString checkTags(const QString &tagText, const QString &key);
+    // `stoppedBy` receives the reason when the stored-SQL limits stopped the read.
     [[nodiscard]] SqlResult executeScoringQuery(
-        const QString &sql, const QString &parameterName, const QString &key);
+        const QString &sql, const QString &parameterName, const QString &key, QString *stoppedBy = nullptr);
 
     [[nodiscard]] virtual QString applicableComponent() const { return {}; }
     // The element's second key (":parameter1", SUMNC's additional key); groups and categories set it.
@@ -76,8 +77,8 @@ protected:
     [[nodiscard]] std::optional<SqlRow> formulaRow(const QVariant &formulaSeq);
 
     // Runs SQL that the template data holds: one read-only statement only.
-    [[nodiscard]] SqlResult runStoredQuery(
-        const QString &sql, const QStringList &names, const QVariantList &values);
+    [[nodiscard]] SqlResult runStoredQuery(const QString &sql, const QStringList &names,
+        const QVariantList &values, QString *stoppedBy = nullptr);
     [[nodiscard]] bool isReadOnlyStatement(const QString &sql) const;
 
     void queue(const Transaction &transaction) { m_transactions.append(transaction); }

@@ -9,7 +9,7 @@ namespace qtx {
 
 QueryPagePassword::QueryPagePassword(QString stored, const Clock &clock)
     : m_stored(std::move(stored))
-    , m_clock(clock)
+    , m_record(QString(SETTINGS_KEY), clock)
 { }
 
 bool QueryPagePassword::isConfigured() const
@@ -19,9 +19,7 @@ bool QueryPagePassword::isConfigured() const
 
 qint64 QueryPagePassword::msToWait() const
 {
-    if (!m_nextTry.isValid())
-        return 0;
-    return qMax<qint64>(0, m_clock.now().msecsTo(m_nextTry));
+    return m_record.msToWait();
 }
 
 QueryPagePassword::Outcome QueryPagePassword::check(const QString &typed)
@@ -31,13 +29,11 @@ QueryPagePassword::Outcome QueryPagePassword::check(const QString &typed)
     if (msToWait() > 0)
         return Outcome::Waiting;
     if (matches(typed, m_stored)) {
-        m_wrongTries = 0;
-        m_nextTry = {};
+        m_record.clear();
         return Outcome::Accepted;
     }
-    ++m_wrongTries;
-    const qint64 delay = qMin<qint64>(qint64(FIRST_DELAY_MS) << qMin(m_wrongTries - 1, 20), MAX_DELAY_MS);
-    m_nextTry = m_clock.now().addMSecs(delay);
+    const qint64 delay = qMin<qint64>(qint64(FIRST_DELAY_MS) << qMin(m_record.failures(), 20), MAX_DELAY_MS);
+    m_record.recordFailure(delay);
     return Outcome::Refused;
 }
 

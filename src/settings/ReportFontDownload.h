@@ -14,6 +14,12 @@ class ResumableDownloaderClient;
 // as long as the application: a window that started a download may close,
 // the download goes on, and the next window finds the font installed.
 //
+// Only a whole font replaces the installed one: a file of the length the
+// host announced, in TrueType or OpenType form, whose every table lies
+// inside it, flushed to the disk before the rename. Anything else (a page of
+// the host's, a cut body) is removed and reported as "DownloadError", and the
+// earlier font stays.
+//
 // Passes the downloader's DownloadEvents on, dispatched on this object
 // (EventTarget); "DownloadComplete" comes after the rename.
 class ReportFontDownload : public QObject
@@ -38,8 +44,13 @@ public:
     // Fetches the whole file afresh; refused (false) while one runs.
     bool start();
 
+    // True for the bytes of a whole TrueType or OpenType font (or collection)
+    // of `announced` bytes (0: the host did not say); else false with why.
+    [[nodiscard]] static bool isWholeFont(const QByteArray &bytes, qint64 announced, QString *why = nullptr);
+
 private:
-    void finish();
+    void finish(qint64 announced);
+    void fail();
 
     QUrl m_source;
     ResumableDownloaderClient *m_downloader;

@@ -1,7 +1,6 @@
 #include "settings/SupportRequest.h"
 
 #include "database/Database.h"
-#include "database/SqliteConnection.h"
 #include "platform/amf/RemoteFault.h"
 #include "platform/amf/RemoteObject.h"
 #include "platform/amf/RemoteOperation.h"
@@ -9,9 +8,11 @@
 #include "platform/core/WholeFile.h"
 #include "platform/log/LogFileTarget.h"
 #include "platform/log/Logger.h"
+#include "settings/SupportSnapshot.h"
 
-#include <QDir>
-#include <QTemporaryDir>
+#include <QThread>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -34,50 +35,54 @@ SupportRequest::SupportRequest(Database &db, QUrl syncUrl, QString username, QOb
 
 SupportRequest::~SupportRequest() = default;
 
-std::optional<QByteArray> SupportRequest::databaseSnapshot(QString *error) const
-{
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
-        if (error)
-            *error = u"no temporary folder for the snapshot"_s;
-        return std::nullopt;
-    }
-    const QString path = folder.filePath(QString(Database::LIVE_FILE));
-    if (!m_db.backupTo(path, error))
-        return std::nullopt;
-    {
-        SqliteConnection copy;
-        if (!copy.open(path, error) || !copy.execute(u"UPDATE users SET pin = ''"_s, error))
-            return std::nullopt;
-    }
-    return WholeFile::read(path, error);
-}
+struct SupportRequest::Files {
+    QVariant database; // null: not sent
+    QByteArray log;
+    // Set when a file could not be read: which one, and why.
+    QString unreadable;
+    QString error;
+};
 
-bool SupportRequest::send(const Request &request)
+void SupportRequest::send(const Request &request)
 {
     // Only the newest request is followed.
     if (m_remote)
         m_remote->deleteLater();
-
-    QString error;
-    QVariant database; // null: not sent
-    if (request.withDatabase) {
-        const std::optional<QByteArray> bytes = databaseSnapshot(&error);
-        if (!bytes) {
-            log().error(u"ContactSupport: the database cannot be read, message={0}"_s, error);
-            Q_EMIT finished(false, error);
-            return false;
+    const quint64 generation = ++m_generation;
+    const QString liveFile = request.withDatabase ? m_db.liveFilePath() : QString();
+    const QString logFile = StoragePaths::filePath(QString(LogFileTarget::LOG_FILE));
+    auto files = std::make_shared<Files>();
+    QThread *reader = QThread::create([files, liveFile, logFile] {
+        if (!liveFile.isEmpty()) {
+            const std::optional<QByteArray> bytes = SupportSnapshot::take(liveFile, &files->error);
+            if (!bytes) {
+                files->unreadable = u"database"_s;
+                return;
+            }
+            files->database = *bytes;
         }
-        database = *bytes;
-    }
-    const std::optional<QByteArray> logBytes
-        = WholeFile::read(StoragePaths::filePath(QString(LogFileTarget::LOG_FILE)), &error);
-    if (!logBytes) {
-        log().error(u"ContactSupport: the log file cannot be read, message={0}"_s, error);
-        Q_EMIT finished(false, error);
-        return false;
-    }
+        const std::optional<QByteArray> logBytes = WholeFile::read(logFile, &files->error);
+        if (!logBytes) {
+            files->unreadable = u"log file"_s;
+            return;
+        }
+        files->log = *logBytes;
+    });
+    connect(reader, &QThread::finished, reader, &QObject::deleteLater);
+    connect(reader, &QThread::finished, this, [this, request, files, generation] {
+        if (generation == m_generation)
+            sendRead(request, *files);
+    });
+    reader->start();
+}
 
+void SupportRequest::sendRead(const Request &request, const Files &files)
+{
+    if (!files.unreadable.isEmpty()) {
+        log().error(u"ContactSupport: the {0} cannot be read, message={1}"_s, files.unreadable, files.error);
+        Q_EMIT finished(false, files.error);
+        return;
+    }
     auto *remote = new RemoteObject(QString(DESTINATION), this);
     m_remote = remote;
     remote->setEndpoint(m_syncUrl);
@@ -99,8 +104,8 @@ bool SupportRequest::send(const Request &request)
         Q_EMIT finished(false, fault.faultString);
         remote->deleteLater();
     });
-    operation->send({m_username, request.comment, database, *logBytes});
-    return true;
+    Q_EMIT operationStarted(operation);
+    operation->send({m_username, request.comment, files.database, files.log});
 }
 
 } // namespace qtx

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/amf/RemoteOperation.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -15,10 +17,13 @@ class RemoteObject;
 // The support request of the contact-support screen: the comment, the whole
 // log file and, when asked, the database, sent as "sendDbAndCreateIssue" of
 // "SupportCall" with the user's own credentials. The database goes as a
-// snapshot taken through the backup API, so a write in progress is never
-// sent half done, with every stored PIN blanked in the copy.
+// SupportSnapshot, so a write in progress is never sent half done and no
+// stored PIN goes with it.
 //
-// One request is followed at a time: a new send() forgets the earlier one.
+// The files are read on a thread of their own, so a large log or a database
+// locked by a commit never holds the screen; the request is sent once both
+// are read. One request is followed at a time: a new send() forgets the
+// earlier one.
 class SupportRequest : public QObject
 {
     Q_OBJECT
@@ -38,25 +43,29 @@ public:
     SupportRequest(Database &db, QUrl syncUrl, QString username, QObject *parent = nullptr);
     ~SupportRequest() override;
 
-    // False when nothing could be sent (a file that cannot be read); the
-    // reason is logged and finished() follows in either case.
-    bool send(const Request &request);
-
-    // The database bytes that a request sends: a snapshot with `users.pin` blanked.
-    [[nodiscard]] std::optional<QByteArray> databaseSnapshot(QString *error = nullptr) const;
+    // Starts reading the files; finished() follows, also when a file cannot
+    // be read (nothing is sent then, and the reason is logged).
+    void send(const Request &request);
 
     void setRequestTimeoutMsForTesting(int ms) { m_timeoutMsForTesting = ms; }
 
 Q_SIGNALS:
     // The newest request's outcome: sent, or the reason it was not.
     void finished(bool sent, const QString &reason);
+    // The newest request went out as this operation (a status panel follows it).
+    void operationStarted(RemoteOperation *operation);
 
 private:
+    struct Files;
+    void sendRead(const Request &request, const Files &files);
+
     Database &m_db;
     QUrl m_syncUrl;
     QString m_username;
     QPointer<RemoteObject> m_remote;
     int m_timeoutMsForTesting = 0;
+    // Counts the sends, so the files of an earlier one are dropped.
+    quint64 m_generation = 0;
 };
 
 } // namespace qtx

@@ -23,9 +23,10 @@ public:
     DownloadEvent(const DownloadEvent &) = default;
     DownloadEvent &operator=(const DownloadEvent &) = default;
 
-    // The file position reached, a resume offset included.
+    // The file position reached, a resume offset included; on completion the
+    // file's length.
     double progressLevel = 0;
-    // The remote file's size, 0 until the server has told it.
+    // The remote file's size, 0 until (or unless) the server has told it.
     double progressMax = 0;
     // Where a later download may resume; empty when the file itself could not
     // be written, since its content can then not be trusted.

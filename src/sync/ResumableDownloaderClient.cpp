@@ -178,6 +178,7 @@ void ResumableDownloaderClient::sendRequest()
     m_statusSeen = false;
     m_failure.clear();
     m_wholeFile = false;
+    m_wholeLength = -1;
     m_endReached = false;
     m_sessionLoaded = 0;
     m_sessionTotal = -1;
@@ -239,6 +240,7 @@ void ResumableDownloaderClient::onResponseStatus(QNetworkReply *reply)
         m_position = 0;
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         m_sessionTotal = length.isValid() ? length.toLongLong() : -1;
+        m_wholeLength = m_sessionTotal;
     } else {
         m_sessionTotal = *range->last - *range->first + 1;
     }
@@ -458,8 +460,14 @@ void ResumableDownloaderClient::complete()
         failWriting(*m_file);
         return;
     }
+    const qint64 written = m_position;
+    // What the host said the file holds: its Content-Range total, or the
+    // length of a whole-file answer.
+    const qint64 announced = m_totalKnown ? m_fileSize : qMax<qint64>(0, m_wholeLength);
     closeEverything();
     DownloadEvent event(DownloadEvent::COMPLETE);
+    event.progressLevel = static_cast<double>(written);
+    event.progressMax = static_cast<double>(announced);
     EventTarget::dispatchEvent(this, event);
 }
 

@@ -120,6 +120,7 @@ private:
     bool m_statusSeen = false;
     QString m_failure; // why the answer is unusable, logged when it has finished
     bool m_wholeFile = false; // 200: the body is the file from its first byte
+    qint64 m_wholeLength = -1; // its Content-Length; -1: none
     bool m_endReached = false; // 416 at the end of a file already complete
     qint64 m_sessionLoaded = 0;
     qint64 m_sessionTotal = -1; // -1: the response did not say

@@ -141,6 +141,7 @@ private Q_SLOTS:
     void adminSwitchWithJournalBesideTheChosenFile();
     void clearAllDataRemovesEveryFile();
     void clearAllDataReportsFailedDeletion();
+    void clearAllDataLeavesNoCopyOfTheData();
     void journalBesideLiveFileAtStart_data();
     void journalBesideLiveFileAtStart();
     void readOnlyFileAtStartIsAnError();
@@ -1102,6 +1103,37 @@ void tst_Database::clearAllDataReportsFailedDeletion()
     QVERIFY(!done.first().errorEncountered());
 }
 
+void tst_Database::clearAllDataLeavesNoCopyOfTheData()
+{
+    // Every copy the application makes holds the auditor's rows, PIN digest
+    // and activation code: kept aside before a swap, kept after request
+    // errors, and the working copies a killed replacement leaves.
+    QVERIFY(test::initDatabase(*m_db));
+    QVERIFY(test::runSqlOnFile(m_db->liveFilePath(), KEEP_ROW));
+    QString error;
+    QVERIFY(m_db->setBackupDatabase(&error));
+    const QString aside = m_storage->filePath(u"aside.db"_s);
+    QVERIFY(QFile::copy(m_db->liveFilePath(), aside));
+    const QString kept = m_db->files().keepAside(aside, &error);
+    QVERIFY2(!kept.isEmpty(), qPrintable(error));
+    const QStringList leftovers{QString(DatabaseFiles::KEPT_BACKUP_PREFIX) + u"20260101-120000-000.db"_s,
+        QString(DatabaseFiles::KEPT_FILE_PREFIX) + u"20260102_120000.db-journal"_s, u"norvan.db.incoming"_s,
+        u"norvan.db.recovered"_s, u"norvan.db.chosen"_s, u"norvan.db.chosen.plain"_s,
+        u"norvan_backup.db.incoming"_s};
+    for (const QString &name : leftovers)
+        QVERIFY(QFile::copy(m_db->liveFilePath(), m_storage->filePath(name)));
+    // What the application keeps that is no database stays.
+    const QString other = m_storage->filePath(u"settings.ini"_s);
+    QVERIFY(test::runSqlOnFile(other, u"CREATE TABLE t (a)"_s));
+    int exits = 0;
+    m_db->files().setExitHandler([&exits] { ++exits; });
+    QVERIFY2(m_db->clearAllData(&error), qPrintable(error));
+    QCOMPARE(exits, 1);
+    QCOMPARE(
+        QDir(m_storage->path()).entryList({u"norvan*"_s}, QDir::AllEntries | QDir::Hidden), QStringList());
+    QVERIFY(QFile::exists(other));
+}
+
 void tst_Database::journalBesideLiveFileAtStart_data()
 {
     QTest::addColumn<bool>("ownJournal");
@@ -1136,6 +1168,7 @@ void tst_Database::journalBesideLiveFileAtStart()
         QFile::remove(crashed);
     }
     QVERIFY(QFile::rename(SqliteFile::journalPath(crashed), SqliteFile::journalPath(live)));
+    const QByteArray fileBefore = fileBytes(live);
 
     Database again(m_storage->path());
     test::LogCapture log;
@@ -1153,19 +1186,20 @@ void tst_Database::journalBesideLiveFileAtStart()
         QVERIFY(again.executeQuery(u"SELECT name FROM sqlite_master WHERE name = 'filler'"_s).isEmpty());
         QCOMPARE(again.executeQuery(u"PRAGMA integrity_check"_s).first().first().toString(), u"ok"_s);
         QVERIFY(kept.isEmpty());
+        QVERIFY(again.openNotice().isEmpty());
         return;
     }
-    // Played back, the stranger would make the file another database; both
-    // are kept aside together and the start-up says so.
-    QCOMPARE(failure.count(), 1);
-    const QString reason = failure.first().data().toString();
-    QVERIFY2(reason.contains(u"kept aside"_s), qPrintable(reason));
-    QCOMPARE(kept.size(), 2);
+    // Whole alone, the file is the device's database: it opens as it was,
+    // the device stays enrolled with its edits, and only the stranger goes
+    // aside, which the start-up tells.
+    QCOMPARE(result.count(), 1);
     QVERIFY(!QFile::exists(SqliteFile::journalPath(live)));
-    QVERIFY(!QFile::exists(live));
-    const QString keptFile = m_storage->filePath(kept.first());
-    QVERIFY(kept.contains(QFileInfo(SqliteFile::journalPath(keptFile)).fileName()));
-    QVERIFY(reason.contains(kept.first()));
+    QCOMPARE(fileBytes(live), fileBefore);
+    QCOMPARE(count(again, u"users"_s), 1);
+    QCOMPARE(count(again, u"nv_visits"_s), 0);
+    QCOMPARE(kept.size(), 1);
+    QVERIFY2(kept.first().endsWith(u".db-journal"_s), qPrintable(kept.first()));
+    QVERIFY2(again.openNotice().contains(kept.first()), qPrintable(again.openNotice()));
 }
 
 void tst_Database::readOnlyFileAtStartIsAnError()

@@ -1,8 +1,14 @@
 #include "DatabaseFixture.h"
 #include "database/Database.h"
+#include "database/StoredSql.h"
+#include "database/TransactionList.h"
+#include "support/LogCapture.h"
 #include "support/TestStorage.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 using namespace qtx;
@@ -24,6 +30,15 @@ Outcome runTyped(Database &db, const QString &sql)
     });
     [[maybe_unused]] const bool reported = QTest::qWaitFor([&outcome] { return outcome.called; }, 10000);
     return outcome;
+}
+
+// A setting of the read connection, read back as the engine holds it.
+qint64 readSetting(Database &db, const QString &pragma)
+{
+    SqlResult rows;
+    if (!db.readConnection().query(u"PRAGMA "_s + pragma, {}, {}, &rows) || rows.isEmpty())
+        return -1;
+    return rows.first().valueAt(0).toLongLong();
 }
 
 QStringList usernames(Database &db)
@@ -53,6 +68,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        // A test that fails must not leave the whole process short of memory.
+        sqlite3_hard_heap_limit64(0);
         m_db.reset();
         m_storage.reset();
     }
@@ -85,6 +102,83 @@ private Q_SLOTS:
         QCOMPARE(usernames(*m_db), QStringList{u"AUDITOR"_s});
         QVERIFY(!QFile::exists(m_storage->filePath(u"other.db"_s)));
         // The write connection is not left inside a transaction: the next write commits.
+        const Outcome next = runTyped(*m_db, u"UPDATE users SET username = 'NEXT'"_s);
+        QVERIFY(next.result.ok);
+        QCOMPARE(usernames(*m_db), QStringList{u"NEXT"_s});
+    }
+
+    // A pragma acts while its statement compiles: one that sets something is
+    // refused before it can, and nothing of it stays for later statements.
+    void settingPragmasChangeNothing_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("heap limit") << u"PRAGMA hard_heap_limit=300000"_s << false;
+        QTest::newRow("no busy wait") << u"PRAGMA busy_timeout=0"_s << false;
+        QTest::newRow("writable schema") << u"PRAGMA writable_schema=1"_s << false;
+        QTest::newRow("query only") << u"PRAGMA query_only=1"_s << false;
+        QTest::newRow("stored heap limit") << u"PRAGMA hard_heap_limit=300000"_s << true;
+    }
+    void settingPragmasChangeNothing()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, stored);
+        const qint64 busyBefore = readSetting(*m_db, u"busy_timeout"_s);
+        if (stored) {
+            test::LogCapture log;
+            QVERIFY(StoredSql::run(*m_db, sql, {}, {}).isEmpty());
+        } else {
+            const Outcome outcome = runTyped(*m_db, sql);
+            QVERIFY(!outcome.result.ok);
+            QVERIFY(!outcome.result.error.isEmpty());
+        }
+        QCOMPARE(sqlite3_hard_heap_limit64(-1), 0);
+        QCOMPARE(readSetting(*m_db, u"busy_timeout"_s), busyBefore);
+        QCOMPARE(readSetting(*m_db, u"writable_schema"_s), 0);
+        QCOMPARE(readSetting(*m_db, u"query_only"_s), 0);
+        // A settings save and a large write go through as before.
+        m_db->executeNonQuery(u"UPDATE users SET sync_profile = 'ONEWEEK'"_s);
+        Transaction large;
+        large.addStatement(u"CREATE TABLE big AS SELECT randomblob(4000000) AS b"_s);
+        m_db->transactionList()->append(large);
+        QVERIFY(m_db->waitForWrites());
+        QCOMPARE(m_db->executeQuery(u"SELECT sync_profile FROM users"_s).first().text(u"sync_profile"_s),
+            u"ONEWEEK"_s);
+        QCOMPARE(m_db->executeQuery(u"SELECT length(b) AS n FROM big"_s).first().integer(u"n"_s), 4000000);
+        // Reading pragmas still read.
+        QVERIFY(runTyped(*m_db, u"PRAGMA table_info(users)"_s).result.ok);
+    }
+
+    // The query page's statements are bounded as stored SQL is: stopped, a
+    // statement fails and shows nothing, and the gate goes on with later saves.
+    void typedStatementsStopAtTheLimits_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("wrote");
+        QTest::newRow("endless read") << u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                                         "SELECT count(*) FROM n"_s
+                                      << false;
+        QTest::newRow("too many rows") << u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                          "WHERE i < 5000) SELECT i FROM n"_s
+                                       << false;
+        QTest::newRow("endless write") << u"INSERT INTO users (username) WITH RECURSIVE n(i) AS (SELECT 1 "
+                                          "UNION ALL SELECT i + 1 FROM n) SELECT 'x' FROM n"_s
+                                       << true;
+    }
+    void typedStatementsStopAtTheLimits()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, wrote);
+        m_db->setStoredSqlLimits({.timeBudgetMs = 300, .maxLength = 100000, .maxRows = 1000});
+        QElapsedTimer clock;
+        clock.start();
+        const Outcome outcome = runTyped(*m_db, sql);
+        QVERIFY(outcome.called);
+        QVERIFY(!outcome.result.ok);
+        QCOMPARE(outcome.result.wrote, wrote);
+        QVERIFY(outcome.result.rows.isEmpty());
+        QVERIFY2(clock.elapsed() < 8000, "the statement was not stopped");
+        // The next save gets through, and the stopped write left nothing.
         const Outcome next = runTyped(*m_db, u"UPDATE users SET username = 'NEXT'"_s);
         QVERIFY(next.result.ok);
         QCOMPARE(usernames(*m_db), QStringList{u"NEXT"_s});

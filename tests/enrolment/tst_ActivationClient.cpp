@@ -170,6 +170,10 @@ void tst_ActivationClient::answerThatIsNoAddressIsRefused_data()
     QTest::newRow("script") << u"javascript:alert(1)"_s << false;
     QTest::newRow("no host") << u"http:///amf"_s << false;
     QTest::newRow("surrounding blanks") << u" https://sync.example.org/amf"_s << false;
+    const QString host = u"https://sync.example.org/"_s;
+    QTest::newRow("2,048 characters") << host + QString(2048 - host.size(), u'a') << true;
+    QTest::newRow("2,049 characters") << host + QString(2049 - host.size(), u'a') << false;
+    QTest::newRow("20 MB") << host + QString(20 * 1024 * 1024, u'a') << false;
 }
 
 void tst_ActivationClient::answerThatIsNoAddressIsRefused()

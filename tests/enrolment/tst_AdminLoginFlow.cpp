@@ -5,10 +5,12 @@
 #include "controls/widgets/QTXLabelledMobileDropDown.h"
 #include "controls/widgets/QTXStageTextInput.h"
 #include "database/Database.h"
+#include "database/ServerSchema.h"
 #include "devserver/DevServer.h"
 #include "devserver/SyncDataService.h"
 #include "devserver/SyncServices.h"
 #include "enrolment/AdminServerList.h"
+#include "enrolment/PinDigest.h"
 #include "enrolment/widgets/QTXAdminLoginView.h"
 #include "platform/core/AppSettings.h"
 #include "platform/core/ApplicationInfo.h"
@@ -20,6 +22,7 @@
 #include "shell/widgets/QtxViewNavigator.h"
 #include "state/NorvanHolder.h"
 #include "support/EnrolmentDevice.h"
+#include "support/LogCapture.h"
 #include "support/RecordingFileChooser.h"
 #include "support/TestStorage.h"
 #include "support/WidgetTestSupport.h"
@@ -77,10 +80,14 @@ private Q_SLOTS:
     void failedSyncStaysOnTheScreen();
     void logInAsCurrentAuditorWithoutAUser();
     void loadDbFile();
+    void loadDbFileRefusesWhatWouldActOnTheDevice_data();
+    void loadDbFileRefusesWhatWouldActOnTheDevice();
 
 private:
     // Started on the administrator screen of a fresh device.
     std::unique_ptr<AdminDevice> startFresh();
+    // The device's database holds this user before the screen starts.
+    [[nodiscard]] bool storeUser(const QString &username);
     void chooseServer(QTXAdminLoginView *view, int row);
 
     std::unique_ptr<test::TestStorage> m_storage;
@@ -127,6 +134,15 @@ std::unique_ptr<AdminDevice> tst_AdminLoginFlow::startFresh()
     // The user name the log lines would carry from now on.
     ApplicationInfo::setUsernameSink([this](const QString &name) { m_logUser = name; });
     return device;
+}
+
+bool tst_AdminLoginFlow::storeUser(const QString &username)
+{
+    Database first(m_storage->path());
+    if (!test::initDatabase(first))
+        return false;
+    first.initializeUsers(username, {}, u"http://h"_s, u"en_US"_s, u"CODE"_s, u"TWOWEEKS"_s);
+    return first.waitForWrites();
 }
 
 void tst_AdminLoginFlow::chooseServer(QTXAdminLoginView *view, int row)
@@ -291,13 +307,8 @@ void tst_AdminLoginFlow::logInAsCurrentAuditorWithoutAUser()
 void tst_AdminLoginFlow::loadDbFile()
 {
     QString error;
-    {
-        // A device with a user starts on the screen with an empty data object.
-        Database first(m_storage->path());
-        QVERIFY(test::initDatabase(first));
-        first.initializeUsers(u"OLD"_s, {}, u"http://h"_s, u"en_US"_s, u"CODE"_s, u"TWOWEEKS"_s);
-        QVERIFY(first.waitForWrites());
-    }
+    // A device with a user starts on the screen with an empty data object.
+    QVERIFY(storeUser(u"OLD"_s));
     auto device = startFresh();
     QVERIFY(device);
     QCOMPARE(device->nav()->activeView()->data().toMap(), QVariantMap{});
@@ -333,6 +344,57 @@ void tst_AdminLoginFlow::loadDbFile()
     QCOMPARE(single(device->db, u"SELECT VISIT_NO FROM nv_visits"_s).toString(), u"S1"_s);
     QCOMPARE(m_logUser, u"ASMITH"_s);
     QVERIFY(QFile::exists(chosen));
+}
+
+void tst_AdminLoginFlow::loadDbFileRefusesWhatWouldActOnTheDevice_data()
+{
+    const QString user = u"CREATE TABLE users (id INTEGER PRIMARY KEY, username TEXT, pin TEXT);"
+                         "INSERT INTO nv_visits (VISIT_NO) VALUES ('S1');"_s;
+    const auto pin = [](int iterations) {
+        return u"INSERT INTO users VALUES (1, 'ASMITH', 'pbkdf2-sha256$%1$AAAAAAAAAAAAAAAAAAAAAA==$"
+               "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=');"_s.arg(iterations);
+    };
+    QTest::addColumn<QString>("extraSql");
+    QTest::addColumn<QString>("reason"); // empty: the file loads
+    QTest::newRow("a trigger of its own on users") << user + pin(50000)
+            + u"CREATE TRIGGER wipe AFTER UPDATE ON users BEGIN DELETE FROM nv_visits; END;"_s
+                                                   << u"trigger wipe"_s;
+    QTest::newRow("a server trigger rewritten") << user + pin(50000) + ServerSchema::triggersSql()
+            + u";DROP TRIGGER nv_facility_dirty_upd;"
+              "CREATE TRIGGER nv_facility_dirty_upd AFTER UPDATE ON nv_facility BEGIN DELETE FROM nv_visits; END;"_s
+                                                << u"trigger nv_facility_dirty_upd"_s;
+    QTest::newRow("a view of its own")
+        << user + pin(50000) + u"CREATE VIEW v_extra AS SELECT 1 AS a;"_s << u"view v_extra"_s;
+    QTest::newRow("a PIN above the cap") << user + pin(PinDigest::MAX_ITERATIONS + 1) << u"PIN"_s;
+    QTest::newRow("a PIN beyond any int") << user + pin(0).replace(u"$0$"_s, u"$99999999999$"_s) << u"PIN"_s;
+    QTest::newRow("the server's triggers and a PIN at the cap")
+        << user + pin(PinDigest::MAX_ITERATIONS) + ServerSchema::triggersSql() << QString();
+}
+
+void tst_AdminLoginFlow::loadDbFileRefusesWhatWouldActOnTheDevice()
+{
+    QFETCH(QString, extraSql);
+    QFETCH(QString, reason);
+    QVERIFY(storeUser(u"OLD"_s));
+    auto device = startFresh();
+    QVERIFY(device);
+    QString error;
+    const QString chosen = m_storage->filePath(u"chosen.db"_s);
+    QVERIFY2(test::makeServerDatabase(chosen, extraSql, &error), qPrintable(error));
+    test::LogCapture log;
+    tap(device->adminView()->loadFileButton());
+    QVERIFY(m_files.choose(chosen));
+    if (reason.isEmpty()) {
+        QTRY_COMPARE(device->nav()->stackNames(), QStringList{ScreenNames::HOME_VIEW});
+        QCOMPARE(single(device->db, u"SELECT username FROM users"_s).toString(), u"ASMITH"_s);
+        return;
+    }
+    QCOMPARE(device->screen(), QString(ScreenNames::ADMIN_LOGIN_VIEW));
+    QTRY_COMPARE(single(device->db, u"SELECT username FROM users"_s).toString(), u"OLD"_s);
+    bool logged = false;
+    for (const LogEvent &event : log.events())
+        logged = logged || (event.level == LogLevel::Error && event.message.contains(reason));
+    QVERIFY2(logged, qPrintable(log.lines().join(u'\n')));
 }
 
 QTEST_MAIN(tst_AdminLoginFlow)

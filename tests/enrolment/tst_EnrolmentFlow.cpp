@@ -23,10 +23,12 @@
 #include "home/widgets/QTXHomeActionItems.h"
 #include "home/widgets/QTXHomeAlertRenderer.h"
 #include "home/widgets/QTXHomeView.h"
+#include "home/widgets/QTXSynchronizeView.h"
 #include "home/widgets/ZVAlertDetailView.h"
 #include "platform/core/AppSettings.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/i18n/ResourceManager.h"
+#include "platform/ui/StyleRegistry.h"
 #include "shell/ScreenNames.h"
 #include "shell/widgets/AlertManager.h"
 #include "shell/widgets/BusyIndicatorManager.h"
@@ -38,11 +40,16 @@
 #include "state/NorvanHolder.h"
 #include "support/EnrolmentDevice.h"
 #include "support/LogCapture.h"
+#include "support/RenderChecks.h"
 #include "support/TestStorage.h"
 #include "support/WidgetTestSupport.h"
 
 #include <QLabel>
 #include <QListWidget>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <memory>
@@ -105,6 +112,9 @@ private Q_SLOTS:
     void homeListsTheAlertsAndOpensOne();
     void homeTilesFollowTheOrientation_data();
     void homeTilesFollowTheOrientation();
+    void enterSubmitsEveryForm();
+    void pinColumnScrollsToLogin_data();
+    void pinColumnScrollsToLogin();
 
 private:
     // From a fresh device to the credential login, with the demo code.
@@ -526,7 +536,10 @@ void tst_EnrolmentFlow::homeListsTheAlertsAndOpensOne()
     QTRY_COMPARE(device.nav()->stackNames(),
         (QStringList{ScreenNames::HOME_VIEW, ScreenNames::ALERT_DETAIL_VIEW, ScreenNames::VISIT_MAIN_VIEW}));
     QCOMPARE(device.nav()->activeView()->data().toString(), u"V1002"_s);
-    device.nav()->popToFirstView();
+    // The visit view stands in for a screen not built here; it is left as any screen is.
+    QTXIconBtn *homeIcon = device.nav()->activeView()->homeIcon();
+    QVERIFY(homeIcon && homeIcon->isVisibleTo(device.nav()));
+    tap(homeIcon);
     QTRY_COMPARE(device.screen(), QString(ScreenNames::HOME_VIEW));
 
     // The audits to schedule name their action in mixed case: the second row
@@ -549,8 +562,27 @@ void tst_EnrolmentFlow::homeListsTheAlertsAndOpensOne()
     tap(detail->rows().at(1));
     QTRY_COMPARE(device.screen(), QString(ScreenNames::SCHEDULER_SCREEN));
     QCOMPARE(device.nav()->activeView()->data().toString(), u"V1001"_s);
-    device.nav()->popToFirstView();
+    QTXIconBtn *back = device.nav()->activeView()->backIcon();
+    QVERIFY(back && back->isVisibleTo(device.nav()));
+    tap(back);
+    QTRY_COMPARE(device.screen(), QString(ScreenNames::ALERT_DETAIL_VIEW));
+    QTRY_VERIFY(device.nav()->activeView()->backIcon());
+    tap(device.nav()->activeView()->backIcon());
     QTRY_COMPARE(device.screen(), QString(ScreenNames::HOME_VIEW));
+    // The search and calendar tiles open screens that lead back as well.
+    for (int tile : {1, 2}) {
+        home = device.view<QTXHomeView>();
+        QTRY_VERIFY(home && home->actionItems());
+        tap(home->actionItems()->tiles().at(tile));
+        QTRY_COMPARE(
+            device.screen(), QString(tile == 1 ? ScreenNames::HOME_SEARCH_VIEW : ScreenNames::CALENDAR_VIEW));
+        QTRY_VERIFY(device.nav()->activeView()->backIcon());
+        QTXIconBtn *leave = device.nav()->activeView()->backIcon();
+        QVERIFY(leave->isVisibleTo(device.nav()));
+        QVERIFY(device.nav()->activeView()->homeIcon()->isVisibleTo(device.nav()));
+        tap(leave);
+        QTRY_COMPARE(device.screen(), QString(ScreenNames::HOME_VIEW));
+    }
     home = device.view<QTXHomeView>();
     QTRY_VERIFY(home && home->alertList());
     QTRY_COMPARE(home->alertRows().size(), 3);
@@ -558,6 +590,109 @@ void tst_EnrolmentFlow::homeListsTheAlertsAndOpensOne()
     tap(home->actionItems()->tiles().first());
     QTRY_COMPARE(device.screen(), QString(ScreenNames::SYNCHRONIZE_VIEW));
     QVERIFY(AuditConstants::IS_SYNC_FROM_HOME());
+}
+
+// A person at a keyboard ends each form with Enter, from the activation code
+// to the PIN of the next start and the password of a synchronisation.
+void tst_EnrolmentFlow::enterSubmitsEveryForm()
+{
+    const auto enter
+        = [](QTXFormTiLabelled *field) { QTest::keyClick(field->nativeInput(), Qt::Key_Return); };
+    {
+        Device device(m_storage->path());
+        QTRY_COMPARE(device.screen(), QString(ScreenNames::ACTIVATION_VIEW));
+        device.nav()->setTransitionDuration(0);
+        auto *activation = device.view<QTXActivationView>();
+        type(activation->codeField(), QString::fromLatin1(CODE));
+        enter(activation->codeField());
+        QTRY_COMPARE_WITH_TIMEOUT(device.screen(), QString(ScreenNames::INITIAL_LOGIN_VIEW), 15000);
+        auto *login = device.view<QTXInitialLoginView>();
+        type(login->usernameField(), QString::fromLatin1(USER));
+        type(login->passwordField(), QString::fromLatin1(PASSWORD));
+        enter(login->passwordField());
+        QTRY_COMPARE_WITH_TIMEOUT(device.screen(), QString(ScreenNames::SET_PIN_VIEW), 60000);
+        auto *setPin = device.view<QTXSetPinView>();
+        type(setPin->pinField(), u"2468"_s);
+        type(setPin->confirmationField(), u"2468"_s);
+        enter(setPin->confirmationField());
+        QTRY_COMPARE_WITH_TIMEOUT(device.nav()->stackNames(), QStringList{ScreenNames::HOME_VIEW}, 15000);
+    }
+    NorvanHolder::resetForTesting();
+    Device device(m_storage->path());
+    QTRY_COMPARE(device.screen(), QString(ScreenNames::LOGIN_VIEW));
+    device.nav()->setTransitionDuration(0);
+    auto *pinLogin = device.view<LoginView>();
+    // A wrong PIN ended with Enter says so, and the release of that Enter is
+    // not yet the next key release that hides the line.
+    type(pinLogin->pinField(), u"1111"_s);
+    enter(pinLogin->pinField());
+    QCoreApplication::processEvents();
+    QVERIFY(pinLogin->statusLine()->isVisible());
+    QCOMPARE(pinLogin->statusLine()->text(), text("LabelPinWrong"));
+    type(pinLogin->pinField(), u"2468"_s);
+    QTRY_VERIFY(!pinLogin->statusLine()->isVisible());
+    enter(pinLogin->pinField());
+    QTRY_COMPARE(device.nav()->stackNames(), QStringList{ScreenNames::HOME_VIEW});
+    auto *home = device.view<QTXHomeView>();
+    QTRY_VERIFY(home && home->actionItems());
+    tap(home->actionItems()->tiles().first());
+    QTRY_COMPARE(device.screen(), QString(ScreenNames::SYNCHRONIZE_VIEW));
+    auto *sync = device.view<QTXSynchronizeView>();
+    QTRY_VERIFY(sync->passwordField());
+    type(sync->passwordField(), QString::fromLatin1(PASSWORD));
+    enter(sync->passwordField());
+    QVERIFY(busyShows(text("VerifyUser")));
+    QTRY_VERIFY_WITH_TIMEOUT(busyShows(text("SyncMessageProcessing")), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(device.screen() != QString(ScreenNames::SYNCHRONIZE_VIEW), 60000);
+}
+
+void tst_EnrolmentFlow::pinColumnScrollsToLogin_data()
+{
+    QTest::addColumn<QSize>("logical");
+    QTest::addColumn<bool>("loginInSight");
+    QTest::newRow("phone portrait") << QSize(360, 640) << true;
+    QTest::newRow("phone landscape") << QSize(640, 360) << false;
+}
+
+// On a phone at density 320 the PIN column, 150 design pixels down, is
+// longer than the screen: it scrolls, and Login, reached by scrolling as a
+// person does where it is out of sight, logs in.
+void tst_EnrolmentFlow::pinColumnScrollsToLogin()
+{
+    QFETCH(QSize, logical);
+    QFETCH(bool, loginInSight);
+    QVERIFY(enrolAndStartAgain(u"2468"_s));
+    NorvanHolder::resetForTesting();
+    const auto restore = qScopeGuard([] {
+        StyleRegistry::instance().setDensityClass(160);
+        AuditConstants::resetDeviceState();
+    });
+    const QSize size = test::useDensity(logical, 320);
+    test::EnrolmentDevice device(
+        m_storage->path(), {.lockoutTickMs = LOCKOUT_TICK_MS, .pinIterations = 2000}, {.size = size});
+    QTRY_COMPARE(device.screen(), QString(ScreenNames::LOGIN_VIEW));
+    device.nav()->setTransitionDuration(0);
+    auto *pinLogin = device.view<LoginView>();
+    type(pinLogin->pinField(), u"2468"_s);
+    auto *scroller = pinLogin->findChild<QScrollArea *>();
+    QVERIFY(scroller);
+    QTXIconBtn *login = pinLogin->loginButton();
+    const auto inSight = [scroller, login] {
+        const QRect inViewport(login->mapTo(scroller->viewport(), QPoint(0, 0)), login->size());
+        return scroller->viewport()->rect().contains(inViewport);
+    };
+    QTRY_VERIFY(scroller->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(inSight(), loginInSight);
+    const QPointF middle = QRectF(scroller->viewport()->rect()).center();
+    for (int turns = 0; turns < 40 && !inSight(); ++turns) {
+        QWheelEvent wheel(middle, scroller->viewport()->mapToGlobal(middle), QPoint(), QPoint(0, -120),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(scroller->viewport(), &wheel);
+    }
+    QVERIFY(inSight());
+    QCOMPARE(scroller->verticalScrollBar()->value() > 0, !loginInSight);
+    tap(login);
+    QTRY_COMPARE(device.nav()->stackNames(), QStringList{ScreenNames::HOME_VIEW});
 }
 
 void tst_EnrolmentFlow::homeTilesFollowTheOrientation_data()

@@ -1,8 +1,11 @@
 #include "enrolment/PinDigest.h"
 #include "enrolment/PinRetryDelay.h"
 #include "platform/core/Clock.h"
+#include "support/TestStorage.h"
 
 #include <QtTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace qtx;
@@ -13,7 +16,12 @@ class tst_PinDigest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(u".*"_s));
+        m_storage = std::make_unique<test::TestStorage>();
+    }
+    void cleanup() { m_storage.reset(); }
 
     void checksCaseButNotBlanks_data();
     void checksCaseButNotBlanks();
@@ -23,6 +31,10 @@ private Q_SLOTS:
     void unreadableStoredValuesMatchNothing_data();
     void unreadableStoredValuesMatchNothing();
     void waitGrowsAfterFiveWrongPins();
+    void waitOutlivesARestartAndABackwardClock();
+
+private:
+    std::unique_ptr<test::TestStorage> m_storage;
 };
 
 void tst_PinDigest::checksCaseButNotBlanks_data()
@@ -186,6 +198,41 @@ void tst_PinDigest::waitGrowsAfterFiveWrongPins()
     QCOMPARE(delay.failuresInARow(), 0);
     delay.recordFailure();
     QCOMPARE(delay.secondsToWait(), 0);
+}
+
+// The run of wrong PINs and its wait are the device's, not the screen's: a
+// new PIN login (a restart) waits as long, and a clock set back gives no
+// shorter wait.
+void tst_PinDigest::waitOutlivesARestartAndABackwardClock()
+{
+    ManualClock clock(QDateTime(QDate(2026, 5, 4), QTime(9, 0), Qt::UTC));
+    {
+        PinRetryDelay delay(clock);
+        for (int i = 0; i < 5; ++i)
+            delay.recordFailure();
+        QCOMPARE(delay.secondsToWait(), 30);
+    }
+    clock.advanceMs(10000);
+    {
+        PinRetryDelay restarted(clock);
+        QCOMPARE(restarted.failuresInARow(), 5);
+        QCOMPARE(restarted.secondsToWait(), 20);
+        // Set back an hour: the wait starts again from now, it is not over.
+        clock.advanceMs(-3600 * 1000);
+        QCOMPARE(restarted.secondsToWait(), 30);
+        clock.advanceMs(29000);
+        QCOMPARE(restarted.secondsToWait(), 1);
+        clock.advanceMs(1000);
+        QCOMPARE(restarted.secondsToWait(), 0);
+        // The sixth wrong PIN in a row doubles the wait, as it would have without the restart.
+        restarted.recordFailure();
+        QCOMPARE(restarted.secondsToWait(), 60);
+    }
+    PinRetryDelay again(clock);
+    QCOMPARE(again.secondsToWait(), 60);
+    again.recordSuccess();
+    QCOMPARE(PinRetryDelay(clock).failuresInARow(), 0);
+    QCOMPARE(PinRetryDelay(clock).secondsToWait(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_PinDigest)

@@ -8,6 +8,7 @@
 #include "support/FixtureBuilder.h"
 #include "support/TestStorage.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <memory>
@@ -89,6 +90,7 @@ private Q_SLOTS:
     void homeCountsTheAlertsOfTheLanguage();
     void homeLeavesOutWhatDoesNotCount();
     void homeWithoutDefinitions();
+    void homeCountsShareOneBudget();
     void detailRows();
     void detailNeedsDefinitionAndColumns();
     void demoAlerts();
@@ -167,6 +169,34 @@ void tst_AlertQueries::homeWithoutDefinitions()
     const HomeAlerts::Listing listing = HomeAlerts(*data.db).load(u"en_US"_s);
     QVERIFY(!listing.hasDefinitions);
     QVERIFY(listing.alerts.isEmpty());
+}
+
+// Five definitions that never end and a plain one: together they get the
+// stored-SQL budget once, and what ran out of time is not tried again.
+void tst_AlertQueries::homeCountsShareOneBudget()
+{
+    HomeAlerts::forgetTimedOutCounts();
+    AlertDatabase data;
+    const QString endless = u"WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r) "
+                            "SELECT x AS NUM_X"_s;
+    for (int id = 1; id <= 5; ++id)
+        data.alert(id, u"Endless %1"_s.arg(id), endless + u", %1 AS NUM_ID"_s.arg(id), u"FROM r"_s);
+    data.alert(6, u"Plain"_s, visitsSelect, u"FROM nv_visits v"_s);
+    QVERIFY2(data.open(), qPrintable(data.builder.errorText()));
+    QCOMPARE(data.db->storedSqlLimits().timeBudgetMs, 3000);
+
+    QElapsedTimer first;
+    first.start();
+    const HomeAlerts::Listing listing = HomeAlerts(*data.db).load(u"en_US"_s);
+    QVERIFY2(first.elapsed() < 3500, qPrintable(QString::number(first.elapsed())));
+    QCOMPARE(listing.alerts, (QList<QTXHomeAlertVO>{{u"Plain"_s, u"3"_s, u"6"_s, 3}}));
+
+    QElapsedTimer next;
+    next.start();
+    const HomeAlerts::Listing again = HomeAlerts(*data.db).load(u"en_US"_s);
+    QVERIFY2(next.elapsed() < 500, qPrintable(QString::number(next.elapsed())));
+    QCOMPARE(again.alerts, listing.alerts);
+    HomeAlerts::forgetTimedOutCounts();
 }
 
 void tst_AlertQueries::detailRows()

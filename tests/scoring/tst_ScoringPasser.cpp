@@ -56,6 +56,8 @@ private Q_SLOTS:
     void repeatedFormulasGiveTheFirstResult_data();
     void repeatedFormulasGiveTheFirstResult();
     void bindsTheSecondKeyOnlyWhereAsked();
+    void tagStoppedByTheLimitsIsAnError_data();
+    void tagStoppedByTheLimitsIsAnError();
     void gradesByTheFirstMatchingRule();
 
 private:
@@ -272,6 +274,48 @@ void tst_ScoringPasser::repeatedFormulasGiveTheFirstResult()
         // A copy of the text, as each pass builds its own.
         const QString again = QString(formula.constData(), formula.size());
         QCOMPARE(outcome([&] { return ScoreArithmetic::evaluate(again); }), fresh);
+    }
+}
+
+void tst_ScoringPasser::tagStoppedByTheLimitsIsAnError_data()
+{
+    QTest::addColumn<QString>("definition");
+    QTest::addColumn<QString>("reason"); // empty: the tag fails by itself and gives nothing
+    QTest::newRow("endless") << u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                                "SELECT count(*) FROM n"_s
+                             << u"ran longer than its 200 ms"_s;
+    QTest::newRow("too many rows") << u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                      "WHERE i < 5000) SELECT i FROM n"_s
+                                   << u"larger than allowed"_s;
+    QTest::newRow("fails by itself") << u"SELECT abs(-9223372036854775807 - 1)"_s << QString();
+    QTest::newRow("no rows") << u"SELECT 1 WHERE 0"_s << QString();
+}
+
+void tst_ScoringPasser::tagStoppedByTheLimitsIsAnError()
+{
+    QFETCH(QString, definition);
+    QFETCH(QString, reason);
+    ScoringDatabase fixture;
+    fixture.section(11, 1, {}, {{u"SCORE"_s, 7}});
+    fixture.scoring().addTag(u"SLOW"_s, u"SECTION"_s, definition);
+    QVERIFY2(fixture.open(), qPrintable(fixture.errorText()));
+    fixture.db().setStoredSqlLimits({.timeBudgetMs = 200, .maxRows = 1000});
+    ElementPasser passer(fixture.db(), fixture.clock(), u"SECTION"_s);
+    const QString key = ScoringDatabase::sectionKey(11);
+    test::LogCapture log;
+    if (reason.isEmpty()) {
+        QCOMPARE(passer.scoreElement(key, {}, u"[SLOW] + 1"_s), std::nullopt);
+        return;
+    }
+    // Asked twice: a stopped read is not kept as the tag's value for the pass.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            (void)passer.scoreElement(key, {}, u"[SLOW] + 1"_s);
+            QFAIL("a stopped tag scored");
+        } catch (const ScoringError &error) {
+            QVERIFY2(error.message().contains(u"[SLOW]"_s), qPrintable(error.message()));
+            QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
+        }
     }
 }
 

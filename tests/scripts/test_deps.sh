@@ -38,6 +38,9 @@ if grep -qx -- "$2" "$STATE/missing"; then
     exit 1
 fi
 printf 'Package: %s\nStatus: install ok installed\n' "$2"
+# A record longer than a pipe holds, as some packages' are: a reader that stops
+# at the status line must not make the check fail.
+printf 'Description: %*s\n' 100000 ''
 STANDIN
     cat >"$bin/apt-get" <<'STANDIN'
 #!/usr/bin/env bash

@@ -1,7 +1,10 @@
 #include "platform/core/Clock.h"
 #include "settings/QueryPagePassword.h"
+#include "support/TestStorage.h"
 
 #include <QTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace qtx;
@@ -13,6 +16,8 @@ class tst_QueryPagePassword : public QObject
 
 private Q_SLOTS:
     void initTestCase() { m_stored = QueryPagePassword::digest(u"Support-Tool 7"_s, 1000); }
+    void init() { m_storage = std::make_unique<test::TestStorage>(); }
+    void cleanup() { m_storage.reset(); }
 
     void comparesExactly_data()
     {
@@ -91,7 +96,34 @@ private Q_SLOTS:
         QCOMPARE(password.msToWait(), qint64(0));
     }
 
+    // A new page (the screen opened again, or the application started
+    // again) keeps the wait, and a clock set back does not shorten it.
+    void waitOutlivesANewPageAndABackwardClock()
+    {
+        ManualClock clock;
+        {
+            QueryPagePassword password(m_stored, clock);
+            for (int i = 0; i < 4; ++i) {
+                QCOMPARE(password.check(u"guess"_s), Outcome::Refused);
+                clock.advanceMs(password.msToWait());
+            }
+            QCOMPARE(password.check(u"guess"_s), Outcome::Refused);
+            QCOMPARE(password.msToWait(), qint64(16000));
+        }
+        clock.advanceMs(6000);
+        QueryPagePassword reopened(m_stored, clock);
+        QCOMPARE(reopened.wrongTries(), 5);
+        QCOMPARE(reopened.msToWait(), qint64(10000));
+        QCOMPARE(reopened.check(u"Support-Tool 7"_s), Outcome::Waiting);
+        clock.advanceMs(-24 * 3600 * 1000);
+        QCOMPARE(reopened.msToWait(), qint64(16000));
+        clock.advanceMs(16000);
+        QCOMPARE(reopened.check(u"Support-Tool 7"_s), Outcome::Accepted);
+        QCOMPARE(QueryPagePassword(m_stored, clock).wrongTries(), 0);
+    }
+
 private:
+    std::unique_ptr<test::TestStorage> m_storage;
     QString m_stored;
 };
 

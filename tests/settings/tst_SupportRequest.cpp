@@ -3,9 +3,11 @@
 #include "platform/core/WholeFile.h"
 #include "platform/log/LogFileTarget.h"
 #include "settings/SupportRequest.h"
+#include "settings/SupportSnapshot.h"
 #include "support/LogCapture.h"
 #include "sync/SyncTestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -82,9 +84,9 @@ private Q_SLOTS:
         SupportRequest request(
             *m_env->db, m_env->server->syncUrl(), QString(test::SyncTestEnvironment::USER));
         QSignalSpy finished(&request, &SupportRequest::finished);
-        QVERIFY(request.send({.comment = u"Camera does not open"_s,
+        request.send({.comment = u"Camera does not open"_s,
             .password = QString(test::SyncTestEnvironment::PASSWORD),
-            .withDatabase = withDatabase}));
+            .withDatabase = withDatabase});
         QVERIFY(finished.wait(30000));
         QCOMPARE(finished.first().at(0).toBool(), true);
 
@@ -110,12 +112,10 @@ private Q_SLOTS:
     // whole committed state.
     void snapshotIsOneCommittedState()
     {
-        SupportRequest request(
-            *m_env->db, m_env->server->syncUrl(), QString(test::SyncTestEnvironment::USER));
         for (int i = 0; i < 50; ++i)
             m_env->db->executeNonQuery(u"INSERT INTO support_notes (note) VALUES ('queued')"_s);
         QString error;
-        const std::optional<QByteArray> bytes = request.databaseSnapshot(&error);
+        const std::optional<QByteArray> bytes = SupportSnapshot::take(m_env->db->liveFilePath(), &error);
         QVERIFY2(bytes, qPrintable(error));
         QVERIFY(m_env->db->waitForWrites());
         QTemporaryDir dir;
@@ -128,13 +128,99 @@ private Q_SLOTS:
         QCOMPARE(opened.comments.first(), u"committed"_s);
     }
 
+    // Neither the PIN nor an earlier one that the file's free space still
+    // holds goes with the snapshot.
+    void snapshotHoldsNoPinAnywhere()
+    {
+        // Longer than the PIN that follows it, so the shorter cell leaves part of it behind.
+        const QByteArray earlier = "pbkdf2$an-earlier-pin-" + QByteArray(180, 'e');
+        const QByteArray earlierPart = earlier.left(40);
+        {
+            // As an engine built without zeroing what it deletes leaves it.
+            SqliteConnection writer;
+            QVERIFY(writer.open(m_env->db->liveFilePath()));
+            QVERIFY(writer.execute(u"PRAGMA secure_delete = OFF"_s));
+            QVERIFY(writer.execute(u"UPDATE users SET pin = '%1'"_s.arg(QString::fromLatin1(earlier))));
+            QVERIFY(
+                writer.execute(u"UPDATE users SET pin = '%1'"_s.arg(test::SyncTestEnvironment::PIN_HASH)));
+            QVERIFY(writer.execute(u"INSERT INTO support_notes (note) VALUES ('after the PIN')"_s));
+        }
+        QVERIFY(WholeFile::read(m_env->db->liveFilePath()).value_or(QByteArray()).contains(earlierPart));
+        QString error;
+        const std::optional<QByteArray> bytes = SupportSnapshot::take(m_env->db->liveFilePath(), &error);
+        QVERIFY2(bytes, qPrintable(error));
+        QVERIFY(!bytes->contains(earlierPart));
+        QVERIFY(!bytes->contains(QByteArray(
+            test::SyncTestEnvironment::PIN_HASH.data(), test::SyncTestEnvironment::PIN_HASH.size())));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"copy.db"_s);
+        QVERIFY(WholeFile::write(path, *bytes));
+        const Opened opened = openCopy(path);
+        QCOMPARE(opened.integrity, u"ok"_s);
+        QCOMPARE(opened.comments, (QStringList{u"committed"_s, u"after the PIN"_s}));
+    }
+
+    // A commit that holds the file locked keeps the request waiting, not the
+    // caller: the snapshot is read beside the UI thread and sent once the
+    // lock is gone.
+    void lockedDatabaseDoesNotHoldTheCaller()
+    {
+        SqliteConnection holder;
+        QVERIFY(holder.open(m_env->db->liveFilePath()));
+        QVERIFY(holder.execute(u"BEGIN EXCLUSIVE"_s));
+        SupportRequest request(
+            *m_env->db, m_env->server->syncUrl(), QString(test::SyncTestEnvironment::USER));
+        QSignalSpy finished(&request, &SupportRequest::finished);
+        request.send({.comment = u"c"_s,
+            .password = QString(test::SyncTestEnvironment::PASSWORD),
+            .withDatabase = true});
+        QCOMPARE(finished.count(), 0);
+        QTest::qWait(300);
+        QCOMPARE(finished.count(), 0);
+        QVERIFY(m_env->services->support().issues().isEmpty());
+        QVERIFY(holder.execute(u"ROLLBACK"_s));
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(finished.first().at(0).toBool(), true);
+        const QStringList issues = m_env->services->support().issues();
+        QCOMPARE(issues.size(), 1);
+        QCOMPARE(openCopy(QDir(issues.first()).filePath(u"norvan.db"_s)).pins, QStringList{QString()});
+    }
+
+    // What an earlier release left in the temporary folder when it stopped
+    // between copying and blanking is removed; nothing else is.
+    void staleSnapshotFoldersAreRemoved()
+    {
+        QTemporaryDir temp;
+        const QByteArray tmpBefore = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temp.path().toLocal8Bit());
+        const QString app = QCoreApplication::applicationName();
+        const QDir root(temp.path());
+        const auto make = [&root](const QString &folder, const QStringList &files) {
+            QVERIFY(root.mkpath(folder));
+            for (const QString &file : files)
+                QVERIFY(WholeFile::write(root.filePath(folder + u'/' + file), "copy"));
+        };
+        make(app + u"-a1B2c3"_s, {u"norvan.db"_s});
+        make(app + u"-x9Y8z7"_s, {u"norvan.db"_s, u"norvan.db-journal"_s});
+        make(app + u"-k3p4q5"_s, {u"norvan.db"_s, u"notes.txt"_s});
+        make(app + u"-z0z0z0"_s, {u"other.txt"_s});
+        make(u"another-a1B2c3"_s, {u"norvan.db"_s});
+        make(app + u"-long-name"_s, {u"norvan.db"_s});
+        SupportSnapshot::removeStale();
+        const QStringList left = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        qputenv("TMPDIR", tmpBefore);
+        QCOMPARE(left,
+            (QStringList{
+                u"another-a1B2c3"_s, app + u"-k3p4q5"_s, app + u"-long-name"_s, app + u"-z0z0z0"_s}));
+    }
+
     void wrongPasswordIsLoggedAndReported()
     {
         test::LogCapture capture;
         SupportRequest request(
             *m_env->db, m_env->server->syncUrl(), QString(test::SyncTestEnvironment::USER));
         QSignalSpy finished(&request, &SupportRequest::finished);
-        QVERIFY(request.send({.comment = u"c"_s, .password = u"wrong"_s}));
+        request.send({.comment = u"c"_s, .password = u"wrong"_s});
         QVERIFY(finished.wait(30000));
         QCOMPARE(finished.first().at(0).toBool(), false);
         QVERIFY(m_env->services->support().issues().isEmpty());
@@ -153,7 +239,8 @@ private Q_SLOTS:
         SupportRequest request(
             *m_env->db, m_env->server->syncUrl(), QString(test::SyncTestEnvironment::USER));
         QSignalSpy finished(&request, &SupportRequest::finished);
-        QVERIFY(!request.send({.comment = u"c"_s, .password = QString(test::SyncTestEnvironment::PASSWORD)}));
+        request.send({.comment = u"c"_s, .password = QString(test::SyncTestEnvironment::PASSWORD)});
+        QVERIFY(finished.wait(10000));
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.first().at(0).toBool(), false);
         QTest::qWait(200);

@@ -331,11 +331,14 @@ void tst_QtxViewNavigator::rendersPlaceholderScreen()
     QCOMPARE(bar->title(), u"QTXHomeView"_s);
     const QColor barColour = StyleRegistry::instance().color(u"QtxActionBar"_s, u"bgColor"_s, Qt::black);
     QVERIFY(test::near(image.pixel(size.width() / 2, 2), barColour.rgb()));
-    // The stand-ins of the first screens offer neither back nor home.
-    QVERIFY(bar->navigationContent().isEmpty());
-    QVERIFY(bar->actionContent().isEmpty());
+    // A stand-in that is not the first screen can be left; the first one offers neither back nor home.
+    QCOMPARE(bar->navigationContent().size(), 1);
+    QCOMPARE(bar->actionContent().size(), 1);
     nav.popView();
     QCOMPARE(nav.activeViewName(), u"QTXActivationView"_s);
+    QCoreApplication::processEvents();
+    QVERIFY(bar->navigationContent().isEmpty());
+    QVERIFY(bar->actionContent().isEmpty());
 
     // An ordinary screen: back and home icons at either end, the title in the middle.
     nav.registerView(u"Settings"_s, [] { return new TitledView(u"Settings"_s); });

@@ -48,6 +48,7 @@
 #include "shell/widgets/AlertManager.h"
 #include "shell/widgets/BusyIndicatorManager.h"
 #include "shell/widgets/HomeIcon.h"
+#include "shell/widgets/PlaceholderView.h"
 #include "shell/widgets/QTXAlertPopUp.h"
 #include "shell/widgets/QTXBusyIndicBlocker.h"
 #include "shell/widgets/QTXMobileView.h"
@@ -134,6 +135,8 @@ private Q_SLOTS:
     void enrolmentScreensFitTheirTexts();
     void homeAndAlertListFitTheirTexts_data();
     void homeAndAlertListFitTheirTexts();
+    void placeholderLeadsBackUnlessFirst_data();
+    void placeholderLeadsBackUnlessFirst();
     void performVisitScreensFitTheirTexts_data();
     void performVisitScreensFitTheirTexts();
 };
@@ -423,9 +426,25 @@ void tst_ShellScreens::enrolmentScreensFitTheirTexts()
     nav.pushView(u"contactSupport"_s);
     auto *support = qobject_cast<QTXContactSupportView *>(nav.activeView());
     check(u"contactsupport"_s);
+    // The settings tools' strip is a title bar of their own, full width, 20 design pixels high.
+    const auto checkStrip = [&nav, density](const QString &name) {
+        const QtxActionBar *strip = nav.activeView()->findChild<QtxActionBar *>(name);
+        QVERIFY(strip && strip->isVisibleTo(&nav));
+        QCOMPARE(strip->height(), qRound(20 * density / 160.0));
+        QCOMPARE(strip->width(), nav.activeView()->width());
+        QCOMPARE(strip->mapTo(nav.activeView(), QPoint(0, 0)), QPoint(0, 0));
+        QVERIFY(strip->title().isEmpty());
+        // A plain grey strip under the title bar, not a second title bar.
+        const QImage drawn = test::rendered(&nav);
+        const QPoint middle = strip->mapTo(&nav, strip->rect().center());
+        QVERIFY(test::near(drawn.pixel(middle), qRgb(0xB1, 0xB2, 0xB1)));
+    };
+    checkStrip(u"greyBar"_s);
     // With the red line of a request that could not go: there is no log to send.
     QFile::remove(StoragePaths::filePath(u"log.txt"_s));
     QTest::mouseClick(support->sendButton(), Qt::LeftButton);
+    QTRY_VERIFY(support->statusLine()->text().startsWith(
+        ResourceManager::instance().getString(u"ContactSupportNotSent"_s)));
     QVERIFY(support->statusLine()->isVisible());
     check(u"contactsupport-failed"_s);
     nav.pushView(u"sync"_s);
@@ -433,6 +452,7 @@ void tst_ShellScreens::enrolmentScreensFitTheirTexts()
     nav.pushView(u"settings"_s);
     auto *settings = qobject_cast<QTXSettingView *>(nav.activeView());
     check(u"settings"_s);
+    checkStrip(u"actionBar"_s);
     // The tool windows, each over the screen as its tile opens it.
     QTest::mouseClick(settings->controlItems()->btnFonts(), Qt::LeftButton);
     QVERIFY(settings->fontWindow());
@@ -599,6 +619,43 @@ void tst_ShellScreens::homeAndAlertListFitTheirTexts()
     AuditConstants::resetDeviceState();
     db.waitForWrites();
     NorvanHolder::resetForTesting();
+}
+
+void tst_ShellScreens::placeholderLeadsBackUnlessFirst_data()
+{
+    screensFitTheirTexts_data();
+}
+
+// A stand-in for a screen not built yet: as the first screen it offers no
+// way out of the application, anywhere else its Back and Home lead away.
+void tst_ShellScreens::placeholderLeadsBackUnlessFirst()
+{
+    QFETCH(QSize, logical);
+    QFETCH(int, density);
+    const QSize size = test::useDensity(logical, density);
+    QtxViewNavigator nav;
+    nav.setTransitionDuration(0);
+    for (const QLatin1StringView name : {ScreenNames::HOME_VIEW, ScreenNames::HOME_SEARCH_VIEW})
+        nav.registerView(QString(name), [name] { return new PlaceholderView(QString(name)); });
+    nav.resize(size);
+    nav.show();
+    nav.pushView(QString(ScreenNames::HOME_VIEW));
+    QVERIFY(nav.activeView()->navigationContent().isEmpty());
+    QVERIFY(nav.activeView()->actionContent().isEmpty());
+    nav.pushView(QString(ScreenNames::HOME_SEARCH_VIEW), QVariantMap{{u"mode"_s, u"SEARCH"_s}});
+    QTXMobileView *search = nav.activeView();
+    const QStringList problems = settledScreenProblems(nav, u"placeholder"_s,
+        u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density),
+        [](QWidget *w) { return qobject_cast<QLabel *>(w) != nullptr; });
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    for (QTXIconBtn *icon : {search->backIcon(), search->homeIcon()})
+        QVERIFY(icon && icon->isVisibleTo(&nav));
+    QTest::mouseClick(search->backIcon(), Qt::LeftButton);
+    QTRY_COMPARE(nav.activeViewName(), QString(ScreenNames::HOME_VIEW));
+    nav.pushView(QString(ScreenNames::HOME_SEARCH_VIEW));
+    QTRY_VERIFY(nav.activeView()->homeIcon());
+    QTest::mouseClick(nav.activeView()->homeIcon(), Qt::LeftButton);
+    QTRY_COMPARE(nav.stackNames(), QStringList{ScreenNames::HOME_VIEW});
 }
 
 void tst_ShellScreens::performVisitScreensFitTheirTexts_data()

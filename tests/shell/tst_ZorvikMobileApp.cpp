@@ -12,6 +12,7 @@
 #include "platform/events/QTXNavigationVO.h"
 #include "platform/events/ZorvikEvents.h"
 #include "platform/i18n/ResourceManager.h"
+#include "platform/ui/InputPanel.h"
 #include "shell/AlertEvent.h"
 #include "shell/BusyIndicatorEvent.h"
 #include "shell/ScreenNames.h"
@@ -24,6 +25,7 @@
 #include "shell/widgets/QTXKeyCover.h"
 #include "shell/widgets/ZorvikMobileApp.h"
 #include "state/NorvanHolder.h"
+#include "support/CrashedTransaction.h"
 #include "support/EventSpy.h"
 #include "support/FixtureBuilder.h"
 #include "support/LogCapture.h"
@@ -31,6 +33,7 @@
 #include "support/WidgetTestSupport.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -85,6 +88,22 @@ void writeStoredUser(const QString &dir, const QString &locale, bool pinBypass)
     db.initializeUsers(u"auditor"_s, QString(), u"https://sync.invalid"_s, locale, u"ACT-1"_s, u"TWOWEEKS"_s);
     QVERIFY(db.waitForWrites());
 }
+
+// The soft keyboard of a device that has one: shown when the test says so.
+class SoftKeyboard : public InputPanel
+{
+public:
+    using InputPanel::InputPanel;
+    [[nodiscard]] bool isVisible() const override { return m_visible; }
+    void setShown(bool shown)
+    {
+        m_visible = shown;
+        Q_EMIT visibleChanged();
+    }
+
+private:
+    bool m_visible = false;
+};
 
 // A first screen whose rows get their texts in their deferred commits, as the PIN login's do.
 class RowsScreen : public QTXMobileView
@@ -175,12 +194,15 @@ private Q_SLOTS:
     void startupAdviceFitsTheReason_data();
     void startupAdviceFitsTheReason();
     void damagedUserPageShowsErrorInsteadOfActivation();
+    void strangersJournalIsToldAndTheDeviceStaysEnrolled();
     void firstFrameOfTheFirstScreenIsLaidOutForItsTexts();
     void navToViewPushesOnlyFromInsideTheTree();
     void alertEventsCoverTheApplication();
     void busyEventCoversActiveScreen();
     void keyboardCoverIsSingleAndStaysUntilTapped();
     void tapOnTheCoverClosesAFieldsKeyboard();
+    void desktopKeyboardLaysNoCover();
+    void coverFollowsTheKeyboard();
     void hardwareKeysAreSwallowed();
     void orientationFollowsShape_data();
     void orientationFollowsShape();
@@ -442,6 +464,48 @@ void tst_ZorvikMobileApp::damagedUserPageShowsErrorInsteadOfActivation()
     QVERIFY(!logs.contains(LogLevel::Info, u"navigate:User not found, to go activation"_s));
 }
 
+void tst_ZorvikMobileApp::strangersJournalIsToldAndTheDeviceStaysEnrolled()
+{
+    test::TestStorage storage;
+    writeStoredUser(storage.path(), u"en_US"_s, false);
+    // Another database's hot journal lies beside the enrolled device's file.
+    const QString other = storage.filePath(u"other.db"_s);
+    const QString crashed = storage.filePath(u"crashed.db"_s);
+    test::FixtureBuilder otherFile(other);
+    QVERIFY2(otherFile.finish(), qPrintable(otherFile.errorText()));
+    QString error;
+    QVERIFY2(test::captureCrashedTransaction(other,
+                 {u"DROP TABLE nv_visits"_s,
+                     u"CREATE TABLE filler AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                     "FROM n WHERE i < 5000) SELECT i, randomblob(200) AS b FROM n"_s},
+                 crashed, &error),
+        qPrintable(error));
+    const QString live = storage.filePath(QString(Database::LIVE_FILE));
+    QVERIFY(QFile::rename(crashed + u"-journal"_s, live + u"-journal"_s));
+
+    test::LogCapture logs;
+    AppUnderTest t(storage.path());
+    t.startAndShow(storage.path());
+    QTRY_VERIFY(t.app.isFirstScreenChosen());
+    // Still enrolled: the PIN login, not activation.
+    QCOMPARE(t.app.navigator()->stackNames(), QStringList{ScreenNames::LOGIN_VIEW});
+    QVERIFY(AlertManager::isOpen());
+    QTXAlertPopUp *alert = AlertManager::currentPopUp();
+    QVERIFY(alert);
+    // A notice, not a failure: the device goes on.
+    QVERIFY(alert->isInfoType());
+    QVERIFY(!alert->isErrorType());
+    QCOMPARE(alert->message(), ResourceManager::instance().getString(u"ShellDatabaseJournalKept"_s));
+    const QStringList kept = QDir(storage.path()).entryList({u"norvan_kept_*"_s});
+    QCOMPARE(kept.size(), 1);
+    QVERIFY(logs.contains(LogLevel::Warn, kept.first()));
+    QVERIFY(!QFile::exists(live + u"-journal"_s));
+    test::keepScreenshot(test::rendered(&t.app), u"startup-journal-kept-360x640"_s);
+    t.app.resize(1024, 768);
+    QCoreApplication::processEvents();
+    test::keepScreenshot(test::rendered(&t.app), u"startup-journal-kept-1024x768"_s);
+}
+
 void tst_ZorvikMobileApp::firstFrameOfTheFirstScreenIsLaidOutForItsTexts()
 {
     test::TestStorage storage;
@@ -554,9 +618,13 @@ void tst_ZorvikMobileApp::tapOnTheCoverClosesAFieldsKeyboard()
     field->setGeometry(10, 100, 300, 90);
     field->show();
     QCoreApplication::processEvents();
-    // The user taps into the field: the application lays its cover for the soft keyboard.
+    SoftKeyboard keyboard;
+    t.app.setInputPanel(&keyboard);
+    // The user taps into the field and the soft keyboard comes up: the
+    // application lays its cover over itself.
     QTest::mouseClick(field->nativeInput(), Qt::LeftButton);
     QTRY_VERIFY(field->nativeInput()->hasFocus());
+    keyboard.setShown(true);
     QTXKeyCover *cover = t.app.keyCover();
     QVERIFY(cover);
     // A tap on the cover closes the keyboard: the field loses the focus and checks itself.
@@ -573,11 +641,17 @@ void tst_ZorvikMobileApp::keyboardCoverIsSingleAndStaysUntilTapped()
     t.startAndShow(storage.path());
     QTRY_VERIFY(t.app.isFirstScreenChosen());
     QWidget *field = new QLabel(t.app.navigator()->activeView());
+    SoftKeyboard keyboard;
+    t.app.setInputPanel(&keyboard);
+    QVERIFY(!t.app.keyCover());
+    keyboard.setShown(true);
+    QTXKeyCover *shown = t.app.keyCover();
+    QVERIFY(shown);
 
     ZorvikEvents raised(ZorvikEvents::KEYBOARD_RAISED);
     EventTarget::dispatchEvent(field, raised);
     QTXKeyCover *cover = t.app.keyCover();
-    QVERIFY(cover);
+    QCOMPARE(cover, shown);
     ZorvikEvents again(ZorvikEvents::KEYBOARD_RAISED);
     EventTarget::dispatchEvent(field, again);
     QCOMPARE(t.app.keyCover(), cover);
@@ -590,6 +664,58 @@ void tst_ZorvikMobileApp::keyboardCoverIsSingleAndStaysUntilTapped()
 
     QTest::mouseClick(cover, Qt::LeftButton);
     QVERIFY(!t.app.keyCover());
+    QTRY_COMPARE(t.app.findChildren<QTXKeyCover *>().size(), 0);
+}
+
+// Where no soft keyboard shows (a desktop), focusing a field lays no cover
+// and the next click reaches what it is on: Activate takes one click.
+void tst_ZorvikMobileApp::desktopKeyboardLaysNoCover()
+{
+    test::TestStorage storage;
+    AppUnderTest t(storage.path());
+    t.startAndShow(storage.path());
+    QTRY_VERIFY(t.app.isFirstScreenChosen());
+    QApplication::setActiveWindow(&t.app);
+    QVERIFY(t.app.inputPanel() && !t.app.inputPanel()->isVisible());
+    auto *field = new QTXFormTiLabelled(t.app.navigator()->activeView());
+    field->setLblTxt(u"Code"_s);
+    field->setGeometry(10, 100, 300, 90);
+    field->show();
+    auto *button = new QPushButton(u"Activate"_s, t.app.navigator()->activeView());
+    button->setGeometry(10, 220, 300, 50);
+    button->show();
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(field->nativeInput(), Qt::LeftButton);
+    QTRY_VERIFY(field->nativeInput()->hasFocus());
+    QTest::keyClicks(field->nativeInput(), u"ZRV-1"_s);
+    QVERIFY(!t.app.keyCover());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(clicked.count(), 1);
+}
+
+// The cover goes when the keyboard goes by itself, and the field keeps the focus.
+void tst_ZorvikMobileApp::coverFollowsTheKeyboard()
+{
+    test::TestStorage storage;
+    AppUnderTest t(storage.path());
+    t.startAndShow(storage.path());
+    QTRY_VERIFY(t.app.isFirstScreenChosen());
+    QApplication::setActiveWindow(&t.app);
+    SoftKeyboard keyboard;
+    t.app.setInputPanel(&keyboard);
+    auto *field = new QTXFormTiLabelled(t.app.navigator()->activeView());
+    field->setGeometry(10, 100, 300, 90);
+    field->show();
+    QCoreApplication::processEvents();
+    QTest::mouseClick(field->nativeInput(), Qt::LeftButton);
+    QTRY_VERIFY(field->nativeInput()->hasFocus());
+    QVERIFY(!t.app.keyCover());
+    keyboard.setShown(true);
+    QVERIFY(t.app.keyCover());
+    keyboard.setShown(false);
+    QVERIFY(!t.app.keyCover());
+    QVERIFY(field->nativeInput()->hasFocus());
     QTRY_COMPARE(t.app.findChildren<QTXKeyCover *>().size(), 0);
 }
 

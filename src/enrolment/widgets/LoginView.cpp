@@ -116,6 +116,11 @@ void LoginView::showEvent(QShowEvent *event)
         m_pin->nativeInput()->setFocus(Qt::OtherFocusReason);
 }
 
+void LoginView::onEnter()
+{
+    login();
+}
+
 void LoginView::login()
 {
     if (m_done)

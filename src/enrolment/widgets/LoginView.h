@@ -35,6 +35,7 @@ public:
 
 protected:
     void createForm() override;
+    void onEnter() override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -11,6 +11,7 @@
 #include "database/DatabaseResponder.h"
 #include "database/DatabaseTransactionManager.h"
 #include "database/DatabaseTransactionManagerEvent.h"
+#include "enrolment/PinDigest.h"
 #include "platform/core/ApplicationInfo.h"
 #include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
@@ -233,7 +234,10 @@ void QTXAdminLoginView::loadDbFile()
 void QTXAdminLoginView::switchTo(const QString &file)
 {
     QString error;
-    if (!m_db.adminSwitchDb(file, &error)) {
+    // A PIN stored at more than the cap would hold the UI thread at every
+    // check (and a planted one matches nothing): such a file is not loaded.
+    const auto checkable = [](const QString &stored) { return !PinDigest::exceedsMaxIterations(stored); };
+    if (!m_db.adminSwitchDb(file, &error, checkable)) {
         log().error(u"loadDbFile:Database file not loaded. message={0}"_s, error);
         return;
     }

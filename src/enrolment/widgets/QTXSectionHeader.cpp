@@ -18,6 +18,7 @@ QTXSectionHeader::QTXSectionHeader(QWidget *parent)
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(qRound(5 * scale));
     m_label = new QLabel(this);
+    m_label->setTextFormat(Qt::PlainText);
     m_label->setObjectName(u"sectionHeaderLabel"_s);
     m_label->setWordWrap(true);
     StyleRegistry::instance().applyTextStyle(m_label, u"text16HelveticaBoldBlack"_s);

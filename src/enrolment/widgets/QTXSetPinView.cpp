@@ -6,13 +6,13 @@
 #include "database/DatabaseTransactionManager.h"
 #include "enrolment/LoginFlow.h"
 #include "enrolment/PinDigest.h"
-#include "enrolment/ReportUtil.h"
 #include "enrolment/UserEnrolment.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
 #include "platform/log/Logger.h"
 #include "platform/ui/StyleRegistry.h"
+#include "reports/ReportUtil.h"
 #include "shell/Session.h"
 #include "shell/StatusColorUtil.h"
 #include "shell/widgets/BusyIndicatorManager.h"
@@ -85,6 +85,11 @@ void QTXSetPinView::showError(const QString &key, bool alsoOnFocusChange)
 {
     showStatus(text(key), StatusColorUtil::ERROR);
     hideStatusOnNextTouch({.focusIn = alsoOnFocusChange});
+}
+
+void QTXSetPinView::onEnter()
+{
+    setPin();
 }
 
 void QTXSetPinView::setPin()

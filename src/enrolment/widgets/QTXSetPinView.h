@@ -28,6 +28,7 @@ public:
 
 protected:
     void createForm() override;
+    void onEnter() override;
 
 private:
     void setPin();

@@ -25,6 +25,9 @@ QTXHomeAlertRenderer::QTXHomeAlertRenderer(int itemIndex, QWidget *parent)
     const StyleRegistry &styles = StyleRegistry::instance();
     styles.applyTextStyle(m_label, u"listLabel"_s);
     styles.applyTextStyle(m_count, u"text16HelveticaNormalWhite"_s);
+    // Names come with the data: text, never markup.
+    m_label->setTextFormat(Qt::PlainText);
+    m_count->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(false);
     // Left-aligned from 20 design pixels, so a count of a few digits stays on its blue block.
     m_count->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -119,6 +119,11 @@ void QTXSynchronizeView::readUser()
         m_lastSync->setFieldTxt(shownDate);
 }
 
+void QTXSynchronizeView::onEnter()
+{
+    checkLogin();
+}
+
 void QTXSynchronizeView::checkLogin()
 {
     if (!m_sync || !m_sync->isEnabled() || m_responder || m_suite)
@@ -224,6 +229,7 @@ void QTXSynchronizeView::addActivationControl()
 
     for (const QLatin1StringView line : {ACTIVATION_EXPIRED_TEXT, CONTACT_SUPPORT_TEXT}) {
         auto *label = new QLabel(QString(line), this);
+        label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignCenter);
         StyleRegistry::instance().applyTextStyle(label, u"text14Normal"_s);

@@ -58,6 +58,7 @@ public:
 
 protected:
     void createForm() override;
+    void onEnter() override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -1,11 +1,19 @@
 #include "platform/core/WholeFile.h"
 
+#include "platform/core/StorageError.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <filesystem>
+
+#if defined(Q_OS_WIN)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -41,7 +49,20 @@ bool WholeFile::write(const QString &path, const QByteArray &bytes, QString *err
         return false;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // A write cut short (a full disk, a file that may not grow) can leave the
+    // buffer's flush without an error; the size tells, before the part is
+    // committed in place of the whole.
+    if (!file.open(QIODevice::WriteOnly)) {
+        setError(error, u"cannot write %1: %2"_s.arg(path, file.errorString()));
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
+        const bool full = StorageError::lastWriteWasOutOfStorage(file) || file.size() < bytes.size();
+        setError(error, StorageError::describe(full, u"cannot write %1: %2"_s.arg(path, file.errorString())));
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
         setError(error, u"cannot write %1: %2"_s.arg(path, file.errorString()));
         return false;
     }
@@ -77,6 +98,23 @@ bool WholeFile::renameOver(const QString &source, const QString &target, QString
         return false;
     }
     return true;
+}
+
+bool WholeFile::flushToDisk(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) {
+        setError(error, u"cannot open %1 to flush it: %2"_s.arg(path, file.errorString()));
+        return false;
+    }
+#if defined(Q_OS_WIN)
+    const bool flushed = ::_commit(file.handle()) == 0;
+#else
+    const bool flushed = ::fsync(file.handle()) == 0;
+#endif
+    if (!flushed)
+        setError(error, u"cannot flush %1 to the disk"_s.arg(path));
+    return flushed;
 }
 
 } // namespace qtx

@@ -27,6 +27,10 @@ public:
     // Renames the source over the target in one step: a reader sees the old
     // file or the new one, never neither. False (with the reason) leaves both.
     static bool renameOver(const QString &source, const QString &target, QString *error = nullptr);
+    // Takes a written file's bytes to the disk: a rename can reach the disk
+    // before the data it names, and a power cut would then leave a file of
+    // the right name with nothing in it.
+    static bool flushToDisk(const QString &path, QString *error = nullptr);
 };
 
 } // namespace qtx

@@ -44,6 +44,7 @@ void AdminPage::createChildren()
     auto *prompt = new QLabel(m_password.isConfigured() ? texts.getString(u"AdminPagePassword"_s)
                                                         : texts.getString(u"AdminPageNoPassword"_s),
         m_loginForm);
+    prompt->setTextFormat(Qt::PlainText);
     prompt->setObjectName(u"lblPassword"_s);
     prompt->setWordWrap(true);
     m_txtPassword = new ZorvikTextInput(m_loginForm);

@@ -35,6 +35,7 @@ CustomReportFontDownloadWindow::CustomReportFontDownloadWindow(ReportFontDownloa
     auto *progressColumn = new QVBoxLayout(m_downloadPanel);
     progressColumn->setContentsMargins(0, 0, 0, 0);
     m_message = new QLabel(m_downloadPanel);
+    m_message->setTextFormat(Qt::PlainText);
     m_message->setObjectName(u"downloadMessage"_s);
     m_message->setWordWrap(true);
     progressColumn->addWidget(m_message);

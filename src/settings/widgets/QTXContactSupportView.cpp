@@ -7,6 +7,7 @@
 #include "platform/i18n/ResourceManager.h"
 #include "platform/ui/StyleRegistry.h"
 #include "settings/SupportRequest.h"
+#include "settings/widgets/ContactSupportWaitPanelOriginal.h"
 #include "shell/Session.h"
 #include "shell/StatusColorUtil.h"
 
@@ -27,8 +28,12 @@ QString text(const QString &key)
 } // namespace
 
 QTXContactSupportView::QTXContactSupportView(Database &database, Session &session, QWidget *parent)
-    : EnrolmentView(
-        {.gap = 50, .topPadding = 30, .centreVertically = false, .keepsBackAndHome = true}, parent)
+    : EnrolmentView({.gap = 50,
+                        .topPadding = 30,
+                        .centreVertically = false,
+                        .keepsBackAndHome = true,
+                        .titleBarStrip = true},
+        parent)
     , m_database(database)
     , m_session(session)
 {
@@ -75,6 +80,9 @@ void QTXContactSupportView::createForm()
     keepHeight(m_send, 60);
     connect(m_send, &QAbstractButton::clicked, this, [this] { send(); });
     column()->addWidget(m_send);
+
+    m_waitPanel = new ContactSupportWaitPanelOriginal(this);
+    m_waitPanel->hide();
 }
 
 void QTXContactSupportView::send()
@@ -86,6 +94,8 @@ void QTXContactSupportView::send()
     if (m_timeoutMsForTesting > 0)
         m_request->setRequestTimeoutMsForTesting(m_timeoutMsForTesting);
     connect(m_request, &SupportRequest::finished, this, &QTXContactSupportView::onFinished);
+    connect(m_request, &SupportRequest::operationStarted, m_waitPanel,
+        &ContactSupportWaitPanelOriginal::setOperation);
     showStatus(text(u"ContactSupportSending"_s), StatusColorUtil::STATUS);
     m_request->send({.comment = m_commentInput->text(),
         .password = m_passInput->text(),

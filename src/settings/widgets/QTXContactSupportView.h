@@ -6,6 +6,7 @@
 
 namespace qtx {
 
+class ContactSupportWaitPanelOriginal;
 class Database;
 class MaterialCheckBox;
 class QTXActionButton;
@@ -31,6 +32,8 @@ public:
     [[nodiscard]] QTXFormTiLabelled *passInput() const { return m_passInput; }
     [[nodiscard]] MaterialCheckBox *databaseBox() const { return m_ck; }
     [[nodiscard]] QTXActionButton *sendButton() const { return m_send; }
+    // Follows the newest request; the screen keeps it and does not show it.
+    [[nodiscard]] ContactSupportWaitPanelOriginal *waitPanel() const { return m_waitPanel; }
 
     // How long a request may take before it counts as failed; the design's
     // ten thousand seconds unless a test asks for less.
@@ -49,6 +52,7 @@ private:
     QTXFormTiLabelled *m_passInput = nullptr;
     MaterialCheckBox *m_ck = nullptr;
     QTXActionButton *m_send = nullptr;
+    ContactSupportWaitPanelOriginal *m_waitPanel = nullptr;
     QPointer<SupportRequest> m_request;
     int m_timeoutMsForTesting = 0;
 };

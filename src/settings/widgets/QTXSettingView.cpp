@@ -3,7 +3,6 @@
 #include "controls/widgets/MobileDropDownEvent.h"
 #include "controls/widgets/MobileMenu.h"
 #include "controls/widgets/MobileMenuHost.h"
-#include "controls/widgets/QTXActionBar.h"
 #include "controls/widgets/QTXActionButton.h"
 #include "controls/widgets/QTXLabelledMobileDropDown.h"
 #include "controls/widgets/QTXVerticalScrollBarSkin.h"
@@ -27,6 +26,7 @@
 #include "shell/widgets/AlertManager.h"
 #include "shell/widgets/BusyIndicatorManager.h"
 #include "shell/widgets/ModalPopUp.h"
+#include "shell/widgets/QtxActionBar.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -105,8 +105,10 @@ void QTXSettingView::createChildren()
     const double scale = scaleFactor();
     m_padding = 10 * scale;
 
-    m_actionBar = new QTXActionBar(this);
+    m_actionBar = new QtxActionBar(this);
     m_actionBar->setObjectName(u"actionBar"_s);
+    m_actionBar->setTitle(QString());
+    m_actionBar->setStyleName(u"titleBarStrip"_s);
     m_actionBar->setFixedHeight(qRound(20 * scale));
 
     m_scroller = new QScrollArea(this);

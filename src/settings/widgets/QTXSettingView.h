@@ -14,7 +14,7 @@ class CustomReportFontDownloadWindow;
 class Database;
 class MobileMenuHost;
 class PreferencesWindow;
-class QTXActionBar;
+class QtxActionBar;
 class QTXActionButton;
 class QTXLabelledMobileDropDown;
 class ReportFontDownload;
@@ -96,7 +96,7 @@ private:
     double m_padding = 10;
     QString m_syncProfile;
     int m_selectedIndexDD = -1;
-    QTXActionBar *m_actionBar = nullptr;
+    QtxActionBar *m_actionBar = nullptr;
     QScrollArea *m_scroller = nullptr;
     QWidget *m_container = nullptr;
     QTXLabelledMobileDropDown *m_langDD = nullptr;

@@ -36,6 +36,7 @@ ToolWindow::ToolWindow(const QString &title, QWidget *parent)
     const int margin = qRound(10 * m_scale);
     stripRow->setContentsMargins(margin, qRound(6 * m_scale), qRound(6 * m_scale), qRound(6 * m_scale));
     m_title = new QLabel(title, m_strip);
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setObjectName(u"windowTitle"_s);
     m_title->setFont(styles.font(u"text16HelveticaBoldBlack"_s));
     m_title->setWordWrap(true);

@@ -6,7 +6,9 @@ namespace qtx {
 
 VersionLabel::VersionLabel(QWidget *parent)
     : QLabel(parent)
-{ }
+{
+    setTextFormat(Qt::PlainText);
+}
 
 void VersionLabel::mousePressEvent(QMouseEvent *event)
 {

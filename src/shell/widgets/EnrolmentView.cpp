@@ -9,6 +9,7 @@
 #include "platform/i18n/ResourceManager.h"
 #include "platform/ui/StyleRegistry.h"
 #include "shell/widgets/BusyIndicatorManager.h"
+#include "shell/widgets/QtxActionBar.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -44,7 +45,15 @@ void EnrolmentView::createChildren()
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(qRound(10 * scaleFactor()));
-    m_bar = new QTXActionBar(this);
+    if (m_layout.titleBarStrip) {
+        auto *strip = new QtxActionBar(this);
+        strip->setTitle(QString());
+        strip->setStyleName(u"titleBarStrip"_s);
+        strip->setFixedHeight(qRound(20 * scaleFactor()));
+        m_bar = strip;
+    } else {
+        m_bar = new QTXActionBar(this);
+    }
     m_bar->setObjectName(u"greyBar"_s);
     outer->addWidget(m_bar);
 
@@ -76,6 +85,8 @@ void EnrolmentView::createChildren()
     outer->addWidget(m_scroller, 1);
 
     m_status = new QLabel(m_columnWidget);
+    // It shows servers' answers and faults as well as our own texts.
+    m_status->setTextFormat(Qt::PlainText);
     m_status->setObjectName(u"statusLine"_s);
     m_status->setWordWrap(true);
     m_status->setAlignment(Qt::AlignCenter);
@@ -157,6 +168,7 @@ void EnrolmentView::addApplicationTitle(const QString &title)
     auto *appTitle
         = new QLabel(title.isEmpty() ? ResourceManager::instance().getString(u"ApplicationName"_s) : title,
             m_columnWidget);
+    appTitle->setTextFormat(Qt::PlainText);
     appTitle->setObjectName(u"appTitle"_s);
     appTitle->setAlignment(Qt::AlignCenter);
     StyleRegistry::instance().applyTextStyle(appTitle, u"appTitle"_s);

@@ -12,7 +12,6 @@ class QVBoxLayout;
 
 namespace qtx {
 
-class QTXActionBar;
 class QTXIconBtn;
 
 // What the enrolment and login screens share: no Back and no Home in the
@@ -31,13 +30,16 @@ public:
         bool centreVertically = true;
         bool fixedColumn = false; // 292 design pixels wide, else 60 % of the screen
         bool keepsBackAndHome = false; // a tool screen left through the title bar's icons
+        // The strip is a title bar (a QtxActionBar) 20 design pixels high, as
+        // the settings tools draw it, not the grey per-screen bar.
+        bool titleBarStrip = false;
     };
 
     explicit EnrolmentView(Layout layout, QWidget *parent = nullptr);
     ~EnrolmentView() override;
 
     [[nodiscard]] QLabel *statusLine() const { return m_status; }
-    [[nodiscard]] QTXActionBar *greyBar() const { return m_bar; }
+    [[nodiscard]] QWidget *greyBar() const { return m_bar; }
     // The login-flow object this screen was given (empty without one).
     [[nodiscard]] LoginCarrier loginCarrier() const { return LoginCarrier(carrier); }
 
@@ -84,7 +86,7 @@ private:
     void fitColumn();
 
     Layout m_layout;
-    QTXActionBar *m_bar = nullptr;
+    QWidget *m_bar = nullptr;
     QScrollArea *m_scroller = nullptr;
     QWidget *m_columnWidget = nullptr;
     QVBoxLayout *m_column = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/i18n/ResourceManager.h"
 #include "platform/ui/StyleRegistry.h"
 #include "shell/widgets/BusyIndicatorManager.h"
+#include "shell/widgets/QtxViewNavigator.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -28,6 +29,7 @@ void PlaceholderView::createChildren()
     column->addStretch(1);
 
     m_name = new QLabel(m_screenName, this);
+    m_name->setTextFormat(Qt::PlainText);
     m_name->setAlignment(Qt::AlignCenter);
     styles.applyTextStyle(m_name, u"text20HelveticaBlueBold"_s);
     column->addWidget(m_name);
@@ -55,7 +57,11 @@ void PlaceholderView::createChildren()
 void PlaceholderView::commitProperties()
 {
     QTXMobileView::commitProperties();
-    // The first screens offer no way back: popping the only screen would leave an empty window.
+    // A first screen offers no way back: popping the only screen would leave
+    // an empty window. Any other keeps Back and Home, or it could not be left.
+    const QtxViewNavigator *nav = navigator();
+    if (nav && nav->length() > 1)
+        return;
     setNavigationContent({});
     setActionContent({});
 }

@@ -8,7 +8,8 @@ namespace qtx {
 
 // A plain screen that stands in for a screen not built yet, registered under
 // that screen's name so start-up and navigation can run end to end. It shows
-// the name and the data it was pushed with.
+// the name and the data it was pushed with; Back and Home lead away from it
+// unless it is the first screen.
 class PlaceholderView : public QTXMobileView
 {
     Q_OBJECT

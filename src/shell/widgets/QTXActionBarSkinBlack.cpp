@@ -124,8 +124,11 @@ QString QTXActionBarSkinBlack::stateFor(bool titleContent, bool action, bool nav
 
 void QTXActionBarSkinBlack::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(
-        rect(), StyleRegistry::instance().color(u"QtxActionBar"_s, u"bgColor"_s, QColor(0x1F2A36)));
+    const StyleRegistry &styles = StyleRegistry::instance();
+    const QColor bar = styles.color(u"QtxActionBar"_s, u"bgColor"_s, QColor(0x1F2A36));
+    const QString styleName = m_host ? m_host->styleName() : QString();
+    QPainter(this).fillRect(rect(),
+        styleName.isEmpty() ? bar : StyleRegistry::parseColor(styles.ownValue(styleName, u"bgColor"_s), bar));
 }
 
 } // namespace qtx

@@ -24,6 +24,12 @@ QtxActionBar::QtxActionBar(QWidget *parent)
     setFixedHeight(qRound(styles.number(u"QtxActionBar"_s, u"height"_s, 48) * m_scaleFactor));
 }
 
+void QtxActionBar::setStyleName(const QString &styleName)
+{
+    m_styleName = styleName;
+    m_skin->update();
+}
+
 void QtxActionBar::setTitle(const QString &title)
 {
     m_skin->setTitleText(title);

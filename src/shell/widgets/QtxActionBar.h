@@ -30,6 +30,11 @@ public:
     [[nodiscard]] QList<QWidget *> navigationContent() const;
     [[nodiscard]] QList<QWidget *> actionContent() const;
 
+    // The style whose "bgColor" fills the bar (the title bar's own when it
+    // has none): a bar used as a strip inside a screen is drawn as a strip.
+    void setStyleName(const QString &styleName);
+    [[nodiscard]] QString styleName() const { return m_styleName; }
+
     [[nodiscard]] double scaleFactor() const { return m_scaleFactor; }
     void setScleFactor(double factor);
 
@@ -50,6 +55,7 @@ private:
     QList<QPointer<QWidget>> m_navigation;
     QList<QPointer<QWidget>> m_action;
     double m_scaleFactor = 1;
+    QString m_styleName;
 };
 
 } // namespace qtx

@@ -13,6 +13,7 @@
 #include "platform/log/Logger.h"
 #include "platform/log/LoggingAgent.h"
 #include "platform/ui/CommitScheduler.h"
+#include "platform/ui/InputPanel.h"
 #include "platform/ui/StyleRegistry.h"
 #include "shell/AlertEvent.h"
 #include "shell/BusyIndicatorEvent.h"
@@ -115,9 +116,35 @@ void ZorvikMobileApp::listenForApplicationEvents()
         });
     EventTarget::listen<BusyIndicatorEvent>(this, BusyIndicatorEvent::HIDE_BUSY_INDICATOR, this,
         [](BusyIndicatorEvent &) { BusyIndicatorManager::hideBusyIndic(); });
-    EventTarget::listen<ZorvikEvents>(
-        this, ZorvikEvents::KEYBOARD_RAISED, this, [this](ZorvikEvents &) { addKeyPadCover(); });
-    // "keyboardClosed" leaves the cover: it stays until it is tapped.
+    // A focused field asks for the soft keyboard, but only a keyboard that
+    // really shows gets the cover: a desktop has none, and a cover there
+    // would only eat the next click.
+    setInputPanel(new InputPanel(this));
+    EventTarget::listen<ZorvikEvents>(this, ZorvikEvents::KEYBOARD_RAISED, this, [this](ZorvikEvents &) {
+        if (m_inputPanel && m_inputPanel->isVisible())
+            addKeyPadCover();
+    });
+    // "keyboardClosed" leaves the cover: it stays until it is tapped, or
+    // until the keyboard goes by itself.
+}
+
+void ZorvikMobileApp::setInputPanel(InputPanel *panel)
+{
+    if (m_inputPanelWatch)
+        disconnect(m_inputPanelWatch);
+    m_inputPanel = panel;
+    if (panel)
+        m_inputPanelWatch
+            = connect(panel, &InputPanel::visibleChanged, this, &ZorvikMobileApp::followInputPanel);
+    followInputPanel();
+}
+
+void ZorvikMobileApp::followInputPanel()
+{
+    if (m_inputPanel && m_inputPanel->isVisible())
+        addKeyPadCover();
+    else
+        removeKeyCover();
 }
 
 void ZorvikMobileApp::start(const QString &logDirectory)
@@ -222,6 +249,21 @@ void ZorvikMobileApp::showDatabaseError(const QString &reason)
 #endif
 }
 
+void ZorvikMobileApp::showDatabaseNotice()
+{
+    // The database opened, but set something aside that the auditor should
+    // know of; the log names the file for support (a file name would not fit
+    // a phone's alert).
+    const QString notice = m_db ? m_db->openNotice() : QString();
+    if (notice.isEmpty())
+        return;
+    const ResourceManager &texts = ResourceManager::instance();
+    AlertManager::showAlertMobile({.title = texts.getString(u"ShellDatabaseJournalKeptTitle"_s),
+        .message = texts.getString(u"ShellDatabaseJournalKept"_s),
+        .isError = false,
+        .isInfo = true});
+}
+
 void ZorvikMobileApp::stopListeningToDatabase()
 {
     EventTarget::removeEventListeners(m_responder, QString(DatabaseEvent::RESULT_EVENT), this);
@@ -242,6 +284,7 @@ void ZorvikMobileApp::chooseFirstScreenWhenReady()
     if (!NorvanHolder::setProfile(&error))
         log().error(u"onInitResult:Profile title not written. message={0}"_s, error);
     navigate();
+    showDatabaseNotice();
     Q_EMIT startupFinished(true);
 }
 
@@ -367,7 +410,7 @@ void ZorvikMobileApp::addKeyPadCover()
     m_keyCover->raise();
 }
 
-void ZorvikMobileApp::closeKeyCover()
+void ZorvikMobileApp::removeKeyCover()
 {
     if (!m_keyCover)
         return;
@@ -375,6 +418,15 @@ void ZorvikMobileApp::closeKeyCover()
     m_keyCover = nullptr;
     cover->hide();
     cover->deleteLater();
+    if (m_navigator && m_navigator->activeView())
+        m_navigator->activeView()->update();
+}
+
+void ZorvikMobileApp::closeKeyCover()
+{
+    if (!m_keyCover)
+        return;
+    removeKeyCover();
     if (QWidget *focus = QApplication::focusWidget())
         focus->clearFocus();
     if (m_navigator && m_navigator->activeView())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/InputPanel.h"
 #include "shell/widgets/QtxViewNavigator.h"
 
 #include <QHash>
@@ -62,6 +63,11 @@ public:
     [[nodiscard]] bool isFirstScreenChosen() const { return m_firstScreenChosen; }
     [[nodiscard]] bool isApplicationComplete() const { return m_applicationComplete; }
     [[nodiscard]] QTXKeyCover *keyCover() const;
+    // The cover lies over the application while this panel (the soft
+    // keyboard) is visible; the toolkit's own unless another is handed in,
+    // which the caller keeps alive.
+    void setInputPanel(InputPanel *panel);
+    [[nodiscard]] InputPanel *inputPanel() const { return m_inputPanel; }
 
     // The administrator start mode: off, and nothing in the system turns it on.
     bool isAdminModule = false;
@@ -82,6 +88,7 @@ private:
     void onInitError(const DatabaseEvent &event);
     void stopListeningToDatabase();
     void showDatabaseError(const QString &reason);
+    void showDatabaseNotice();
     void chooseFirstScreenWhenReady();
     void navigate();
     void navigateHome();
@@ -89,6 +96,8 @@ private:
     void onChangeOrientation();
     void addKeyPadCover();
     void closeKeyCover();
+    void followInputPanel();
+    void removeKeyCover();
 
     Database *m_db = nullptr;
     QPointer<DatabaseResponder> m_responder;
@@ -98,6 +107,8 @@ private:
     QWidget *m_mobilePage = nullptr;
     QtxViewNavigator *m_navigator = nullptr;
     QPointer<QTXKeyCover> m_keyCover;
+    QPointer<InputPanel> m_inputPanel;
+    QMetaObject::Connection m_inputPanelWatch;
     QHash<QString, QtxViewNavigator::Factory> m_pendingViews;
     bool m_started = false;
     bool m_databaseReady = false;

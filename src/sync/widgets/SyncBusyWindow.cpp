@@ -75,6 +75,7 @@ SyncBusyWindow::SyncBusyWindow(QWidget *parent)
     layout->setSpacing(px(10));
 
     m_title = new QLabel(this);
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setObjectName(u"syncBusyTitle"_s);
     QFont titleFont = font();
     titleFont.setBold(true);
@@ -102,6 +103,7 @@ SyncBusyWindow::SyncBusyWindow(QWidget *parent)
         keepPlace.setRetainSizeWhenHidden(true);
         step.mark->setSizePolicy(keepPlace);
         step.caption = new QLabel(text(captions[i]), step.row);
+        step.caption->setTextFormat(Qt::PlainText);
         step.caption->setProperty("role", u"caption"_s);
         step.caption->setWordWrap(true);
         line->addWidget(step.mark);
@@ -118,6 +120,7 @@ SyncBusyWindow::SyncBusyWindow(QWidget *parent)
     progress->setFixedHeight(px(10));
 
     m_notice = new QLabel(this);
+    m_notice->setTextFormat(Qt::PlainText);
     m_notice->setObjectName(u"syncBusyNotice"_s);
     m_notice->setWordWrap(true);
     m_notice->setContentsMargins(px(14), 0, px(14), 0);

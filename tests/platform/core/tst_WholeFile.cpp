@@ -1,4 +1,6 @@
+#include "platform/core/StorageError.h"
 #include "platform/core/WholeFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestStorage.h"
 
 #include <QDir>
@@ -17,6 +19,7 @@ private Q_SLOTS:
     void writesIntoNewFolders();
     void replacesWithoutLeftovers();
     void failureKeepsThePreviousFile();
+    void fullDiskKeepsThePreviousFileAndSaysSo();
     void readsFilesAndResources();
     void copiesOverTheTarget();
 };
@@ -58,6 +61,24 @@ void tst_WholeFile::failureKeepsThePreviousFile()
     QVERIFY(!WholeFile::write(blocker + u"/inner.txt"_s, "bytes", &error));
     QVERIFY(!error.isEmpty());
     QCOMPARE(test::TestStorage::fileBytes(blocker), QByteArray("kept"));
+}
+
+// A write the disk cuts short is no whole file: the old one stays, and the
+// reason says the storage is full.
+void tst_WholeFile::fullDiskKeepsThePreviousFileAndSaysSo()
+{
+    test::TestStorage storage;
+    const QString path = storage.filePath(u"prefs.txt"_s);
+    QVERIFY(WholeFile::write(path, "kept"));
+    QString error;
+    {
+        const test::FileSizeLimit full(64);
+        QVERIFY(full.isActive());
+        QVERIFY(!WholeFile::write(path, QByteArray(4096, 'x'), &error));
+    }
+    QVERIFY2(StorageError::isOutOfStorageText(error), qPrintable(error));
+    QCOMPARE(test::TestStorage::fileBytes(path), QByteArray("kept"));
+    QCOMPARE(QDir(storage.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"prefs.txt"_s});
 }
 
 void tst_WholeFile::readsFilesAndResources()

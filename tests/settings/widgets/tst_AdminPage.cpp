@@ -203,6 +203,13 @@ private Q_SLOTS:
         QCOMPARE(grid->rowCount(), 1);
         QVERIFY(run(u"SELEKT nothing"_s));
         QCOMPARE(grid->rowCount(), 0);
+        // A statement the stored-SQL budget stops shows nothing, as a failed one does.
+        m_db->setStoredSqlLimits({.timeBudgetMs = 300});
+        QVERIFY(run(u"SELECT username FROM users"_s));
+        QCOMPARE(grid->rowCount(), 1);
+        QVERIFY(
+            run(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n"_s));
+        QCOMPARE(grid->rowCount(), 0);
         // What would hold back or escape the write gate is refused and leaves the data alone.
         const QString attached = m_storage->filePath(u"attached.db"_s);
         for (const QString &refused : {u"BEGIN"_s, u"COMMIT"_s, u"ROLLBACK"_s, u"SAVEPOINT s"_s,

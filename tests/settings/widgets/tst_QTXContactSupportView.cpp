@@ -12,6 +12,7 @@
 #include "platform/core/WholeFile.h"
 #include "platform/i18n/ResourceManager.h"
 #include "platform/log/LogFileTarget.h"
+#include "settings/widgets/ContactSupportWaitPanelOriginal.h"
 #include "settings/widgets/QTXContactSupportView.h"
 #include "shell/ScreenNames.h"
 #include "shell/Session.h"
@@ -154,8 +155,15 @@ private Q_SLOTS:
         QCOMPARE(m_view->databaseBox()->isChecked(), withDatabase);
         tap(m_view->sendButton());
         QCOMPARE(m_view->statusLine()->text(), text("ContactSupportSending"));
+        // Send stays enabled while the request runs; the screen's status panel
+        // follows the request's operation, though the screen does not show it.
+        QVERIFY(m_view->sendButton()->isEnabled());
+        QTRY_VERIFY(m_view->waitPanel()->operation());
         QTRY_COMPARE_WITH_TIMEOUT(m_view->statusLine()->text(), text("ContactSupportSent"), 30000);
         QVERIFY(m_view->statusLine()->isVisible());
+        QCOMPARE(
+            m_view->waitPanel()->currentState(), QString(ContactSupportWaitPanelOriginal::STATE_COMPLETE));
+        QVERIFY(!m_view->waitPanel()->isVisibleTo(m_nav.get()));
 
         const QStringList issues = m_env->services->support().issues();
         QCOMPARE(issues.size(), 1);

@@ -1,0 +1,63 @@
+#include "platform/core/NativeServices.h"
+
+#include <QHash>
+#include <QStandardPaths>
+
+namespace qtx {
+
+namespace {
+
+struct Services {
+    QHash<QString, NativeServices::Factory> components;
+    std::function<void(const QString &)> backupExclusion;
+    QString documents;
+};
+
+Services &services()
+{
+    static Services s;
+    return s;
+}
+
+} // namespace
+
+void NativeServices::registerComponent(const QString &fullName, Factory factory)
+{
+    services().components.insert(fullName, std::move(factory));
+}
+
+void NativeServices::unregisterComponent(const QString &fullName)
+{
+    services().components.remove(fullName);
+}
+
+std::unique_ptr<QObject> NativeServices::createComponent(const QString &fullName)
+{
+    const auto it = services().components.constFind(fullName);
+    return it == services().components.cend() || !*it ? nullptr : (*it)();
+}
+
+void NativeServices::setBackupExclusion(std::function<void(const QString &path)> exclude)
+{
+    services().backupExclusion = std::move(exclude);
+}
+
+void NativeServices::excludeFromBackup(const QString &path)
+{
+    if (services().backupExclusion)
+        services().backupExclusion(path);
+}
+
+QString NativeServices::documentsDirectory()
+{
+    return services().documents.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+        : services().documents;
+}
+
+void NativeServices::setDocumentsDirectory(const QString &path)
+{
+    services().documents = path;
+}
+
+} // namespace qtx
