@@ -111,6 +111,26 @@ QStringList settledScreenProblems(QtxViewNavigator &nav, const QString &what, co
     return problems;
 }
 
+// A device of the density class with a screen of the logical size, turned as the size is; its size in pixels.
+QSize useTurnedDevice(const QSize &logical, int density)
+{
+    const QSize size = test::useDensity(logical, density);
+    AuditConstants::setAppOrientation(QString(
+        size.width() > size.height() ? AuditConstants::LANDSCAPE_MODE : AuditConstants::PORTRAIT_MODE));
+    return size;
+}
+
+// The stand-in server's demo data as the live file of a device's storage; why not, otherwise.
+QString writeDemoDeviceFile(const test::TestStorage &storage)
+{
+    ServerDatabase server;
+    QString error;
+    if (!server.create(storage.filePath(u"server"_s), DemoData::builtInFolder(), &error)
+        || !server.buildUserFile(storage.filePath(QString::fromLatin1(Database::LIVE_FILE)), &error))
+        return error.isEmpty() ? u"the demo file was not built"_s : error;
+    return {};
+}
+
 } // namespace
 
 class tst_ShellScreens : public QObject
@@ -542,22 +562,14 @@ void tst_ShellScreens::homeAndAlertListFitTheirTexts()
 {
     QFETCH(QSize, logical);
     QFETCH(int, density);
-    const QSize size = test::useDensity(logical, density);
+    const QSize size = useTurnedDevice(logical, density);
     const bool landscape = size.width() > size.height();
-    AuditConstants::setAppOrientation(
-        QString(landscape ? AuditConstants::LANDSCAPE_MODE : AuditConstants::PORTRAIT_MODE));
     const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
     ResourceManager::instance().setLocaleChain({u"en_US"_s});
 
     test::TestStorage storage;
-    {
-        ServerDatabase server;
-        QString error;
-        QVERIFY2(server.create(storage.filePath(u"server"_s), DemoData::builtInFolder(), &error),
-            qPrintable(error));
-        QVERIFY2(server.buildUserFile(storage.filePath(QString::fromLatin1(Database::LIVE_FILE)), &error),
-            qPrintable(error));
-    }
+    const QString demoError = writeDemoDeviceFile(storage);
+    QVERIFY2(demoError.isEmpty(), qPrintable(demoError));
     NorvanHolder::resetForTesting();
     Database db(storage.path());
     NorvanHolder::follow(db);
@@ -669,22 +681,13 @@ void tst_ShellScreens::performVisitScreensFitTheirTexts()
 {
     QFETCH(QSize, logical);
     QFETCH(int, density);
-    const QSize size = test::useDensity(logical, density);
-    const bool landscape = size.width() > size.height();
-    AuditConstants::setAppOrientation(
-        QString(landscape ? AuditConstants::LANDSCAPE_MODE : AuditConstants::PORTRAIT_MODE));
+    const QSize size = useTurnedDevice(logical, density);
     const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
     ResourceManager::instance().setLocaleChain({u"en_US"_s});
 
     test::TestStorage storage;
-    {
-        ServerDatabase server;
-        QString error;
-        QVERIFY2(server.create(storage.filePath(u"server"_s), DemoData::builtInFolder(), &error),
-            qPrintable(error));
-        QVERIFY2(server.buildUserFile(storage.filePath(QString::fromLatin1(Database::LIVE_FILE)), &error),
-            qPrintable(error));
-    }
+    const QString demoError = writeDemoDeviceFile(storage);
+    QVERIFY2(demoError.isEmpty(), qPrintable(demoError));
     NorvanHolder::resetForTesting();
     Database db(storage.path());
     NorvanHolder::follow(db);

@@ -3,7 +3,10 @@
 #include "controls/widgets/QTXActionButton.h"
 #include "controls/widgets/QTXTAFormItem.h"
 #include "controls/widgets/VerticalStyleableTextField.h"
+#include "database/Database.h"
+#include "database/DatabaseTransactionManager.h"
 #include "platform/core/AuditConstants.h"
+#include "platform/events/EventTarget.h"
 #include "platform/ui/StyleRegistry.h"
 
 #include <QHBoxLayout>
@@ -61,6 +64,18 @@ AuditPanelFrame AuditPanelFrame::build(
     buttons->addWidget(frame.cancel);
     frame.column->addLayout(buttons);
     return frame;
+}
+
+void AuditPanelFrame::write(DatabaseTransactionManager *queue, QObject *panel, const Transaction &transaction,
+    const std::function<void(const DatabaseTransactionManagerEvent &)> &done)
+{
+    const QString type(DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
+    EventTarget::listen<DatabaseTransactionManagerEvent>(
+        queue, type, panel, [queue, panel, type, done](DatabaseTransactionManagerEvent &end) {
+            EventTarget::removeEventListeners(queue, type, panel);
+            done(end);
+        });
+    queue->addTransaction(transaction);
 }
 
 } // namespace qtx

@@ -2,14 +2,20 @@
 
 #include <QString>
 
+#include <functional>
+
 class QLabel;
+class QObject;
 class QVBoxLayout;
 class QWidget;
 
 namespace qtx {
 
+class DatabaseTransactionManager;
+class DatabaseTransactionManagerEvent;
 class QTXActionButton;
 class QTXTAFormItem;
+class Transaction;
 class VerticalStyleableTextField;
 
 // The common frame of the audit note and attempted-audit panels: a caption
@@ -26,6 +32,10 @@ struct AuditPanelFrame {
     // Lays the parts out on the panel; `above` is placed before the text area when given.
     static AuditPanelFrame build(
         QWidget *panel, const QString &caption, const QString &confirmLabel, QWidget *above = nullptr);
+
+    // Queues the panel's one write and hands the end of its run to `done`, once.
+    static void write(DatabaseTransactionManager *queue, QObject *panel, const Transaction &transaction,
+        const std::function<void(const DatabaseTransactionManagerEvent &)> &done);
 };
 
 } // namespace qtx

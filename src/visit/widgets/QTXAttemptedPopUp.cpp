@@ -76,17 +76,13 @@ void QTXAttemptedPopUp::confirm()
         showError(required);
         return;
     }
-    EventTarget::listen<DatabaseTransactionManagerEvent>(m_queue,
-        QString(DatabaseTransactionManagerEvent::PROCESSING_COMPLETE), this,
-        [this](DatabaseTransactionManagerEvent &done) {
-            EventTarget::removeEventListeners(
-                m_queue, QString(DatabaseTransactionManagerEvent::PROCESSING_COMPLETE), this);
+    AuditPanelFrame::write(m_queue, this, m_attempt.transaction(m_auditNumber, reason),
+        [this](const DatabaseTransactionManagerEvent &done) {
             m_frame.message->hide();
             if (done.errorEncountered())
                 showError(done.errorMessage());
             requestClose();
         });
-    m_queue->addTransaction(m_attempt.transaction(m_auditNumber, reason));
 }
 
 void QTXAttemptedPopUp::showError(const QString &message)

@@ -41,11 +41,8 @@ void QTXNotesPopOverView::save()
 {
     if (m_auditNumber.isEmpty() || m_queue->isProcessing())
         return;
-    EventTarget::listen<DatabaseTransactionManagerEvent>(m_queue,
-        QString(DatabaseTransactionManagerEvent::PROCESSING_COMPLETE), this,
-        [this](DatabaseTransactionManagerEvent &done) {
-            EventTarget::removeEventListeners(
-                m_queue, QString(DatabaseTransactionManagerEvent::PROCESSING_COMPLETE), this);
+    AuditPanelFrame::write(m_queue, this, m_notes.saveTransaction(m_auditNumber, m_frame.area->text()),
+        [this](const DatabaseTransactionManagerEvent &done) {
             m_frame.message->hide();
             if (done.errorEncountered()) {
                 m_frame.message->setText(ResourceManager::instance().getString(QString(SAVE_ERROR_KEY)));
@@ -54,7 +51,6 @@ void QTXNotesPopOverView::save()
             }
             requestClose();
         });
-    m_queue->addTransaction(m_notes.saveTransaction(m_auditNumber, m_frame.area->text()));
 }
 
 void QTXNotesPopOverView::requestClose()
