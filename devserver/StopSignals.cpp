@@ -37,8 +37,13 @@ StopSignals::StopSignals(QObject *parent)
     : QObject(parent)
 {
 #ifdef Q_OS_UNIX
-    if (::pipe2(s_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    // pipe and fcntl rather than Linux's pipe2, so the server builds on every Unix a developer has.
+    if (::pipe(s_pipe) != 0)
         return;
+    for (const int end : s_pipe) {
+        ::fcntl(end, F_SETFD, FD_CLOEXEC);
+        ::fcntl(end, F_SETFL, ::fcntl(end, F_GETFL) | O_NONBLOCK);
+    }
     m_notifier = new QSocketNotifier(s_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         unsigned char byte = 0;

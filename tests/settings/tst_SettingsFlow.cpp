@@ -116,6 +116,7 @@ private Q_SLOTS:
     void unknownLocaleLeavesTheLanguageOnItsPrompt();
     void clearAllDataThenTheNextStartActivatesAfresh();
     void clearDataThatFailsIsShownAndTheApplicationGoesOn();
+    void clearAllDataRemovesSnapshotsLeftBehind();
     void fontDownloadResumesAfterADroppedConnection();
     void fontDownloadOutlivesItsWindowAndCanBeRetried();
     void fontDownloadOutlivesTheSettingsScreen();
@@ -397,6 +398,27 @@ void tst_SettingsFlow::clearAllDataThenTheNextStartActivatesAfresh()
     QCOMPARE(device.nav()->stackNames(), QStringList{ScreenNames::ACTIVATION_VIEW});
     QCOMPARE(device.nav()->activeView()->data().toMap().value(u"mode"_s).toString(), u"INITIAL"_s);
     QVERIFY(device.db.executeQuery(u"SELECT 1 FROM users"_s).isEmpty());
+}
+
+void tst_SettingsFlow::clearAllDataRemovesSnapshotsLeftBehind()
+{
+    QTemporaryDir temp;
+    const QByteArray tmpBefore = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    const auto restore = qScopeGuard([&tmpBefore] { qputenv("TMPDIR", tmpBefore); });
+    // A support snapshot an earlier release left with the PIN in it.
+    const QString left = QDir(temp.path()).filePath(QCoreApplication::applicationName() + u"-Q1w2E3"_s);
+    QVERIFY(QDir().mkpath(left));
+    QVERIFY(WholeFile::write(QDir(left).filePath(QString(Database::LIVE_FILE)), "copy"));
+    {
+        const std::unique_ptr<Device> device = settingsOnStoredUser();
+        QVERIFY(device);
+        tap(device->view<QTXSettingView>()->controlItems()->btnDestroy());
+        tap(AlertManager::currentPopUp()->button());
+        QTRY_COMPARE(device->exitRequests, 1);
+        QVERIFY(!QFile::exists(device->db.liveFilePath()));
+    }
+    QVERIFY(!QFileInfo::exists(left));
 }
 
 void tst_SettingsFlow::clearDataThatFailsIsShownAndTheApplicationGoesOn()

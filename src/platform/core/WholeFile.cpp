@@ -12,6 +12,7 @@
 #if defined(Q_OS_WIN)
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -103,12 +104,17 @@ bool WholeFile::renameOver(const QString &source, const QString &target, QString
 bool WholeFile::flushToDisk(const QString &path, QString *error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) {
+    // Flushing is for a file that was written: a missing one is not made.
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
         setError(error, u"cannot open %1 to flush it: %2"_s.arg(path, file.errorString()));
         return false;
     }
 #if defined(Q_OS_WIN)
     const bool flushed = ::_commit(file.handle()) == 0;
+#elif defined(Q_OS_DARWIN)
+    // There fsync stops at the drive's own cache; only F_FULLFSYNC reaches
+    // the medium, and a file system without it still takes fsync.
+    const bool flushed = ::fcntl(file.handle(), F_FULLFSYNC) == 0 || ::fsync(file.handle()) == 0;
 #else
     const bool flushed = ::fsync(file.handle()) == 0;
 #endif

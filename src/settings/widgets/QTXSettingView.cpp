@@ -18,6 +18,7 @@
 #include "platform/log/Logger.h"
 #include "platform/ui/StyleRegistry.h"
 #include "settings/ReportFontDownload.h"
+#include "settings/SupportSnapshot.h"
 #include "settings/widgets/CustomReportFontDownloadWindow.h"
 #include "settings/widgets/PreferencesWindow.h"
 #include "settings/widgets/VersionLabel.h"
@@ -420,6 +421,10 @@ void QTXSettingView::confirmClearData()
 void QTXSettingView::clearData()
 {
     QString reason;
+    // Snapshots an earlier release left in the temporary folder hold a copy
+    // of the database too; they go before the live file does.
+    if (m_db)
+        SupportSnapshot::removeStale();
     if (!m_db || !m_db->clearAllData(&reason)) {
         log().error(u"clearData:The data could not be cleared: {0}"_s, reason);
         QString message = text(u"SettingsPageDatabaseClearFailedMessage"_s);

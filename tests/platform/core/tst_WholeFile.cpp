@@ -22,6 +22,7 @@ private Q_SLOTS:
     void fullDiskKeepsThePreviousFileAndSaysSo();
     void readsFilesAndResources();
     void copiesOverTheTarget();
+    void flushesOnlyAFileThatIsThere();
 };
 
 void tst_WholeFile::writesIntoNewFolders()
@@ -116,6 +117,22 @@ void tst_WholeFile::copiesOverTheTarget()
     QCOMPARE(test::TestStorage::fileBytes(target), QByteArray("new lines"));
     QCOMPARE(QDir(storage.path()).entryList(QDir::Files | QDir::Hidden),
         (QStringList{u"log.txt"_s, u"old_log.txt"_s}));
+}
+
+void tst_WholeFile::flushesOnlyAFileThatIsThere()
+{
+    test::TestStorage storage;
+    const QString path = storage.filePath(u"live.db.incoming"_s);
+    QVERIFY(WholeFile::write(path, "pages"));
+    QString error;
+    QVERIFY2(WholeFile::flushToDisk(path, &error), qPrintable(error));
+    QCOMPARE(test::TestStorage::fileBytes(path), QByteArray("pages"));
+
+    const QString missing = storage.filePath(u"gone.db.incoming"_s);
+    QVERIFY(!WholeFile::flushToDisk(missing, &error));
+    QVERIFY2(error.contains(missing), qPrintable(error));
+    QVERIFY(!QFileInfo::exists(missing));
+    QVERIFY(!WholeFile::flushToDisk(storage.path(), &error));
 }
 
 QTEST_GUILESS_MAIN(tst_WholeFile)
