@@ -125,9 +125,10 @@ QList<PdfReadBack::Image> PdfReadBack::images() const
 QImage PdfReadBack::render(int page, int dpi) const
 {
     const QString base = m_dir.filePath(u"page"_s);
-    run(u"pdftoppm"_s,
+    // What it prints is of no use here: the page is in the file it writes.
+    static_cast<void>(run(u"pdftoppm"_s,
         {u"-png"_s, u"-r"_s, QString::number(dpi), u"-f"_s, QString::number(page), u"-l"_s,
-            QString::number(page), u"-singlefile"_s, m_file, base});
+            QString::number(page), u"-singlefile"_s, m_file, base}));
     return QImage(base + u".png"_s).convertToFormat(QImage::Format_RGB32);
 }
 
