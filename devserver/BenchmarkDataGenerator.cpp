@@ -146,6 +146,28 @@ bool BenchmarkDataGenerator::generate(ServerDatabase &database, const Options &o
     }
 
     const QString facilities[] = {u"F-301"_s, u"F-302"_s, u"F-303"_s};
+    // The audits' daily windows, one without a window of its own among them.
+    const QVariant windows[] = {u"08:00-17:00"_s, u"09:30-16:45"_s, QVariant(), u"07:00-15:00"_s};
+    // Blackouts over the visits' two months: the first ones generic, the rest
+    // tied to a facility, the retail programme or an audit type, dated or weekly.
+    const QString weekdays[] = {u"MON"_s, u"TUE"_s, u"WED"_s, u"THU"_s, u"FRI"_s, u"SAT"_s, u"SUN"_s};
+    for (int b = 0; b < options.blackouts && insert.ok(); ++b) {
+        const bool generic = b < options.genericBlackouts;
+        const bool weekly = !generic && b % 5 == 4;
+        const QVariant time = b % 3 == 0
+            ? QVariant()
+            : QVariant(
+                u"%1:00-%2:30"_s.arg(8 + b % 8, 2, 10, QChar(u'0')).arg(9 + b % 8, 2, 10, QChar(u'0')));
+        insert.run(
+            u"INSERT INTO nv_blackout_dates (SEQ, BLACKOUT_DATE, WEEKLY_BLACKOUT_DATE, OBD_ATTRIBUTE2, "
+            "FAC_CODE, PROG_CODE, AT_CODE) VALUES (:p1, :p2, :p3, :p4, :p5, :p6, :p7)"_s,
+            {10000 + b,
+                weekly ? QVariant() : QVariant(QDateTime(now.date().addDays(b % 60), QTime(0, 0), Qt::UTC)),
+                weekly ? QVariant(weekdays[b % 7]) : QVariant(), time,
+                !generic && b % 3 == 0 ? QVariant(facilities[b % 3]) : QVariant(),
+                !generic && b % 3 == 1 ? QVariant(u"RETAIL"_s) : QVariant(),
+                !generic && b % 3 == 2 ? QVariant(u"SANITATION"_s) : QVariant()});
+    }
     for (int v = 0; v < options.visits && insert.ok(); ++v) {
         const QString visit = u"GV%1"_s.arg(v + 1, 6, 10, QChar(u'0'));
         const QString audit = u"GA%1"_s.arg(v + 1, 6, 10, QChar(u'0'));
@@ -156,9 +178,11 @@ bool BenchmarkDataGenerator::generate(ServerDatabase &database, const Options &o
             {visit, start, start.addSecs(7200), u"GJ-%1"_s.arg(v + 1)});
         insert.run(
             u"INSERT INTO nv_audits (AUDIT_NO, VISIT_NO, FACILITY_CODE, AUDIT_TYPE, AUDIT_CATG, JOB_NO, "
-            "RUSH_FLG, ANNOUNCED_FLG, DEADLINE_DATE) VALUES (:p1, :p2, :p3, :p4, 'ROUTINE', :p5, :p6, :p7, :p8)"_s,
+            "RUSH_FLG, ANNOUNCED_FLG, DEADLINE_DATE, DONT_SCHDL_BEFORE_DATE, COCL_CODE, NV_ATTRIBUTE2) "
+            "VALUES (:p1, :p2, :p3, :p4, 'ROUTINE', :p5, :p6, :p7, :p8, :p9, 'CL-100', :p10)"_s,
             {audit, visit, facilities[v % 3], v % 2 ? u"SANITATION"_s : u"FOODSAFE"_s, u"GJ-%1"_s.arg(v + 1),
-                v % 10 == 0 ? u"Y"_s : u"N"_s, v % 3 == 0 ? u"Y"_s : u"N"_s, start.addDays(10)});
+                v % 10 == 0 ? u"Y"_s : u"N"_s, v % 3 == 0 ? u"Y"_s : u"N"_s, start.addDays(10),
+                start.addDays(-20), windows[v % 4]});
         insert.run(
             u"INSERT INTO nv_audit_perform (AUDIT_NO, VISIT_NO, AT_SEQ, AUDIT_STATUS, COMPLETED_FLG, "
             "ATTEMPTED_FLG, SCHDL_START_DATETIME, SCHDL_END_DATETIME) VALUES (:p1, :p2, :p3, 'NEW', 'N', 'N', :p4, :p5)"_s,

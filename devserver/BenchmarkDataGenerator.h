@@ -9,7 +9,7 @@ class ServerDatabase;
 // Fills the stand-in server's data with a large organisation, for
 // benchmarks: thousands of visits with their audits, two templates of 2,000
 // questions each, started audits with every question instantiated, and
-// alert definitions, and photo attachments until the built database reaches the asked size.
+// alert definitions, blackouts, and photo attachments until the built database reaches the asked size.
 class BenchmarkDataGenerator
 {
 public:
@@ -23,6 +23,9 @@ public:
         int attachmentBytes = 96 * 1024;
         // Alert definitions over the visits and audits.
         int alerts = 10;
+        // Blackout rows, the first ones generic.
+        int blackouts = 300;
+        int genericBlackouts = 30;
     };
 
     // Adds to a database made by ServerDatabase::create.

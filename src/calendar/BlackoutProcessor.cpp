@@ -25,9 +25,8 @@ const Logger &log()
 
 const QString visitParameter = u":visit_no"_s;
 
-bool withinClockReading(const QDateTime &start, QTime from, QTime to)
+bool withinClockReading(QTime reading, QTime from, QTime to)
 {
-    const QTime reading = start.toLocalTime().time();
     return reading >= from && reading <= to;
 }
 } // namespace
@@ -148,8 +147,8 @@ QList<BlackoutProcessor::BlackoutRow> BlackoutProcessor::blackoutRows(const QStr
             BlackoutRow blackout;
             blackout.weekday = row.text(u"WEEKLY_BLACKOUT_DATE"_s);
             if (!blackout.isWeekly()) {
-                blackout.date = DateUtil::toLocal(row.dateTime(u"BLACKOUT_DATE"_s));
-                if (!blackout.date.isValid())
+                blackout.day = DateUtil::localDay(row.dateTime(u"BLACKOUT_DATE"_s));
+                if (!blackout.day.isValid())
                     continue; // neither a weekday nor a date
             }
             const QString time = row.text(u"BLACKOUT_TIME"_s);
@@ -177,6 +176,7 @@ TimeRangeText::Parsed BlackoutProcessor::readBlackoutTime(const QString &timeTex
 void BlackoutProcessor::testBlackouts(const QString &visitNumber, const QDateTime &start) const
 {
     const QDateTime local = start.toLocalTime();
+    const QTime reading = local.time();
     const int weekday = DateUtil::weekdayNumber(local.date());
     for (const BlackoutRow &row : blackoutRows(visitNumber)) {
         if (row.isWeekly()) {
@@ -185,7 +185,7 @@ void BlackoutProcessor::testBlackouts(const QString &visitNumber, const QDateTim
                 continue;
             if (!row.isTimed())
                 throw SchedulingError(message(WEEKLY_DAY_KEY, "%DATE%"_L1, dayDate(start)));
-        } else if (row.date.date() != local.date()) {
+        } else if (row.day != local.date()) {
             continue;
         } else if (!row.isTimed()) {
             throw SchedulingError(message(BLACKOUT_DAY_KEY, "%DATE%"_L1, fullDate(start)));
@@ -193,7 +193,7 @@ void BlackoutProcessor::testBlackouts(const QString &visitNumber, const QDateTim
         const TimeRangeText::Parsed time = readBlackoutTime(row.timeText);
         if (time.kind == TimeRangeText::Kind::Unreadable)
             continue;
-        if (time.kind == TimeRangeText::Kind::NoRange || withinClockReading(start, time.start, time.end))
+        if (time.kind == TimeRangeText::Kind::NoRange || withinClockReading(reading, time.start, time.end))
             throw SchedulingError(
                 message(row.isWeekly() ? WEEKLY_KEY : BLACKOUT_TIME_KEY, "%DATE%"_L1, fullDate(start)));
     }
@@ -203,6 +203,7 @@ std::optional<QtxDateRanges> BlackoutProcessor::buildCalendarBlackoutCollection(
 {
     m_visitNumber = visitNumber;
     m_collection.clear();
+    m_prepared.clear();
     buildScheduleBounds();
     buildBlackoutsForVisit(visitNumber);
     if (m_collection.isEmpty())
@@ -213,6 +214,7 @@ std::optional<QtxDateRanges> BlackoutProcessor::buildCalendarBlackoutCollection(
 void BlackoutProcessor::clearBlackouts()
 {
     m_collection.clear();
+    m_prepared.clear();
     m_dayList.clear();
 }
 
@@ -254,7 +256,7 @@ void BlackoutProcessor::buildBlackoutsForVisit(const QString &visitNumber)
         if (row.isWeekly())
             addWeekdayBlackout(row.weekday, row.timeText);
         else
-            addDateBlackout(row.date, row.timeText);
+            addDateBlackout(DateUtil::startOfDay(row.day), row.timeText);
     }
 }
 
@@ -341,50 +343,59 @@ std::optional<CalendarRanges> BlackoutProcessor::getBlackoutsForDate(const QDate
     m_dayList.clear();
     if (m_collection.isEmpty() || !date.isValid())
         return std::nullopt;
-    const QDate day = date.toLocalTime().date();
-    for (const QtxDateRange &range : std::as_const(m_collection))
-        addRangeForDay(range, day);
+    if (m_prepared.size() != m_collection.size()) {
+        m_prepared.clear();
+        for (const QtxDateRange &range : std::as_const(m_collection)) {
+            Prepared prepared;
+            if (range.isWeeklyBlackout && !range.weeklyTimeString.isEmpty())
+                prepared.weeklyTime = TimeRangeText::parseBlackout(range.weeklyTimeString);
+            else if (!range.isWeeklyBlackout)
+                prepared.day = range.start.toLocalTime().date();
+            m_prepared.append(prepared);
+        }
+    }
+    Day day;
+    day.date = date.toLocalTime().date();
+    day.midnight = DateUtil::startOfDay(day.date);
+    day.end = DateUtil::endOfDay(day.date);
+    for (qsizetype i = 0; i < m_collection.size(); ++i)
+        addRangeForDay(m_collection.at(i), m_prepared.at(i), day);
     if (m_dayList.isEmpty())
         return std::nullopt;
     return m_dayList;
 }
 
-void BlackoutProcessor::addRangeForDay(const QtxDateRange &range, QDate day)
+void BlackoutProcessor::addRangeForDay(const QtxDateRange &range, const Prepared &prepared, const Day &day)
 {
-    const QDateTime midnight = DateUtil::startOfDay(day);
+    const auto wholeDay = [this, &day] { pushToDayBlackouts(day.midnight, day.end); };
     if (range.isWeeklyBlackout) {
-        if (!range.weeklyBlackoutDay || *range.weeklyBlackoutDay != DateUtil::weekdayNumber(day))
+        if (!range.weeklyBlackoutDay || *range.weeklyBlackoutDay != DateUtil::weekdayNumber(day.date))
             return;
-        if (range.weeklyTimeString.isEmpty()) {
-            pushRestDayBlackouts(midnight);
-            return;
-        }
-        const TimeRangeText::Parsed time = TimeRangeText::parseBlackout(range.weeklyTimeString);
-        if (time.kind == TimeRangeText::Kind::Range)
-            pushToDayBlackouts(WallClock::at(day, time.start), WallClock::at(day, time.end));
-        else if (time.kind == TimeRangeText::Kind::NoRange)
-            pushRestDayBlackouts(midnight);
+        if (range.weeklyTimeString.isEmpty() || prepared.weeklyTime.kind == TimeRangeText::Kind::NoRange)
+            wholeDay();
+        else if (prepared.weeklyTime.kind == TimeRangeText::Kind::Range)
+            pushToDayBlackouts(WallClock::at(day.date, prepared.weeklyTime.start),
+                WallClock::at(day.date, prepared.weeklyTime.end));
         return;
     }
-    const QDate boundDay = range.start.toLocalTime().date();
     if (range.isLowerBound) {
-        if (day < boundDay)
-            pushRestDayBlackouts(midnight);
-        else if (day == boundDay)
-            pushToDayBlackouts(midnight, range.start.toLocalTime());
+        if (day.date < prepared.day)
+            wholeDay();
+        else if (day.date == prepared.day)
+            pushToDayBlackouts(day.midnight, range.start);
         return;
     }
     if (range.isUpperBound) {
-        if (day == boundDay)
-            pushRestDayBlackouts(range.start);
-        else if (day > boundDay)
-            pushRestDayBlackouts(midnight);
+        if (day.date == prepared.day)
+            pushToDayBlackouts(range.start, day.end);
+        else if (day.date > prepared.day)
+            wholeDay();
         return;
     }
-    if (boundDay != day)
+    if (prepared.day != day.date)
         return;
     if (range.isAllDay)
-        pushRestDayBlackouts(midnight);
+        wholeDay();
     else
         pushToDayBlackouts(range.start, range.end);
 }

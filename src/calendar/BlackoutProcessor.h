@@ -76,7 +76,7 @@ public:
 
     // One row of the blackout list. A null time text is a whole-day blackout.
     struct BlackoutRow {
-        QDateTime date; // local midnight of the blackout's day; null for a weekday row
+        QDate day; // the blackout's local day; null for a weekday row
         QString weekday;
         QString timeText;
         [[nodiscard]] bool isWeekly() const { return !weekday.isEmpty(); }
@@ -147,7 +147,18 @@ protected:
     [[nodiscard]] ResourceManager &texts() const { return m_texts; }
 
 private:
-    void addRangeForDay(const QtxDateRange &range, QDate day);
+    // What the day list needs of a collection entry, worked out once per
+    // build: the calendar asks for every day cell it draws.
+    struct Prepared {
+        QDate day;
+        TimeRangeText::Parsed weeklyTime;
+    };
+    struct Day {
+        QDate date;
+        QDateTime midnight;
+        QDateTime end;
+    };
+    void addRangeForDay(const QtxDateRange &range, const Prepared &prepared, const Day &day);
     void testBlackouts(const QString &visitNumber, const QDateTime &start) const;
 
     Database &m_db;
@@ -157,6 +168,7 @@ private:
     QString m_dayPattern;
     QString m_visitNumber;
     QtxDateRanges m_collection;
+    QList<Prepared> m_prepared;
     CalendarRanges m_dayList;
 };
 

@@ -6,6 +6,10 @@
 #include "platform/i18n/ResourceManager.h"
 #include "state/ProfileLabelProcessor.h"
 
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -15,12 +19,26 @@ namespace qtx {
 namespace {
 const QString yes = u"Y"_s;
 
+const QString auditColumns
+    = u"SELECT a.AUDIT_TYPE, a.SCHEDULE_LOCK_FLG, a.AUTOMATIC_TIMES_FLG, a.DONT_SCHDL_BEFORE_DATE, "
+      "a.DEADLINE_DATE, a.VISIT_NO, p.AUDIT_STATUS, v.ATTEMPTED_FLG AS AUTO_START_FLG, c.NAME, f.CUS_CODE, "
+      "f.ADDRESS_LINE1, f.CITY, f.POSTAL_CODE, s.ABBREV, g.MANDATORY_ADVANCE_SCHEDULE "
+      "FROM nv_audits a JOIN nv_audit_perform p ON p.AUDIT_NO = a.AUDIT_NO "
+      "JOIN nv_visits v ON v.VISIT_NO = a.VISIT_NO JOIN nv_facility f ON f.CUS_CODE = a.FACILITY_CODE "
+      "JOIN customers c ON c.SEQ = f.CUS_SEQ LEFT JOIN states s ON s.CODE = f.STATE_CODE "
+      "LEFT JOIN nv_fac_agreements fa ON fa.SEQ = a.FAGR_SEQ LEFT JOIN nv_agreements g ON g.SEQ = fa.AGR_SEQ "_s;
+
 void earliest(QDateTime &kept, const QDateTime &candidate)
 {
     if (candidate.isValid() && (!kept.isValid() || candidate < kept))
         kept = candidate;
 }
 } // namespace
+
+const QString CalendarItemSource::GET_AUDITS_FROM_VISIT
+    = auditColumns + u"WHERE a.VISIT_NO = :parameter ORDER BY a.AUDIT_NO"_s;
+const QString CalendarItemSource::GET_AUDITS_FROM_VISITS = auditColumns
+    + u"WHERE a.VISIT_NO IN (SELECT value FROM json_each(:visits)) ORDER BY a.VISIT_NO, a.AUDIT_NO"_s;
 
 CalendarItemSource::CalendarItemSource(Database &db, ResourceManager &texts)
     : m_db(db)
@@ -35,10 +53,18 @@ void CalendarItemSource::processVisits(const SqlResult &rows, CalendarItems &tar
     const QString customerCaption = ProfileLabelProcessor::getString(
         QString(ResourceManager::DEFAULT_BUNDLE), QString(CUSTOMER_NAME_KEY));
     const QString visitCaption = m_texts.getString(QString(VISIT_NUMBER_KEY));
-    const QString audit = QString(GET_AUDITS_FROM_VISIT);
+    QJsonArray numbers;
+    for (const SqlRow &visit : rows)
+        numbers.append(visit.text(u"VISIT_NO"_s));
+    const SqlResult allAudits = m_db.executeQuery(GET_AUDITS_FROM_VISITS, {u":visits"_s},
+        {QString::fromUtf8(QJsonDocument(numbers).toJson(QJsonDocument::Compact))});
+    // Each visit's audit rows, in audit order.
+    QHash<QString, QList<SqlRow>> byVisit;
+    for (const SqlRow &row : allAudits)
+        byVisit[row.text(u"VISIT_NO"_s)].append(row);
     for (const SqlRow &visit : rows) {
         const QString visitNumber = visit.text(u"VISIT_NO"_s);
-        const SqlResult audits = m_db.executeQuery(audit, {u":parameter"_s}, {visitNumber});
+        const QList<SqlRow> audits = byVisit.value(visitNumber);
         if (audits.isEmpty())
             continue;
         auto item = std::make_shared<QtxCalendarObject>();
@@ -63,8 +89,8 @@ void CalendarItemSource::processVisits(const SqlResult &rows, CalendarItems &tar
             earliest(earliestDeadline, DateUtil::toLocal(row.dateTime(u"DEADLINE_DATE"_s)));
             types.append(row.text(u"AUDIT_TYPE"_s));
         }
-        const SqlRow first = audits.first();
-        const SqlRow last = audits.at(audits.size() - 1);
+        const SqlRow &first = audits.first();
+        const SqlRow &last = audits.last();
         item->title = u'[' + types.join(u',') + u']';
         item->facilityName = first.text(u"NAME"_s);
         item->label = QStringList{last.text(u"ADDRESS_LINE1"_s),

@@ -27,16 +27,10 @@ public:
         "WHERE SCHDL_START_DATETIME IS NOT NULL AND SCHDL_END_DATETIME IS NOT NULL "
         "AND SCHDL_START_DATETIME BETWEEN :start AND :end ORDER BY SCHDL_START_DATETIME, VISIT_NO"};
     // One row per audit with a perform row, a facility and its customer, by audit number.
-    static constexpr QLatin1StringView GET_AUDITS_FROM_VISIT{
-        "SELECT a.AUDIT_TYPE, a.SCHEDULE_LOCK_FLG, a.AUTOMATIC_TIMES_FLG, a.DONT_SCHDL_BEFORE_DATE, "
-        "a.DEADLINE_DATE, a.VISIT_NO, p.AUDIT_STATUS, v.ATTEMPTED_FLG AS AUTO_START_FLG, c.NAME, f.CUS_CODE, "
-        "f.ADDRESS_LINE1, f.CITY, f.POSTAL_CODE, s.ABBREV, g.MANDATORY_ADVANCE_SCHEDULE "
-        "FROM nv_audits a JOIN nv_audit_perform p ON p.AUDIT_NO = a.AUDIT_NO "
-        "JOIN nv_visits v ON v.VISIT_NO = a.VISIT_NO JOIN nv_facility f ON f.CUS_CODE = a.FACILITY_CODE "
-        "JOIN customers c ON c.SEQ = f.CUS_SEQ LEFT JOIN states s ON s.CODE = f.STATE_CODE "
-        "LEFT JOIN nv_fac_agreements fa ON fa.SEQ = a.FAGR_SEQ LEFT JOIN nv_agreements g ON g.SEQ = "
-        "fa.AGR_SEQ "
-        "WHERE a.VISIT_NO = :parameter ORDER BY a.AUDIT_NO"};
+    static const QString GET_AUDITS_FROM_VISIT;
+    // The same for every visit of a JSON array of visit numbers, by visit and audit
+    // number: a range's items take one read, not one per visit.
+    static const QString GET_AUDITS_FROM_VISITS;
     static constexpr QLatin1StringView GET_ACTIVITIES{
         "SELECT SEQ, START_DATE_TIME, END_DATE_TIME, NAME, DESCR FROM nv_emp_calendar "
         "WHERE START_DATE_TIME BETWEEN :start AND :end ORDER BY START_DATE_TIME, SEQ"};

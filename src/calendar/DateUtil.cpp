@@ -45,6 +45,16 @@ QDateTime DateUtil::toLocal(const QDateTime &stored)
     return stored.toLocalTime();
 }
 
+QDate DateUtil::localDay(const QDateTime &stored)
+{
+    if (!stored.isValid())
+        return {};
+    const QDateTime utc = stored.timeSpec() == Qt::UTC ? stored : stored.toUTC();
+    if (utc.time() == QTime(0, 0))
+        return utc.date();
+    return stored.toLocalTime().date();
+}
+
 QDateTime DateUtil::startOfDay(QDate day)
 {
     return WallClock::at(day, QTime(0, 0));

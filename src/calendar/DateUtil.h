@@ -26,6 +26,9 @@ public:
     // a time as 00:00 UTC: that is the auditor's calendar day at local
     // midnight, not the evening before west of UTC or a morning hour east of it.
     [[nodiscard]] static QDateTime toLocal(const QDateTime &stored);
+    // The local calendar day of a stored date-time, the same way; a date
+    // without a time needs no time-zone conversion.
+    [[nodiscard]] static QDate localDay(const QDateTime &stored);
     // Local midnight at the start of the day.
     [[nodiscard]] static QDateTime startOfDay(QDate day);
     // The same instant without its seconds and milliseconds.

@@ -73,6 +73,7 @@ private Q_SLOTS:
     void storedDatesKeepTheirDayInEveryZone_data();
     void storedDatesKeepTheirDayInEveryZone();
     void unreadableTimeDropsItsBlackoutAndIsLogged();
+    void onlyTheStartIsTested();
     void blackoutsForDate_data();
     void blackoutsForDate();
     void collectionOrderAndClearing();
@@ -347,6 +348,22 @@ void tst_BlackoutProcessor::unreadableTimeDropsItsBlackoutAndIsLogged()
     QCOMPARE(answer(processor, visitItem(), at(monday, 12, 30)), QString());
     QVERIFY(log.contains(LogLevel::Warn, u"noon-13:00"_s));
     QVERIFY(!processor.buildCalendarBlackoutCollection(QString(CalendarDatabase::VISIT)));
+}
+
+// A visit over two days whose end falls on a blackout day, past the window
+// and past its deadline still passes: only its start is tested.
+void tst_BlackoutProcessor::onlyTheStartIsTested()
+{
+    const LocalZone zone("Europe/Berlin");
+    CalendarDatabase fixture;
+    fixture.addBlackout({{u"BLACKOUT_DATE"_s, CalendarDatabase::storedDate(monday.addDays(1))}});
+    fixture.setAudit(QString(CalendarDatabase::AUDIT), {{u"NV_ATTRIBUTE2"_s, u"08:00-17:00"_s}});
+    QVERIFY2(fixture.open(), qPrintable(fixture.errorText()));
+    BlackoutProcessor processor(fixture.db(), fixture.clock(), ResourceManager::instance());
+    QtxCalendarObject item = visitItem();
+    item.maxSchedule = at(monday, 23, 59);
+    QCOMPARE(answer(processor, item, at(monday, 16), at(monday.addDays(1), 19)), QString());
+    QVERIFY(!answer(processor, item, at(monday.addDays(1), 9)).isEmpty());
 }
 
 void tst_BlackoutProcessor::blackoutsForDate_data()
