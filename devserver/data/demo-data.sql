@@ -25,7 +25,8 @@ INSERT INTO states (CODE, ABBREV, NAME, COU_CODE) VALUES
 
 INSERT INTO nv_audit_type_master (AUDIT_TYPE, DESCR, STD_CODE) VALUES
     ('FOODSAFE', 'Food safety audit', 'FS'),
-    ('SANITATION', 'Sanitation audit', 'SAN');
+    ('SANITATION', 'Sanitation audit', 'SAN'),
+    ('ALLERGEN', 'Allergen control audit', 'FS');
 
 INSERT INTO nv_audit_templates (SEQ, AUDIT_TYPE, VERSION_NO, EFF_DATE, EXP_DATE, INFORMATION_NOTE_FLG,
         ATTACH_PHOTO_FLG, ATTACH_DOC_FLG, AUDIT_SCORE_FORMULA, CREATE_DATE, CREATE_USER) VALUES
@@ -44,9 +45,19 @@ INSERT INTO nv_at_sections (SEQ, AT_SEQ, SECTION_NAME, DSP_SEQ_NBR, SEC_DSP_ID, 
     (1002, 100, 'Storage area', 2, '2', 'Y', 'N', 'Y', 'Category', 'Operations'),
     (1003, 100, 'Cold storage', 1, '2.1', 'N', 'Y', 'Y', 'Category', 'Operations'),
     (1004, 100, 'Personal hygiene', 3, '3', 'N', 'Y', 'Y', 'Category', 'People'),
+    (1005, 100, 'Equipment checks', 4, NULL, 'N', 'N', 'Y', 'Category', 'Operations'),
+    (1007, 100, 'Outdoor areas', 6, '6', 'N', 'Y', 'Y', 'Category', 'Operations'),
+    (1008, 100, 'Loading bay', 1, '6.1', 'N', 'N', 'Y', 'Category', 'Operations'),
     (2001, 200, 'Kitchen surfaces', 1, '1', 'Y', 'N', 'Y', NULL, NULL),
     (2002, 200, 'Waste handling', 2, '2', 'N', 'Y', 'Y', NULL, NULL);
-INSERT INTO nv_at_sec_xref (PARENT_ATS_SEQ, CHILD_ATS_SEQ) VALUES (1002, 1003);
+-- Equipment checks has no display id and sixteen questions, among them a control
+-- question and a trigger whose own trigger question has a trigger; the temperature
+-- log is shown as one table however many copies it has; outdoor areas hold only the
+-- nested loading bay.
+INSERT INTO nv_at_sections (SEQ, AT_SEQ, SECTION_NAME, DSP_SEQ_NBR, SEC_DSP_ID, REPEATED_FLG, NA_ALLOWED_FLG,
+        SCORE_APPLICABLE_FLG, CATG_LABEL, SECTION_CATEGORY, ATS_ATTRIBTE3) VALUES
+    (1006, 100, 'Temperature log', 5, '5', 'Y', 'N', 'Y', 'Category', 'Operations', 'TABLE');
+INSERT INTO nv_at_sec_xref (PARENT_ATS_SEQ, CHILD_ATS_SEQ) VALUES (1002, 1003), (1007, 1008);
 INSERT INTO nv_at_sections_tl (SEQ, LOCALE, SECTION_NAME) VALUES
     (1001, 'es_ES', 'Recepción'),
     (1002, 'es_ES', 'Almacén'),
@@ -62,7 +73,26 @@ INSERT INTO nv_questions (SEQ, QUES_TEXT, QUES_CATG, ANSWER_TYPE, SAME_FLG, BU_C
     (5005, 'Do staff wash their hands before handling food?', 'PEOPLE', 'RADIO', 'Y', 'FOOD'),
     (5006, 'Describe the condition of the preparation surfaces.', 'SAN', 'NARRATIVE', 'N', 'SAN'),
     (5007, 'Are waste bins lidded and emptied daily?', 'SAN', 'RADIO', 'N', 'SAN'),
-    (5008, 'What was done about the waste left out?', 'SAN', 'NARRATIVE', 'N', 'SAN');
+    (5008, 'What was done about the waste left out?', 'SAN', 'NARRATIVE', 'N', 'SAN'),
+    (5101, 'Is the equipment cleaning schedule followed?', 'OPS', 'RADIO', 'N', 'FOOD'),
+    (5102, 'Is the slicer guard fitted and undamaged?', 'OPS', 'RADIO', 'N', 'FOOD'),
+    (5103, 'Has the slicer been taken out of use until repaired?', 'OPS', 'RADIO', 'N', 'FOOD'),
+    (5104, 'Who decided to keep the slicer in use, and why?', 'OPS', 'NARRATIVE', 'N', 'FOOD'),
+    (5105, 'Are probe thermometers calibrated this year?', 'OPS', 'RADIO', 'N', 'FOOD'),
+    (5106, 'Is the dishwasher rinse at 82 °C or above?', 'OPS', 'RADIO', 'N', 'FOOD'),
+    (5107, 'Are chopping boards colour coded?', 'OPS', 'RADIO', 'N', 'FOOD'),
+    (5108, 'Are mixers and blenders cleaned after each use?', 'OPS', 'RADIO', 'N', 'FOOD'),
+    (5109, 'Is the ice machine cleaned monthly?', 'OPS', 'RADIO', 'N', 'FOOD'),
+    (5110, 'Are oven seals intact?', 'OPS', 'RADIO', 'N', 'FOOD'),
+    (5111, 'Is the extraction hood free of grease build-up?', 'OPS', 'RADIO', 'N', 'FOOD'),
+    (5112, 'Are fridge door gaskets clean and whole?', 'OPS', 'RADIO', 'N', 'FOOD'),
+    (5113, 'Are scales checked against a test weight?', 'OPS', 'RADIO', 'N', 'FOOD'),
+    (5114, 'Are vacuum packers cleaned between products?', 'OPS', 'RADIO', 'N', 'FOOD'),
+    (5115, 'Is the hand-wash sink kept free of equipment?', 'OPS', 'RADIO', 'N', 'FOOD'),
+    (5116, 'Are broken utensils removed from use?', 'OPS', 'RADIO', 'N', 'FOOD'),
+    (5117, 'Morning cold room reading (°C)', 'OPS', 'NUMERIC', 'N', 'FOOD'),
+    (5118, 'Evening cold room reading (°C)', 'OPS', 'NUMERIC', 'N', 'FOOD'),
+    (5119, 'Is the loading bay kept clear of waste?', 'OPS', 'RADIO', 'N', 'FOOD');
 INSERT INTO nv_questions_tl (SEQ, LOCALE, QUES_TEXT) VALUES
     (5001, 'es_ES', '¿Se comprueba la temperatura de las entregas al llegar?'),
     (5002, 'es_ES', '¿Por qué no se comprobó la entrega?'),
@@ -79,6 +109,11 @@ INSERT INTO nv_ques_answers (SEQ, QUES_SEQ, ANSWER, DSP_SEQ_NBR) VALUES
     (7013, 5003, 'Mixed with chemicals', 3),
     (7021, 5005, 'Yes', 1),
     (7022, 5005, 'No', 2),
+    (7101, 5101, 'Yes', 1), (7102, 5101, 'No', 2),
+    (7111, 5102, 'Yes', 1), (7112, 5102, 'No', 2),
+    (7121, 5103, 'Yes', 1), (7122, 5103, 'No', 2),
+    (7151, 5105, 'Yes', 1), (7152, 5105, 'No', 2),
+    (7191, 5119, 'Yes', 1), (7192, 5119, 'No', 2),
     (7031, 5007, 'Yes', 1),
     (7032, 5007, 'No', 2);
 INSERT INTO nv_ques_answers_tl (SEQ, LOCALE, ANSWER) VALUES
@@ -103,6 +138,27 @@ INSERT INTO nv_at_sec_questions (SEQ, ATS_SEQ, QUES_SEQ, DSP_SEQ_NBR, QUES_DSP_I
     (10004, 1003, 5004, 1, '2.1.1', 'FS-103', NULL, 'Read the display and the probe.', 'N', 5,
         'Group', 'Cold chain', 'HIGH'),
     (10005, 1004, 5005, 1, '3.1', 'FS-104', NULL, NULL, 'N', 10, 'Group', 'Hand washing', 'HIGH'),
+    (10101, 1005, 5101, 1, '4.1', NULL, NULL, NULL, 'Y', 5, 'Group', 'Equipment', 'MEDIUM'),
+    (10102, 1005, 5102, 2, '4.2', 'FS-102', NULL, NULL, 'N', 5, 'Group', 'Equipment', 'HIGH'),
+    (10103, 1005, 5103, 3, '4.2.1', NULL, NULL, NULL, 'N', 0, 'Group', 'Equipment', 'HIGH'),
+    (10104, 1005, 5104, 4, '4.2.1.1', NULL, NULL, NULL, 'N', 0, 'Group', 'Equipment', 'LOW'),
+    (10105, 1005, 5105, 5, '4.3', 'FS-101', NULL, NULL, 'N', 5, 'Group', 'Equipment', 'HIGH'),
+    (10106, 1005, 5106, 6, '4.4', NULL, NULL, NULL, 'N', 5, 'Group', 'Equipment', 'MEDIUM'),
+    (10107, 1005, 5107, 7, '4.5', NULL, NULL, NULL, 'N', 5, 'Group', 'Equipment', 'MEDIUM'),
+    (10108, 1005, 5108, 8, '4.6', NULL, NULL, NULL, 'N', 5, 'Group', 'Equipment', 'MEDIUM'),
+    (10109, 1005, 5109, 9, '4.7', NULL, NULL, NULL, 'N', 5, 'Group', 'Equipment', 'MEDIUM'),
+    (10110, 1005, 5110, 10, '4.8', NULL, NULL, NULL, 'N', 5, 'Group', 'Equipment', 'LOW'),
+    (10111, 1005, 5111, 11, '4.9', NULL, NULL, NULL, 'N', 5, 'Group', 'Equipment', 'MEDIUM'),
+    (10112, 1005, 5112, 12, '4.10', NULL, NULL, NULL, 'N', 5, 'Group', 'Equipment', 'MEDIUM'),
+    (10113, 1005, 5113, 13, '4.11', NULL, NULL, NULL, 'N', 5, 'Group', 'Equipment', 'LOW'),
+    (10114, 1005, 5114, 14, '4.12', NULL, NULL, NULL, 'N', 5, 'Group', 'Equipment', 'MEDIUM'),
+    (10115, 1005, 5115, 15, '4.13', 'FS-104', NULL, NULL, 'N', 5, 'Group', 'Equipment', 'HIGH'),
+    (10116, 1005, 5116, 16, '4.14', NULL, NULL, NULL, 'N', 5, 'Group', 'Equipment', 'MEDIUM'),
+    (10117, 1005, 5005, 17, '4.15', 'FS-104', NULL, NULL, 'N', 5, 'Group', 'Hand washing', 'HIGH'),
+    (10118, 1005, 5108, 18, '4.16', NULL, NULL, NULL, 'N', 5, 'Group', 'Equipment', 'LOW'),
+    (10121, 1006, 5117, 1, '5.1', 'FS-103', NULL, NULL, 'N', 0, 'Group', 'Cold chain', 'HIGH'),
+    (10122, 1006, 5118, 2, '5.2', 'FS-103', NULL, NULL, 'N', 0, 'Group', 'Cold chain', 'HIGH'),
+    (10131, 1008, 5119, 1, '6.1.1', NULL, NULL, NULL, 'N', 5, 'Group', 'Outdoors', 'MEDIUM'),
     (20001, 2001, 5006, 1, '1.1', NULL, NULL, NULL, 'N', 0, 'Group', 'Surfaces', 'LOW'),
     (20002, 2002, 5007, 1, '2.1', NULL, NULL, NULL, 'N', 5, 'Group', 'Bins', 'MEDIUM'),
     (20003, 2002, 5005, 2, '2.2', 'FS-104', NULL, NULL, 'N', 5, 'Group', 'Hand washing', 'HIGH'),
@@ -118,6 +174,16 @@ INSERT INTO nv_at_sec_ques_dtls (ATSQ_SEQ, QA_SEQ, ANS_SCORE, CA_APPLICABLE_FLG,
     (10003, 7013, 0, 'Y', 'Y', 'CRITICAL', 'N', 'N'),
     (10005, 7021, 10, 'N', 'N', NULL, 'N', 'N'),
     (10005, 7022, 0, 'Y', 'Y', 'MAJOR', 'N', 'N'),
+    (10101, 7101, 5, 'N', 'N', NULL, 'N', 'N'),
+    (10101, 7102, 0, 'Y', 'N', 'MINOR', 'N', 'N'),
+    (10102, 7111, 5, 'N', 'N', NULL, 'N', 'N'),
+    (10102, 7112, 0, 'Y', 'Y', 'CRITICAL', 'N', 'N'),
+    (10103, 7121, 0, 'N', 'N', NULL, 'N', 'N'),
+    (10103, 7122, 0, 'Y', 'Y', 'CRITICAL', 'N', 'N'),
+    (10105, 7151, 5, 'N', 'N', NULL, 'N', 'N'),
+    (10105, 7152, 0, 'Y', 'N', 'MINOR', 'N', 'N'),
+    (10131, 7191, 5, 'N', 'N', NULL, 'N', 'N'),
+    (10131, 7192, 0, 'Y', 'N', 'MINOR', 'N', 'N'),
     (20002, 7031, 5, 'N', 'N', NULL, 'N', 'N'),
     (20002, 7032, 0, 'Y', 'N', 'MINOR', 'N', 'N'),
     (20003, 7021, 5, 'N', 'N', NULL, 'N', 'N'),
@@ -125,7 +191,9 @@ INSERT INTO nv_at_sec_ques_dtls (ATSQ_SEQ, QA_SEQ, ANS_SCORE, CA_APPLICABLE_FLG,
 
 INSERT INTO nv_atsqd_atsq_xref (SEQ, AT_SEQ, ATSQ_SEQ, QA_SEQ, LINKED_ATSQ_SEQ) VALUES
     (1, 100, 10001, 7002, 10002),
-    (2, 200, 20002, 7032, 20004);
+    (2, 200, 20002, 7032, 20004),
+    (3, 100, 10102, 7112, 10103),
+    (4, 100, 10103, 7122, 10104);
 
 INSERT INTO nv_policies (POLICY_NO, POLICY_NAME, POLICY_TEXT) VALUES
     ('FS-101', 'Receiving temperatures', 'Chilled deliveries must arrive at 5 °C or below; frozen at -18 °C or below.'),
@@ -217,7 +285,10 @@ INSERT INTO nv_audits (AUDIT_NO, VISIT_NO, FACILITY_CODE, AUDIT_TYPE, AUDIT_CATG
         'Follow-up of last visit''s critical findings.', julianday('now', '-1 day'),
         julianday('now', '+5 days'), 'Round 4', julianday('now', '-7 days'), 'ADMIN'),
     ('A1004', 'V1003', 'F-303', 'SANITATION', 'ROUTINE', 1, 'H', 'N', 'N', 'Y', 'N', 'J-5003', NULL,
-        julianday('now', '-1 day'), julianday('now', '+20 days'), 'Round 4', julianday('now', '-7 days'), 'ADMIN');
+        julianday('now', '-1 day'), julianday('now', '+20 days'), 'Round 4', julianday('now', '-7 days'), 'ADMIN'),
+    -- Its form has not been published yet: no template for its type.
+    ('A1005', 'V1003', 'F-303', 'ALLERGEN', 'ROUTINE', 1, 'H', 'N', 'N', 'Y', 'N', 'J-5003', NULL,
+        julianday('now', '-1 day'), julianday('now', '+30 days'), 'Round 4', julianday('now', '-7 days'), 'ADMIN');
 
 INSERT INTO nv_audit_perform (AUDIT_NO, VISIT_NO, AT_SEQ, AUDIT_STATUS, COMPLETED_FLG, ATTEMPTED_FLG,
         SCHDL_START_DATETIME, SCHDL_END_DATETIME, MAX_AUDIT_SCORE, CREATE_DATE, CREATE_USER) VALUES
@@ -244,7 +315,10 @@ INSERT INTO nv_audit_sections (SEQ, AUDIT_NO, ATS_SEQ, PARENT_AUS_SEQ, SECTION_N
     ('A1001-1001-01', 'A1001', 1001, NULL, 'Receiving', 'N', 1000, julianday('now', '-2 days'), 'jdoe'),
     ('A1001-1002-01', 'A1001', 1002, NULL, 'Storage area', 'N', 500, julianday('now', '-2 days'), 'jdoe'),
     ('A1001-1003-01', 'A1001', 1003, 'A1001-1002-01', 'Cold storage', 'N', 500, julianday('now', '-2 days'), 'jdoe'),
-    ('A1001-1004-01', 'A1001', 1004, NULL, 'Personal hygiene', 'N', 1000, julianday('now', '-2 days'), 'jdoe');
+    ('A1001-1004-01', 'A1001', 1004, NULL, 'Personal hygiene', 'N', 1000, julianday('now', '-2 days'), 'jdoe'),
+    -- Two days of the temperature log, shown as one table.
+    ('A1001-1006-01', 'A1001', 1006, NULL, 'Temperature log', 'N', 0, julianday('now', '-2 days'), 'jdoe'),
+    ('A1001-1006-02', 'A1001', 1006, NULL, 'Temperature log-02', 'N', 0, julianday('now', '-1 days'), 'jdoe');
 INSERT INTO nv_audit_sec_questions (SEQ, AUDIT_NO, AUS_SEQ, ATSQ_SEQ, QUES_SEQ, QA_SEQ, ANSWER, NOTES,
         MAX_QUESTION_SCORE, QUES_IMPORTANCE_LEVEL, CREATE_DATE, CREATE_USER) VALUES
     ('A1001-1001-10001-1', 'A1001', 'A1001-1001-01', 10001, 5001, 7001, 'Yes', NULL, 1000, 'HIGH',
@@ -263,7 +337,26 @@ INSERT INTO nv_audit_qdtl_adnl_note (AUSQ_SEQ, PN_BU_CODE, PN_CODE, ADDL_NOTES, 
 
 INSERT INTO nv_reports (SEQ, REPORT_TYPE, AUDIT_TYPE, FACILITY_NO, JOB_NAME, REPORT, CREATE_DATE, CREATE_USER) VALUES
     (9001, 'AR', 'FOODSAFE', 301, 'J-4801',
-        CAST('%PDF-1.4 placeholder of the previous food safety report' AS BLOB), julianday('now', '-90 days'), 'ADMIN');
+        CAST('%PDF-1.4 placeholder of the previous food safety report' AS BLOB), julianday('now', '-90 days'), 'ADMIN'),
+    -- The facility's audit request forms of two jobs and a pest control report.
+    (9002, 'ARF', 'FOODSAFE', 301, 'J-5001', CAST('%PDF-1.4 audit request form' AS BLOB),
+        julianday('now', '-20 days'), 'ADMIN'),
+    (9003, 'ARF', 'SANITATION', 301, 'J-4802', CAST('%PDF-1.4 audit request form' AS BLOB),
+        julianday('now', '-60 days'), 'ADMIN'),
+    (9004, 'PEST', 'FOODSAFE', 301, 'J-5001', CAST('%PDF-1.4 pest control visit' AS BLOB),
+        julianday('now', '-30 days'), 'ADMIN');
+
+-- ==== section: attachments in the database file ====
+
+INSERT INTO nv_attachments (ID, FACILITY_CODE, OBJECT_TYPE, OBJECT_REF, ATTACHMENT_TYPE, ATTACHMENT_NAME,
+        DESCRIPTION, ATTACHMENT, ATTACHMENT_CATG, CREATE_DATE, CREATE_USER, DIRTY_FLG) VALUES
+    ('ATT-V1001-1', 'F-301', 'VISIT', 'V1001', 'TEMPLOG', 'Delivery schedule.pdf',
+        'Deliveries expected during the visit', CAST('%PDF-1.4 schedule' AS BLOB), 'NONE',
+        julianday('now', '-3 days'), 'ADMIN', 'N'),
+    ('ATT-FOODSAFE-1', NULL, 'AUDITTYPE', 'FOODSAFE', NULL, 'Food safety checklist.pdf', NULL,
+        CAST('%PDF-1.4 checklist' AS BLOB), 'NONE', julianday('now', '-200 days'), 'ADMIN', 'N'),
+    ('ATT-F301-1', 'F-301', 'CUSTOMER', 'F-301', NULL, 'Site plan.pdf', 'Ground floor with the cold rooms',
+        CAST('%PDF-1.4 site plan' AS BLOB), 'NONE', julianday('now', '-400 days'), 'ADMIN', 'N');
 
 -- ==== section: synchronisation and profiles ====
 

@@ -2,6 +2,7 @@
 #include "database/DatabaseResponder.h"
 #include "enrolment/widgets/EnrolmentScreens.h"
 #include "home/widgets/HomeScreens.h"
+#include "perform/widgets/PerformScreens.h"
 #include "platform/core/AppSettings.h"
 #include "platform/core/BuildConfig.h"
 #include "platform/log/Log.h"
@@ -167,6 +168,7 @@ int main(int argc, char *argv[])
     qtx::SettingsScreens::registerScreens(zorvik, services,
         {.downloadHost
             = QUrl(qtx::AppSettings::text(QString(qtx::ReportFontDownload::SETTING_DOWNLOAD_HOST)))});
+    qtx::PerformScreens::registerScreens(zorvik, services);
     qtx::VisitScreens::registerScreens(zorvik, services);
 
     // The auditor's skin and text-size preferences take effect once the style rules are in place.

@@ -25,11 +25,13 @@
 #include "controls/widgets/QTXLabelDD.h"
 #include "controls/widgets/QTXLabelledMobileDropDown.h"
 #include "controls/widgets/QTXLinkButton.h"
+#include "controls/widgets/QTXListItemRenderer.h"
 #include "controls/widgets/QTXMobileLabeTA.h"
 #include "controls/widgets/QTXReadOnlyTA.h"
 #include "controls/widgets/QTXStageTextInput.h"
 #include "controls/widgets/QTXTAFormItem.h"
 #include "controls/widgets/QTXTextArea.h"
+#include "controls/widgets/QTXVerticalList.h"
 #include "controls/widgets/VerticalStyleableTextField.h"
 #include "legacy/widgets/QtxDropDownList.h"
 #include "legacy/widgets/QtxDropDownListSkin.h"
@@ -57,6 +59,42 @@ using namespace Qt::StringLiterals;
 using namespace qtx;
 
 namespace {
+// A row of a list built from a data provider: its item's text, wrapped, on
+// white or light grey by its position.
+class GalleryRow : public QTXListItemRenderer
+{
+public:
+    GalleryRow()
+    {
+        m_label = new QLabel(this);
+        m_label->setWordWrap(true);
+        StyleRegistry::instance().applyTextStyle(m_label, u"text14Normal"_s);
+        setAutoFillBackground(true);
+    }
+    [[nodiscard]] int heightForWidth(int width) const override
+    {
+        return m_label->heightForWidth(width - 2 * pad()) + 2 * pad();
+    }
+    [[nodiscard]] QSize sizeHint() const override { return {200, heightForWidth(200)}; }
+
+protected:
+    void dataChanged() override { m_label->setText(data().toString()); }
+    void itemIndexChanged() override
+    {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, itemIndex() % 2 ? QColor(0xF1F1F1) : QColor(Qt::white));
+        setPalette(p);
+    }
+    void resizeEvent(QResizeEvent *) override
+    {
+        m_label->setGeometry(pad(), pad(), width() - 2 * pad(), height() - 2 * pad());
+    }
+
+private:
+    [[nodiscard]] static int pad() { return qRound(8 * StyleRegistry::instance().scaleFactor()); }
+    QLabel *m_label = nullptr;
+};
+
 // One family of controls as a screen would show them. build() fills the page
 // (phone or tablet, at the density in force); check() looks at a few pixels
 // of the rendering and returns what is wrong, or nothing.
@@ -640,6 +678,32 @@ QList<Family> families()
                 problems << u"panel beyond the screen"_s;
             problems += test::clippedLabels(skin->dropDown());
             QTest::mouseClick(list->closeButton(), Qt::LeftButton);
+            return problems;
+        }});
+    all.append({u"providedlist"_s,
+        [](QWidget *, QVBoxLayout *column) {
+            auto *list = new QTXVerticalList;
+            list->setObjectName(u"provided"_s);
+            list->setItemRenderer([] { return new GalleryRow; });
+            list->setUseVirtualLayout(true);
+            QVariantList items;
+            for (int i = 1; i <= 200; ++i)
+                items.append(i % 4 == 1 ? u"%1. Are chilled deliveries checked with a calibrated probe and "
+                                          "the reading written on the delivery note?"_s.arg(i)
+                                        : u"%1. Fire exits kept clear"_s.arg(i));
+            list->setDataProvider(items);
+            list->setFixedHeight(qRound(300 * scale()));
+            column->addWidget(list);
+        },
+        [](QWidget *page, const QImage &image) {
+            auto *list = page->findChild<QTXVerticalList *>(u"provided"_s);
+            QStringList problems;
+            const QList<QTXListItemRenderer *> rows = list->itemRenderers();
+            // Only the rows in view exist; the second is grey, the first white.
+            if (rows.size() < 2 || rows.size() > 20)
+                return QStringList{u"%1 rows built"_s.arg(rows.size())};
+            problems += expectColour(page, image, rows.at(0), {2, 2}, 0xFFFFFF, u"first row"_s);
+            problems += expectColour(page, image, rows.at(1), {2, 2}, 0xF1F1F1, u"second row"_s);
             return problems;
         }});
     return all;

@@ -68,7 +68,7 @@ private Q_SLOTS:
         QCOMPARE(result.deletions, runs ? 1 : 0);
         QCOMPARE(result.errors.size(), runs ? 0 : 1);
         QCOMPARE(value(u"SELECT COUNT(*) FROM nv_visits"_s).toInt(), 3);
-        QCOMPARE(value(u"SELECT COUNT(*) FROM nv_at_sec_ques_dtls"_s).toInt(), 12);
+        QCOMPARE(value(u"SELECT COUNT(*) FROM nv_at_sec_ques_dtls"_s).toInt(), 22);
     }
 
     void deletionRemovesExactlyItsRow()
@@ -127,7 +127,7 @@ private Q_SLOTS:
         QVERIFY(first(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'"_s).toInt() > 0);
         QCOMPARE(first(u"SELECT COUNT(*) FROM nv_visits WHERE DIRTY_FLG = 'Y'"_s).toInt(), 0);
         // The archive of earlier reports stays on the server.
-        QCOMPARE(first(u"SELECT COUNT(*) FROM nv_reports"_s).toInt(), 1);
+        QCOMPARE(first(u"SELECT COUNT(*) FROM nv_reports"_s).toInt(), 4);
         QVERIFY(file.execute(u"UPDATE nv_visits SET TENTATIVE_FLG = 'Y' WHERE VISIT_NO = 'V1001'"_s));
         QCOMPARE(first(u"SELECT DIRTY_FLG FROM nv_visits WHERE VISIT_NO = 'V1001'"_s).toString(), u"Y"_s);
     }

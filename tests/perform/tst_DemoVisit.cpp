@@ -72,7 +72,9 @@ private Q_SLOTS:
         // The food safety audit keeps the work started on another device and
         // gets what was missing; the trigger target stays out until triggered.
         QCOMPARE(column(u"SELECT SEQ FROM nv_audit_sections WHERE AUDIT_NO = :a ORDER BY SEQ"_s, u"A1001"_s),
-            QStringList({u"A1001-1001-01"_s, u"A1001-1002-01"_s, u"A1001-1003-01"_s, u"A1001-1004-01"_s}));
+            QStringList({u"A1001-1001-01"_s, u"A1001-1002-01"_s, u"A1001-1003-01"_s, u"A1001-1004-01"_s,
+                u"A1001-1005-01"_s, u"A1001-1006-01"_s, u"A1001-1006-02"_s, u"A1001-1007-01"_s,
+                u"A1001-1008-01"_s}));
         QCOMPARE(
             column(
                 u"SELECT ANSWER FROM nv_audit_sec_questions WHERE SEQ = 'A1001-1001-10001-1' AND AUDIT_NO = :a"_s,

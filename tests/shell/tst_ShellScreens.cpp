@@ -1,10 +1,12 @@
 #include "controls/widgets/LabelledLabel.h"
 #include "controls/widgets/MultiLineLabelItemRenderer.h"
+#include "controls/widgets/QTXActionBar.h"
 #include "controls/widgets/QTXActionButton.h"
 #include "controls/widgets/QTXColouredVGroup.h"
 #include "controls/widgets/QTXFormTiLabelled.h"
 #include "controls/widgets/QTXIconBtn.h"
 #include "controls/widgets/QTXInfoPane.h"
+#include "controls/widgets/QTXListItemRenderer.h"
 #include "controls/widgets/QTXStageTextInput.h"
 #include "controls/widgets/QTXStyleableButton.h"
 #include "controls/widgets/QTXVerticalList.h"
@@ -14,6 +16,8 @@
 #include "database/Database.h"
 #include "database/DatabaseFixture.h"
 #include "database/DatabaseResponder.h"
+#include "database/DatabaseTransactionManager.h"
+#include "database/DatabaseTransactionManagerEvent.h"
 #include "devserver/DemoData.h"
 #include "devserver/ServerDatabase.h"
 #include "enrolment/AdminServerList.h"
@@ -30,6 +34,16 @@
 #include "home/widgets/ZVAlertDetailView.h"
 #include "legacy/widgets/QtxDropDownList.h"
 #include "legacy/widgets/ZorvikTextInput.h"
+#include "perform/PerformAuditPackage.h"
+#include "perform/PerformAuditPrepper.h"
+#include "perform/panels/NavigationContainer.h"
+#include "perform/panels/NavigationSectionRenderer.h"
+#include "perform/panels/NavigationTree.h"
+#include "perform/panels/QTXNavPopOverView.h"
+#include "perform/panels/QTXRelatedDocsComp.h"
+#include "perform/panels/QTXRelatedDocsPopOverView.h"
+#include "perform/widgets/PAQuestionViewNew.h"
+#include "perform/widgets/PASectionView.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/core/Clock.h"
 #include "platform/core/StoragePaths.h"
@@ -157,6 +171,8 @@ private Q_SLOTS:
     void homeAndAlertListFitTheirTexts();
     void placeholderLeadsBackUnlessFirst_data();
     void placeholderLeadsBackUnlessFirst();
+    void performScreensFitTheirTexts_data();
+    void performScreensFitTheirTexts();
     void performVisitScreensFitTheirTexts_data();
     void performVisitScreensFitTheirTexts();
 };
@@ -668,6 +684,135 @@ void tst_ShellScreens::placeholderLeadsBackUnlessFirst()
     QTRY_VERIFY(nav.activeView()->homeIcon());
     QTest::mouseClick(nav.activeView()->homeIcon(), Qt::LeftButton);
     QTRY_COMPARE(nav.stackNames(), QStringList{ScreenNames::HOME_VIEW});
+}
+
+void tst_ShellScreens::performScreensFitTheirTexts_data()
+{
+    screensFitTheirTexts_data();
+}
+
+// The section list, the question list with nested rows and with the N/A
+// blocker, the navigator with its question column and each documents tab,
+// on the demo visit's food safety audit.
+void tst_ShellScreens::performScreensFitTheirTexts()
+{
+    QFETCH(QSize, logical);
+    QFETCH(int, density);
+    const QSize size = test::useDensity(logical, density);
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
+    ResourceManager::instance().setLocaleChain({u"en_US"_s});
+    AuditConstants::setAppWidth(size.width());
+    AuditConstants::setAppHeight(size.height());
+
+    test::TestStorage storage;
+    {
+        ServerDatabase server;
+        QString error;
+        QVERIFY2(server.create(storage.filePath(u"server"_s), DemoData::builtInFolder(), &error),
+            qPrintable(error));
+        QVERIFY2(server.buildUserFile(storage.filePath(QString::fromLatin1(Database::LIVE_FILE)), &error),
+            qPrintable(error));
+    }
+    Database db(storage.path());
+    QVERIFY(test::initDatabase(db));
+    {
+        // Prepared as Perform does, with a critical answer and its trigger rows, and a section marked N/A.
+        const ManualClock clock;
+        DatabaseTransactionManager queue(&db);
+        EventSpy<DatabaseTransactionManagerEvent> done(
+            &queue, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
+        queue.addTransaction(PerformAuditPrepper(db, clock, u"jdoe"_s).getPrepperTransaction(u"A1001"_s));
+        QVERIFY(done.wait(10000));
+        Transaction answers;
+        answers.addStatement(u"UPDATE nv_audit_sec_questions SET ANSWER = 'No', QA_SEQ = 7112, CA_FLG = 'Y', "
+                             "CRITICAL_FLG = 'Y' WHERE SEQ = 'A1001-1005-10102-1'"_s);
+        answers.addStatement(
+            u"INSERT INTO nv_audit_sec_questions (SEQ, AUDIT_NO, AUS_SEQ, ATSQ_SEQ, QUES_SEQ, "
+            "PARENT_AUSQ_SEQ) VALUES ('A1001-1005-10103-1', 'A1001', 'A1001-1005-01', 10103, "
+            "5103, 'A1001-1005-10102-1')"_s);
+        answers.addStatement(u"UPDATE nv_audit_sections SET NA_FLG = 'Y' WHERE SEQ = 'A1001-1004-01'"_s);
+        queue.addTransaction(answers);
+        QVERIFY(done.wait(10000));
+        QVERIFY(!done.last().errorEncountered());
+    }
+
+    QtxViewNavigator nav;
+    nav.setTransitionDuration(0);
+    const ManualClock clock;
+    nav.registerView(QString(ScreenNames::SECTION_VIEW), [&] { return new PASectionView(db, clock); });
+    nav.registerView(QString(ScreenNames::QUESTION_VIEW),
+        [&] { return new PAQuestionViewNew(db, clock, {.panelSlideMs = 0}); });
+    nav.resize(size);
+    nav.show();
+    QStringList problems;
+    auto check = [&](const QString &what) {
+        problems += settledScreenProblems(nav, what, tag, [](QWidget *w) {
+            return qobject_cast<QLabel *>(w) || qobject_cast<QTXIconBtn *>(w)
+                || qobject_cast<QTXListItemRenderer *>(w) || qobject_cast<NavigationSectionRenderer *>(w);
+        });
+    };
+    PerformAuditPackage audit;
+    audit.auditNumber = u"A1001"_s;
+    nav.pushView(QString(ScreenNames::SECTION_VIEW), QVariant::fromValue(audit));
+    auto *sections = qobject_cast<PASectionView *>(nav.activeView());
+    QTRY_VERIFY(sections && sections->rows().size() == 6);
+    check(u"perform-sections"_s);
+
+    auto questions = [&](const QString &seq, const QString &name) {
+        PerformAuditPackage package = audit;
+        package.currentSectionSeq = seq;
+        package.currentSectionName = name;
+        nav.pushView(QString(ScreenNames::QUESTION_VIEW), QVariant::fromValue(package));
+        auto *view = qobject_cast<PAQuestionViewNew *>(nav.activeView());
+        return QTest::qWaitFor([view] { return view && view->isListPopulated(); }) ? view : nullptr;
+    };
+    PAQuestionViewNew *view = questions(u"A1001-1005-01"_s, u"Equipment checks"_s);
+    QVERIFY(view);
+    QCOMPARE(view->questions().at(2)->value(u"NEST_LEVEL"_s).toInt(), 1);
+    check(u"perform-questions"_s);
+
+    // The navigator with the questions of the fourth section beside the sections.
+    QTest::mouseClick(view->toolBar()->findChild<QTXIconBtn *>(u"pmBtn"_s), Qt::LeftButton);
+    QTRY_VERIFY(view->navigatorPanel() && view->navigatorPanel()->isOpen());
+    NavigationContainer *container = view->navigatorPanel()->container();
+    QTRY_COMPARE(container->lstTree()->rows().size(), 6);
+    NavigationSectionRenderer *fourth = container->lstTree()->rows().at(3);
+    QTest::mouseClick(fourth, Qt::LeftButton, {}, fourth->arrowRect().center());
+    QTRY_COMPARE(container->lst()->dataProvider().size(), 16);
+    check(u"perform-navigator"_s);
+    view->popView();
+    QTRY_VERIFY(!view->navigatorPanel());
+
+    // Each documents tab.
+    QTest::mouseClick(view->toolBar()->findChild<QTXIconBtn *>(u"relatedDocBtn"_s), Qt::LeftButton);
+    QTRY_VERIFY(view->docsPanel() && view->docsPanel()->isOpen() && view->docsPanel()->component());
+    QTXRelatedDocsComp *docs = view->docsPanel()->component();
+    QTRY_COMPARE(docs->docsList()->dataProvider().size(), 1);
+    check(u"perform-docs-related"_s);
+    QTest::mouseClick(docs->arBtn(), Qt::LeftButton);
+    QTRY_COMPARE(docs->docsList()->dataProvider().size(), 2);
+    check(u"perform-docs-arf"_s);
+    QTest::mouseClick(docs->mrBtn(), Qt::LeftButton);
+    QTRY_COMPARE(docs->docsList()->dataProvider().size(), 4);
+    check(u"perform-docs-misc"_s);
+    view->popView();
+
+    view = questions(u"A1001-1004-01"_s, u"Personal hygiene"_s);
+    QVERIFY(view);
+    QVERIFY(view->blocker()->isVisible());
+    check(u"perform-questions-na"_s);
+
+    // Turned: "Loading..." first, and the rows laid out again for the new width.
+    const int passes = view->list()->layoutPasses();
+    nav.resize(size.height(), size.width());
+    QTRY_VERIFY(BusyIndicatorManager::isVisibleOnScreen());
+    QCOMPARE(BusyIndicatorManager::overlay()->messageLabel()->text(), u"Loading..."_s);
+    QTRY_VERIFY(view->list()->layoutPasses() > passes);
+    QTRY_VERIFY(!BusyIndicatorManager::isVisibleOnScreen());
+    QCOMPARE(view->list()->itemRect(0).width(), view->list()->viewport()->width());
+    check(u"perform-questions-turned"_s);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+    BusyIndicatorManager::hideBusyIndic();
 }
 
 void tst_ShellScreens::performVisitScreensFitTheirTexts_data()

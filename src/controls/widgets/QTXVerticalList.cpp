@@ -1,11 +1,15 @@
 #include "controls/widgets/QTXVerticalList.h"
 
+#include "controls/widgets/QTXListItemRenderer.h"
 #include "controls/widgets/QTXVerticalScrollBarSkin.h"
 #include "platform/events/EventTarget.h"
 #include "platform/ui/StyleRegistry.h"
 
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace qtx {
 
@@ -26,6 +30,11 @@ QTXVerticalList::QTXVerticalList(QWidget *parent)
     m_rows->setSpacing(0);
     m_rows->addStretch(1);
     setWidget(m_dataGroup);
+    viewport()->installEventFilter(this);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (m_virtual && m_measured && !m_layoutPending)
+            placeRowsInView();
+    });
 }
 
 void QTXVerticalList::setDisableVScroll(bool disable)
@@ -61,6 +70,222 @@ int QTXVerticalList::rowCount() const
     return m_rows->count() - 1;
 }
 
+void QTXVerticalList::setItemRenderer(ItemRendererFactory factory)
+{
+    m_factory = std::move(factory);
+    // The list sizes its data group itself, so the scroll range follows each pass at once.
+    setWidgetResizable(false);
+    qDeleteAll(m_shown);
+    m_shown.clear();
+    qDeleteAll(m_spare);
+    m_spare.clear();
+    delete m_measurer;
+    m_measurer = nullptr;
+    invalidateLayout();
+}
+
+void QTXVerticalList::setDataProvider(const QVariantList &items)
+{
+    m_items = items;
+    invalidateLayout();
+}
+
+void QTXVerticalList::setUseVirtualLayout(bool on)
+{
+    if (on == m_virtual)
+        return;
+    m_virtual = on;
+    invalidateLayout();
+}
+
+void QTXVerticalList::invalidateLayout()
+{
+    m_measured = false;
+    m_layoutPending = true;
+    m_commit.invalidate();
+}
+
+void QTXVerticalList::itemsUpdated()
+{
+    for (QTXListItemRenderer *row : std::as_const(m_shown))
+        row->redraw();
+    invalidateLayout();
+}
+
+void QTXVerticalList::ensureIndexIsVisible(int index)
+{
+    if (m_items.isEmpty())
+        return;
+    if (m_layoutPending)
+        m_commit.validateNow();
+    const QRect row = itemRect(std::clamp(index, 0, int(m_items.size()) - 1));
+    QScrollBar *bar = verticalScrollBar();
+    const int top = bar->value();
+    const int seen = viewport()->height();
+    if (row.top() < top)
+        bar->setValue(row.top());
+    else if (row.bottom() >= top + seen)
+        bar->setValue(std::min(row.top(), row.bottom() + 1 - seen));
+}
+
+QList<QTXListItemRenderer *> QTXVerticalList::itemRenderers() const
+{
+    QList<int> indexes = m_shown.keys();
+    std::sort(indexes.begin(), indexes.end());
+    QList<QTXListItemRenderer *> rows;
+    for (int i : indexes)
+        rows.append(m_shown.value(i));
+    return rows;
+}
+
+QTXListItemRenderer *QTXVerticalList::rendererAt(int index) const
+{
+    return m_shown.value(index);
+}
+
+QRect QTXVerticalList::itemRect(int index) const
+{
+    if (index < 0 || index + 1 >= m_offsets.size())
+        return {};
+    return {0, m_offsets.at(index), m_dataGroup->width(), m_offsets.at(index + 1) - m_offsets.at(index)};
+}
+
+void QTXVerticalList::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    if (m_factory)
+        invalidateLayout();
+}
+
+bool QTXVerticalList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == viewport() && event->type() == QEvent::Resize && m_factory) {
+        const auto *resize = static_cast<QResizeEvent *>(event);
+        if (resize->size().width() != m_measuredWidth)
+            invalidateLayout();
+        else if (m_virtual && !m_layoutPending)
+            placeRowsInView();
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+int QTXVerticalList::heightOf(QTXListItemRenderer *row, int width) const
+{
+    const int h = row->hasHeightForWidth() ? row->heightForWidth(width) : -1;
+    return std::max(0, h >= 0 ? h : row->sizeHint().height());
+}
+
+QTXListItemRenderer *QTXVerticalList::takeRenderer()
+{
+    QTXListItemRenderer *row = m_spare.isEmpty() ? m_factory() : m_spare.takeLast();
+    row->setParent(m_dataGroup);
+    return row;
+}
+
+void QTXVerticalList::fill(QTXListItemRenderer *row, int index)
+{
+    row->setItemIndex(index);
+    row->setData(m_items.at(index));
+}
+
+void QTXVerticalList::measureItems(int width)
+{
+    const int n = int(m_items.size());
+    m_offsets.resize(n + 1);
+    m_offsets[0] = 0;
+    for (int i = 0; i < n; ++i) {
+        QTXListItemRenderer *row = m_shown.value(i);
+        if (!row) {
+            if (!m_measurer) {
+                m_measurer = m_factory();
+                m_measurer->setParent(this);
+                m_measurer->hide();
+            }
+            row = m_measurer;
+        }
+        fill(row, i);
+        m_offsets[i + 1] = m_offsets[i] + heightOf(row, width);
+    }
+    m_measuredWidth = width;
+    m_measured = true;
+}
+
+void QTXVerticalList::layoutItems()
+{
+    m_layoutPending = false;
+    if (!m_factory)
+        return;
+    const int n = int(m_items.size());
+    const int width = viewport()->width();
+    // Rows whose item is gone go back to the spares.
+    for (auto it = m_shown.begin(); it != m_shown.end();) {
+        if (it.key() >= n) {
+            it.value()->hide();
+            m_spare.append(it.value());
+            it = m_shown.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!m_virtual) {
+        for (int i = 0; i < n; ++i) {
+            QTXListItemRenderer *row = m_shown.value(i);
+            if (!row)
+                m_shown.insert(i, row = takeRenderer());
+            fill(row, i);
+        }
+        qDeleteAll(m_spare);
+        m_spare.clear();
+    }
+    measureItems(width);
+    const int total = m_offsets.last();
+    m_dataGroup->setMinimumHeight(0);
+    m_dataGroup->resize(width, std::max(total, viewport()->height()));
+    if (m_virtual) {
+        placeRowsInView();
+    } else {
+        for (int i = 0; i < n; ++i) {
+            QTXListItemRenderer *row = m_shown.value(i);
+            row->setGeometry(itemRect(i));
+            row->show();
+        }
+    }
+    ++m_passes;
+    Event done{QString(UPDATE_COMPLETE)};
+    EventTarget::dispatchEvent(this, done);
+    Q_EMIT updateComplete();
+}
+
+void QTXVerticalList::placeRowsInView()
+{
+    const int n = int(m_offsets.size()) - 1;
+    const int top = verticalScrollBar()->value();
+    const int bottom = top + viewport()->height();
+    // The first row whose bottom is below the top of the view, through the last that starts above its bottom.
+    const int first
+        = int(std::upper_bound(m_offsets.cbegin() + 1, m_offsets.cend(), top) - m_offsets.cbegin()) - 1;
+    int last = first;
+    while (last + 1 < n && m_offsets.at(last + 1) < bottom)
+        ++last;
+    for (auto it = m_shown.begin(); it != m_shown.end();) {
+        if (it.key() < first || it.key() > last) {
+            it.value()->hide();
+            m_spare.append(it.value());
+            it = m_shown.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (int i = first; i <= last && i < n; ++i) {
+        QTXListItemRenderer *row = m_shown.value(i);
+        if (!row)
+            m_shown.insert(i, row = takeRenderer());
+        fill(row, i);
+        row->setGeometry(itemRect(i));
+        row->show();
+    }
+}
+
 void QTXVerticalList::commitProperties()
 {
     // Switched back on, a direction is always scrollable, not automatic.
@@ -75,6 +300,8 @@ void QTXVerticalList::commitProperties()
         m_vPending = false;
     }
     m_dataGroup->setAttribute(Qt::WA_InputMethodEnabled);
+    if (m_layoutPending)
+        layoutItems();
 }
 
 } // namespace qtx

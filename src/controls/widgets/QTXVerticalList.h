@@ -2,17 +2,33 @@
 
 #include "platform/ui/CommitScheduler.h"
 
+#include <QHash>
+#include <QList>
+#include <QPointer>
 #include <QScrollArea>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
 
 class QVBoxLayout;
 
 namespace qtx {
 
+class QTXListItemRenderer;
 class QTXVerticalScrollBarSkin;
 
 // The list the screens put their rows in: rows of varying height stacked in
 // a data group, no horizontal scrolling by default, and the application's
 // thin vertical scroll bar. The two scroll switches act at the next commit.
+//
+// Rows come either one by one (addRow) or from a data provider: a list of
+// items and a factory of item renderers, one row per item, each told its
+// item and its position. Without virtual layout every row is built and the
+// data group is as tall as all of them; with it only the rows in view exist
+// and are handed other items while the list scrolls, the heights of the
+// others measured by one row kept for measuring. Each layout pass ends in
+// "updateComplete".
 class QTXVerticalList : public QScrollArea
 {
     Q_OBJECT
@@ -33,8 +49,45 @@ public:
     [[nodiscard]] QTXVerticalScrollBarSkin *scrollBarSkin() const { return m_skin; }
     void validateNow() { m_commit.validateNow(); }
 
+    static constexpr QLatin1StringView UPDATE_COMPLETE{"updateComplete"};
+
+    using ItemRendererFactory = std::function<QTXListItemRenderer *()>;
+    void setItemRenderer(ItemRendererFactory factory);
+    [[nodiscard]] const QVariantList &dataProvider() const { return m_items; }
+    // The rows follow at the next layout pass.
+    void setDataProvider(const QVariantList &items);
+    [[nodiscard]] bool useVirtualLayout() const { return m_virtual; }
+    void setUseVirtualLayout(bool on);
+    // Lays the rows out again at the next pass (a new width, edited items).
+    void invalidateLayout();
+    // Redraws the rows that show items edited in place and measures again.
+    void itemsUpdated();
+    // Scrolls the least distance that shows the row of the item; an index
+    // past the last scrolls to the last row.
+    void ensureIndexIsVisible(int index);
+    // The rows that exist, in item order; with virtual layout the rows in view.
+    [[nodiscard]] QList<QTXListItemRenderer *> itemRenderers() const;
+    // The row showing the item, or none (not built, or out of view).
+    [[nodiscard]] QTXListItemRenderer *rendererAt(int index) const;
+    // Where the item's row lies in the data group (also for rows not built).
+    [[nodiscard]] QRect itemRect(int index) const;
+    [[nodiscard]] int layoutPasses() const { return m_passes; }
+
+Q_SIGNALS:
+    void updateComplete();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void commitProperties();
+    void layoutItems();
+    void measureItems(int width);
+    void placeRowsInView();
+    [[nodiscard]] QTXListItemRenderer *takeRenderer();
+    void fill(QTXListItemRenderer *row, int index);
+    [[nodiscard]] int heightOf(QTXListItemRenderer *row, int width) const;
 
     QWidget *m_dataGroup = nullptr;
     QVBoxLayout *m_rows = nullptr;
@@ -43,6 +96,19 @@ private:
     bool m_disableH = false;
     bool m_vPending = false;
     bool m_hPending = false;
+
+    ItemRendererFactory m_factory;
+    QVariantList m_items;
+    bool m_virtual = false;
+    bool m_layoutPending = false;
+    bool m_measured = false;
+    int m_measuredWidth = -1;
+    int m_passes = 0;
+    QVector<int> m_offsets;
+    // Rows by the item they show; with virtual layout only those in view.
+    QHash<int, QTXListItemRenderer *> m_shown;
+    QList<QTXListItemRenderer *> m_spare;
+    QTXListItemRenderer *m_measurer = nullptr;
     CommitScheduler m_commit;
 };
 

@@ -1,0 +1,660 @@
+#include "perform/widgets/PAQuestionViewNew.h"
+
+#include "controls/widgets/QTXActionBar.h"
+#include "controls/widgets/QTXIconBtn.h"
+#include "controls/widgets/QTXVerticalList.h"
+#include "controls/widgets/QTXViewBlocker.h"
+#include "database/AuditKeys.h"
+#include "database/AuditMasterSql.h"
+#include "database/Database.h"
+#include "database/DatabaseTransactionManager.h"
+#include "database/DatabaseTransactionManagerEvent.h"
+#include "database/TransactionList.h"
+#include "perform/AuditSearchResult.h"
+#include "perform/QuestionListReads.h"
+#include "perform/QuestionUtil.h"
+#include "perform/SectionRepeatUtil.h"
+#include "perform/SectionUtil.h"
+#include "perform/panels/QTXNavPopOverView.h"
+#include "perform/panels/QTXRelatedDocsPopOverView.h"
+#include "perform/widgets/PAQuestionRendererNew.h"
+#include "platform/core/AuditConstants.h"
+#include "platform/events/EventTarget.h"
+#include "platform/events/ZorvikEvents.h"
+#include "platform/i18n/ResourceManager.h"
+#include "platform/log/Logger.h"
+#include "shell/QTXPopOverEvent.h"
+#include "shell/widgets/AlertManager.h"
+#include "shell/widgets/BusyIndicatorManager.h"
+#include "shell/widgets/QtxViewNavigator.h"
+
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace qtx {
+
+namespace {
+const Logger &log()
+{
+    static const Logger logger(u"org.qtx.perform.PAQuestionViewNew"_s);
+    return logger;
+}
+
+QString loading()
+{
+    return ResourceManager::instance().getString(u"Loading"_s);
+}
+
+const QString LOADING_QUESTIONS = u"Please wait... Loading Questions"_s;
+const QString LEAVING = u"Please wait..."_s;
+
+QSize appSize(const QWidget *fallback)
+{
+    const int w = AuditConstants::APP_WIDTH() > 0 ? AuditConstants::APP_WIDTH() : fallback->width();
+    const int h = AuditConstants::APP_HEIGHT() > 0 ? AuditConstants::APP_HEIGHT() : fallback->height();
+    return {w, h};
+}
+} // namespace
+
+PAQuestionViewNew::PAQuestionViewNew(Database &db, const Clock &clock, Options options, QWidget *parent)
+    : QTXMobileView(parent)
+    , m_db(db)
+    , m_clock(clock)
+    , m_options(std::move(options))
+    , m_reads(std::make_unique<QuestionListReads>(db, clock))
+{
+    viewAutoOrient = true;
+    m_resizeTimer.setSingleShot(true);
+    m_resizeTimer.setInterval(RESIZE_DELAY_MS);
+    connect(&m_resizeTimer, &QTimer::timeout, this, &PAQuestionViewNew::afterResize);
+}
+
+PAQuestionViewNew::~PAQuestionViewNew() = default;
+
+void PAQuestionViewNew::createChildren()
+{
+    BusyIndicatorManager::showBusyIndic(loading(), this);
+    if (data().metaType() != QMetaType::fromType<PerformAuditPackage>()) {
+        log().warn(u"createChildren:pushed without an audit package"_s);
+        QTimer::singleShot(0, this, [this] {
+            BusyIndicatorManager::hideBusyIndic();
+            if (navigator())
+                navigator()->popView();
+        });
+        return;
+    }
+    m_package = data().value<PerformAuditPackage>();
+
+    m_transactions = new TransactionList(this);
+    m_queue = new DatabaseTransactionManager(&m_db, true, this);
+    m_queue->setControl(m_transactions);
+    EventTarget::listen<DatabaseTransactionManagerEvent>(m_queue,
+        QString(DatabaseTransactionManagerEvent::PROCESSING_COMPLETE), this,
+        [this](DatabaseTransactionManagerEvent &event) {
+            const auto waiting = std::exchange(m_whenQueueDone, {});
+            for (const auto &next : waiting)
+                next(event.errorEncountered(), event.errorMessage());
+        });
+
+    m_group = new QWidget(this);
+    auto *column = new QVBoxLayout(m_group);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_bar = new QTXActionBar(m_group);
+    m_bar->setIncludePullMenu(true);
+    m_bar->setIsSearchIncluded(bool(m_options.searchPanel));
+    m_bar->setIncludeBreadcrumb(true);
+    m_bar->setIncludeNABtn(true);
+    m_bar->setIncludeDocBtn(true);
+    m_bar->setIncludeSaveBtn(false);
+    m_bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The blocker and the arrows follow the bar's height, which its commits change.
+    m_bar->installEventFilter(this);
+    column->addWidget(m_bar);
+    EventTarget::addEventListener(
+        m_bar, QString(ZorvikEvents::OPEN_PULL_MENU), this, [this](Event &) { openNavigator(); });
+    EventTarget::addEventListener(
+        m_bar, QString(ZorvikEvents::CLOSE_PULL_MENU), this, [this](Event &) { closeNavigator(); });
+    EventTarget::addEventListener(
+        m_bar, QString(QTXActionBar::SEARCH_DATA), this, [this](Event &) { openSearch(); });
+    EventTarget::addEventListener(
+        m_bar, QString(QTXActionBar::SHOW_RELATED_DOCS), this, [this](Event &) { openRelatedDocs(); });
+    EventTarget::addEventListener(
+        m_bar, QString(QTXActionBar::MARK_AS_NA), this, [this](Event &) { markAsNA(); });
+    EventTarget::addEventListener(
+        m_bar, QString(QTXActionBar::REPEAT_SECTION_CLICK), this, [this](Event &) { repeatSection(); });
+    place();
+    // The bar is drawn before the list is built.
+    QTimer::singleShot(BUILD_DELAY_MS, this, [this] { build(); });
+}
+
+void PAQuestionViewNew::build()
+{
+    m_list = new QTXVerticalList(m_group);
+    m_list->setObjectName(u"questionList"_s);
+    m_list->setItemRenderer([] { return new PAQuestionRendererNew; });
+    m_list->setUseVirtualLayout(true);
+    m_list->setFocusPolicy(Qt::StrongFocus);
+    m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
+    static_cast<QVBoxLayout *>(m_group->layout())->addWidget(m_list, 1);
+    // Shown now, so it is laid out at its size before its rows are.
+    m_list->show();
+    // Each layout pass ends what a move or a resize showed the overlay for.
+    connect(m_list, &QTXVerticalList::updateComplete, this, [] { BusyIndicatorManager::hideBusyIndic(); });
+
+    m_blocker = new QTXViewBlocker(this);
+    m_blocker->setObjectName(u"naBlocker"_s);
+    m_blocker->setBlockerText(u"Section Marked N/A"_s);
+    m_blocker->hide();
+    auto arrow = [this](const QString &style) {
+        auto *button = new QTXIconBtn(this);
+        button->setObjectName(style);
+        button->setStyleName(style);
+        button->setShowIcon(true);
+        button->setShowLabel(false);
+        button->hide();
+        return button;
+    };
+    m_prev = arrow(u"prevIcon"_s);
+    m_next = arrow(u"nextIcon"_s);
+    connect(m_prev, &QTXIconBtn::tapped, this, [this] { moveBy(-1, true); });
+    connect(m_next, &QTXIconBtn::tapped, this, [this] { moveBy(1, true); });
+    m_built = true;
+    place();
+
+    activate();
+    loadQuestions();
+    m_isListPopulated = true;
+    m_list->setFocus();
+    BusyIndicatorManager::hideBusyIndic();
+}
+
+void PAQuestionViewNew::place()
+{
+    if (!m_group)
+        return;
+    m_group->setGeometry(rect());
+    if (!m_built)
+        return;
+    // Below the bar as laid out: a bar whose buttons wrap is taller than its hint.
+    m_group->layout()->activate();
+    const int barHeight = m_bar->geometry().bottom() + 1;
+    // The screen fills the application, so its own width follows a turn at once.
+    m_blocker->setGeometry(0, barHeight, width(), qMax(0, height() - barHeight));
+    for (QTXIconBtn *button : {m_prev, m_next}) {
+        const QSize size = button->sizeHint();
+        const int x = button == m_prev ? 0 : width() - size.width();
+        button->setGeometry(
+            x, barHeight + (height() - barHeight - size.height()) / 2, size.width(), size.height());
+        button->raise();
+    }
+}
+
+Section *PAQuestionViewNew::sectionAt(int index) const
+{
+    return index >= 0 && index < m_package.sections.size() ? m_package.sections.at(index).data() : nullptr;
+}
+
+void PAQuestionViewNew::applyTitle()
+{
+    if (m_auditType.isEmpty())
+        return;
+    setTitle(m_auditNumber + u" - "_s + m_auditType + u" - "_s + m_package.currentSectionName);
+}
+
+void PAQuestionViewNew::activate()
+{
+    if (!m_package.goToSpecificQuestion.isEmpty() && m_package.currentQuestionIndex != 0)
+        m_scrollToIndex = m_package.currentQuestionIndex - 1;
+    m_auditNumber = m_package.auditNumber;
+    m_bar->setAuditNum(m_auditNumber);
+    if (const std::optional<QString> type = m_reads->auditType(m_auditNumber); type && !type->isEmpty()) {
+        m_auditType = *type;
+        applyTitle();
+    }
+    const bool haveSections = std::any_of(m_package.sections.cbegin(), m_package.sections.cend(),
+        [](const QPointer<Section> &s) { return !s.isNull(); });
+    if (!haveSections) {
+        const QList<QVariantMap> rows = m_db.executeQuery(AuditMasterSql::QUERY_INITIALIZE,
+                                                {AuditMasterSql::PARAMETER}, {m_auditNumber})
+                                            .toMaps();
+        m_package.adoptSections(SectionUtil(m_db).processAuditElements(rows, m_auditNumber));
+        m_package.currentSectionIndex
+            = SectionUtil::getSectionIndexBySEQ(m_package.sections, m_package.currentSectionSeq);
+    }
+    m_sectionSeq = m_package.currentSectionSeq;
+    if (!m_package.goToSpecificQuestion.isEmpty())
+        m_scrollQuesID = m_package.goToSpecificQuestion;
+    applySectionOptions();
+}
+
+void PAQuestionViewNew::applySectionOptions()
+{
+    const std::optional<QuestionListReads::SectionOptions> options
+        = m_reads->sectionOptions(m_package.currentSectionSeq);
+    m_bar->setIncludeNABtn(options && options->naAllowed);
+    m_bar->setIncludeRepeatBtn(options && options->repeatable);
+}
+
+void PAQuestionViewNew::loadQuestions()
+{
+    const QList<QVariantMap> rows = m_reads->sectionRows(m_sectionSeq);
+    if (m_package.currentQuestionIndex > 0)
+        m_scrollToIndex = m_package.currentQuestionIndex - 1;
+    else if (!m_scrollQuesID.isEmpty())
+        m_scrollToIndex = qMax(0, QuestionUtil::getQuestionIndexBySEQ(rows, m_scrollQuesID) - 1);
+    if (rows.isEmpty()) {
+        log().info(u"loadQuestions:section {0} has no questions"_s, m_sectionSeq);
+        QTimer::singleShot(0, this, [this] {
+            BusyIndicatorManager::hideBusyIndic();
+            if (navigator())
+                navigator()->popView();
+        });
+        return;
+    }
+    m_questions = sharedRows(rows);
+    QVariantList items;
+    items.reserve(m_questions.size());
+    for (const SharedQuestionRow &row : std::as_const(m_questions))
+        items.append(QVariant::fromValue(row));
+    m_list->setDataProvider(items);
+    if (m_scrollToIndex == -1) {
+        m_scrollQuesID.clear();
+        m_scrollToIndex = 0;
+    } else {
+        const int target = m_scrollToIndex;
+        QTimer::singleShot(SCROLL_DELAY_MS, this, [this, target] {
+            m_list->ensureIndexIsVisible(target);
+            BusyIndicatorManager::hideBusyIndic();
+            m_scrollQuesID.clear();
+            m_scrollToIndex = 0;
+        });
+    }
+    updateArrows();
+    applyNAState();
+    keepPackage();
+    BusyIndicatorManager::hideBusyIndic();
+}
+
+void PAQuestionViewNew::keepPackage()
+{
+    // The screen built again from its entry (after a covering screen) takes up the section reached.
+    setData(QVariant::fromValue(m_package));
+}
+
+void PAQuestionViewNew::updateArrows()
+{
+    const int index = m_package.currentSectionIndex;
+    m_prev->setVisible(index > 0);
+    m_next->setVisible(index < m_package.sections.size() - 1);
+    place();
+}
+
+void PAQuestionViewNew::applyNAState()
+{
+    const std::optional<bool> blocked = m_reads->isBlocked(m_package.currentSectionSeq);
+    if (!blocked)
+        return;
+    m_blocker->setVisible(*blocked);
+    m_bar->setIsNASelected(*blocked);
+    place();
+}
+
+void PAQuestionViewNew::moveBy(int step, bool deferred)
+{
+    const int target = m_package.currentSectionIndex + step;
+    if (target < 0 || target >= m_package.sections.size())
+        return;
+    BusyIndicatorManager::showBusyIndic(deferred ? LOADING_QUESTIONS : loading(), this);
+    if (deferred)
+        QTimer::singleShot(MOVE_DELAY_MS, this, [this, target] { enterSection(target); });
+    else
+        enterSection(target);
+}
+
+void PAQuestionViewNew::enterSection(int index)
+{
+    const Section *section = sectionAt(index);
+    // A neighbour without questions is not entered.
+    if (!section || section->questions.isEmpty()) {
+        BusyIndicatorManager::hideBusyIndic();
+        return;
+    }
+    m_package.currentSectionName = section->name;
+    m_package.currentSectionSeq = section->seq;
+    m_package.currentSectionIndex = index;
+    activate();
+    loadQuestions();
+}
+
+bool PAQuestionViewNew::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_bar && event->type() == QEvent::Resize)
+        place();
+    if (m_list && (watched == m_list || watched == m_list->viewport()) && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool panelOver = m_nav || m_docs || m_search;
+        if (!panelOver && (key->key() == Qt::Key_Right || key->key() == Qt::Key_Left)) {
+            moveBy(key->key() == Qt::Key_Right ? 1 : -1, false);
+            return true;
+        }
+    }
+    return QTXMobileView::eventFilter(watched, event);
+}
+
+void PAQuestionViewNew::whenQueueDone(std::function<void(bool, const QString &)> next)
+{
+    m_whenQueueDone.append(std::move(next));
+}
+
+void PAQuestionViewNew::showWriteError(const QString &message)
+{
+    AlertManager::showAlert({.title = u"Error"_s, .message = message, .host = this});
+}
+
+void PAQuestionViewNew::markAsNA()
+{
+    const bool mark = !m_bar->isNASelected();
+    m_blocker->setVisible(mark);
+    m_bar->setIsNASelected(mark);
+    place();
+    whenQueueDone([this](bool failed, const QString &message) {
+        if (!failed)
+            return;
+        // Back to what is stored.
+        showWriteError(message);
+        applyNAState();
+    });
+    m_transactions->append(m_reads->markNA(m_package.currentSectionSeq, mark));
+    m_isSaveReqOnBack = true;
+}
+
+void PAQuestionViewNew::repeatSection()
+{
+    SectionRepeatUtil repeat(m_db, m_options.userName ? m_options.userName() : QString());
+    repeat.transactionFeeder = m_transactions;
+    const QString from = m_package.currentSectionSeq;
+    auto copied = std::make_shared<QString>();
+    whenQueueDone([this, copied, from](bool failed, const QString &message) {
+        if (failed) {
+            log().error(u"repeatSection:the copy of {0} failed: {1}"_s, from, message);
+            showWriteError(message);
+            return;
+        }
+        const QList<QVariantMap> rows = m_db.executeQuery(AuditMasterSql::QUERY_INITIALIZE,
+                                                {AuditMasterSql::PARAMETER}, {m_auditNumber})
+                                            .toMaps();
+        m_package.adoptSections(
+            SectionUtil(m_db).processAuditElements(rows, m_auditNumber, true, false, {}, false, true));
+        // The copy's own row, or, for a folded table section, the row that folds it.
+        const QString templateSection = AuditKeys::parseSectionKey(*copied).templateSection;
+        int index = SectionUtil::getSectionIndexBySEQ(m_package.sections, *copied);
+        if (!sectionAt(index) || sectionAt(index)->seq.compare(*copied, Qt::CaseInsensitive) != 0) {
+            index = -1;
+            for (int i = 0; i < m_package.sections.size() && index == -1; ++i)
+                if (sectionAt(i)
+                    && AuditKeys::parseSectionKey(sectionAt(i)->seq).templateSection == templateSection)
+                    index = i;
+        }
+        if (index == -1) {
+            log().warn(u"repeatSection:the copy {0} is not among the sections"_s, *copied);
+            return;
+        }
+        m_package.currentSectionIndex = index;
+        m_package.currentSectionSeq = *copied;
+        m_package.currentSectionName = m_package.sections.at(index)->name;
+        activate();
+        loadQuestions();
+    });
+    *copied = repeat.repeatSection(from, m_auditNumber);
+    m_isSaveReqOnBack = true;
+}
+
+void PAQuestionViewNew::dismiss(QTXPopOverView *panel)
+{
+    // Gone once it has slid out; its host may live on for long.
+    EventTarget::addEventListener(panel, QString(QTXPopOverEvent::POP_OVERVIEW_DEACTIVATED), panel,
+        [panel](Event &) { panel->deleteLater(); });
+    panel->close();
+    panel->destroy();
+}
+
+void PAQuestionViewNew::preparePanel(QTXPopOverView *panel)
+{
+    if (m_options.panelSlideMs >= 0)
+        panel->setSlideDuration(m_options.panelSlideMs);
+    panel->resize(appSize(this));
+}
+
+void PAQuestionViewNew::openNavigator()
+{
+    BusyIndicatorManager::showBusyIndic(loading(), this);
+    QTimer::singleShot(MOVE_DELAY_MS, this, [this] {
+        if (!m_nav) {
+            m_nav = new QTXNavPopOverView(m_db);
+            EventTarget::addEventListener(m_nav, QString(QTXNavPopOverView::DATA_LOADED), this,
+                [](Event &) { BusyIndicatorManager::hideBusyIndic(); });
+            EventTarget::addEventListener(m_nav, QString(QTXNavPopOverView::CHANGE_SECTION_FROM_NAV), this,
+                [this](Event &) { navSectionChosen(); });
+            EventTarget::addEventListener(m_nav, QString(QTXNavPopOverView::CHANGE_QUES_FROM_NAV), this,
+                [this](Event &) { navQuestionChosen(); });
+        }
+        m_nav->sectionIndex = m_package.currentSectionIndex;
+        m_nav->auditNumber = m_auditNumber;
+        preparePanel(m_nav);
+        m_nav->open(QString(QTXPopOverView::DIRECTION_UP), {}, this);
+    });
+}
+
+void PAQuestionViewNew::closeNavigator()
+{
+    if (m_nav) {
+        QTXNavPopOverView *nav = m_nav;
+        m_nav = nullptr;
+        dismiss(nav);
+    }
+    m_bar->setIsPMOpen(false);
+}
+
+void PAQuestionViewNew::navSectionChosen()
+{
+    if (!m_nav)
+        return;
+    BusyIndicatorManager::showBusyIndic(loading(), this);
+    m_package.currentSectionIndex = m_nav->tempSectionIndex;
+    const QPointer<Section> chosen = m_nav->currentSectionData;
+    QTimer::singleShot(MOVE_DELAY_MS, this, [this, chosen] {
+        BusyIndicatorManager::hideBusyIndic();
+        if (chosen) {
+            m_sectionSeq = chosen->seq;
+            m_package.currentSectionSeq = chosen->seq;
+            m_package.currentSectionName = chosen->name;
+            m_package.auditNumber = chosen->auditNumber;
+            applySectionOptions();
+            loadQuestions();
+            applyTitle();
+        }
+        closeNavigator();
+    });
+}
+
+void PAQuestionViewNew::navQuestionChosen()
+{
+    if (!m_nav)
+        return;
+    BusyIndicatorManager::showBusyIndic(loading(), this);
+    m_package.currentSectionIndex = m_nav->tempSectionIndex;
+    const QPointer<Section> chosen = m_nav->currentSectionData;
+    const QString questionSeq = m_nav->currentQuestionData.value(u"SEQ"_s).toString();
+    QTimer::singleShot(MOVE_DELAY_MS, this, [this, chosen, questionSeq] {
+        BusyIndicatorManager::hideBusyIndic();
+        if (chosen) {
+            m_sectionSeq = chosen->seq;
+            m_package.currentSectionName = chosen->name;
+            applyTitle();
+            const QList<QVariantMap> top = m_reads->topLevelRows(chosen->seq);
+            if (!top.isEmpty()) {
+                m_package.auditNumber = top.first().value(u"AUDIT_NO"_s).toString();
+                m_package.currentSectionSeq = top.first().value(u"AUS_SEQ"_s).toString();
+                m_package.currentQuestionIndex
+                    = QuestionUtil::getQuestionIndexBySEQ(m_reads->sectionRows(chosen->seq), questionSeq);
+                applySectionOptions();
+                loadQuestions();
+            }
+        }
+        closeNavigator();
+    });
+}
+
+void PAQuestionViewNew::openSearch()
+{
+    if (!m_options.searchPanel)
+        return;
+    if (!m_search) {
+        m_search = m_options.searchPanel();
+        if (!m_search)
+            return;
+        EventTarget::addEventListener(m_search, QString(AuditSearchResult::NAV_TO_QUES), this,
+            [this](Event &) { searchQuestionHit(); });
+        EventTarget::addEventListener(m_search, QString(AuditSearchResult::NAV_TO_SECTION), this,
+            [this](Event &) { searchSectionHit(); });
+    }
+    m_search->setProperty("auditNumber", m_auditNumber);
+    preparePanel(m_search);
+    m_search->open(QString(QTXPopOverView::DIRECTION_RIGHT), {}, this);
+}
+
+void PAQuestionViewNew::closeSearch()
+{
+    if (m_search) {
+        QTXPopOverView *search = m_search;
+        m_search = nullptr;
+        dismiss(search);
+    }
+    m_bar->resetSearchStyle();
+}
+
+void PAQuestionViewNew::searchQuestionHit()
+{
+    const AuditSearchResult hit = AuditSearchResult::of(m_search);
+    closeSearch();
+    BusyIndicatorManager::showBusyIndic(loading(), this);
+    QTimer::singleShot(SCROLL_DELAY_MS, this, [this, hit] {
+        const std::optional<QVariantMap> question = m_reads->questionRow(hit.seq);
+        if (!question) {
+            log().info(u"searchQuestionHit:question {0} is no longer there"_s, hit.seq);
+            BusyIndicatorManager::hideBusyIndic();
+            return;
+        }
+        m_package.auditNumber = question->value(u"AUDIT_NO"_s).toString();
+        m_package.currentSectionSeq = question->value(u"AUS_SEQ"_s).toString();
+        m_package.currentSectionIndex
+            = SectionUtil::getSectionIndexBySEQ(m_package.sections, m_package.currentSectionSeq);
+        m_sectionSeq = m_package.currentSectionSeq;
+        if (!hit.auxText.isEmpty()) {
+            m_package.currentSectionName = hit.auxText;
+            applyTitle();
+        }
+        m_scrollQuesID = hit.seq;
+        m_package.currentQuestionIndex
+            = QuestionUtil::getQuestionIndexBySEQ(m_reads->sectionRows(m_sectionSeq), hit.seq);
+        applySectionOptions();
+        loadQuestions();
+    });
+}
+
+void PAQuestionViewNew::searchSectionHit()
+{
+    const AuditSearchResult hit = AuditSearchResult::of(m_search);
+    closeSearch();
+    m_package.currentSectionSeq = hit.seq;
+    m_sectionSeq = hit.seq;
+    m_package.currentSectionIndex = SectionUtil::getSectionIndexBySEQ(m_package.sections, hit.seq);
+    m_package.currentSectionName = hit.text;
+    applyTitle();
+    applySectionOptions();
+    loadQuestions();
+}
+
+void PAQuestionViewNew::openRelatedDocs()
+{
+    closeRelatedDocs();
+    m_docs = new QTXRelatedDocsPopOverView(m_db);
+    preparePanel(m_docs);
+    m_docs->setAuditNumber(m_auditNumber);
+    m_docs->open(QString(QTXPopOverView::DIRECTION_RIGHT), {}, this);
+}
+
+void PAQuestionViewNew::closeRelatedDocs()
+{
+    if (!m_docs)
+        return;
+    QTXRelatedDocsPopOverView *docs = m_docs;
+    m_docs = nullptr;
+    dismiss(docs);
+}
+
+void PAQuestionViewNew::resizeEvent(QResizeEvent *event)
+{
+    QTXMobileView::resizeEvent(event);
+    place();
+    if (!m_built)
+        return;
+    BusyIndicatorManager::showBusyIndic(loading(), this);
+    m_resizeTimer.start();
+}
+
+void PAQuestionViewNew::afterResize()
+{
+    m_bar->updateGeometry();
+    place();
+    // Its layout pass hides the overlay.
+    m_list->invalidateLayout();
+}
+
+void PAQuestionViewNew::popView()
+{
+    BusyIndicatorManager::showBusyIndic(LEAVING, this);
+    if (m_nav)
+        closeNavigator();
+    else if (m_search)
+        closeSearch();
+    else if (m_docs)
+        closeRelatedDocs();
+    else if (navigator() && navigator()->length() > 1)
+        leave(false);
+    BusyIndicatorManager::hideBusyIndic();
+}
+
+void PAQuestionViewNew::onHomeClick()
+{
+    leave(true);
+}
+
+void PAQuestionViewNew::leave(bool home)
+{
+    auto go = [this, home] {
+        if (!navigator())
+            return;
+        if (home)
+            navigator()->popToFirstView();
+        else
+            navigator()->popView();
+    };
+    // After an N/A change or a repeat the screen waits for its writes, so it can show how they ended.
+    if (m_isSaveReqOnBack && m_queue && m_queue->isProcessing()) {
+        whenQueueDone([go](bool failed, const QString &) {
+            if (!failed)
+                go();
+        });
+        return;
+    }
+    go();
+}
+
+} // namespace qtx
+
+#include "moc_PAQuestionViewNew.cpp"

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "perform/PerformAuditPackage.h"
+#include "perform/QuestionRow.h"
+#include "perform/panels/QTXNavPopOverView.h"
+#include "perform/panels/QTXRelatedDocsPopOverView.h"
+#include "shell/widgets/QTXMobileView.h"
+
+#include <QList>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+
+namespace qtx {
+
+class Clock;
+class Database;
+class DatabaseTransactionManager;
+class QTXActionBar;
+class QTXIconBtn;
+class QTXVerticalList;
+class QTXViewBlocker;
+class QuestionListReads;
+class TransactionList;
+
+// The screen on which one section of an audit is worked, pushed with a
+// `PerformAuditPackage` that it keeps as its working state: the section's
+// questions as a list of shared question rows (trigger questions nested under
+// the non-conforming answers that brought them in), the arrows and the
+// Left/Right keys to the neighbouring sections, the N/A toggle and its
+// blocker, the repeat of a repeatable section, the navigator, the in-audit
+// search and the related documents. Its writes (N/A, repeat) go through its
+// own write queue; Back and Home after one of them leave once it is done.
+class PAQuestionViewNew : public QTXMobileView
+{
+    Q_OBJECT
+
+public:
+    struct Options {
+        std::function<QString()> userName = {};
+        std::function<QTXPopOverView *()> searchPanel = {};
+        int panelSlideMs = -1;
+    };
+
+    static constexpr int BUILD_DELAY_MS = 150;
+    static constexpr int SCROLL_DELAY_MS = 200;
+    static constexpr int RESIZE_DELAY_MS = 80;
+    static constexpr int MOVE_DELAY_MS = 100;
+
+    PAQuestionViewNew(Database &db, const Clock &clock, Options options, QWidget *parent = nullptr);
+    ~PAQuestionViewNew() override;
+
+    [[nodiscard]] const PerformAuditPackage &package() const { return m_package; }
+    [[nodiscard]] const QString &sectionSeq() const { return m_sectionSeq; }
+    [[nodiscard]] const QList<SharedQuestionRow> &questions() const { return m_questions; }
+    [[nodiscard]] QTXActionBar *toolBar() const { return m_bar; }
+    [[nodiscard]] QTXVerticalList *list() const { return m_list; }
+    [[nodiscard]] QTXViewBlocker *blocker() const { return m_blocker; }
+    [[nodiscard]] QTXIconBtn *prevArrow() const { return m_prev; }
+    [[nodiscard]] QTXIconBtn *nextArrow() const { return m_next; }
+    [[nodiscard]] QTXNavPopOverView *navigatorPanel() const { return m_nav; }
+    [[nodiscard]] QTXRelatedDocsPopOverView *docsPanel() const { return m_docs; }
+    [[nodiscard]] QTXPopOverView *searchPanel() const { return m_search; }
+    [[nodiscard]] bool isListPopulated() const { return m_isListPopulated; }
+    [[nodiscard]] bool isSaveReqOnBack() const { return m_isSaveReqOnBack; }
+
+    void popView() override;
+    void onHomeClick() override;
+
+protected:
+    void createChildren() override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void build();
+    void activate();
+    void applyTitle();
+    void applySectionOptions();
+    void loadQuestions();
+    void applyNAState();
+    void place();
+    void updateArrows();
+    [[nodiscard]] Section *sectionAt(int index) const;
+    void moveBy(int step, bool deferred);
+    void enterSection(int index);
+    void keepPackage();
+
+    void markAsNA();
+    void repeatSection();
+    void whenQueueDone(std::function<void(bool failed, const QString &message)> next);
+    void showWriteError(const QString &message);
+
+    void openNavigator();
+    void closeNavigator();
+    void navSectionChosen();
+    void navQuestionChosen();
+    void openSearch();
+    void closeSearch();
+    void searchQuestionHit();
+    void searchSectionHit();
+    void openRelatedDocs();
+    void closeRelatedDocs();
+    void afterResize();
+    void leave(bool home);
+    void preparePanel(QTXPopOverView *panel);
+    void dismiss(QTXPopOverView *panel);
+
+    Database &m_db;
+    const Clock &m_clock;
+    Options m_options;
+    std::unique_ptr<QuestionListReads> m_reads;
+    PerformAuditPackage m_package;
+    QString m_auditNumber;
+    QString m_auditType;
+    QString m_sectionSeq;
+    QList<SharedQuestionRow> m_questions;
+    int m_scrollToIndex = -1;
+    QString m_scrollQuesID;
+    bool m_isListPopulated = false;
+    bool m_isSaveReqOnBack = false;
+    bool m_built = false;
+
+    QWidget *m_group = nullptr;
+    QTXActionBar *m_bar = nullptr;
+    QTXVerticalList *m_list = nullptr;
+    QTXViewBlocker *m_blocker = nullptr;
+    QTXIconBtn *m_prev = nullptr;
+    QTXIconBtn *m_next = nullptr;
+    QPointer<QTXNavPopOverView> m_nav;
+    QPointer<QTXRelatedDocsPopOverView> m_docs;
+    QPointer<QTXPopOverView> m_search;
+
+    TransactionList *m_transactions = nullptr;
+    DatabaseTransactionManager *m_queue = nullptr;
+    QList<std::function<void(bool, const QString &)>> m_whenQueueDone;
+    QTimer m_resizeTimer;
+};
+
+} // namespace qtx
