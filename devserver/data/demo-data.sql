@@ -477,9 +477,6 @@ INSERT INTO nv_emp_calendar (SEQ, EMP_NO, START_DATE_TIME, END_DATE_TIME, TIME_Z
 INSERT INTO nv_sync_tables (TABLE_NAME, SYNC_DIRECTION, SYNC_ORDER) VALUES ('NV_EMP_CALENDAR', 'B', 11);
 
 -- ==== section: performing the first visit ====
--- The food safety audit's client data came with it from the other device, so
--- opening the visit recomputes its completion instead of instantiating it.
-INSERT INTO nv_audit_clientdata (SEQ, AUDIT_NO) VALUES (1, 'A1001');
 UPDATE nv_audit_perform SET AUDIT_NOTE = 'Manager on leave; ask for the deputy.' WHERE AUDIT_NO = 'A1001';
 -- The sanitation audit's report may be printed before it is complete.
 UPDATE nv_audit_templates SET NVT_FLG2 = 'Y' WHERE SEQ = 200;

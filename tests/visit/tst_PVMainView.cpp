@@ -452,6 +452,8 @@ private Q_SLOTS:
         QVERIFY(
             m_device->write({u"CREATE TRIGGER refuse_attempt BEFORE INSERT ON nv_audit_sections "
                              "WHEN NEW.SEQ = 'A1001-3001-01' BEGIN SELECT RAISE(ABORT, 'refused'); END"_s}));
+        const QString sections
+            = m_device->value(u"SELECT COUNT(*) FROM nv_audit_sections WHERE AUDIT_NO = 'A1001'"_s);
         QStringList alerts;
         EventTarget::listen<AlertEvent>(screen(), QString(AlertEvent::SHOW_ALERT), screen(),
             [&alerts](AlertEvent &alert) { alerts.append(alert.title); });
@@ -466,7 +468,7 @@ private Q_SLOTS:
                                  "WHERE AUDIT_NO = 'A1001'"_s),
             u"NN100"_s);
         QCOMPARE(
-            m_device->value(u"SELECT COUNT(*) FROM nv_audit_sections WHERE AUDIT_NO = 'A1001'"_s), u"4"_s);
+            m_device->value(u"SELECT COUNT(*) FROM nv_audit_sections WHERE AUDIT_NO = 'A1001'"_s), sections);
     }
 
     void leavingATabSavesItsChangesFirst()

@@ -27,10 +27,13 @@ private Q_SLOTS:
     {
         VisitDemoDevice device;
         QVERIFY(device.open());
-        // Marked complete on the other device, though questions are unanswered.
-        QVERIFY(
-            device.write({u"UPDATE nv_audit_perform SET COMPLETED_FLG = 'Y' WHERE AUDIT_NO = 'A1001'"_s}));
+        // Marked complete on the other device, though questions are unanswered, and
+        // with client data from there, so it is recomputed instead of instantiated.
+        QVERIFY(device.write({u"UPDATE nv_audit_perform SET COMPLETED_FLG = 'Y' WHERE AUDIT_NO = 'A1001'"_s,
+            u"INSERT INTO nv_audit_clientdata (SEQ, AUDIT_NO) VALUES (1, 'A1001')"_s}));
         const VisitAudits audits(*device.db, m_clock, u"jdoe"_s);
+        const QString started
+            = device.value(u"SELECT COUNT(*) FROM nv_audit_sections WHERE AUDIT_NO = 'A1001'"_s);
         QCOMPARE(device.value(u"SELECT COUNT(*) FROM nv_audit_sections WHERE AUDIT_NO = 'A1002'"_s), u"0"_s);
 
         const QList<Transaction> transactions = audits.preparingTransactions(u"V1001"_s);
@@ -39,8 +42,8 @@ private Q_SLOTS:
             QVERIFY(device.run(transaction));
         QCOMPARE(
             device.value(u"SELECT COMPLETED_FLG FROM nv_audit_perform WHERE AUDIT_NO = 'A1001'"_s), u"N"_s);
-        // The started audit kept its answer and got no sections twice.
-        QCOMPARE(device.value(u"SELECT COUNT(*) FROM nv_audit_sections WHERE AUDIT_NO = 'A1001'"_s), u"4"_s);
+        // The started audit got no sections twice.
+        QCOMPARE(device.value(u"SELECT COUNT(*) FROM nv_audit_sections WHERE AUDIT_NO = 'A1001'"_s), started);
         QCOMPARE(device.value(u"SELECT COUNT(*) FROM nv_audit_sections WHERE AUDIT_NO = 'A1002'"_s), u"2"_s);
 
         QList<QVariantMap> rows = audits.auditRows(u"V1001"_s);
@@ -207,11 +210,14 @@ private Q_SLOTS:
         QVERIFY(device.write({u"CREATE TRIGGER refuse_attempt BEFORE INSERT ON nv_audit_sections "
                               "WHEN NEW.SEQ = 'A1001-3001-01' BEGIN SELECT RAISE(ABORT, 'refused'); END"_s}));
         const AuditAttempt attempt(*device.db, m_clock, u"jdoe"_s);
+        const QString sections
+            = device.value(u"SELECT COUNT(*) FROM nv_audit_sections WHERE AUDIT_NO = 'A1001'"_s);
         QVERIFY(!device.run(attempt.transaction(u"A1001"_s, u"Shop closed"_s)));
         QCOMPARE(device.value(u"SELECT ATTEMPTED_FLG || COMPLETED_FLG || AT_SEQ FROM nv_audit_perform "
                               "WHERE AUDIT_NO = 'A1001'"_s),
             u"NN100"_s);
-        QCOMPARE(device.value(u"SELECT COUNT(*) FROM nv_audit_sections WHERE AUDIT_NO = 'A1001'"_s), u"4"_s);
+        QCOMPARE(
+            device.value(u"SELECT COUNT(*) FROM nv_audit_sections WHERE AUDIT_NO = 'A1001'"_s), sections);
         QCOMPARE(
             device.value(u"SELECT ANSWER FROM nv_audit_sec_questions WHERE SEQ = 'A1001-1001-10001-1'"_s),
             u"Yes"_s);
