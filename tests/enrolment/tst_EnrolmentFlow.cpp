@@ -15,6 +15,7 @@
 #include "devserver/SyncServices.h"
 #include "enrolment/ActivationClient.h"
 #include "enrolment/PinDigest.h"
+#include "enrolment/PinRetryDelay.h"
 #include "enrolment/widgets/EnrolmentScreens.h"
 #include "enrolment/widgets/LoginView.h"
 #include "enrolment/widgets/QTXActivationView.h"
@@ -27,6 +28,7 @@
 #include "home/widgets/ZVAlertDetailView.h"
 #include "platform/core/AppSettings.h"
 #include "platform/core/AuditConstants.h"
+#include "platform/core/Clock.h"
 #include "platform/i18n/ResourceManager.h"
 #include "platform/ui/StyleRegistry.h"
 #include "shell/ScreenNames.h"
@@ -372,6 +374,9 @@ void tst_EnrolmentFlow::forgottenPinIsSetAgainAfterThePasswordCheck()
     const std::unique_ptr<Device> enrolled = enrolAndStartAgain(u"1111"_s);
     QVERIFY(enrolled);
     Device &device = *enrolled;
+    // A run of wrong PINs left from before the PIN was forgotten.
+    for (int i = 0; i < PinRetryDelay::FREE_FAILURES + 1; ++i)
+        PinRetryDelay(Clock::system()).recordFailure();
     tap(device.view<LoginView>()->forgotPinLink());
     QCOMPARE(device.screen(), QString(ScreenNames::INITIAL_LOGIN_VIEW));
     auto *check = device.view<QTXInitialLoginView>();
@@ -403,6 +408,10 @@ void tst_EnrolmentFlow::forgottenPinIsSetAgainAfterThePasswordCheck()
         = device.db.executeQuery(u"SELECT pin FROM users"_s).first().value(u"pin"_s).toString();
     QVERIFY(PinDigest::matches(u"2222"_s, stored));
     QVERIFY(!PinDigest::matches(u"1111"_s, stored));
+    // The new PIN starts with no wait of the old one's wrong tries.
+    const PinRetryDelay afterwards(Clock::system());
+    QCOMPARE(afterwards.failuresInARow(), 0);
+    QCOMPARE(afterwards.secondsToWait(), 0);
 }
 
 void tst_EnrolmentFlow::changeOfUserHandsTheDeviceOver()

@@ -6,8 +6,10 @@
 #include "database/DatabaseTransactionManager.h"
 #include "enrolment/LoginFlow.h"
 #include "enrolment/PinDigest.h"
+#include "enrolment/PinRetryDelay.h"
 #include "enrolment/UserEnrolment.h"
 #include "platform/core/AuditConstants.h"
+#include "platform/core/Clock.h"
 #include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
 #include "platform/log/Logger.h"
@@ -141,6 +143,9 @@ void QTXSetPinView::onStored(bool failed)
         showError(u"PinNotSaved"_s, false);
         return;
     }
+    // A new PIN follows a fresh password check or a new auditor: the wrong
+    // PINs typed before it were not tries at this one.
+    PinRetryDelay(Clock::system()).recordSuccess();
     const QString next = m_viewMode == AuditConstants::RESET_MODE
         ? LoginFlow::screenAfterPinSet(false, false)
         : LoginFlow::screenAfterPinSet(ReportUtil::useCustomReporting(),

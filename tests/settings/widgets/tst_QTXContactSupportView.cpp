@@ -158,7 +158,8 @@ private Q_SLOTS:
         // Send stays enabled while the request runs; the screen's status panel
         // follows the request's operation, though the screen does not show it.
         QVERIFY(m_view->sendButton()->isEnabled());
-        QTRY_VERIFY(m_view->waitPanel()->operation());
+        // The database snapshot is read on its own thread before the request starts.
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->waitPanel()->operation(), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(m_view->statusLine()->text(), text("ContactSupportSent"), 30000);
         QVERIFY(m_view->statusLine()->isVisible());
         QCOMPARE(
