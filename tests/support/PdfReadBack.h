@@ -52,7 +52,7 @@ public:
     QString saveSample(int page, const QString &name, int dpi = 100) const;
 
 private:
-    [[nodiscard]] QString run(const QString &program, const QStringList &arguments) const;
+    QString run(const QString &program, const QStringList &arguments) const;
 
     QTemporaryDir m_dir;
     QString m_file;

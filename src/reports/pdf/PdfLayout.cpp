@@ -351,6 +351,7 @@ qreal PdfLayout::flowBottom() const
 
 void PdfLayout::startPage()
 {
+    pages.last().squeeze();
     pages.append(PdfPageContent{});
     m_y = flowTop();
     m_pageHasContent = false;

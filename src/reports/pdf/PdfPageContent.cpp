@@ -118,6 +118,12 @@ void PdfPageContent::paint(QPainter &painter) const
     }
 }
 
+void PdfPageContent::squeeze()
+{
+    m_steps.squeeze();
+    m_chars.squeeze();
+}
+
 void PdfPageContent::clear()
 {
     m_steps = {};

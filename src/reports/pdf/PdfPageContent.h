@@ -29,6 +29,8 @@ public:
 
     [[nodiscard]] bool isEmpty() const { return m_steps.isEmpty(); }
     void clear();
+    // Gives back what the lists reserved beyond their size, once the page is full.
+    void squeeze();
 
     // Paints the steps, in order, on a painter of a 72-dpi device.
     void paint(QPainter &painter) const;
