@@ -49,6 +49,7 @@ CREATE INDEX states_cou_ix ON states (COU_CODE);
 CREATE TABLE nv_audit_templates (
     SEQ NUMBER PRIMARY KEY,
     AUDIT_TYPE VARCHAR2(30) NOT NULL,
+    DESCR VARCHAR2(240),
     VERSION_NO NUMBER,
     EFF_DATE DATE,
     EXP_DATE DATE,
@@ -76,6 +77,7 @@ CREATE TABLE nv_audit_templates_tl (
     SEQ NUMBER NOT NULL,
     LOCALE VARCHAR2(10) NOT NULL,
     AUDIT_TYPE VARCHAR2(30),
+    DESCR VARCHAR2(240),
     PRIMARY KEY (SEQ, LOCALE)
 );
 
@@ -249,9 +251,9 @@ CREATE TABLE nv_ques_notes (
 -- tables directly, through their keys.
 
 CREATE VIEW nv_audit_templates_vw AS
-    SELECT SEQ, NULL AS LOCALE, AUDIT_TYPE FROM nv_audit_templates
+    SELECT SEQ, NULL AS LOCALE, AUDIT_TYPE, DESCR FROM nv_audit_templates
     UNION ALL
-    SELECT SEQ, LOCALE, AUDIT_TYPE FROM nv_audit_templates_tl;
+    SELECT SEQ, LOCALE, AUDIT_TYPE, DESCR FROM nv_audit_templates_tl;
 
 CREATE VIEW nv_at_sections_vw AS
     SELECT SEQ, NULL AS LOCALE, SECTION_NAME FROM nv_at_sections
@@ -294,10 +296,13 @@ CREATE TABLE customers (
     LANGUAGE_TYPE VARCHAR2(30),
     PRIM_PROG_CODE VARCHAR2(30),
     ADDRESS_LINE1 VARCHAR2(240),
+    ADDRESS_LINE2 VARCHAR2(240),
+    ADDRESS_LINE3 VARCHAR2(240),
     CITY VARCHAR2(100),
     POSTAL_CODE VARCHAR2(30),
     STATE_CODE VARCHAR2(10),
     COU_CODE VARCHAR2(10),
+    PRIM_CUSPX_SEQ NUMBER,
     CREATE_DATE DATE,
     CREATE_USER VARCHAR2(30),
     MODIFY_DATE DATE,
@@ -316,6 +321,8 @@ CREATE TABLE nv_facility (
     COU_CODE VARCHAR2(10),
     PRIM_PH VARCHAR2(40),
     ALT_PH VARCHAR2(40),
+    FAX VARCHAR2(40),
+    CONTACT_EMAIL_ADDRESS VARCHAR2(240),
     HOURS_AND_CLOSING CLOB,
     DIRECTIONS CLOB,
     CREATE_DATE DATE,
@@ -399,6 +406,7 @@ CREATE INDEX cus_std_xref_cus_ix ON cus_std_xref (CUS_SEQ, STD_CODE);
 
 CREATE TABLE nv_visits (
     VISIT_NO VARCHAR2(30) PRIMARY KEY,
+    AUDITOR_EMP_NO VARCHAR2(30),
     SCHDL_START_DATETIME DATE,
     SCHDL_END_DATETIME DATE,
     ACTUAL_START_DATETIME DATE,
@@ -432,6 +440,7 @@ CREATE TABLE nv_audits (
     CO_CODE VARCHAR2(30),
     AUDIT_TYPE VARCHAR2(30),
     AUDIT_CATG VARCHAR2(30),
+    AUDITOR_EMP_NO VARCHAR2(30),
     DURATION_NBR NUMBER,
     DURATION_UNIT VARCHAR2(10),
     AUTOMATIC_TIMES_FLG VARCHAR2(1),
@@ -725,9 +734,11 @@ CREATE TABLE nv_score_tags (
 CREATE INDEX nv_score_tags_name_ix ON nv_score_tags (TAG_NAME, APPLICABLE_COMPONENT);
 
 CREATE TABLE nv_auditgrade_dtls (
+    SEQ NUMBER,
     RULE_SEQ NUMBER NOT NULL,
     GRADE_FORMULA CLOB,
     AUDIT_GRADE VARCHAR2(240),
+    GRADE_COMMENTS CLOB,
     CREATE_DATE DATE,
     CREATE_USER VARCHAR2(30),
     MODIFY_DATE DATE,
@@ -854,3 +865,39 @@ CREATE TABLE nv_emp_calendar (
     DIRTY_FLG VARCHAR2(1)
 );
 CREATE INDEX nv_emp_calendar_start_ix ON nv_emp_calendar (START_DATE_TIME);
+
+-- ==== section: reports ====
+-- What the audit reports read beside the audit itself: the grade comments and
+-- their translations, the labels of the client programme report in the
+-- facility's language, and the service providers a user may see.
+
+CREATE TABLE nv_auditgrade_dtls_tl (
+    SEQ NUMBER NOT NULL,
+    LOCALE VARCHAR2(10) NOT NULL,
+    AUDIT_GRADE VARCHAR2(240),
+    GRADE_COMMENTS CLOB,
+    PRIMARY KEY (SEQ, LOCALE)
+);
+
+CREATE VIEW nv_auditgrade_dtls_vw AS
+    SELECT SEQ, NULL AS LOCALE, AUDIT_GRADE, GRADE_COMMENTS FROM nv_auditgrade_dtls
+    UNION ALL
+    SELECT SEQ, LOCALE, AUDIT_GRADE, GRADE_COMMENTS FROM nv_auditgrade_dtls_tl;
+
+CREATE TABLE nv_misc_translation (
+    LABEL_VALUE VARCHAR2(240) NOT NULL,
+    LOCALE VARCHAR2(10) NOT NULL,
+    TRANSLATION VARCHAR2(2000),
+    PRIMARY KEY (LABEL_VALUE, LOCALE)
+);
+
+CREATE TABLE zp_service_providers (
+    SEQ NUMBER PRIMARY KEY,
+    SERVICE_PROVIDER VARCHAR2(240)
+);
+
+CREATE TABLE zp_user_fac_Access (
+    USERNAME VARCHAR2(100) NOT NULL,
+    CSP_SEQ NUMBER
+);
+CREATE INDEX zp_user_fac_access_user_ix ON zp_user_fac_Access (USERNAME);

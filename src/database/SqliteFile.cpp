@@ -344,11 +344,15 @@ SqliteFile::JournalPlayback SqliteFile::playJournalOnCopy(
         // A connection that may write plays a hot journal back at its first
         // read; one the engine does not take for hot (cut off before its
         // header was complete) stays and changes nothing.
-        ok = connection.open(copy, reason);
-        if (ok)
+        // A copy that no longer opens once the journal is played (its schema
+        // pages mixed with another file's) holds nothing readable: the
+        // journal is judged by that result, as one that leaves a readable
+        // file without the device's content is.
+        QString playedReason;
+        if (connection.open(copy, &playedReason))
             after = heldContent(connection);
         connection.close();
-        ok = ok && removeJournal(copy, reason);
+        ok = removeJournal(copy, reason);
     }
     removeFile(plain);
     if (aloneEnrolled)
