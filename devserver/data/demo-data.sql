@@ -13,7 +13,8 @@ INSERT INTO norvan_ref_codes (RV_DOMAIN, RV_LOW_VALUE, RV_HIGH_VALUE, RV_MEANING
     ('ATTACHMENTTYPE_AU', 'PESTREPORT', '2', 'Pest control report', 'AUDIT'),
     ('SALUTATION TYPE', 'MR', '1', 'Mr.', NULL),
     ('SALUTATION TYPE', 'MS', '2', 'Ms.', NULL),
-    ('SALUTATION TYPE', 'DR', '3', 'Dr.', NULL);
+    ('SALUTATION TYPE', 'DR', '3', 'Dr.', NULL),
+    ('PERFORM FUTURE AUDIT', 'FOOD', NULL, 'Food visits may start a day early', '1');
 
 INSERT INTO countries (CODE, NAME) VALUES ('US', 'United States'), ('ES', 'Spain');
 INSERT INTO states (CODE, ABBREV, NAME, COU_CODE) VALUES
@@ -276,29 +277,29 @@ INSERT INTO nv_visits (VISIT_NO, SCHDL_START_DATETIME, SCHDL_END_DATETIME, ATTEM
 INSERT INTO nv_audits (AUDIT_NO, VISIT_NO, FACILITY_CODE, AUDIT_TYPE, AUDIT_CATG, DURATION_NBR, DURATION_UNIT,
         AUTOMATIC_TIMES_FLG, RUSH_FLG, ANNOUNCED_FLG, SCHEDULE_LOCK_FLG, JOB_NO, SPL_INSTRUCTIONS,
         DONT_SCHDL_BEFORE_DATE, DEADLINE_DATE, AUDIT_ROUND_NAME, CREATE_DATE, CREATE_USER) VALUES
-    ('A1001', 'V1001', 'F-301', 'FOODSAFE', 'ROUTINE', 2, 'H', 'N', 'N', 'Y', 'N', 'J-5001',
+    ('A1001', 'V1001', 'F-301', 'FOODSAFE', 'ROUTINE', 2, 'HRS', 'N', 'N', 'Y', 'N', 'J-5001',
         'Check the new cold room installed last month.', julianday('now', '-1 day'),
         julianday('now', '+10 days'), 'Round 4', julianday('now', '-7 days'), 'ADMIN'),
-    ('A1002', 'V1001', 'F-301', 'SANITATION', 'ROUTINE', 1, 'H', 'N', 'N', 'Y', 'N', 'J-5001', NULL,
+    ('A1002', 'V1001', 'F-301', 'SANITATION', 'ROUTINE', 1, 'HRS', 'N', 'N', 'Y', 'N', 'J-5001', NULL,
         julianday('now', '-1 day'), julianday('now', '+10 days'), 'Round 4', julianday('now', '-7 days'), 'ADMIN'),
-    ('A1003', 'V1002', 'F-302', 'FOODSAFE', 'FOLLOWUP', 2, 'H', 'N', 'Y', 'N', 'N', 'J-5002',
+    ('A1003', 'V1002', 'F-302', 'FOODSAFE', 'FOLLOWUP', 2, 'HRS', 'N', 'Y', 'N', 'N', 'J-5002',
         'Follow-up of last visit''s critical findings.', julianday('now', '-1 day'),
         julianday('now', '+5 days'), 'Round 4', julianday('now', '-7 days'), 'ADMIN'),
-    ('A1004', 'V1003', 'F-303', 'SANITATION', 'ROUTINE', 1, 'H', 'N', 'N', 'Y', 'N', 'J-5003', NULL,
+    ('A1004', 'V1003', 'F-303', 'SANITATION', 'ROUTINE', 1, 'HRS', 'N', 'N', 'Y', 'N', 'J-5003', NULL,
         julianday('now', '-1 day'), julianday('now', '+20 days'), 'Round 4', julianday('now', '-7 days'), 'ADMIN'),
     -- Its form has not been published yet: no template for its type.
-    ('A1005', 'V1003', 'F-303', 'ALLERGEN', 'ROUTINE', 1, 'H', 'N', 'N', 'Y', 'N', 'J-5003', NULL,
+    ('A1005', 'V1003', 'F-303', 'ALLERGEN', 'ROUTINE', 1, 'HRS', 'N', 'N', 'Y', 'N', 'J-5003', NULL,
         julianday('now', '-1 day'), julianday('now', '+30 days'), 'Round 4', julianday('now', '-7 days'), 'ADMIN');
 
 INSERT INTO nv_audit_perform (AUDIT_NO, VISIT_NO, AT_SEQ, AUDIT_STATUS, COMPLETED_FLG, ATTEMPTED_FLG,
         SCHDL_START_DATETIME, SCHDL_END_DATETIME, MAX_AUDIT_SCORE, CREATE_DATE, CREATE_USER) VALUES
-    ('A1001', 'V1001', 100, 'IN PROGRESS', 'N', 'N', julianday('now', 'start of day', '+1 day', '+9 hours'),
+    ('A1001', 'V1001', 100, 'CREATED', 'N', 'N', julianday('now', 'start of day', '+1 day', '+9 hours'),
         julianday('now', 'start of day', '+1 day', '+11 hours'), 3000, julianday('now', '-7 days'), 'ADMIN'),
-    ('A1002', 'V1001', 200, 'NEW', 'N', 'N', julianday('now', 'start of day', '+1 day', '+11 hours'),
+    ('A1002', 'V1001', 200, 'CREATED', 'N', 'N', julianday('now', 'start of day', '+1 day', '+11 hours'),
         julianday('now', 'start of day', '+1 day', '+12 hours'), 1000, julianday('now', '-7 days'), 'ADMIN'),
-    ('A1003', 'V1002', 100, 'NEW', 'N', 'N', julianday('now', 'start of day', '+2 days', '+8 hours'),
+    ('A1003', 'V1002', 100, 'CREATED', 'N', 'N', julianday('now', 'start of day', '+2 days', '+8 hours'),
         julianday('now', 'start of day', '+2 days', '+10 hours'), 3000, julianday('now', '-7 days'), 'ADMIN'),
-    ('A1004', 'V1003', 200, 'NEW', 'N', 'N', julianday('now', 'start of day', '+4 days', '+14 hours'),
+    ('A1004', 'V1003', 200, 'CREATED', 'N', 'N', julianday('now', 'start of day', '+4 days', '+14 hours'),
         julianday('now', 'start of day', '+4 days', '+15 hours'), 1000, julianday('now', '-7 days'), 'ADMIN');
 
 INSERT INTO nv_agreements (AUDIT_TYPE, ATTEMPTED_AUDIT_TYPE, ACTIVE_FLG) VALUES
@@ -383,7 +384,9 @@ INSERT INTO sync_nv_activation (ACT_CODE, PROFILE_CODE) VALUES
     ('zrv-lapse-2025', 'AUDITOR');
 INSERT INTO nv_profile_ui_restrictions (PROFILE_SEQ, UI_CODE, SHOW_HIDE) VALUES
     (1, 'SettingsView.SYNC_PROFILE', 'Y'),
-    (2, 'SettingsView.SYNC_PROFILE', 'Y');
+    (2, 'SettingsView.SYNC_PROFILE', 'Y'),
+    (1, 'ViewVisitPerformNowButton.SHOW', 'Y'),
+    (2, 'ViewVisitProgramManager.HIDE', 'Y');
 INSERT INTO nv_profile_labels (PROFILE_SEQ, LABEL_REF, LABEL_VALUE) VALUES
     (1, 'ApplicationTitle', 'Zorvik Audits'),
     (2, 'ApplicationTitle', 'Zorvik Audits - Support');

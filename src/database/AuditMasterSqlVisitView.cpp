@@ -69,7 +69,8 @@ const QString AuditMasterSql::MASTER_QUERY = uR"(SELECT cus.NAME AS CUSTOMER_NAM
     JOIN nv_visits nvv ON nvv.VISIT_NO = nva.VISIT_NO
     JOIN nv_audit_type_master atm ON atm.AUDIT_TYPE = nva.AUDIT_TYPE
     LEFT JOIN cus_std_xref csx ON csx.STD_CODE = atm.STD_CODE AND csx.CUS_SEQ = cus.SEQ
-    WHERE nva.VISIT_NO = :visit_no)"_s;
+    WHERE nva.VISIT_NO = :visit_no
+    ORDER BY nva.AUDIT_NO)"_s;
 
 const QString AuditMasterSql::AUDITS_QUERY
     = uR"(SELECT nva.*, nva.DURATION_NBR || ' ' || nva.DURATION_UNIT AS DURATION,
@@ -77,7 +78,8 @@ const QString AuditMasterSql::AUDITS_QUERY
     FROM nv_audits nva JOIN nv_audit_type_master atm ON atm.AUDIT_TYPE = nva.AUDIT_TYPE
     WHERE nva.VISIT_NO = :visit_no)"_s;
 
-const QString AuditMasterSql::AUDIT_DAYS_QUERY = uR"(SELECT nva.audit_type, kjs.AUDIT_DAYS
+const QString AuditMasterSql::AUDIT_DAYS_QUERY
+    = uR"(SELECT nva.AUDIT_TYPE AS AUDIT_TYPE, kjs.AUDIT_DAYS AS AUDIT_DAYS
     FROM nv_visits nvv
     JOIN kq_app_job_standard kjs ON kjs.JOB_NO = nvv.KQ_JOB_NO
     JOIN cus_std_xref csx ON csx.SEQ = kjs.CUSSX_SEQ

@@ -79,6 +79,8 @@
 #include "visit/widgets/AuditDetailView.h"
 #include "visit/widgets/PVMainView.h"
 #include "visit/widgets/PerformVisitListRenderer.h"
+#include "visit/widgets/QTXViewVisitAuditIem.h"
+#include "visit/widgets/VisitMainView.h"
 
 #include <QLabel>
 #include <QNetworkAccessManager>
@@ -173,6 +175,8 @@ private Q_SLOTS:
     void placeholderLeadsBackUnlessFirst();
     void performScreensFitTheirTexts_data();
     void performScreensFitTheirTexts();
+    void visitViewFitsItsTexts_data() { homeAndAlertListFitTheirTexts_data(); }
+    void visitViewFitsItsTexts();
     void performVisitScreensFitTheirTexts_data();
     void performVisitScreensFitTheirTexts();
 };
@@ -578,14 +582,22 @@ void tst_ShellScreens::homeAndAlertListFitTheirTexts()
 {
     QFETCH(QSize, logical);
     QFETCH(int, density);
-    const QSize size = useTurnedDevice(logical, density);
+    const QSize size = test::useDensity(logical, density);
     const bool landscape = size.width() > size.height();
+    AuditConstants::setAppOrientation(
+        QString(landscape ? AuditConstants::LANDSCAPE_MODE : AuditConstants::PORTRAIT_MODE));
     const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
     ResourceManager::instance().setLocaleChain({u"en_US"_s});
 
     test::TestStorage storage;
-    const QString demoError = writeDemoDeviceFile(storage);
-    QVERIFY2(demoError.isEmpty(), qPrintable(demoError));
+    {
+        ServerDatabase server;
+        QString error;
+        QVERIFY2(server.create(storage.filePath(u"server"_s), DemoData::builtInFolder(), &error),
+            qPrintable(error));
+        QVERIFY2(server.buildUserFile(storage.filePath(QString::fromLatin1(Database::LIVE_FILE)), &error),
+            qPrintable(error));
+    }
     NorvanHolder::resetForTesting();
     Database db(storage.path());
     NorvanHolder::follow(db);
@@ -813,6 +825,65 @@ void tst_ShellScreens::performScreensFitTheirTexts()
     check(u"perform-questions-turned"_s);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
     BusyIndicatorManager::hideBusyIndic();
+}
+
+// The demo's first visit on both tabs, in both orientations.
+void tst_ShellScreens::visitViewFitsItsTexts()
+{
+    QFETCH(QSize, logical);
+    QFETCH(int, density);
+    const QSize size = test::useDensity(logical, density);
+    const bool landscape = size.width() > size.height();
+    AuditConstants::setAppOrientation(
+        QString(landscape ? AuditConstants::LANDSCAPE_MODE : AuditConstants::PORTRAIT_MODE));
+    AuditConstants::setAppWidth(size.width());
+    AuditConstants::setAppHeight(size.height());
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
+    ResourceManager::instance().setLocaleChain({u"en_US"_s});
+
+    test::TestStorage storage;
+    {
+        ServerDatabase server;
+        QString error;
+        QVERIFY2(server.create(storage.filePath(u"server"_s), DemoData::builtInFolder(), &error),
+            qPrintable(error));
+        QVERIFY2(server.buildUserFile(storage.filePath(QString::fromLatin1(Database::LIVE_FILE)), &error),
+            qPrintable(error));
+    }
+    NorvanHolder::resetForTesting();
+    Database db(storage.path());
+    NorvanHolder::follow(db);
+    QVERIFY(test::initDatabase(db));
+    NorvanHolder::setLanguage(u"en_US"_s);
+    Session session(db);
+    QtxViewNavigator nav;
+    nav.setTransitionDuration(0);
+    nav.registerView(
+        QString(ScreenNames::HOME_VIEW), [] { return new PlaceholderView(QString(ScreenNames::HOME_VIEW)); });
+    nav.registerView(QString(ScreenNames::VISIT_MAIN_VIEW), [&db, &session] {
+        return new VisitMainView(db, session, Clock::system(), VisitMainView::Delays{0, 0, 0, 0, 0});
+    });
+    nav.resize(size);
+    nav.show();
+    nav.pushView(QString(ScreenNames::HOME_VIEW));
+    nav.pushView(QString(ScreenNames::VISIT_MAIN_VIEW), u"V1001"_s);
+    auto *view = qobject_cast<VisitMainView *>(nav.activeView());
+    QVERIFY(view);
+    QTRY_COMPARE(view->auditBlocks().size(), 2);
+    const auto checked = [](QWidget *w) {
+        return qobject_cast<QLabel *>(w) || qobject_cast<QTXIconBtn *>(w)
+            || qobject_cast<QTXViewVisitAuditIem *>(w);
+    };
+    QStringList problems = settledScreenProblems(nav, u"visitview-info"_s, tag, checked);
+    QTest::mouseClick(view->tabButtons().at(1), Qt::LeftButton);
+    QCOMPARE(view->currentTab(), int(VisitMainView::RELATED_TAB));
+    problems += settledScreenProblems(nav, u"visitview-related"_s, tag, checked);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+    nav.popAll(false);
+    QCoreApplication::processEvents();
+    AuditConstants::resetDeviceState();
+    db.waitForWrites();
+    NorvanHolder::resetForTesting();
 }
 
 void tst_ShellScreens::performVisitScreensFitTheirTexts_data()

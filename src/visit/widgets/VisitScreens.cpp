@@ -6,6 +6,7 @@
 #include "shell/widgets/ZorvikMobileApp.h"
 #include "visit/widgets/AuditDetailView.h"
 #include "visit/widgets/PVMainView.h"
+#include "visit/widgets/VisitMainView.h"
 
 namespace qtx {
 
@@ -17,6 +18,8 @@ void VisitScreens::registerScreens(ZorvikMobileApp &app, const ScreenServices &s
 void VisitScreens::registerScreens(
     ZorvikMobileApp &app, const ScreenServices &services, const Options &options)
 {
+    app.registerView(QString(ScreenNames::VISIT_MAIN_VIEW),
+        [services] { return new VisitMainView(services.database, services.session, services.clock); });
     app.registerView(QString(ScreenNames::PV_MAIN_VIEW), [services, bodies = options.tabBodies] {
         return new PVMainView(services.database, services.session, services.clock, bodies);
     });

@@ -7,11 +7,12 @@ namespace qtx {
 class ZorvikMobileApp;
 struct ScreenServices;
 
-// The perform-visit screen, the audit detail screen and the review screen's
-// stand-in, registered under their names.
+// The visit screens, the perform-visit and audit detail screens and the
+// review screen's stand-in, registered under their names.
 struct VisitScreens {
     struct Options {
-        // The bodies of the Info, Contacts and Sign & Submit tabs; placeholders when unset.
+        // The bodies of the perform-visit screen's Info, Contacts and Sign & Submit tabs; placeholders when
+        // unset.
         VisitTabBodyFactory tabBodies = {};
     };
     static void registerScreens(ZorvikMobileApp &app, const ScreenServices &services);
