@@ -52,7 +52,7 @@ private Q_SLOTS:
         });
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows.at(1).value(u"NVT_FLG2"_s).toString(), u"Y"_s);
-        QCOMPARE(rows.at(0).value(u"DURATION_COMBINED"_s).toString(), u"2 H"_s);
+        QCOMPARE(rows.at(0).value(u"DURATION_COMBINED"_s).toString(), u"2 HRS"_s);
         QVERIFY(!VisitAudits::reportAvailable(rows.at(0)));
         QVERIFY(VisitAudits::reportAvailable(rows.at(1)));
         // A visit without audits prepares nothing.
