@@ -245,7 +245,10 @@ INSERT INTO cus_prog_xref (SEQ, CUS_SEQ, PROG_CODE, PROG_REP_EMP_NO) VALUES
 INSERT INTO cus_std_xref (SEQ, CUS_SEQ, STD_CODE, INTEGRATED_FLG) VALUES
     (451, 301, 'FS', 'N'),
     (452, 302, 'FS', 'N'),
-    (453, 303, 'SAN', 'N');
+    (453, 303, 'SAN', 'N'),
+    -- The first visit's job standards, linked by audit type: its job box lists their audit days.
+    (461, 301, 'FOODSAFE', 'N'),
+    (462, 301, 'SANITATION', 'N');
 
 INSERT INTO nv_contact_address (SEQ, CUSPX_SEQ, CUSHD_SEQ, ADDRESS_TYPE, PRIMARY_FLG, CORP_CONTACT_FLG,
         SALUTATION_TYPE, FIRST_NAME, LAST_NAME, PRIM_PH, EMAIL_ADDRESS, JOB_TITLE, MODIFY_FLG) VALUES
@@ -305,7 +308,7 @@ INSERT INTO nv_audit_perform (AUDIT_NO, VISIT_NO, AT_SEQ, AUDIT_STATUS, COMPLETE
 INSERT INTO nv_agreements (AUDIT_TYPE, ATTEMPTED_AUDIT_TYPE, ACTIVE_FLG) VALUES
     ('FOODSAFE', 'FOODSAFE_ATT', 'Y');
 INSERT INTO kq_app_job_standard (JOB_NO, CUSSX_SEQ, AUDIT_DAYS) VALUES
-    ('J-5001', 451, 1), ('J-5002', 452, 1), ('J-5003', 453, 1);
+    ('J-5001', 451, 1), ('J-5002', 452, 1), ('J-5003', 453, 1), ('J-5001', 461, 2), ('J-5001', 462, 1);
 
 -- ==== section: audit instances ====
 
