@@ -245,7 +245,10 @@ INSERT INTO cus_prog_xref (SEQ, CUS_SEQ, PROG_CODE, PROG_REP_EMP_NO) VALUES
 INSERT INTO cus_std_xref (SEQ, CUS_SEQ, STD_CODE, INTEGRATED_FLG) VALUES
     (451, 301, 'FS', 'N'),
     (452, 302, 'FS', 'N'),
-    (453, 303, 'SAN', 'N');
+    (453, 303, 'SAN', 'N'),
+    -- The first visit's job standards, linked by audit type: its job box lists their audit days.
+    (461, 301, 'FOODSAFE', 'N'),
+    (462, 301, 'SANITATION', 'N');
 
 INSERT INTO nv_contact_address (SEQ, CUSPX_SEQ, CUSHD_SEQ, ADDRESS_TYPE, PRIMARY_FLG, CORP_CONTACT_FLG,
         SALUTATION_TYPE, FIRST_NAME, LAST_NAME, PRIM_PH, EMAIL_ADDRESS, JOB_TITLE, MODIFY_FLG) VALUES
@@ -305,7 +308,7 @@ INSERT INTO nv_audit_perform (AUDIT_NO, VISIT_NO, AT_SEQ, AUDIT_STATUS, COMPLETE
 INSERT INTO nv_agreements (AUDIT_TYPE, ATTEMPTED_AUDIT_TYPE, ACTIVE_FLG) VALUES
     ('FOODSAFE', 'FOODSAFE_ATT', 'Y');
 INSERT INTO kq_app_job_standard (JOB_NO, CUSSX_SEQ, AUDIT_DAYS) VALUES
-    ('J-5001', 451, 1), ('J-5002', 452, 1), ('J-5003', 453, 1);
+    ('J-5001', 451, 1), ('J-5002', 452, 1), ('J-5003', 453, 1), ('J-5001', 461, 2), ('J-5001', 462, 1);
 
 -- ==== section: audit instances ====
 
@@ -478,3 +481,19 @@ INSERT INTO nv_emp_calendar (SEQ, EMP_NO, START_DATE_TIME, END_DATE_TIME, TIME_Z
         'GMT-0', 'Vehicle service', NULL, julianday('now', '-3 days'), 'jdoe');
 
 INSERT INTO nv_sync_tables (TABLE_NAME, SYNC_DIRECTION, SYNC_ORDER) VALUES ('NV_EMP_CALENDAR', 'B', 11);
+
+-- ==== section: performing the first visit ====
+UPDATE nv_audit_perform SET AUDIT_NOTE = 'Manager on leave; ask for the deputy.' WHERE AUDIT_NO = 'A1001';
+-- The sanitation audit's report may be printed before it is complete.
+UPDATE nv_audit_templates SET NVT_FLG2 = 'Y' WHERE SEQ = 200;
+-- The attempted-audit type the food safety agreement names: an attempted
+-- food safety audit is performed again on this short template.
+INSERT INTO nv_audit_type_master (AUDIT_TYPE, DESCR, STD_CODE) VALUES
+    ('FOODSAFE_ATT', 'Food safety audit, attempted', 'FSA');
+INSERT INTO nv_audit_templates (SEQ, AUDIT_TYPE, VERSION_NO, EFF_DATE, EXP_DATE, INFORMATION_NOTE_FLG,
+        ATTACH_PHOTO_FLG, ATTACH_DOC_FLG, AUDIT_SCORE_FORMULA, CREATE_DATE, CREATE_USER) VALUES
+    (300, 'FOODSAFE_ATT', 1, julianday('now', '-1 year'), julianday('now', '+1 year'), 'N', 'N', 'N',
+        NULL, julianday('now', '-1 year'), 'ADMIN');
+INSERT INTO nv_at_sections (SEQ, AT_SEQ, SECTION_NAME, DSP_SEQ_NBR, SEC_DSP_ID, REPEATED_FLG, NA_ALLOWED_FLG,
+        SCORE_APPLICABLE_FLG, CATG_LABEL, SECTION_CATEGORY) VALUES
+    (3001, 300, 'Reason for the attempt', 1, '1', 'N', 'N', 'N', NULL, NULL);

@@ -76,6 +76,9 @@
 #include "support/TestStorage.h"
 #include "support/WidgetTestSupport.h"
 #include "sync/ResumableDownloaderClient.h"
+#include "visit/widgets/AuditDetailView.h"
+#include "visit/widgets/PVMainView.h"
+#include "visit/widgets/PerformVisitListRenderer.h"
 #include "visit/widgets/QTXViewVisitAuditIem.h"
 #include "visit/widgets/VisitMainView.h"
 
@@ -124,6 +127,26 @@ QStringList settledScreenProblems(QtxViewNavigator &nav, const QString &what, co
     return problems;
 }
 
+// A device of the density class with a screen of the logical size, turned as the size is; its size in pixels.
+QSize useTurnedDevice(const QSize &logical, int density)
+{
+    const QSize size = test::useDensity(logical, density);
+    AuditConstants::setAppOrientation(QString(
+        size.width() > size.height() ? AuditConstants::LANDSCAPE_MODE : AuditConstants::PORTRAIT_MODE));
+    return size;
+}
+
+// The stand-in server's demo data as the live file of a device's storage; why not, otherwise.
+QString writeDemoDeviceFile(const test::TestStorage &storage)
+{
+    ServerDatabase server;
+    QString error;
+    if (!server.create(storage.filePath(u"server"_s), DemoData::builtInFolder(), &error)
+        || !server.buildUserFile(storage.filePath(QString::fromLatin1(Database::LIVE_FILE)), &error))
+        return error.isEmpty() ? u"the demo file was not built"_s : error;
+    return {};
+}
+
 } // namespace
 
 class tst_ShellScreens : public QObject
@@ -154,6 +177,8 @@ private Q_SLOTS:
     void performScreensFitTheirTexts();
     void visitViewFitsItsTexts_data() { homeAndAlertListFitTheirTexts_data(); }
     void visitViewFitsItsTexts();
+    void performVisitScreensFitTheirTexts_data();
+    void performVisitScreensFitTheirTexts();
 };
 
 void tst_ShellScreens::screensFitTheirTexts_data()
@@ -853,6 +878,95 @@ void tst_ShellScreens::visitViewFitsItsTexts()
     QTest::mouseClick(view->tabButtons().at(1), Qt::LeftButton);
     QCOMPARE(view->currentTab(), int(VisitMainView::RELATED_TAB));
     problems += settledScreenProblems(nav, u"visitview-related"_s, tag, checked);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+    nav.popAll(false);
+    QCoreApplication::processEvents();
+    AuditConstants::resetDeviceState();
+    db.waitForWrites();
+    NorvanHolder::resetForTesting();
+}
+
+void tst_ShellScreens::performVisitScreensFitTheirTexts_data()
+{
+    homeAndAlertListFitTheirTexts_data();
+}
+
+// The perform-visit screen on the demo visit: every tab, the audit rows, the
+// audit detail screen and both audit panels.
+void tst_ShellScreens::performVisitScreensFitTheirTexts()
+{
+    QFETCH(QSize, logical);
+    QFETCH(int, density);
+    const QSize size = useTurnedDevice(logical, density);
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
+    ResourceManager::instance().setLocaleChain({u"en_US"_s});
+
+    test::TestStorage storage;
+    const QString demoError = writeDemoDeviceFile(storage);
+    QVERIFY2(demoError.isEmpty(), qPrintable(demoError));
+    NorvanHolder::resetForTesting();
+    Database db(storage.path());
+    NorvanHolder::follow(db);
+    QVERIFY(test::initDatabase(db));
+    Session session(db);
+    session.setUsername(u"jdoe"_s);
+    QtxViewNavigator nav;
+    nav.setTransitionDuration(0);
+    nav.registerView(QString(ScreenNames::PV_MAIN_VIEW), [&db, &session]() -> QTXMobileView * {
+        auto *view = new PVMainView(db, session, Clock::system());
+        view->setPanelSlideDuration(0);
+        return view;
+    });
+    nav.registerView(QString(ScreenNames::AUDIT_DETAIL_VIEW), [] { return new AuditDetailView; });
+    nav.resize(size);
+    nav.show();
+
+    QStringList problems;
+    auto check = [&](const QString &what) {
+        QTRY_VERIFY(!BusyIndicatorManager::isVisibleOnScreen());
+        problems += settledScreenProblems(nav, what, tag, [](QWidget *w) {
+            return qobject_cast<QLabel *>(w) || qobject_cast<QTXIconBtn *>(w)
+                || qobject_cast<QTXActionButton *>(w) || qobject_cast<PerformVisitListRenderer *>(w);
+        });
+    };
+    const auto tapTab = [&nav](int tab) {
+        auto *view = qobject_cast<PVMainView *>(nav.activeView());
+        QWidget *button = view->tabButtons().at(tab);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    };
+
+    nav.pushView(QString(ScreenNames::PV_MAIN_VIEW), u"V1001"_s);
+    auto *view = qobject_cast<PVMainView *>(nav.activeView());
+    QVERIFY(view);
+    check(u"pvinfo"_s);
+    tapTab(PVMainView::CONTACTS);
+    check(u"pvcontacts"_s);
+    tapTab(PVMainView::AUDITS);
+    QTRY_VERIFY(view->auditsBody() && view->auditsBody()->rows().size() == 2);
+    check(u"pvaudits"_s);
+    PerformVisitListRenderer *first = view->auditsBody()->rows().first();
+    QTest::mouseClick(first->button(QString(PerformVisitListRenderer::VIEW_ADD_NOTES)), Qt::LeftButton);
+    QTRY_VERIFY(view->notesPopUp() && view->notesPopUp()->isOpen());
+    check(u"pvnotes"_s);
+    view->popView();
+    QTRY_VERIFY(!view->findChild<QTXPopOverView *>());
+    QTest::mouseClick(first->button(QString(PerformVisitListRenderer::MARK_COMPLETED)), Qt::LeftButton);
+    QTRY_VERIFY(view->attemptedPopUp() && view->attemptedPopUp()->isOpen());
+    check(u"pvattempted"_s);
+    view->popView();
+    QTRY_VERIFY(!view->findChild<QTXPopOverView *>());
+    tapTab(PVMainView::SIGN_SUBMIT);
+    QTRY_VERIFY(view->tabBody(PVMainView::SIGN_SUBMIT));
+    QTRY_VERIFY(AlertManager::isOpen());
+    check(u"pvsubmit-findings"_s);
+    AlertManager::closeAlert();
+    check(u"pvsubmit"_s);
+    tapTab(PVMainView::AUDITS);
+    QTRY_VERIFY(view->auditsBody() && view->auditsBody()->rows().size() == 2);
+    QTest::mouseClick(view->auditsBody()->rows().first()->numberLabel(), Qt::LeftButton);
+    QTRY_COMPARE(nav.activeViewName(), QString(ScreenNames::AUDIT_DETAIL_VIEW));
+    check(u"auditdetail"_s);
+
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
     nav.popAll(false);
     QCoreApplication::processEvents();

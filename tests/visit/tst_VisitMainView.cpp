@@ -175,6 +175,14 @@ void tst_VisitMainView::informationTabShowsTheVisit()
     // The facility box has no blank rows for the missing address parts.
     for (LabelledLabel *row : view->infoPane()->boxes().first()->rows())
         QVERIFY2(!row->fieldTxt().isEmpty(), "a blank facility row");
+    // The job's standards linked by audit type give its audit days, the caption on the first only.
+    const QTXInfoContentList job = view->infoPane()->descriptions().last().contentItems;
+    QCOMPARE(job.size(), 3);
+    QCOMPARE(job.at(0)._fldTxt, u"J-5001"_s);
+    QCOMPARE(job.at(1)._lblTxt, u"Audit Days: "_s);
+    QCOMPARE(job.at(2)._lblTxt, QString());
+    QCOMPARE(QSet<QString>({job.at(1)._fldTxt, job.at(2)._fldTxt}),
+        QSet<QString>({u"FOODSAFE-2"_s, u"SANITATION-1"_s}));
     const QTXInfoContentList schedule = view->infoPane()->descriptions().at(1).contentItems;
     QCOMPARE(schedule.size(), 2);
     QVERIFY(schedule.at(0)._fldTxt.contains(u"09:00:00 GMT"_s));

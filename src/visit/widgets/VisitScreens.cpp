@@ -2,15 +2,31 @@
 
 #include "shell/ScreenNames.h"
 #include "shell/ScreenServices.h"
+#include "shell/widgets/PlaceholderView.h"
 #include "shell/widgets/ZorvikMobileApp.h"
+#include "visit/widgets/AuditDetailView.h"
+#include "visit/widgets/PVMainView.h"
 #include "visit/widgets/VisitMainView.h"
 
 namespace qtx {
 
 void VisitScreens::registerScreens(ZorvikMobileApp &app, const ScreenServices &services)
 {
+    registerScreens(app, services, Options{});
+}
+
+void VisitScreens::registerScreens(
+    ZorvikMobileApp &app, const ScreenServices &services, const Options &options)
+{
     app.registerView(QString(ScreenNames::VISIT_MAIN_VIEW),
         [services] { return new VisitMainView(services.database, services.session, services.clock); });
+    app.registerView(QString(ScreenNames::PV_MAIN_VIEW), [services, bodies = options.tabBodies] {
+        return new PVMainView(services.database, services.session, services.clock, bodies);
+    });
+    app.registerView(QString(ScreenNames::AUDIT_DETAIL_VIEW), [] { return new AuditDetailView; });
+    // The review is not built yet; its stand-in says so.
+    const QString review(ScreenNames::RA_MAIN_VIEW);
+    app.registerView(review, [review] { return new PlaceholderView(review); });
 }
 
 } // namespace qtx

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+namespace qtx {
+
+// What the review screen is pushed with.
+struct ReviewAuditPackage {
+    QString auditNumber;
+};
+
+} // namespace qtx
+
+Q_DECLARE_METATYPE(qtx::ReviewAuditPackage)
