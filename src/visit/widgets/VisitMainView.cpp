@@ -113,6 +113,9 @@ void VisitMainView::createChildren()
         button->setShowLabel(true);
         button->setStyleName(u"reviewTab%1"_s.arg(tab + 1));
         button->setLabelText(labels[tab]);
+        // Dark, as the perform-visit screen's tabs: the default white label
+        // vanished on the light unselected tab.
+        button->setLblStyleName(u"text12HelveticaNormal"_s);
         // The screen marks the current tab itself: a tap on it keeps it marked.
         button->setToggleBehavior(false);
         button->validateNow();
