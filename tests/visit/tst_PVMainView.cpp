@@ -54,7 +54,9 @@ QString text(const char *key)
 void tap(QWidget *widget)
 {
     QVERIFY(widget);
-    QVERIFY(widget->isVisible());
+    // A row's buttons are shown by its deferred commit, a turn after the row
+    // itself: tapped as a person would, once they show.
+    QTRY_VERIFY(widget->isVisible());
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 
