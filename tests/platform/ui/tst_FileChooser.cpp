@@ -25,7 +25,8 @@ private Q_SLOTS:
         // The dialog splits its patterns at blanks: "*.jpg;*.png" would match no file at all.
         QCOMPARE(DialogFileChooser::nameFilter({u"Images"_s, u"*.jpg;*.gif;*.png;*.jpeg"_s}),
             u"Images (*.jpg *.gif *.png *.jpeg)"_s);
-        QCOMPARE(DialogFileChooser::nameFilter({u"SQLite DB files"_s, u"*.db"_s}), u"SQLite DB files (*.db)"_s);
+        QCOMPARE(
+            DialogFileChooser::nameFilter({u"SQLite DB files"_s, u"*.db"_s}), u"SQLite DB files (*.db)"_s);
     }
     void answersTheChosenFileOrNothing_data()
     {
