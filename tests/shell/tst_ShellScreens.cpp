@@ -653,7 +653,7 @@ void tst_ShellScreens::homeAndAlertListFitTheirTexts()
         QString(landscape ? AuditConstants::PORTRAIT_MODE : AuditConstants::LANDSCAPE_MODE));
     nav.resize(turned);
     QTRY_COMPARE(firstTwoShareALine(), !landscape);
-    QCOMPARE(detail->rows().size(), 3);
+    QCOMPARE(detail->rows().size(), 4);
     QCOMPARE(detail->list()->width(), turned.width());
 
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
