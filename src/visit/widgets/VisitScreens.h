@@ -1,6 +1,6 @@
 #pragma once
 
-#include "visit/widgets/VisitTabBody.h"
+#include "submission/widgets/VisitTabBody.h"
 
 namespace qtx {
 
