@@ -88,11 +88,13 @@ void CalendarMaster::mobileCalendarAdded(MobileCalendar *calendar)
     connect(calendar, &MobileCalendar::rangeChanged, this, &CalendarMaster::onMobileRangeChanged);
 }
 
-void CalendarMaster::reload()
+void CalendarMaster::reload(bool withActivities)
 {
     m_items.clear();
     if (m_mobileCalendar) {
         m_source.loadVisits(m_mobileCalendar->visibleRange(), m_items);
+        if (withActivities)
+            m_source.loadActivities(m_mobileCalendar->visibleRange(), m_items);
         ++m_loads;
         m_mobileCalendar->refresh();
     }
@@ -180,3 +182,5 @@ bool CalendarMaster::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_CalendarMaster.cpp"

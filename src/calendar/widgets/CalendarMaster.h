@@ -67,8 +67,9 @@ public:
 
     // Draws every item at its current times again.
     void onEditorClose();
-    // Empties the items and loads the range the control shows now.
-    void reload();
+    // Empties the items and loads the range the control shows now; the
+    // reschedule calendars bring the activities too.
+    void reload(bool withActivities = false);
     [[nodiscard]] int loadCount() const { return m_loads; }
 
 protected:

@@ -58,3 +58,5 @@ void CalendarMobileViewSkin::changeEvent(QEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_CalendarSkin.cpp"

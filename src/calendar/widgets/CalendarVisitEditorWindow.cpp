@@ -230,3 +230,5 @@ void CalendarVisitEditorWindow::onPerform()
 }
 
 } // namespace qtx
+
+#include "moc_CalendarVisitEditorWindow.cpp"

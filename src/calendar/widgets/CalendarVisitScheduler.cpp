@@ -166,3 +166,5 @@ void CalendarVisitScheduler::relay(QLatin1StringView type, const QString &messag
 }
 
 } // namespace qtx
+
+#include "moc_CalendarVisitScheduler.cpp"

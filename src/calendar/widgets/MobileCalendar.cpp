@@ -598,3 +598,5 @@ void MobileCalendarBody::paintHours(QPainter &painter, const QRect &exposed)
 }
 
 } // namespace qtx
+
+#include "moc_MobileCalendar.cpp"

@@ -167,3 +167,5 @@ void QTXCalendarView::highlightShownMode()
 }
 
 } // namespace qtx
+
+#include "moc_QTXCalendarView.cpp"

@@ -64,3 +64,5 @@ void QTXTitleWindowSkin::paintEvent(QPaintEvent *)
 }
 
 } // namespace qtx
+
+#include "moc_QTXTitleWindowSkin.cpp"

@@ -177,3 +177,5 @@ void QtxTitleWindow::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace qtx
+
+#include "moc_QtxTitleWindow.cpp"
