@@ -19,6 +19,7 @@
 #include "shell/widgets/AlertManager.h"
 #include "shell/widgets/BusyIndicatorManager.h"
 #include "shell/widgets/QtxViewNavigator.h"
+#include "submission/widgets/QTXVisitInfoComp.h"
 #include "visit/AuditDetailPackage.h"
 #include "visit/PerformVisitPackage.h"
 #include "visit/ReviewAuditPackage.h"
@@ -73,10 +74,20 @@ PVMainView::PVMainView(
 {
     viewAutoOrient = true;
     if (!m_bodyFactory)
-        m_bodyFactory = [](int) -> VisitTabBody * { return new PlaceholderTabBody; };
+        m_bodyFactory = [this](int tab) { return makeBody(tab); };
 }
 
 PVMainView::~PVMainView() = default;
+
+VisitTabBody *PVMainView::makeBody(int tab)
+{
+    switch (tab) {
+    case INFO:
+        return new QTXVisitInfoComp(m_db, m_clock, m_session.username());
+    default:
+        return new PlaceholderTabBody;
+    }
+}
 
 VisitTabBody *PVMainView::tabBody(int tab) const
 {

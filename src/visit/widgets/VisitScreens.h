@@ -11,8 +11,8 @@ struct ScreenServices;
 // review screen's stand-in, registered under their names.
 struct VisitScreens {
     struct Options {
-        // The bodies of the perform-visit screen's Info, Contacts and Sign & Submit tabs; placeholders when
-        // unset.
+        // The bodies of the perform-visit screen's Info, Contacts and Sign & Submit tabs; the screen's own
+        // when unset.
         VisitTabBodyFactory tabBodies = {};
     };
     static void registerScreens(ZorvikMobileApp &app, const ScreenServices &services);
