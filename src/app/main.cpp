@@ -9,6 +9,7 @@
 #include "platform/ui/ApplicationIcon.h"
 #include "platform/ui/FontConfigWarmUp.h"
 #include "platform/ui/StyleRegistry.h"
+#include "reports/CustomReportUtil.h"
 #include "reports/PDFOpener.h"
 #include "settings/QueryPagePassword.h"
 #include "settings/ReportFontDownload.h"
@@ -169,7 +170,9 @@ int main(int argc, char *argv[])
         {.downloadHost
             = QUrl(qtx::AppSettings::text(QString(qtx::ReportFontDownload::SETTING_DOWNLOAD_HOST)))});
     qtx::PerformScreens::registerScreens(zorvik, services);
-    qtx::VisitScreens::registerScreens(zorvik, services);
+    qtx::VisitScreens::registerScreens(zorvik, services,
+        {.reports = {.auditReport = &qtx::CustomReportUtil::getCustomReportInstance,
+             .ncForm = &qtx::CustomReportUtil::getNCFormInstance}});
 
     // The auditor's skin and text-size preferences take effect once the style rules are in place.
     qtx::PreferencesHolder::setStyleApplier([](const QHash<QString, QString> &skins, int fontSizeIncrease) {

@@ -12,6 +12,8 @@
 #include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
 #include "platform/log/Logger.h"
+#include "reports/ReportBase.h"
+#include "reports/ReportFiles.h"
 #include "scoring/PreSubmissionValidators.h"
 #include "shell/QTXPopOverEvent.h"
 #include "shell/ScreenNames.h"
@@ -30,6 +32,7 @@
 #include "visit/widgets/QTXNotesPopOverView.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -47,6 +50,9 @@ const Logger &log()
 
 // Lets the busy overlay be drawn before the next screen is built.
 constexpr int PUSH_DELAY_MS = 200;
+// Lets the busy overlay be drawn before the form is made on this thread.
+constexpr int NC_FORM_DELAY_MS = 150;
+constexpr QLatin1StringView NC_FORM_BUSY{"Generating  Non Conformance Form..."};
 
 QString text(const QString &key)
 {
@@ -452,6 +458,8 @@ void PVMainView::onRowEvent(Event &event)
         attempted->setAuditNumber(audit);
         m_attempted = attempted;
         openPanel(attempted);
+    } else if (type == PerformVisitListRenderer::GEN_NC_FORM && m_reportMakers.ncForm) {
+        makeNCForm(audit);
     } else {
         const QAbstractButton *button = row->button(type);
         static const QHash<QString, QString> missing{
@@ -460,6 +468,39 @@ void PVMainView::onRowEvent(Event &event)
             {QString(PerformVisitListRenderer::GEN_NC_FORM), u"the non-conformity form"_s}};
         notAvailable(button ? button->text() : type, missing.value(type));
     }
+}
+
+void PVMainView::makeNCForm(const QString &auditNumber)
+{
+    BusyIndicatorManager::showBusyIndic(QString(NC_FORM_BUSY), this);
+    QTimer::singleShot(NC_FORM_DELAY_MS, this, [this, auditNumber] {
+        const std::unique_ptr<ReportBase> form = m_reportMakers.ncForm(m_db, auditNumber);
+        if (!form) {
+            log().warn(u"makeNCForm:{0} has no audit row, so no form"_s, auditNumber);
+            BusyIndicatorManager::hideBusyIndic();
+            return;
+        }
+        const QByteArray bytes = form->generateNCReport(auditNumber, m_visitNumber);
+        QString error = form->errorString();
+        std::optional<ReportFiles::Opened> opened;
+        if (!bytes.isEmpty())
+            opened = ReportFiles::writeAndOpen(ReportFiles::newReportName(m_clock), bytes, &error);
+        BusyIndicatorManager::hideBusyIndic();
+        // A form that was not made or not written must not pass for one that was.
+        if (!opened) {
+            log().error(u"makeNCForm:{0}: {1}"_s, auditNumber, error);
+            AlertManager::showAlert({.title = u"NC Form"_s,
+                .message = u"The non-conformity form could not be made: %1"_s.arg(error),
+                .host = this});
+        } else if (!opened->viewerAsked) {
+            AlertManager::showAlert({.title = u"NC Form"_s,
+                .message
+                = u"The non-conformity form is saved as %1"_s.arg(QDir::toNativeSeparators(opened->path)),
+                .host = this,
+                .isError = false,
+                .isInfo = true});
+        }
+    });
 }
 
 void PVMainView::pushDelayed(const QString &screen, const QVariant &data)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/ReportMakers.h"
 #include "scoring/ValidationError.h"
 #include "shell/widgets/QTXMobileView.h"
 #include "visit/widgets/QTXAttemptedPopUp.h"
@@ -66,6 +67,8 @@ public:
     [[nodiscard]] QTXAttemptedPopUp *attemptedPopUp() const { return m_attempted; }
     // How long the panels take to slide; tests shorten it.
     void setPanelSlideDuration(int milliseconds) { m_slideMs = milliseconds; }
+    // The documents the audit rows make; a row's step without its maker says it is not available.
+    void setReportMakers(ReportMakers makers) { m_reportMakers = std::move(makers); }
 
     // Closes the topmost open panel, else leaves the screen; nothing is saved.
     void popView() override;
@@ -97,6 +100,7 @@ private:
     void openPanel(QTXPopOverView *panel);
     void closePanel(QTXPopOverView *panel);
     void notAvailable(const QString &title, const QString &missing);
+    void makeNCForm(const QString &auditNumber);
     void place();
 
     Database &m_db;
@@ -123,6 +127,7 @@ private:
     QPointer<QTXNotesPopOverView> m_notes;
     QPointer<QTXAttemptedPopUp> m_attempted;
     int m_slideMs = 1000;
+    ReportMakers m_reportMakers;
 };
 
 } // namespace qtx

@@ -20,9 +20,12 @@ void VisitScreens::registerScreens(
 {
     app.registerView(QString(ScreenNames::VISIT_MAIN_VIEW),
         [services] { return new VisitMainView(services.database, services.session, services.clock); });
-    app.registerView(QString(ScreenNames::PV_MAIN_VIEW), [services, bodies = options.tabBodies] {
-        return new PVMainView(services.database, services.session, services.clock, bodies);
-    });
+    app.registerView(QString(ScreenNames::PV_MAIN_VIEW),
+        [services, bodies = options.tabBodies, reports = options.reports] {
+            auto *view = new PVMainView(services.database, services.session, services.clock, bodies);
+            view->setReportMakers(reports);
+            return view;
+        });
     app.registerView(QString(ScreenNames::AUDIT_DETAIL_VIEW), [] { return new AuditDetailView; });
     // The review is not built yet; its stand-in says so.
     const QString review(ScreenNames::RA_MAIN_VIEW);

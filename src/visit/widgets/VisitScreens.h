@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/ReportMakers.h"
 #include "visit/widgets/VisitTabBody.h"
 
 namespace qtx {
@@ -14,6 +15,8 @@ struct VisitScreens {
         // The bodies of the perform-visit screen's Info, Contacts and Sign & Submit tabs; placeholders when
         // unset.
         VisitTabBodyFactory tabBodies = {};
+        // The documents the perform-visit screen's audit rows make; unset, those steps are not available.
+        ReportMakers reports = {};
     };
     static void registerScreens(ZorvikMobileApp &app, const ScreenServices &services);
     static void registerScreens(ZorvikMobileApp &app, const ScreenServices &services, const Options &options);
