@@ -17,6 +17,9 @@ QString facilityText(const QString &column, const QString &parameter)
 
 } // namespace
 
+// The first audit's row is the one the Info tab shows, so the order is fixed;
+// a facility without its customer row still gives the visit's times, which a
+// save would otherwise overwrite with nothing.
 const QString AuditMasterSql::GET_FACILITY_INFO = uR"(SELECT nva.FACILITY_CODE AS FACILITY_CODE,
         cus.STORE_NO AS STORE_NO, nvv.SCHDL_START_DATETIME AS SCHDL_START_DATETIME,
         nvv.SCHDL_END_DATETIME AS SCHDL_END_DATETIME, ap.FAC_AUDIT_CONTACT_NAME AS FAC_AUDIT_CONTACT_NAME,
@@ -28,10 +31,11 @@ const QString AuditMasterSql::GET_FACILITY_INFO = uR"(SELECT nva.FACILITY_CODE A
     FROM nv_audits nva
     LEFT JOIN nv_facility fac ON fac.CUS_CODE = nva.FACILITY_CODE
     LEFT JOIN states st ON st.CODE = fac.STATE_CODE
-    JOIN customers cus ON cus.CODE = nva.FACILITY_CODE
+    LEFT JOIN customers cus ON cus.CODE = nva.FACILITY_CODE
     JOIN nv_audit_perform ap ON ap.AUDIT_NO = nva.AUDIT_NO
     JOIN nv_visits nvv ON nvv.VISIT_NO = nva.VISIT_NO
-    WHERE nva.VISIT_NO = :visit_number)"_s;
+    WHERE nva.VISIT_NO = :visit_number
+    ORDER BY nva.AUDIT_NO)"_s;
 
 const QString AuditMasterSql::SUB_GET_ACTUAL_TIMES
     = u"SELECT SCHDL_START_DATETIME, SCHDL_END_DATETIME FROM nv_visits WHERE VISIT_NO = :parameter"_s;
@@ -65,9 +69,13 @@ const QString AuditMasterSql::UPDATE_AUDIT_CONTACT
         MODIFY_USER = :user, MODIFY_DATE = :now
     WHERE AUDIT_NO IN (SELECT va.AUDIT_NO FROM nv_audits va WHERE va.VISIT_NO = :visit_no))"_s;
 
+// A flag says a time was entered, so it is set only with a time: a save that
+// leaves a time empty would otherwise claim a start or end never recorded.
 const QString AuditMasterSql::UPDATE_SET_ACTUAL
     = uR"(UPDATE nv_visits SET SCHDL_START_DATETIME = :start_actual,
-        SCHDL_END_DATETIME = :end_actual, ATTEMPTED_FLG = 'Y', TENTATIVE_FLG = 'Y'
+        SCHDL_END_DATETIME = :end_actual,
+        ATTEMPTED_FLG = CASE WHEN :start_actual IS NULL THEN ATTEMPTED_FLG ELSE 'Y' END,
+        TENTATIVE_FLG = CASE WHEN :end_actual IS NULL THEN TENTATIVE_FLG ELSE 'Y' END
     WHERE VISIT_NO = :visit_number)"_s;
 
 const QString AuditMasterSql::UPDATE_SET_PERFORM

@@ -7,16 +7,18 @@
 
 namespace qtx {
 
-// An attachment as the evidence panes show it.
+// An attachment row as the evidence panes show it. `attachmentData` is the
+// file's bytes read as UTF-8 text, kept for hosts that compare it; the image
+// itself is in `attachmentBytes`.
 struct AttachmentVO {
     QString attachmentName;
+    QString attachmentData;
     QString attachmentDesc;
+    QString attachmentType;
+    std::optional<QString> attachmentTypeLbl;
     QString attachmentSize;
     QString attachmentID;
-    QString attachmentType;
-    std::optional<QByteArray> attachmentData;
     std::optional<QByteArray> attachmentBytes;
-    std::optional<QString> attachmentTypeLbl;
 };
 
 } // namespace qtx

@@ -12,8 +12,9 @@ class PerformUtil
 public:
     PerformUtil() = delete;
 
-    // One attachment per row of an attachment query; a missing text becomes
-    // empty text, missing bytes and a missing type label stay absent.
+    // One attachment per row of an attachment query, in order; a missing,
+    // empty or zero value gives "", missing bytes and a missing type label
+    // stay absent. Reads nothing from the database.
     [[nodiscard]] static QList<AttachmentVO> getAttachmentVOFromObject(const QList<QVariantMap> &rows);
 };
 

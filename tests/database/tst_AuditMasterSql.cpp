@@ -887,15 +887,18 @@ void tst_AuditMasterSql::visitInformationAndContacts()
     QCOMPARE(made.value(u"MODIFY_FLG"_s).toString(), u"Y"_s);
     QCOMPARE(made.value(u"CREATE_USER"_s).toString(), u"jsmith"_s);
 
-    // Without its nv_facility row the audit still has its information row;
-    // without its customer row it has none.
+    // Without its nv_facility row, or its customer row, the audit still has
+    // its information row with the visit's times.
     QVERIFY(live.write(Transaction().addStatement(u"DELETE FROM nv_facility"_s)));
     const QList<QVariantMap> bare = live.read(Sql::GET_FACILITY_INFO, {{u":visit_number"_s, visit}});
     QCOMPARE(bare.size(), 2);
     QVERIFY(bare.first().value(u"HOURS_AND_CLOSING"_s).isNull());
     QCOMPARE(bare.first().value(u"STORE_NO"_s).toString(), u"042"_s);
     QVERIFY(live.write(Transaction().addStatement(u"DELETE FROM customers WHERE SEQ = 1"_s)));
-    QVERIFY(live.read(Sql::GET_FACILITY_INFO, {{u":visit_number"_s, visit}}).isEmpty());
+    const QList<QVariantMap> orphan = live.read(Sql::GET_FACILITY_INFO, {{u":visit_number"_s, visit}});
+    QCOMPARE(orphan.size(), 2);
+    QVERIFY(orphan.first().value(u"CUSTOMER_SEQUENCE"_s).isNull());
+    QVERIFY(orphan.first().value(u"SCHDL_START_DATETIME"_s).toDateTime().isValid());
 }
 
 void tst_AuditMasterSql::visitViewAndDocuments()

@@ -1,3 +1,4 @@
+#include "database/AuditMasterSql.h"
 #include "database/Database.h"
 #include "perform/AttachmentRows.h"
 #include "perform/PerformAuditPrepper.h"
@@ -29,7 +30,9 @@ private Q_SLOTS:
     void attachmentType();
     void fileAndPhotoRows();
     void deletionIsRecorded();
+    void attachmentsAsPanesShowThem_data();
     void attachmentsAsPanesShowThem();
+    void storedRowsKeepTheirOrder();
 };
 
 void tst_AttachmentRows::fileChecks_data()
@@ -124,19 +127,67 @@ void tst_AttachmentRows::deletionIsRecorded()
         fixture.recordedDeletions(), QStringList({u"DELETE FROM nv_attachments WHERE ID = 'it''s-1'"_s}));
 }
 
+void tst_AttachmentRows::attachmentsAsPanesShowThem_data()
+{
+    // Each row: the query row, then the fields as "name|data|desc|type|label|size|id|bytes",
+    // with "<null>" for an absent label or bytes.
+    QTest::addColumn<QVariantMap>("row");
+    QTest::addColumn<QString>("fields");
+    QTest::newRow("all columns") << QVariantMap{{u"ID"_s, u"u1"_s}, {u"ATTACHMENT_NAME"_s, u"a.jpg"_s},
+        {u"DESCRIPTION"_s, u"Dock"_s}, {u"ATTACHMENT_TYPE"_s, u"PHOTO"_s},
+        {u"ATTACHMENT"_s, QByteArray("img")}, {u"RV_MEANING"_s, u"Photo"_s}, {u"NVAT_ATTRIBUTE1"_s, 0.5}}
+                                 << u"a.jpg|img|Dock|PHOTO|Photo|0.5|u1|img"_s;
+    QTest::newRow("size zero reads as empty")
+        << QVariantMap{{u"ID"_s, u"u2"_s}, {u"NVAT_ATTRIBUTE1"_s, 0.0}} << u"||||<null>||u2|<null>"_s;
+    QTest::newRow("whole size, text size")
+        << QVariantMap{{u"NVAT_ATTRIBUTE1"_s, 12}, {u"DESCRIPTION"_s, u"0"_s}} << u"||||<null>|12||<null>"_s;
+    QTest::newRow("null bytes and label") << QVariantMap{{u"ATTACHMENT"_s, QVariant()},
+        {u"RV_MEANING"_s, QVariant()}, {u"ATTACHMENT_NAME"_s, u""_s}}
+                                          << u"||||<null>|||<null>"_s;
+    QTest::newRow("empty label is a label")
+        << QVariantMap{{u"RV_MEANING"_s, u""_s}, {u"ATTACHMENT"_s, QByteArray()}} << u"|||||||"_s;
+    QTest::newRow("bytes as UTF-8 text") << QVariantMap{{u"ATTACHMENT"_s,
+        QByteArray("Se\xC3\xB1"
+                   "al")}} << u"|Se\u00F1al|||<null>|||Se\u00F1al"_s;
+}
+
 void tst_AttachmentRows::attachmentsAsPanesShowThem()
 {
-    const QList<AttachmentVO> vos = PerformUtil::getAttachmentVOFromObject(
-        {{{u"ID"_s, u"u1"_s}, {u"ATTACHMENT_NAME"_s, u"a.jpg"_s}, {u"ATTACHMENT"_s, QByteArray("img")},
-             {u"RV_MEANING"_s, u"Photo"_s}, {u"NVAT_ATTRIBUTE1"_s, u"0.5"_s}},
-            {{u"ID"_s, u"u2"_s}, {u"ATTACHMENT"_s, QVariant()}}});
-    QCOMPARE(vos.size(), 2);
-    QCOMPARE(vos.at(0).attachmentBytes.value_or(QByteArray()), QByteArray("img"));
-    QCOMPARE(vos.at(0).attachmentTypeLbl.value_or(QString()), u"Photo"_s);
-    QCOMPARE(vos.at(0).attachmentSize, u"0.5"_s);
-    QCOMPARE(vos.at(1).attachmentName, QString());
-    QVERIFY(!vos.at(1).attachmentData.has_value());
-    QVERIFY(!vos.at(1).attachmentTypeLbl.has_value());
+    QFETCH(QVariantMap, row);
+    QFETCH(QString, fields);
+    const QList<AttachmentVO> vos = PerformUtil::getAttachmentVOFromObject({row});
+    QCOMPARE(vos.size(), 1);
+    const AttachmentVO &vo = vos.first();
+    const auto shown = [](const auto &value) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::optional<QByteArray>>)
+            return value ? QString::fromUtf8(*value) : u"<null>"_s;
+        else
+            return value ? *value : u"<null>"_s;
+    };
+    const QStringList seen{vo.attachmentName, vo.attachmentData, vo.attachmentDesc, vo.attachmentType,
+        shown(vo.attachmentTypeLbl), vo.attachmentSize, vo.attachmentID, shown(vo.attachmentBytes)};
+    QCOMPARE(seen.join(u'|'), fields);
+    QVERIFY(PerformUtil::getAttachmentVOFromObject({}).isEmpty());
+}
+
+void tst_AttachmentRows::storedRowsKeepTheirOrder()
+{
+    PerformDatabase fixture;
+    for (const char *id : {"b-2", "a-1", "c-3"})
+        fixture.builder().insert(u"nv_attachments"_s,
+            {{u"ID"_s, QString::fromLatin1(id)}, {u"NVAT_ATTRIBUTE2"_s, u"QUESTION"_s},
+                {u"NVAT_ATTRIBUTE3"_s, question}, {u"NVAT_ATTRIBUTE1"_s, 1.25},
+                {u"ATTACHMENT"_s, QByteArray(id)}});
+    QVERIFY2(fixture.open(), qPrintable(fixture.errorText()));
+    QList<QVariantMap> rows;
+    for (const auto &row : fixture.db().executeQuery(
+             AuditMasterSql::GET_ATTACHMENT, {u":seq"_s, u":mode"_s}, {question, u"QUESTION"_s}))
+        rows.append(row.toMap());
+    const QList<AttachmentVO> vos = PerformUtil::getAttachmentVOFromObject(rows);
+    QStringList ids;
+    for (const AttachmentVO &vo : vos)
+        ids << vo.attachmentID + u'=' + vo.attachmentSize + u'=' + vo.attachmentData;
+    QCOMPARE(ids, QStringList({u"b-2=1.25=b-2"_s, u"a-1=1.25=a-1"_s, u"c-3=1.25=c-3"_s}));
 }
 
 } // namespace qtx::test

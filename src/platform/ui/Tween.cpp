@@ -14,12 +14,15 @@ qreal easeOutProgress(qreal progress)
 }
 } // namespace
 
-Tween::Tween(QObject *owner)
+Tween::Tween(QObject *owner, Easing easing)
     : QObject(owner)
     , m_animation(new QVariantAnimation(this))
 {
     QEasingCurve curve;
-    curve.setCustomType(&easeOutProgress);
+    if (easing == Easing::QuadraticIn)
+        curve.setType(QEasingCurve::InQuad);
+    else
+        curve.setCustomType(&easeOutProgress);
     m_animation->setEasingCurve(curve);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
         if (m_update)
@@ -67,6 +70,14 @@ double Tween::easeOut(double start, double end, double elapsed, double duration)
     if (duration <= 0 || elapsed >= duration)
         return end;
     return start + (end - start) * (1.0 - std::pow(2.0, -10.0 * elapsed / duration));
+}
+
+double Tween::easeIn(double start, double end, double elapsed, double duration)
+{
+    if (duration <= 0 || elapsed >= duration)
+        return end;
+    const double t = qMax(0.0, elapsed) / duration;
+    return start + (end - start) * t * t;
 }
 
 } // namespace qtx

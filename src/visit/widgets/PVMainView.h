@@ -3,10 +3,10 @@
 #include "reports/ReportMakers.h"
 #include "scoring/ValidationError.h"
 #include "shell/widgets/QTXMobileView.h"
+#include "submission/widgets/VisitTabBody.h"
 #include "visit/widgets/QTXAttemptedPopUp.h"
 #include "visit/widgets/QTXAuditsListView.h"
 #include "visit/widgets/QTXNotesPopOverView.h"
-#include "visit/widgets/VisitTabBody.h"
 
 #include <QList>
 #include <QPointer>

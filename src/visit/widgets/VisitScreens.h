@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reports/ReportMakers.h"
-#include "visit/widgets/VisitTabBody.h"
+#include "submission/widgets/VisitTabBody.h"
 
 namespace qtx {
 

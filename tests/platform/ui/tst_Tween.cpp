@@ -16,6 +16,9 @@ private Q_SLOTS:
     void easeOutFormula_data();
     void easeOutFormula();
     void neverPassesTheEnd();
+    void easeInFormula_data();
+    void easeInFormula();
+    void easeInMotionFollowsTheCurve();
     void endsExactlyAndCallsBack();
     void ownerDestroyedMidMotionIsSilent();
     void restartDropsEarlierCompletion();
@@ -47,6 +50,46 @@ void tst_Tween::neverPassesTheEnd()
         const double v = Tween::easeOut(0, 100, t, 1000);
         QVERIFY2(v >= 0 && v <= 100, qPrintable(QString::number(t)));
     }
+}
+
+void tst_Tween::easeInFormula_data()
+{
+    QTest::addColumn<double>("elapsed");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("start") << 0.0 << 0.0;
+    QTest::newRow("a quarter") << 125.0 << 1024.0 / 16;
+    QTest::newRow("half") << 250.0 << 1024.0 / 4;
+    QTest::newRow("the end") << 500.0 << 1024.0;
+    QTest::newRow("after the end") << 800.0 << 1024.0;
+}
+
+void tst_Tween::easeInFormula()
+{
+    QFETCH(double, elapsed);
+    QFETCH(double, expected);
+    QCOMPARE(Tween::easeIn(0, 1024, elapsed, 500), expected);
+}
+
+void tst_Tween::easeInMotionFollowsTheCurve()
+{
+    // Slow first: halfway through the time the motion has covered a quarter of the way at most.
+    QObject owner;
+    auto *tween = new Tween(&owner, Tween::Easing::QuadraticIn);
+    QElapsedTimer clock;
+    QList<QPair<qint64, double>> values;
+    int done = 0;
+    clock.start();
+    tween->start(
+        0, 1000, 200,
+        [&](double v) {
+            values.append({clock.elapsed(), v});
+        },
+        [&] { ++done; });
+    QTRY_COMPARE(done, 1);
+    QCOMPARE(values.last().second, 1000.0);
+    for (const auto &[at, v] : values)
+        if (at <= 100)
+            QVERIFY2(v <= 1000.0 * 0.25 + 1, qPrintable(u"%1 at %2 ms"_s.arg(v).arg(at)));
 }
 
 void tst_Tween::endsExactlyAndCallsBack()

@@ -1,4 +1,4 @@
-#include "visit/widgets/VisitTabBody.h"
+#include "submission/widgets/VisitTabBody.h"
 
 #include "platform/events/Event.h"
 #include "platform/events/EventTarget.h"
