@@ -120,8 +120,9 @@ void tst_DemoReports::everyAuditHasItsReportAndForm()
         QVERIFY2(document.isValid(), qPrintable(audit + u": "_s + document.error()));
         QVERIFY(document.pageCount() >= 1);
         // Every face a report uses travels with it.
-        for (const auto &font : document.fonts())
-            QVERIFY2(font.embedded, qPrintable(audit + u": "_s + font.name));
+        const QStringList faces = test::embeddedFaces(document);
+        QVERIFY2(!faces.isEmpty() && !faces.join(u' ').contains(u"(not embedded)"_s),
+            qPrintable(audit + u": "_s + faces.join(u", "_s)));
         for (int page = 1; page <= document.pageCount(); ++page)
             document.saveSample(page, u"demo-report-%1-p%2"_s.arg(audit).arg(page), 60);
 
