@@ -520,7 +520,8 @@ CREATE INDEX nv_agreements_type_ix ON nv_agreements (AUDIT_TYPE);
 CREATE TABLE cus_product_master (
     SEQ NUMBER PRIMARY KEY,
     PRODUCT_NAME VARCHAR2(240),
-    PROD_CODE VARCHAR2(30)
+    PROD_CODE VARCHAR2(30),
+    FAC_REPORT_OPTION VARCHAR2(30)
 );
 
 CREATE TABLE cus_product_audits (
@@ -901,3 +902,47 @@ CREATE TABLE zp_user_fac_Access (
     CSP_SEQ NUMBER
 );
 CREATE INDEX zp_user_fac_access_user_ix ON zp_user_fac_Access (USERNAME);
+
+-- ==== section: submission ====
+-- What submitting a visit writes beside the audits (the status history and the
+-- visit's EPSF detail rows, both uploaded), and the report templates that tell
+-- whether an audit's report comes from the external generator and in which format.
+
+CREATE TABLE NV_AUDIT_STATUS_HISTORY (
+    AUDIT_NO VARCHAR2(30) NOT NULL,
+    FROM_STATUS VARCHAR2(30),
+    TO_STATUS VARCHAR2(30),
+    CHANGE_DATE DATE,
+    REASON_FOR_CHANGE VARCHAR2(2000),
+    CHANGED_BY VARCHAR2(30),
+    CREATE_DATE DATE,
+    CREATE_USER VARCHAR2(30),
+    MODIFY_DATE DATE,
+    MODIFY_USER VARCHAR2(30),
+    DIRTY_FLG VARCHAR2(1)
+);
+CREATE INDEX nv_audit_status_history_audit_ix ON NV_AUDIT_STATUS_HISTORY (AUDIT_NO);
+
+CREATE TABLE NVI_EPSF_DTLS (
+    SEQ NUMBER PRIMARY KEY,
+    VISIT_NO VARCHAR2(30) NOT NULL,
+    EPSF_CODE VARCHAR2(30),
+    RECORD_STATUS_FLG VARCHAR2(1),
+    CREATE_DATE DATE,
+    CREATE_USER VARCHAR2(30),
+    MODIFY_DATE DATE,
+    MODIFY_USER VARCHAR2(30),
+    DIRTY_FLG VARCHAR2(1)
+);
+CREATE INDEX nvi_epsf_dtls_visit_ix ON NVI_EPSF_DTLS (VISIT_NO);
+
+CREATE TABLE nv_report_template_master (
+    REPORT_NAME VARCHAR2(100) PRIMARY KEY,
+    RTM_ATTRIBUTE2 VARCHAR2(30),
+    QUERY_TEMPLATE_FOR_ZORVIK VARCHAR2(240)
+);
+
+CREATE TABLE nv_report_template_files (
+    FILE_NAME VARCHAR2(240) NOT NULL,
+    FILE_TYPE VARCHAR2(30)
+);

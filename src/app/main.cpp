@@ -5,6 +5,7 @@
 #include "perform/widgets/PerformScreens.h"
 #include "platform/core/AppSettings.h"
 #include "platform/core/BuildConfig.h"
+#include "platform/core/NativeServices.h"
 #include "platform/log/Log.h"
 #include "platform/ui/ApplicationIcon.h"
 #include "platform/ui/FontConfigWarmUp.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDeadlineTimer>
+#include <QDesktopServices>
 #include <QNetworkInformation>
 #include <QRegularExpression>
 #include <QScreen>
@@ -165,6 +167,9 @@ int main(int argc, char *argv[])
 #if !defined(Q_OS_ANDROID) && !defined(Q_OS_IOS)
     // Desktop builds hand report files to the desktop's PDF viewer.
     qtx::PDFOpener::registerDesktopClient();
+    // Reports of other types (spreadsheets, documents) open in the desktop's own application.
+    qtx::NativeServices::setDefaultApplicationOpener(
+        [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
 #endif
     qtx::SettingsScreens::registerScreens(zorvik, services,
         {.downloadHost

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void iconOnlyButtonShowsStyleIcon();
     void drawsSelectedLookWithoutBackground();
     void textStyleChangeAppliesAtNextRedraw();
+    void tabIconsStandOutOfTheirGround_data();
+    void tabIconsStandOutOfTheirGround();
 };
 
 void tst_QTXIconBtn::selectionAnnouncedBeforeToggle()
@@ -161,6 +163,37 @@ void tst_QTXIconBtn::textStyleChangeAppliesAtNextRedraw()
     (void)button->grab(); // a redraw
     QCOMPARE(button->labelPart()->palette().color(QPalette::WindowText), styles.textColor(u"alertRed"_s));
     QCOMPARE(button->countPart()->font().pixelSize(), styles.font(u"text20HelveticaBlueBold"_s).pixelSize());
+}
+
+// The tabs of the visit and perform-visit screens: a tab's picture can be
+// made out whether the tab is the current one (blue) or not (light grey).
+void tst_QTXIconBtn::tabIconsStandOutOfTheirGround_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<bool>("selected");
+    for (int tab = 1; tab <= 4; ++tab)
+        for (const bool selected : {false, true})
+            QTest::addRow("tab %d %s", tab, selected ? "current" : "other")
+                << u"reviewTab%1"_s.arg(tab) << selected;
+}
+
+void tst_QTXIconBtn::tabIconsStandOutOfTheirGround()
+{
+    QFETCH(QString, style);
+    QFETCH(bool, selected);
+    QTXIconBtn tab;
+    tab.setStyleName(style);
+    tab.setShowIcon(true);
+    tab.setShowLabel(true);
+    tab.setLabelText(u"Audits"_s);
+    tab.setSelected(selected);
+    tab.validateNow();
+    tab.resize(256, 78);
+    tab.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tab));
+    QVERIFY(!tab.iconRect().isEmpty());
+    const double contrast = test::standOut(test::rendered(&tab), tab.iconRect());
+    QVERIFY2(contrast >= 2, qPrintable(u"contrast %1"_s.arg(contrast)));
 }
 
 QTEST_MAIN(tst_QTXIconBtn)

@@ -44,6 +44,8 @@ private Q_SLOTS:
     void pairsFlowByOrientation_data();
     void pairsFlowByOrientation();
     void iconAndBackground();
+    void flagIconsStandOutOfTheRow_data();
+    void flagIconsStandOutOfTheRow();
     void tapSendsTheRow();
 };
 
@@ -121,6 +123,32 @@ void tst_ZVAlertDetailRenderer::iconAndBackground()
     const QImage image = rendered(&second);
     QVERIFY(near(image.pixel(2, 2), qRgb(0xFF, 0xFF, 0xFF)));
     QVERIFY(near(rendered(&first).pixel(2, 2), qRgb(0xF1, 0xF1, 0xF1)));
+}
+
+// Every flag's picture can be made out on the grey and on the white rows.
+void tst_ZVAlertDetailRenderer::flagIconsStandOutOfTheRow_data()
+{
+    QTest::addColumn<QString>("flag");
+    QTest::addColumn<int>("index");
+    for (const char *flag : {"FLG_SPECIAL_INSTRUCTIONS", "FLG_ANNOUNCED_VISIT", "FLG_UNANNOUNCED_VISIT",
+             "FLG_REVIEW_REQUIRED", "FLG_ATTEMPTED", "FLG_LOCKED"})
+        for (const int index : {0, 1})
+            QTest::addRow("%s %s", flag, index == 0 ? "grey" : "white") << QString::fromLatin1(flag) << index;
+}
+
+void tst_ZVAlertDetailRenderer::flagIconsStandOutOfTheRow()
+{
+    QFETCH(QString, flag);
+    QFETCH(int, index);
+    useScreen(QSize(360, 640), 1);
+    ZVAlertDetailRenderer row(index);
+    row.setData(sampleRow(flag));
+    QVERIFY(row.hasIcon());
+    row.resize(360, row.sizeHint().height());
+    // The picture sits at the padding, in front of the pairs.
+    const QRect picture(10, 10, row.container()->x() - 18, row.container()->x() - 18);
+    const double contrast = standOut(rendered(&row), picture);
+    QVERIFY2(contrast >= 2, qPrintable(u"contrast %1"_s.arg(contrast)));
 }
 
 void tst_ZVAlertDetailRenderer::tapSendsTheRow()

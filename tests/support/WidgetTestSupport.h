@@ -5,11 +5,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QImage>
 #include <QKeyEvent>
 #include <QSize>
 #include <QTest>
 #include <QWidget>
+
+#include <cmath>
 
 namespace qtx::test {
 
@@ -62,6 +65,40 @@ inline bool near(QRgb a, QRgb b, int tolerance = 6)
 {
     return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance
         && qAbs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// How far the strongest pixel of the area stands out of the area's ground
+// (its most common colour), as the contrast ratio of their luminances: 1 for
+// a blank area, 21 for black on white. A picture a person can make out on
+// its ground reaches 2 at the least; a white picture on light grey stays near 1.5.
+inline double standOut(const QImage &image, const QRect &area)
+{
+    const auto luminance = [](QRgb c) {
+        const auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+    };
+    const QRect inside = area & image.rect();
+    QHash<QRgb, int> counts;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[image.pixel(x, y) & 0xFFFFFF];
+    QRgb ground = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            ground = it.key();
+        }
+    const double groundLuminance = luminance(ground);
+    double best = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double l = luminance(it.key());
+        best = qMax(best, (qMax(l, groundLuminance) + 0.05) / (qMin(l, groundLuminance) + 0.05));
+    }
+    return best;
 }
 
 // Types the text one key event per code point, as a keyboard sends a

@@ -26,6 +26,7 @@
 #include "visit/widgets/VisitMainView.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QTest>
 
 #include <memory>
@@ -193,6 +194,14 @@ void tst_VisitMainView::informationTabShowsTheVisit()
     QCOMPARE(blocks.at(0)->background(), QColor(0xFFFFFF));
     QCOMPARE(blocks.at(1)->background(), QColor(0xF1F1F1));
     QCOMPARE(blocks.at(0)->rows().at(2)->fieldTxt(), u"2 HRS"_s);
+    // The audits' band reads as the boxes' titles do: as tall, and in their light text.
+    auto *header = view->findChild<LabelledLabel *>(u"visitAuditsHeader"_s);
+    QVERIFY(header);
+    LabelledLabel *boxTitle = view->infoPane()->boxes().first()->header();
+    QCOMPARE(header->height(), boxTitle->height());
+    QCOMPARE(header->captionLabel()->palette().color(QPalette::WindowText),
+        boxTitle->captionLabel()->palette().color(QPalette::WindowText));
+    QVERIFY(header->captionLabel()->x() >= boxTitle->captionLabel()->x());
 }
 
 void tst_VisitMainView::performLeadsToThePerformVisitScreenAndBack()

@@ -10,6 +10,7 @@ namespace {
 struct Services {
     QHash<QString, NativeServices::Factory> components;
     std::function<void(const QString &)> backupExclusion;
+    std::function<bool(const QString &)> opener;
     QString documents;
 };
 
@@ -46,6 +47,16 @@ void NativeServices::excludeFromBackup(const QString &path)
 {
     if (services().backupExclusion)
         services().backupExclusion(path);
+}
+
+void NativeServices::setDefaultApplicationOpener(std::function<bool(const QString &path)> open)
+{
+    services().opener = std::move(open);
+}
+
+bool NativeServices::openWithDefaultApplication(const QString &path)
+{
+    return services().opener && services().opener(path);
 }
 
 QString NativeServices::documentsDirectory()

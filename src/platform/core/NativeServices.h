@@ -28,6 +28,11 @@ public:
     static void setBackupExclusion(std::function<void(const QString &path)> exclude);
     static void excludeFromBackup(const QString &path);
 
+    // Opens a file with the application the system has for its type; false
+    // where the build fills in no opener or the system refused.
+    static void setDefaultApplicationOpener(std::function<bool(const QString &path)> open);
+    static bool openWithDefaultApplication(const QString &path);
+
     // The folder files are copied into for the user to find them.
     [[nodiscard]] static QString documentsDirectory();
     // Empty: the system's documents directory again.

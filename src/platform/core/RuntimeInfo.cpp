@@ -27,4 +27,13 @@ QString RuntimeInfo::deviceOS()
     return QSysInfo::prettyProductName();
 }
 
+bool RuntimeInfo::canStartProcesses()
+{
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
+    return false;
+#else
+    return true;
+#endif
+}
+
 } // namespace qtx

@@ -12,6 +12,8 @@ public:
     // QTX_RUNTIME_VERSION overrides it, so the other device kinds' paths can be taken.
     [[nodiscard]] static QString runtimeVersion();
     [[nodiscard]] static QString deviceOS();
+    // Whether the build may start native programs: not on the phone and tablet systems.
+    [[nodiscard]] static bool canStartProcesses();
 };
 
 } // namespace qtx

@@ -246,8 +246,12 @@ void VisitMainView::prepareAuditBlocks()
     spacer->setFixedHeight(qRound(10 * scaleFactor()));
     auto *header = new LabelledLabel;
     header->setObjectName(u"visitAuditsHeader"_s);
-    header->setStyleName(u"blueBandHeader"_s);
+    // Drawn as the boxes' titles above it, so the band reads as one more title.
+    header->setStyleName(u"white16LabelledLbl"_s);
     header->setShowBG(true);
+    header->setFixedHeight(qRound(40 * scaleFactor()));
+    header->rowLayout()->setContentsMargins(qRound(10 * scaleFactor()), 0, qRound(10 * scaleFactor()), 0);
+    header->rowLayout()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setLblTxt(u"Audits"_s);
     header->validateNow();
     m_pendingBlocks = {spacer, header};
