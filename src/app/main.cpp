@@ -175,9 +175,12 @@ int main(int argc, char *argv[])
         {.downloadHost
             = QUrl(qtx::AppSettings::text(QString(qtx::ReportFontDownload::SETTING_DOWNLOAD_HOST)))});
     qtx::PerformScreens::registerScreens(zorvik, services);
-    qtx::VisitScreens::registerScreens(zorvik, services,
-        {.reports = {.auditReport = &qtx::CustomReportUtil::getCustomReportInstance,
-             .ncForm = &qtx::CustomReportUtil::getNCFormInstance}});
+    // Report and NC Form of the perform-visit screen make the audit's documents in the application.
+    const auto auditReport = [&database](const QString &audit, QString *error) {
+        return qtx::CustomReportUtil::makeReport(database, audit, error);
+    };
+    qtx::VisitScreens::registerScreens(
+        zorvik, services, {.auditReport = auditReport, .ncForm = &qtx::CustomReportUtil::getNCFormInstance});
 
     // The auditor's skin and text-size preferences take effect once the style rules are in place.
     qtx::PreferencesHolder::setStyleApplier([](const QHash<QString, QString> &skins, int fontSizeIncrease) {

@@ -17,11 +17,13 @@
 #include "shell/Session.h"
 #include "shell/widgets/AlertManager.h"
 #include "shell/widgets/BusyIndicatorManager.h"
+#include "shell/widgets/ModalPopUp.h"
 #include "shell/widgets/PlaceholderView.h"
 #include "shell/widgets/QTXAlertPopUp.h"
 #include "shell/widgets/QTXBusyIndicBlocker.h"
 #include "shell/widgets/QtxViewNavigator.h"
 #include "state/NorvanHolder.h"
+#include "submission/widgets/SubmitAuditWindow.h"
 #include "support/LogCapture.h"
 #include "support/PdfReadBack.h"
 #include "support/TestStorage.h"
@@ -40,6 +42,7 @@
 #include "visit/widgets/QTXNotesPopOverView.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -116,7 +119,7 @@ private:
     QPointer<TestBody> m_bodies[4];
     int m_saves[4] = {};
     // Handed to every perform-visit screen the test opens.
-    ReportMakers m_makers;
+    ReportMaker m_ncForms;
 
     Database &db() { return *m_device->db; }
     PVMainView *screen() { return qobject_cast<PVMainView *>(m_nav->activeView()); }
@@ -152,7 +155,7 @@ private:
         m_nav->registerView(QString(ScreenNames::PV_MAIN_VIEW), [this, bodies]() -> QTXMobileView * {
             auto *view = new PVMainView(db(), *m_session, Clock::system(), bodies);
             view->setPanelSlideDuration(0);
-            view->setReportMakers(m_makers);
+            view->setNCFormMaker(m_ncForms);
             return view;
         });
         m_nav->registerView(QString(ScreenNames::AUDIT_DETAIL_VIEW), [] { return new AuditDetailView; });
@@ -216,7 +219,7 @@ private Q_SLOTS:
         m_nav.reset();
         m_session.reset();
         m_device.reset();
-        m_makers = {};
+        m_ncForms = {};
         NorvanHolder::resetForTesting();
         AuditConstants::resetDeviceState();
     }
@@ -369,7 +372,7 @@ private Q_SLOTS:
     void ncFormIsMadeAfterTheOverlayAndSavedAsAReportFile()
     {
         TestStorage storage;
-        m_makers.ncForm = &CustomReportUtil::getNCFormInstance;
+        m_ncForms = &CustomReportUtil::getNCFormInstance;
         QVERIFY(open(u"V1001"_s));
         openAudits();
         tap(row(u"A1002"_s)->button(QString(PerformVisitListRenderer::GEN_NC_FORM)));
@@ -398,7 +401,7 @@ private Q_SLOTS:
         TestStorage storage;
         LogCapture logged;
         int asked = 0;
-        m_makers.ncForm = [&asked](Database &, const QString &) -> std::unique_ptr<ReportBase> {
+        m_ncForms = [&asked](Database &, const QString &) -> std::unique_ptr<ReportBase> {
             ++asked;
             return {};
         };
@@ -413,7 +416,7 @@ private Q_SLOTS:
         QVERIFY(!QDir(ReportFiles::folder()).exists());
 
         // A file where the folder should be: nothing can be written, and the screen says so.
-        m_makers.ncForm = &CustomReportUtil::getNCFormInstance;
+        m_ncForms = &CustomReportUtil::getNCFormInstance;
         m_nav->popView(false);
         m_nav->pushView(QString(ScreenNames::PV_MAIN_VIEW), u"V1001"_s);
         openAudits();
@@ -658,12 +661,28 @@ private Q_SLOTS:
         QCOMPARE(m_device->value(u"SELECT COUNT(*) FROM nv_audit_perform WHERE VISIT_NO = 'V1001' "
                                  "AND AUDIT_STATUS = 'SUBMITTED'"_s),
             u"0"_s);
-        // The first button says the submission is not built yet.
+        // The first button scores and grades every audit of the visit, submits it and opens home.
         tap(submit);
         QTRY_VERIFY(AlertManager::isOpen());
         tap(AlertManager::currentPopUp()->button());
-        QTRY_VERIFY(AlertManager::isOpen());
-        expectAlert(u"Submit"_s, text("ShellStepNotAvailable"));
+        QTRY_VERIFY(!ModalPopUp::openOver(&*m_nav).isEmpty());
+        auto *window = qobject_cast<SubmitAuditWindow *>(ModalPopUp::openOver(&*m_nav).first()->content());
+        QVERIFY(window);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            window->currentState() == u"complete"_s || window->currentState() == u"error"_s, 30000);
+        QCOMPARE(window->currentState(), u"complete"_s);
+        QVERIFY(!AlertManager::isOpen());
+        QCOMPARE(m_nav->activeViewName(), QString(ScreenNames::HOME_VIEW));
+        QCOMPARE(
+            m_device->value(u"SELECT COUNT(*) FROM nv_audit_perform WHERE VISIT_NO = 'V1001' "
+                            "AND AUDIT_STATUS = 'SUBMITTED' AND COMPLETED_FLG = 'Y' AND DIRTY_FLG = 'Y'"_s),
+            m_device->value(u"SELECT COUNT(*) FROM nv_audits WHERE VISIT_NO = 'V1001'"_s));
+        QCOMPARE(m_device->value(u"SELECT COUNT(*) FROM NV_AUDIT_STATUS_HISTORY h JOIN nv_audits a "
+                                 "ON a.AUDIT_NO = h.AUDIT_NO WHERE a.VISIT_NO = 'V1001'"_s),
+            m_device->value(u"SELECT COUNT(*) FROM nv_audits WHERE VISIT_NO = 'V1001'"_s));
+        // The window stays over the home screen until it is closed.
+        tap(window->closeButton());
+        QTRY_VERIFY(ModalPopUp::openOver(&*m_nav).isEmpty());
     }
 
     void backClosesThePanelsFirstAndHomeSavesNothing()

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "reports/ReportMakers.h"
+#include "reports/ReportMaker.h"
+#include "scoring/ScoreGradeReportClient.h"
 #include "scoring/ValidationError.h"
 #include "shell/widgets/QTXMobileView.h"
 #include "submission/widgets/VisitTabBody.h"
@@ -65,10 +66,14 @@ public:
     [[nodiscard]] const QList<ValidationError> &findings() const { return m_findings; }
     [[nodiscard]] QTXNotesPopOverView *notesPopUp() const { return m_notes; }
     [[nodiscard]] QTXAttemptedPopUp *attemptedPopUp() const { return m_attempted; }
+    // What Report and Submit score and report with; without a report builder
+    // Report only says it is not available.
+    void setScoringOptions(ScoreGradeReportClient::Options options) { m_scoring = std::move(options); }
+    [[nodiscard]] const ScoreGradeReportClient::Options &scoringOptions() const { return m_scoring; }
     // How long the panels take to slide; tests shorten it.
     void setPanelSlideDuration(int milliseconds) { m_slideMs = milliseconds; }
-    // The documents the audit rows make; a row's step without its maker says it is not available.
-    void setReportMakers(ReportMakers makers) { m_reportMakers = std::move(makers); }
+    // What NC Form makes an audit's form with; without one NC Form says it is not available.
+    void setNCFormMaker(ReportMaker maker) { m_ncFormMaker = std::move(maker); }
 
     // Closes the topmost open panel, else leaves the screen; nothing is saved.
     void popView() override;
@@ -94,6 +99,9 @@ private:
     void enterSignSubmit();
     void onBodyLoaded();
     void confirmSubmit();
+    void submitVisit();
+    void openSubmitWindow();
+    void openReportWindow(const QString &auditNumber);
     void listenToRows();
     void onRowEvent(Event &event);
     void pushDelayed(const QString &screen, const QVariant &data);
@@ -127,7 +135,8 @@ private:
     QPointer<QTXNotesPopOverView> m_notes;
     QPointer<QTXAttemptedPopUp> m_attempted;
     int m_slideMs = 1000;
-    ReportMakers m_reportMakers;
+    ScoreGradeReportClient::Options m_scoring = ScoreGradeReportClient::Options::platform();
+    ReportMaker m_ncFormMaker;
 };
 
 } // namespace qtx

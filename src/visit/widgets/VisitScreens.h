@@ -1,6 +1,7 @@
 #pragma once
 
-#include "reports/ReportMakers.h"
+#include "reports/ReportMaker.h"
+#include "scoring/ScoreGradeReportClient.h"
 #include "submission/widgets/VisitTabBody.h"
 
 namespace qtx {
@@ -15,8 +16,10 @@ struct VisitScreens {
         // The bodies of the perform-visit screen's Info, Contacts and Sign & Submit tabs; placeholders when
         // unset.
         VisitTabBodyFactory tabBodies = {};
-        // The documents the perform-visit screen's audit rows make; unset, those steps are not available.
-        ReportMakers reports = {};
+        // What the perform-visit screen's Report makes an audit's PDF with; unset, Report is not available.
+        ScoreGradeReportClient::ReportBuilder auditReport = {};
+        // What its NC Form makes an audit's non-conformity form with; unset, NC Form is not available.
+        ReportMaker ncForm = {};
     };
     static void registerScreens(ZorvikMobileApp &app, const ScreenServices &services);
     static void registerScreens(ZorvikMobileApp &app, const ScreenServices &services, const Options &options);
