@@ -1,3 +1,4 @@
+#include "calendar/widgets/CalendarScreens.h"
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
 #include "enrolment/widgets/EnrolmentScreens.h"
@@ -181,6 +182,7 @@ int main(int argc, char *argv[])
     };
     qtx::VisitScreens::registerScreens(
         zorvik, services, {.auditReport = auditReport, .ncForm = &qtx::CustomReportUtil::getNCFormInstance});
+    qtx::CalendarScreens::registerScreens(zorvik, services);
 
     // The auditor's skin and text-size preferences take effect once the style rules are in place.
     qtx::PreferencesHolder::setStyleApplier([](const QHash<QString, QString> &skins, int fontSizeIncrease) {
