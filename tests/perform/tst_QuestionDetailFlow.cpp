@@ -310,13 +310,12 @@ void tst_QuestionDetailFlow::nonConformanceNeedsNotesOrAChosenNote()
     QCOMPARE(view->openQuestion()->text(u"NOTES"_s), u"Two staff skipped washing."_s);
     QVERIFY(closePanel(view));
     QCOMPARE(stored(u"A1001-1004-10005-1"_s).value(u"NOTES"_s).toString(), u"Two staff skipped washing."_s);
-    const QList<QVariantMap> copies
-        = m_device->db
-              .executeQuery(u"SELECT AUDIT_NO, AUS_SEQ, ANSWER, NOTES FROM "
-                            "nv_audit_sec_questions WHERE QUES_SEQ = 5005 AND AUDIT_NO "
-                            "IN (SELECT AUDIT_NO FROM nv_audits WHERE VISIT_NO = 'V1001') "
-                            "ORDER BY AUDIT_NO, AUS_SEQ"_s)
-              .toMaps();
+    const QList<QVariantMap> copies = m_device->db
+                                          .executeQuery(u"SELECT AUDIT_NO, AUS_SEQ, ANSWER, NOTES FROM "
+                                                        "nv_audit_sec_questions WHERE QUES_SEQ = 5005 "
+                                                        "AND AUDIT_NO IN ('A1001', 'A1002') "
+                                                        "ORDER BY AUDIT_NO, AUS_SEQ"_s)
+                                          .toMaps();
     QStringList seen;
     for (const QVariantMap &copy : copies)
         seen << copy.value(u"AUS_SEQ"_s).toString() + u'=' + copy.value(u"ANSWER"_s).toString();
