@@ -47,6 +47,11 @@ QList<QVariantMap> QuestionListReads::allRows(const QString &sectionSeq) const
     return questions(AuditMasterSql::SQL_SECTION_WHERE_INCLUSIVE, sectionSeq);
 }
 
+QList<QVariantMap> QuestionListReads::triggerRows(const QString &questionSeq) const
+{
+    return questions(AuditMasterSql::SQL_QUESTION_TRIGGER, questionSeq);
+}
+
 QList<QVariantMap> QuestionListReads::topLevelRows(const QString &sectionSeq) const
 {
     return questions(AuditMasterSql::SQL_SECTION_WHERE, sectionSeq);

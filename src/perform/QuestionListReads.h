@@ -35,6 +35,8 @@ public:
     [[nodiscard]] QList<QVariantMap> topLevelRows(const QString &sectionSeq) const;
     // The one question row, or nothing.
     [[nodiscard]] std::optional<QVariantMap> questionRow(const QString &questionSeq) const;
+    // The trigger rows of a question (rows whose parent it is), in their template order.
+    [[nodiscard]] QList<QVariantMap> triggerRows(const QString &questionSeq) const;
     // Every question row of the section, trigger rows included (for positions).
     [[nodiscard]] QList<QVariantMap> allRows(const QString &sectionSeq) const;
 

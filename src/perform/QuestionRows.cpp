@@ -1,5 +1,10 @@
 #include "perform/QuestionRows.h"
 
+#include <QHash>
+#include <QSet>
+
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace qtx {
@@ -11,10 +16,13 @@ QString parentOf(const QVariantMap &row)
     return row.value(u"PARENT_AUSQ_SEQ"_s).toString();
 }
 
+// Trigger rows sit one level below a top-level question and, as loading
+// nests them, at their parent's level below a trigger row, so a list built
+// again from the database looks as the splice left it.
 int levelBelow(const QVariantMap &row)
 {
     const int level = row.value(QString(QuestionRows::NEST_LEVEL)).toInt();
-    return level > 0 ? level + 1 : 1;
+    return level > 0 ? level : 1;
 }
 
 } // namespace
@@ -57,51 +65,59 @@ void QuestionRows::nest(QList<QVariantMap> &rows)
     }
 }
 
-QuestionRows::Refresh QuestionRows::refreshAction(bool isInitialNC, bool isNonNC, bool isTriggerRemoved)
+int QuestionRows::indexOfSeq(const QList<SharedQuestionRow> &rows, const QString &seq)
 {
-    if (!isNonNC)
-        return Refresh::SpliceOut;
-    // A question that was non-conforming already shows its trigger rows;
-    // they go in again only after they were taken out.
-    if (isInitialNC && !isTriggerRemoved)
-        return Refresh::Redraw;
-    return Refresh::SpliceIn;
+    if (seq.isEmpty())
+        return -1;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (rows.at(i) && rows.at(i)->text(u"SEQ"_s) == seq)
+            return int(i);
+    return -1;
 }
 
-void QuestionRows::spliceIn(
-    QList<QVariantMap> &rows, Positions &positions, const QList<QVariantMap> &triggerRows)
+void QuestionRows::replaceChildren(
+    QList<SharedQuestionRow> &rows, int parentIndex, const QList<SharedQuestionRow> &children)
 {
-    if (triggerRows.isEmpty() || positions.current < 0 || positions.current >= rows.size())
+    if (parentIndex < 0 || parentIndex >= rows.size())
         return;
-    const QString level = QString(NEST_LEVEL);
-    const int depth = levelBelow(rows.at(positions.current));
-    int below = positions.current;
-    if (positions.panel != positions.current && positions.panel >= 0 && positions.panel < rows.size()) {
-        positions.isTriggerRemoved = false;
-        positions.scrollTarget = positions.panel;
-        below = positions.panel;
-        positions.current = positions.panel;
+    const SharedQuestionRow parent = rows.at(parentIndex);
+    // What descends from the question, each removed row's own descendants
+    // kept by the key of the row they hang from.
+    QSet<QString> removed{parent->text(u"SEQ"_s)};
+    QHash<QString, QList<SharedQuestionRow>> below;
+    QList<SharedQuestionRow> kept;
+    kept.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const SharedQuestionRow &row = rows.at(i);
+        if (i > parentIndex && row) {
+            const QString from = row->text(u"PARENT_AUSQ_SEQ"_s);
+            if (!from.isEmpty() && removed.contains(from)) {
+                removed.insert(row->text(u"SEQ"_s));
+                if (from != parent->text(u"SEQ"_s))
+                    below[from].append(row);
+                continue;
+            }
+        }
+        kept.append(row);
     }
-    qsizetype at = below + 1;
-    for (QVariantMap row : triggerRows) {
-        row.insert(level, depth);
-        rows.insert(at++, row);
+    const int depth = levelBelow(parent->values);
+    QList<SharedQuestionRow> inserted;
+    // A row that stays brings back what hung from it, in the order it had.
+    const std::function<void(const SharedQuestionRow &)> bringBack = [&](const SharedQuestionRow &row) {
+        inserted.append(row);
+        for (const SharedQuestionRow &grandchild : below.value(row->text(u"SEQ"_s)))
+            bringBack(grandchild);
+    };
+    for (const SharedQuestionRow &child : children) {
+        if (!child)
+            continue;
+        child->set(QString(NEST_LEVEL), depth);
+        bringBack(child);
     }
-}
-
-bool QuestionRows::spliceOut(
-    QList<QVariantMap> &rows, Positions &positions, qsizetype triggerCount, bool triggersPossible)
-{
-    if (triggerCount <= 0 || !triggersPossible || positions.panel != positions.current
-        || positions.current < 0)
-        return false;
-    const qsizetype from = positions.current + 1;
-    const qsizetype count = qMin(triggerCount, rows.size() - from);
-    if (count <= 0)
-        return false;
-    rows.remove(from, count);
-    positions.isTriggerRemoved = true;
-    return true;
+    const qsizetype at = kept.indexOf(parent) + 1;
+    for (qsizetype i = 0; i < inserted.size(); ++i)
+        kept.insert(at + i, inserted.at(i));
+    rows = kept;
 }
 
 } // namespace qtx

@@ -53,11 +53,9 @@ private Q_SLOTS:
 
     void hideAndNest_data();
     void hideAndNest();
-    void refreshAction_data();
-    void refreshAction();
-    void spliceBelowTheCurrentRow();
-    void spliceBelowAVisitedTriggerRow();
-    void spliceOutOnlyOnTheCurrentRow();
+    void replaceChildren_data();
+    void replaceChildren();
+    void indexOfSeq();
 };
 
 void tst_QuestionRows::hideAndNest_data()
@@ -85,69 +83,62 @@ void tst_QuestionRows::hideAndNest()
     QCOMPARE(describe(list), shown);
 }
 
-void tst_QuestionRows::refreshAction_data()
+namespace {
+QList<SharedQuestionRow> shared(const QStringList &lines)
 {
-    QTest::addColumn<bool>("initialNC");
-    QTest::addColumn<bool>("nowNC");
-    QTest::addColumn<bool>("removed");
-    QTest::addColumn<int>("action");
-    using R = QuestionRows::Refresh;
-    QTest::newRow("became non-conforming") << false << true << false << int(R::SpliceIn);
-    QTest::newRow("still non-conforming") << true << true << false << int(R::Redraw);
-    QTest::newRow("non-conforming again after removal") << true << true << true << int(R::SpliceIn);
-    QTest::newRow("became conforming") << true << false << false << int(R::SpliceOut);
-    QTest::newRow("still conforming") << false << false << false << int(R::SpliceOut);
-}
-
-void tst_QuestionRows::refreshAction()
-{
-    QFETCH(bool, initialNC);
-    QFETCH(bool, nowNC);
-    QFETCH(bool, removed);
-    QFETCH(int, action);
-    QCOMPARE(int(QuestionRows::refreshAction(initialNC, nowNC, removed)), action);
-}
-
-void tst_QuestionRows::spliceBelowTheCurrentRow()
-{
-    QList<QVariantMap> rows = rowsOf({u"a"_s, u"b"_s, u"c"_s});
+    QList<QVariantMap> rows = rowsOf(lines);
     QuestionRows::nest(rows);
-    QuestionRows::Positions positions{.current = 1, .panel = 1};
-    QuestionRows::spliceIn(rows, positions, rowsOf({u"t1<b"_s, u"t2<b"_s}));
-    QCOMPARE(describe(rows), u"a:0 b:0 t1:1 t2:1 c:0"_s);
-    QCOMPARE(positions.current, 1);
-
-    // Taken out again: as many rows as the panel has trigger rows.
-    QVERIFY(QuestionRows::spliceOut(rows, positions, 2, true));
-    QCOMPARE(describe(rows), u"a:0 b:0 c:0"_s);
-    QVERIFY(positions.isTriggerRemoved);
+    return sharedRows(rows);
 }
 
-void tst_QuestionRows::spliceBelowAVisitedTriggerRow()
+QString describe(const QList<SharedQuestionRow> &rows)
 {
-    QList<QVariantMap> rows = rowsOf({u"a!"_s, u"t1<a"_s, u"t2<a"_s, u"c"_s});
-    QuestionRows::nest(rows);
-    QuestionRows::Positions positions{.current = 0, .panel = 2, .isTriggerRemoved = true};
-    QuestionRows::spliceIn(rows, positions, rowsOf({u"g<t2"_s}));
-    // At the level below the current row, and the visited row becomes current.
-    QCOMPARE(describe(rows), u"a:0 t1:1 t2:1 g:1 c:0"_s);
-    QCOMPARE(positions.current, 2);
-    QCOMPARE(positions.scrollTarget, 2);
-    QVERIFY(!positions.isTriggerRemoved);
+    QList<QVariantMap> values;
+    for (const SharedQuestionRow &row : rows)
+        values.append(row->values);
+    return describe(values);
+}
+} // namespace
+
+void tst_QuestionRows::replaceChildren_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("parent");
+    QTest::addColumn<QStringList>("children");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("became non-conforming") << QStringList{u"a"_s, u"b"_s, u"c"_s} << 1
+                                           << QStringList{u"t1<b"_s, u"t2<b"_s} << u"a:0 b:0 t1:1 t2:1 c:0"_s;
+    QTest::newRow("became conforming: the whole subtree goes")
+        << QStringList{u"a!"_s, u"t1*<a"_s, u"g<t1"_s, u"c"_s} << 0 << QStringList{} << u"a:0 c:0"_s;
+    QTest::newRow("other option: a shared child once, the others replaced") << QStringList{u"a!"_s, u"t1<a"_s,
+        u"t2<a"_s, u"c"_s} << 0 << QStringList{u"t2<a"_s, u"t3<a"_s} << u"a:0 t2:1 t3:1 c:0"_s;
+    QTest::newRow("a child that stays keeps its own children")
+        << QStringList{u"a!"_s, u"t1<a"_s, u"t2*<a"_s, u"g<t2"_s, u"c"_s} << 0
+        << QStringList{u"t2<a"_s, u"t3<a"_s} << u"a:0 t2:1 g:1 t3:1 c:0"_s;
+    QTest::newRow("below a trigger row, at its level")
+        << QStringList{u"a!"_s, u"t1<a"_s, u"c"_s} << 1 << QStringList{u"g<t1"_s} << u"a:0 t1:1 g:1 c:0"_s;
+    QTest::newRow("a neighbour's children are left alone")
+        << QStringList{u"a!"_s, u"t1<a"_s, u"b!"_s, u"u1<b"_s} << 0 << QStringList{} << u"a:0 b:0 u1:1"_s;
+    QTest::newRow("index outside the list") << QStringList{u"a"_s} << 3 << QStringList{u"t1<a"_s} << u"a:0"_s;
 }
 
-void tst_QuestionRows::spliceOutOnlyOnTheCurrentRow()
+void tst_QuestionRows::replaceChildren()
 {
-    QList<QVariantMap> rows = rowsOf({u"a!"_s, u"t1<a"_s, u"c"_s});
-    QuestionRows::Positions visiting{.current = 0, .panel = 1};
-    QVERIFY(!QuestionRows::spliceOut(rows, visiting, 1, true));
-    QuestionRows::Positions notPossible{.current = 0, .panel = 0};
-    QVERIFY(!QuestionRows::spliceOut(rows, notPossible, 1, false));
-    QCOMPARE(rows.size(), 3);
-    // Never past the end of the list.
-    QuestionRows::Positions last{.current = 2, .panel = 2};
-    QVERIFY(!QuestionRows::spliceOut(rows, last, 3, true));
-    QCOMPARE(rows.size(), 3);
+    QFETCH(QStringList, rows);
+    QFETCH(int, parent);
+    QFETCH(QStringList, children);
+    QFETCH(QString, after);
+    QList<SharedQuestionRow> list = shared(rows);
+    QuestionRows::replaceChildren(list, parent, sharedRows(rowsOf(children)));
+    QCOMPARE(describe(list), after);
+}
+
+void tst_QuestionRows::indexOfSeq()
+{
+    const QList<SharedQuestionRow> list = shared({u"a!"_s, u"t1<a"_s, u"c"_s});
+    QCOMPARE(QuestionRows::indexOfSeq(list, u"t1"_s), 1);
+    QCOMPARE(QuestionRows::indexOfSeq(list, u"zz"_s), -1);
+    QCOMPARE(QuestionRows::indexOfSeq(list, QString()), -1);
 }
 
 } // namespace qtx::test

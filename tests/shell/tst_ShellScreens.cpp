@@ -1,3 +1,7 @@
+#include "calendar/widgets/CalendarMaster.h"
+#include "calendar/widgets/CalendarVisitEditorWindow.h"
+#include "calendar/widgets/MobileCalendar.h"
+#include "calendar/widgets/QTXCalendarView.h"
 #include "controls/widgets/LabelledLabel.h"
 #include "controls/widgets/MultiLineLabelItemRenderer.h"
 #include "controls/widgets/QTXActionBar.h"
@@ -79,7 +83,10 @@
 #include "visit/widgets/AuditDetailView.h"
 #include "visit/widgets/PVMainView.h"
 #include "visit/widgets/PerformVisitListRenderer.h"
+#include "visit/widgets/QTXCARDocsPopOverView.h"
 #include "visit/widgets/QTXViewVisitAuditIem.h"
+#include "visit/widgets/QTXViewVisitDocsRenderer.h"
+#include "visit/widgets/QTXViewVistDocscomp.h"
 #include "visit/widgets/VisitMainView.h"
 
 #include <QLabel>
@@ -179,6 +186,8 @@ private Q_SLOTS:
     void visitViewFitsItsTexts();
     void performVisitScreensFitTheirTexts_data();
     void performVisitScreensFitTheirTexts();
+    void calendarScreensFitTheirTexts_data() { homeAndAlertListFitTheirTexts_data(); }
+    void calendarScreensFitTheirTexts();
 };
 
 void tst_ShellScreens::screensFitTheirTexts_data()
@@ -632,7 +641,7 @@ void tst_ShellScreens::homeAndAlertListFitTheirTexts()
     nav.pushView(QString(ScreenNames::ALERT_DETAIL_VIEW), QVariantMap{{u"alertID"_s, u"2"_s}});
     auto *detail = qobject_cast<ZVAlertDetailView *>(nav.activeView());
     QVERIFY(detail);
-    QTRY_COMPARE(detail->rows().size(), 3);
+    QTRY_COMPARE(detail->rows().size(), 4);
     check(u"alertdetail"_s);
     // Two pairs share a line in landscape, each takes its own in portrait,
     // also once the device has turned.
@@ -650,7 +659,7 @@ void tst_ShellScreens::homeAndAlertListFitTheirTexts()
         QString(landscape ? AuditConstants::PORTRAIT_MODE : AuditConstants::LANDSCAPE_MODE));
     nav.resize(turned);
     QTRY_COMPARE(firstTwoShareALine(), !landscape);
-    QCOMPARE(detail->rows().size(), 3);
+    QCOMPARE(detail->rows().size(), 4);
     QCOMPARE(detail->list()->width(), turned.width());
 
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
@@ -861,7 +870,7 @@ void tst_ShellScreens::visitViewFitsItsTexts()
     nav.registerView(
         QString(ScreenNames::HOME_VIEW), [] { return new PlaceholderView(QString(ScreenNames::HOME_VIEW)); });
     nav.registerView(QString(ScreenNames::VISIT_MAIN_VIEW), [&db, &session] {
-        return new VisitMainView(db, session, Clock::system(), VisitMainView::Delays{0, 0, 0, 0, 0});
+        return new VisitMainView(db, session, Clock::system(), VisitMainView::Delays{0, 0, 0, 0, 0, 0, 0});
     });
     nav.resize(size);
     nav.show();
@@ -878,6 +887,37 @@ void tst_ShellScreens::visitViewFitsItsTexts()
     QTest::mouseClick(view->tabButtons().at(1), Qt::LeftButton);
     QCOMPARE(view->currentTab(), int(VisitMainView::RELATED_TAB));
     problems += settledScreenProblems(nav, u"visitview-related"_s, tag, checked);
+    // The report pop-over with its open button, then, for an audit with no
+    // stored report, with its login group.
+    const auto openReports = [&](VisitMainView *visit, int row, bool earlier) -> QTXCARDocsPopOverView * {
+        if (!QTest::qWaitFor(
+                [visit, row] {
+                    return visit->docsComp() && visit->docsComp()->docsList()->itemRenderers().size() > row;
+                },
+                5000))
+            return nullptr;
+        auto *docs = qobject_cast<QTXViewVisitDocsRenderer *>(
+            visit->docsComp()->docsList()->itemRenderers().value(row));
+        if (!docs)
+            return nullptr;
+        QWidget *button = earlier ? static_cast<QWidget *>(docs->reportsButton()) : docs->carButton();
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        return visit->reportPopOver(
+            QString(earlier ? QTXCARDocsPopOverView::PR_REPORTS : QTXCARDocsPopOverView::CAR_REPORTS));
+    };
+    QTXCARDocsPopOverView *reports = openReports(view, 0, true);
+    QVERIFY(reports);
+    QTRY_VERIFY(reports->isOpen());
+    problems += settledScreenProblems(nav, u"visitview-reports"_s, tag, checked);
+    nav.popView();
+    nav.pushView(QString(ScreenNames::VISIT_MAIN_VIEW), u"V1001"_s);
+    view = qobject_cast<VisitMainView *>(nav.activeView());
+    QVERIFY(view);
+    QTest::mouseClick(view->tabButtons().at(1), Qt::LeftButton);
+    reports = openReports(view, 1, false);
+    QVERIFY(reports);
+    QTRY_VERIFY(reports->isOpen() && reports->isLoginIncluded());
+    problems += settledScreenProblems(nav, u"visitview-reportlogin"_s, tag, checked);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
     nav.popAll(false);
     QCoreApplication::processEvents();
@@ -966,6 +1006,74 @@ void tst_ShellScreens::performVisitScreensFitTheirTexts()
     QTest::mouseClick(view->auditsBody()->rows().first()->numberLabel(), Qt::LeftButton);
     QTRY_COMPARE(nav.activeViewName(), QString(ScreenNames::AUDIT_DETAIL_VIEW));
     check(u"auditdetail"_s);
+
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+    nav.popAll(false);
+    QCoreApplication::processEvents();
+    AuditConstants::resetDeviceState();
+    db.waitForWrites();
+    NorvanHolder::resetForTesting();
+}
+
+// The calendar screen in its three modes and the visit editor over it.
+void tst_ShellScreens::calendarScreensFitTheirTexts()
+{
+    QFETCH(QSize, logical);
+    QFETCH(int, density);
+    const QSize size = useTurnedDevice(logical, density);
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
+    ResourceManager::instance().setLocaleChain({u"en_US"_s});
+
+    test::TestStorage storage;
+    const QString demoError = writeDemoDeviceFile(storage);
+    QVERIFY2(demoError.isEmpty(), qPrintable(demoError));
+    NorvanHolder::resetForTesting();
+    Database db(storage.path());
+    NorvanHolder::follow(db);
+    QVERIFY(test::initDatabase(db));
+    Session session(db);
+    session.setUsername(u"jdoe"_s);
+    QtxViewNavigator nav;
+    nav.setTransitionDuration(0);
+    nav.registerView(QString(ScreenNames::CALENDAR_VIEW),
+        [&db, &session] { return new QTXCalendarView(db, session, Clock::system()); });
+    nav.resize(size);
+    nav.show();
+    nav.pushView(QString(ScreenNames::CALENDAR_VIEW));
+    auto *view = qobject_cast<QTXCalendarView *>(nav.activeView());
+    QVERIFY(view);
+    QTRY_VERIFY(!BusyIndicatorManager::isVisibleOnScreen());
+
+    QStringList problems;
+    const auto check = [&](const QString &what) {
+        problems += settledScreenProblems(nav, what, tag, [](QWidget *w) {
+            return qobject_cast<QLabel *>(w) || qobject_cast<QTXIconBtn *>(w)
+                || qobject_cast<QTXActionButton *>(w);
+        });
+    };
+    CalendarMaster *master = view->calendar();
+    // The demo visits lie in the days ahead: the page that shows the first.
+    for (int page = 0; page < 2 && master->items().isEmpty(); ++page)
+        QTest::mouseClick(master->mobileCalendar()->nextButton(), Qt::LeftButton);
+    QVERIFY(!master->items().isEmpty());
+    check(u"calendar-month"_s);
+    QTest::mouseClick(view->weekButton(), Qt::LeftButton);
+    for (int page = 0; page < 2 && master->items().isEmpty(); ++page)
+        QTest::mouseClick(master->mobileCalendar()->nextButton(), Qt::LeftButton);
+    check(u"calendar-week"_s);
+    const CalendarItem item = master->items().first();
+    MobileCalendar *calendar = master->mobileCalendar();
+    QTest::mouseClick(view->dayButton(), Qt::LeftButton);
+    calendar->setCurrentDate(item->startTime.date());
+    check(u"calendar-day"_s);
+    const QPoint at = calendar->body()->mapFrom(calendar, calendar->itemRect(item).center());
+    QTest::mousePress(calendar->body(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(calendar->body(), Qt::LeftButton, {}, at);
+    CalendarVisitEditorWindow *editor = master->visitEditor();
+    QVERIFY(editor && editor->isVisible());
+    // Never larger than three quarters of the screen.
+    QVERIFY(editor->width() <= nav.width() * 3 / 4 && editor->height() <= nav.height() * 3 / 4);
+    check(u"calendar-visiteditor"_s);
 
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
     nav.popAll(false);

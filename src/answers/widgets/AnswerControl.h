@@ -1,6 +1,11 @@
 #pragma once
 
 #include "answers/PerformAnswerVO.h"
+#include "answers/widgets/NumericAnswer.h"
+#include "answers/widgets/QTXToggle.h"
+#include "answers/widgets/QTXToggleItem.h"
+#include "controls/widgets/MobileDropDown.h"
+#include "controls/widgets/QTXMobileLabeTA.h"
 #include "platform/ui/CommitScheduler.h"
 
 #include <QPointer>
@@ -12,11 +17,6 @@
 namespace qtx {
 
 class Database;
-class MobileDropDown;
-class NumericAnswer;
-class QTXMobileLabeTA;
-class QTXToggle;
-class QTXToggleItem;
 
 // The input of one question's answer, by its answer type: option tiles
 // ("RADIO"), a touch drop-down of the untranslated texts ("DROPDOWN"), the

@@ -1,5 +1,7 @@
 #include "perform/widgets/PAQuestionViewNew.h"
 
+#include "controls/widgets/MobileMenu.h"
+#include "controls/widgets/MobileMenuHost.h"
 #include "controls/widgets/QTXActionBar.h"
 #include "controls/widgets/QTXIconBtn.h"
 #include "controls/widgets/QTXVerticalList.h"
@@ -11,7 +13,10 @@
 #include "database/DatabaseTransactionManagerEvent.h"
 #include "database/TransactionList.h"
 #include "perform/AuditSearchResult.h"
+#include "perform/PerformEvent.h"
+#include "perform/QTXQuestionDetailVO.h"
 #include "perform/QuestionListReads.h"
+#include "perform/QuestionRows.h"
 #include "perform/QuestionUtil.h"
 #include "perform/SectionRepeatUtil.h"
 #include "perform/SectionUtil.h"
@@ -23,6 +28,7 @@
 #include "platform/events/ZorvikEvents.h"
 #include "platform/i18n/ResourceManager.h"
 #include "platform/log/Logger.h"
+#include "shell/AlertEvent.h"
 #include "shell/QTXPopOverEvent.h"
 #include "shell/widgets/AlertManager.h"
 #include "shell/widgets/BusyIndicatorManager.h"
@@ -144,6 +150,13 @@ void PAQuestionViewNew::build()
     m_list->show();
     // Each layout pass ends what a move or a resize showed the overlay for.
     connect(m_list, &QTXVerticalList::updateComplete, this, [] { BusyIndicatorManager::hideBusyIndic(); });
+    EventTarget::addEventListener(
+        m_list, QString(PAQuestionRendererNew::ITEM_CLICKED), this, [this](Event &event) {
+            auto *row = qobject_cast<QTXListItemRenderer *>(event.target());
+            // Heard only while no panel is open.
+            if (row && !m_detailPanel)
+                openDetailPanel(row->itemIndex());
+        });
 
     m_blocker = new QTXViewBlocker(this);
     m_blocker->setObjectName(u"naBlocker"_s);
@@ -308,11 +321,13 @@ void PAQuestionViewNew::moveBy(int step, bool deferred)
     const int target = m_package.currentSectionIndex + step;
     if (target < 0 || target >= m_package.sections.size())
         return;
-    BusyIndicatorManager::showBusyIndic(deferred ? LOADING_QUESTIONS : loading(), this);
-    if (deferred)
-        QTimer::singleShot(MOVE_DELAY_MS, this, [this, target] { enterSection(target); });
-    else
-        enterSection(target);
+    saveOpenQuestion([this, target, deferred] {
+        BusyIndicatorManager::showBusyIndic(deferred ? LOADING_QUESTIONS : loading(), this);
+        if (deferred)
+            QTimer::singleShot(MOVE_DELAY_MS, this, [this, target] { enterSection(target); });
+        else
+            enterSection(target);
+    });
 }
 
 void PAQuestionViewNew::enterSection(int index)
@@ -336,7 +351,7 @@ bool PAQuestionViewNew::eventFilter(QObject *watched, QEvent *event)
         place();
     if (m_list && (watched == m_list || watched == m_list->viewport()) && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        const bool panelOver = m_nav || m_docs || m_search;
+        const bool panelOver = m_nav || m_docs || m_search || m_detailPanel;
         if (!panelOver && (key->key() == Qt::Key_Right || key->key() == Qt::Key_Left)) {
             moveBy(key->key() == Qt::Key_Right ? 1 : -1, false);
             return true;
@@ -445,6 +460,8 @@ void PAQuestionViewNew::openNavigator()
         m_nav->sectionIndex = m_package.currentSectionIndex;
         m_nav->auditNumber = m_auditNumber;
         preparePanel(m_nav);
+        // The bar stays uncovered: its pull-menu button closes the navigator again.
+        m_nav->setTopInset(m_bar->mapTo(this, QPoint(0, m_bar->height())).y());
         m_nav->open(QString(QTXPopOverView::DIRECTION_UP), {}, this);
     });
 }
@@ -485,6 +502,8 @@ void PAQuestionViewNew::navQuestionChosen()
 {
     if (!m_nav)
         return;
+    // The move goes on by itself; the save only keeps the last answer.
+    saveOpenQuestion([] {});
     BusyIndicatorManager::showBusyIndic(loading(), this);
     m_package.currentSectionIndex = m_nav->tempSectionIndex;
     const QPointer<Section> chosen = m_nav->currentSectionData;
@@ -617,6 +636,10 @@ void PAQuestionViewNew::afterResize()
 
 void PAQuestionViewNew::popView()
 {
+    if (m_detailPanel && !m_nav && !m_search && !m_docs) {
+        closeDetailPanel();
+        return;
+    }
     BusyIndicatorManager::showBusyIndic(LEAVING, this);
     if (m_nav)
         closeNavigator();
@@ -625,13 +648,13 @@ void PAQuestionViewNew::popView()
     else if (m_docs)
         closeRelatedDocs();
     else if (navigator() && navigator()->length() > 1)
-        leave(false);
+        saveOpenQuestion([this] { leave(false); });
     BusyIndicatorManager::hideBusyIndic();
 }
 
 void PAQuestionViewNew::onHomeClick()
 {
-    leave(true);
+    saveOpenQuestion([this] { leave(true); });
 }
 
 void PAQuestionViewNew::leave(bool home)
@@ -653,6 +676,181 @@ void PAQuestionViewNew::leave(bool home)
         return;
     }
     go();
+}
+
+void PAQuestionViewNew::saveOpenQuestion(std::function<void()> next)
+{
+    if (!m_openQuestion) {
+        next();
+        return;
+    }
+    if (m_detailPanel)
+        m_detailPanel->takePendingAnswer();
+    QString message;
+    const QuestionSave save(m_db, m_clock, m_options.text);
+    const std::optional<Transaction> transaction
+        = save.commitContentNew(m_openQuestion->values, m_package.relatedAudits, &message);
+    if (!transaction) {
+        BusyIndicatorManager::hideBusyIndic();
+        AlertEvent refusal(QString(AlertEvent::SHOW_ALERTS), {.title = u"Error"_s, .data = {message}});
+        EventTarget::dispatchEvent(this, refusal);
+        return;
+    }
+    const QString seq = m_openQuestion->text(u"SEQ"_s);
+    whenQueueDone([this, seq, next = std::move(next)](bool failed, const QString &message) {
+        if (failed) {
+            // The answer is not stored: nothing moves, so it is not taken for saved.
+            log().error(u"saveOpenQuestion:the save of {0} failed: {1}"_s, seq, message);
+            AlertEvent error(QString(AlertEvent::SHOW_ALERTS), {.title = u"Error"_s, .data = {message}});
+            EventTarget::dispatchEvent(this, error);
+            return;
+        }
+        next();
+    });
+    m_transactions->append(*transaction);
+    BusyIndicatorManager::hideBusyIndic();
+}
+
+void PAQuestionViewNew::openDetailPanel(int index)
+{
+    if (index < 0 || index >= m_questions.size())
+        return;
+    m_currentQuesIndex = index;
+    m_scrollToIndex = index;
+    auto *panel = new QTXQuestionDetailViewPopOver(
+        m_db, m_clock, {.text = m_options.text, .userName = m_options.userName});
+    m_detailPanel = panel;
+    // Its rows' menus open over the whole screen.
+    new MobileMenuHost(panel);
+    EventTarget::addEventListener(
+        panel, QString(QTXPopOverEvent::POP_OVERVIEW_ACTIVATED), panel, [panel](Event &event) {
+            if (event.target() != panel || panel->viewActivated)
+                return;
+            panel->viewActivated = true;
+            panel->addQuestionLabel();
+        });
+    EventTarget::addEventListener(
+        panel, QString(QTXQuestionDetailViewPopOver::COMP_CREATED), this, [this, panel](Event &) {
+            if (!panel->handlingTriggerChange)
+                handOver(m_currentQuesIndex);
+        });
+    const auto stepped = [this, panel](Event &) {
+        // The panel saved and moved; the list saves the same row, then follows.
+        saveOpenQuestion([this, panel] {
+            if (panel != m_detailPanel)
+                return;
+            m_currentQuesIndex = panel->curretQuesIndex;
+            handOver(m_currentQuesIndex);
+        });
+    };
+    EventTarget::addEventListener(
+        panel, QString(QTXQuestionDetailViewPopOver::FETCH_PREVIOUS_QUESTION), this, stepped);
+    EventTarget::addEventListener(
+        panel, QString(QTXQuestionDetailViewPopOver::FETCH_NEXT_QUESTION), this, stepped);
+    EventTarget::addEventListener(
+        panel, QString(QTXQuestionDetailViewPopOver::TRIGGER_CLICKED), this, [this, panel](Event &) {
+            saveOpenQuestion([this, panel] {
+                if (panel != m_detailPanel)
+                    return;
+                // The list's position stays on the parent, below which its trigger rows stay.
+                const int visited = panel->curretQuesIndex;
+                handOver(visited);
+            });
+        });
+    EventTarget::addEventListener(panel, QString(QTXQuestionDetailViewPopOver::ADD_TRIGGERS), this,
+        [this](Event &) { refreshTriggerRows(false); });
+    EventTarget::addEventListener(panel, QString(QTXQuestionDetailViewPopOver::REMOVE_TRIGGERS), this,
+        [this](Event &) { refreshTriggerRows(true); });
+    for (QLatin1StringView request : {PerformEvent::SHOW_POLICY_NOTES, PerformEvent::SHOW_PRE_DEFINED_NOTES,
+             PerformEvent::SHOW_QUES_ATTACHMENTS, PerformEvent::LAUNCH_DEVICE_CAMERA})
+        EventTarget::addEventListener(
+            panel, QString(request), this, [this](Event &) { evidenceRequested(); });
+    preparePanel(panel);
+    panel->open(QString(QTXPopOverView::DIRECTION_RIGHT), {}, this);
+}
+
+void PAQuestionViewNew::handOver(int index)
+{
+    QTXQuestionDetailViewPopOver *panel = m_detailPanel;
+    if (!panel || index < 0 || index >= m_questions.size())
+        return;
+    panel->showHideBlocker(true);
+    panel->initialTriggered = true;
+    panel->curretQuesIndex = index;
+    if (index == m_currentQuesIndex)
+        panel->parentQuestionIndex = index;
+    m_openQuestion = m_questions.at(index);
+    panel->setDetailData({.itemIndex = index,
+        .questions = m_questions,
+        .viewData = m_package,
+        .questionData = m_openQuestion});
+}
+
+void PAQuestionViewNew::refreshTriggerRows(bool removal)
+{
+    QTXQuestionDetailViewPopOver *panel = m_detailPanel;
+    if (!panel)
+        return;
+    const SharedQuestionRow shown = panel->detailData().questionData;
+    const int at = shown ? QuestionRows::indexOfSeq(m_questions, shown->text(u"SEQ"_s)) : -1;
+    if (at >= 0) {
+        const QList<SharedQuestionRow> children
+            = removal ? QList<SharedQuestionRow>{} : panel->triggerQuestions();
+        QuestionRows::replaceChildren(m_questions, at, children);
+        // Trigger rows below a visited trigger row make it the anchor of what follows.
+        if (!children.isEmpty() && at != m_currentQuesIndex)
+            m_currentQuesIndex = at;
+        panel->curretQuesIndex = at;
+        m_scrollToIndex = at;
+        showRows();
+        panel->updateQuestions(m_questions);
+    }
+    panel->showHideBlocker(false);
+    BusyIndicatorManager::hideBusyIndic();
+}
+
+void PAQuestionViewNew::showRows()
+{
+    QVariantList items;
+    items.reserve(m_questions.size());
+    for (const SharedQuestionRow &row : std::as_const(m_questions))
+        items.append(QVariant::fromValue(row));
+    m_list->setDataProvider(items);
+    // A row whose values changed in place draws them again.
+    m_list->itemsUpdated();
+    if (m_scrollToIndex >= 0) {
+        const int target = m_scrollToIndex;
+        QTimer::singleShot(SCROLL_DELAY_MS, this, [this, target] {
+            if (m_list)
+                m_list->ensureIndexIsVisible(target);
+        });
+    }
+}
+
+void PAQuestionViewNew::closeDetailPanel()
+{
+    if (!m_detailPanel)
+        return;
+    // A refused or failed save keeps the panel open.
+    saveOpenQuestion([this] {
+        QTXQuestionDetailViewPopOver *panel = m_detailPanel;
+        if (!panel)
+            return;
+        showRows();
+        m_detailPanel = nullptr;
+        dismiss(panel);
+        BusyIndicatorManager::hideBusyIndic();
+    });
+}
+
+void PAQuestionViewNew::evidenceRequested()
+{
+    AlertEvent notice(QString(AlertEvent::SHOW_ALERTS),
+        {.title = ResourceManager::instance().getString(u"AuditPerformEvidenceTitle"_s),
+            .data = {ResourceManager::instance().getString(u"AuditPerformEvidenceNotYet"_s)},
+            .isErrorAlert = false,
+            .isInfoAlert = true});
+    EventTarget::dispatchEvent(this, notice);
 }
 
 } // namespace qtx

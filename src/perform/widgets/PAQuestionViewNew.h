@@ -4,6 +4,7 @@
 #include "perform/QuestionRow.h"
 #include "perform/panels/QTXNavPopOverView.h"
 #include "perform/panels/QTXRelatedDocsPopOverView.h"
+#include "perform/widgets/QTXQuestionDetailViewPopOver.h"
 #include "shell/widgets/QTXMobileView.h"
 
 #include <QList>
@@ -30,8 +31,13 @@ class TransactionList;
 // the non-conforming answers that brought them in), the arrows and the
 // Left/Right keys to the neighbouring sections, the N/A toggle and its
 // blocker, the repeat of a repeatable section, the navigator, the in-audit
-// search and the related documents. Its writes (N/A, repeat) go through its
-// own write queue; Back and Home after one of them leave once it is done.
+// search and the related documents. A tapped row opens the question detail
+// panel over the list, which moves through the rows while the list follows
+// its answers and trigger rows. Its writes (N/A, repeat, the save of the
+// question shown last) go through its own write queue. Back, Home, the
+// section arrows and keys save that question first and go on only once the
+// save is done; a refused or failed save is shown and nothing moves.
+// Back and Home after an N/A change or a repeat leave once it is done.
 class PAQuestionViewNew : public QTXMobileView
 {
     Q_OBJECT
@@ -41,6 +47,8 @@ public:
         std::function<QString()> userName = {};
         std::function<QTXPopOverView *()> searchPanel = {};
         int panelSlideMs = -1;
+        // The profile's wording of a text key (the save's refusals).
+        QuestionSave::TextLookup text = {};
     };
 
     static constexpr int BUILD_DELAY_MS = 150;
@@ -64,6 +72,10 @@ public:
     [[nodiscard]] QTXPopOverView *searchPanel() const { return m_search; }
     [[nodiscard]] bool isListPopulated() const { return m_isListPopulated; }
     [[nodiscard]] bool isSaveReqOnBack() const { return m_isSaveReqOnBack; }
+    [[nodiscard]] QTXQuestionDetailViewPopOver *detailPanel() const { return m_detailPanel; }
+    // The row the detail panel shows, or showed last; what a save writes.
+    [[nodiscard]] const SharedQuestionRow &openQuestion() const { return m_openQuestion; }
+    [[nodiscard]] int currentQuesIndex() const { return m_currentQuesIndex; }
 
     void popView() override;
     void onHomeClick() override;
@@ -104,6 +116,16 @@ private:
     void closeRelatedDocs();
     void afterResize();
     void leave(bool home);
+
+    void openDetailPanel(int index);
+    void handOver(int index);
+    void refreshTriggerRows(bool removal);
+    void showRows();
+    void closeDetailPanel();
+    void evidenceRequested();
+    // Saves the question shown last, then runs next; nothing runs when the
+    // save is refused or fails (both are shown).
+    void saveOpenQuestion(std::function<void()> next);
     void preparePanel(QTXPopOverView *panel);
     void dismiss(QTXPopOverView *panel);
 
@@ -131,6 +153,9 @@ private:
     QPointer<QTXNavPopOverView> m_nav;
     QPointer<QTXRelatedDocsPopOverView> m_docs;
     QPointer<QTXPopOverView> m_search;
+    QPointer<QTXQuestionDetailViewPopOver> m_detailPanel;
+    SharedQuestionRow m_openQuestion;
+    int m_currentQuesIndex = -1;
 
     TransactionList *m_transactions = nullptr;
     DatabaseTransactionManager *m_queue = nullptr;

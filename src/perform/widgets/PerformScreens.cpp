@@ -7,6 +7,9 @@
 #include "shell/ScreenServices.h"
 #include "shell/Session.h"
 #include "shell/widgets/ZorvikMobileApp.h"
+#include "state/ProfileLabelProcessor.h"
+
+using namespace Qt::StringLiterals;
 
 namespace qtx {
 
@@ -24,7 +27,12 @@ void PerformScreens::registerScreens(
         [&database, clock, options] { return new PASectionView(database, *clock, options.searchPanel); });
     app.registerView(QString(ScreenNames::QUESTION_VIEW), [&database, clock, options, userName] {
         return new PAQuestionViewNew(database, *clock,
-            {.userName = userName, .searchPanel = options.searchPanel, .panelSlideMs = options.panelSlideMs});
+            {.userName = userName,
+                .searchPanel = options.searchPanel,
+                .panelSlideMs = options.panelSlideMs,
+                .text = [](const QString &key) {
+                    return ProfileLabelProcessor::getString(u"LocalizedStrings"_s, key);
+                }});
     });
 }
 

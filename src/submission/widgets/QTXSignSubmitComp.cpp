@@ -12,6 +12,7 @@
 #include "platform/log/Logger.h"
 #include "platform/ui/StyleRegistry.h"
 #include "shell/AlertEvent.h"
+#include "submission/ColumnLength.h"
 #include "submission/SignatureExtensionClient.h"
 #include "submission/SignatureRows.h"
 #include "submission/VisitTimesStatements.h"
@@ -87,7 +88,7 @@ void QTXSignSubmitComp::buildChildren()
     m_contact->setPrompt(QString(CONTACT_CAPTION));
     m_contact->setRequired(false);
     m_contact->setIsErrorLblIncluded(false);
-    m_contact->setMaxChar(CONTACT_LENGTH);
+    m_contact->setMaxChar(ColumnLength::declared(m_db, u"nv_audit_perform"_s, u"FAC_AUDIT_CONTACT_NAME"_s));
     centred(m_contact);
 
     m_pad = new SignatureExtensionClient(SignatureExtensionClient::Options::platform(), this);

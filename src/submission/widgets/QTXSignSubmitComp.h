@@ -31,8 +31,6 @@ class QTXSignSubmitComp : public VisitTabBody
 
 public:
     static constexpr QLatin1StringView CONTACT_CAPTION{"Audit Contact Person"};
-    // As nv_audit_perform declares FAC_AUDIT_CONTACT_NAME.
-    static constexpr int CONTACT_LENGTH = 240;
     static constexpr QLatin1StringView SAVE_ALERT_TITLE{"Sign & Submit Save Alert"};
     static constexpr QLatin1StringView SAVE_FAILED{
         "Error saving facility information, please contact support"};

@@ -22,6 +22,7 @@
 #include "shell/widgets/QtxViewNavigator.h"
 #include "submission/widgets/QTXSignSubmitComp.h"
 #include "submission/widgets/QTXSignaturePopOverView.h"
+#include "submission/widgets/QTXVisitInfoComp.h"
 #include "submission/widgets/ReportWaitWindow.h"
 #include "submission/widgets/SubmitAuditWindow.h"
 #include "submission/widgets/VisitSignature.h"
@@ -34,6 +35,7 @@
 #include "visit/widgets/QTXAttemptedPopUp.h"
 #include "visit/widgets/QTXAuditsListView.h"
 #include "visit/widgets/QTXNotesPopOverView.h"
+#include "visit/widgets/StepNotAvailable.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -78,16 +80,23 @@ PVMainView::PVMainView(
     , m_bodyFactory(std::move(bodies))
 {
     viewAutoOrient = true;
-    if (!m_bodyFactory) {
-        m_bodyFactory = [this](int tab) -> VisitTabBody * {
-            if (tab == SIGN_SUBMIT)
-                return new QTXSignSubmitComp(m_db, m_clock, m_session.username());
-            return new PlaceholderTabBody;
-        };
-    }
+    if (!m_bodyFactory)
+        m_bodyFactory = [this](int tab) { return makeBody(tab); };
 }
 
 PVMainView::~PVMainView() = default;
+
+VisitTabBody *PVMainView::makeBody(int tab)
+{
+    switch (tab) {
+    case INFO:
+        return new QTXVisitInfoComp(m_db, m_clock, m_session.username());
+    case SIGN_SUBMIT:
+        return new QTXSignSubmitComp(m_db, m_clock, m_session.username());
+    default:
+        return new PlaceholderTabBody;
+    }
+}
 
 VisitTabBody *PVMainView::tabBody(int tab) const
 {
@@ -607,12 +616,7 @@ void PVMainView::openReportWindow(const QString &auditNumber)
 
 void PVMainView::notAvailable(const QString &title, const QString &missing)
 {
-    log().info(u"notAvailable:{0} is not built yet"_s, missing);
-    AlertManager::showAlert({.title = title,
-        .message = text(u"ShellStepNotAvailable"_s),
-        .host = this,
-        .isError = false,
-        .isInfo = true});
+    showStepNotAvailable(this, title, missing, log());
 }
 
 void PVMainView::popView()
