@@ -22,9 +22,12 @@
 #include "shell/widgets/BusyIndicatorManager.h"
 #include "shell/widgets/ModalPopUp.h"
 #include "shell/widgets/QtxViewNavigator.h"
+#include "submission/widgets/QTXSignSubmitComp.h"
+#include "submission/widgets/QTXSignaturePopOverView.h"
 #include "submission/widgets/QTXVisitInfoComp.h"
 #include "submission/widgets/ReportWaitWindow.h"
 #include "submission/widgets/SubmitAuditWindow.h"
+#include "submission/widgets/VisitSignature.h"
 #include "visit/AuditDetailPackage.h"
 #include "visit/PerformVisitPackage.h"
 #include "visit/ReviewAuditPackage.h"
@@ -94,6 +97,8 @@ VisitTabBody *PVMainView::makeBody(int tab)
     switch (tab) {
     case INFO:
         return new QTXVisitInfoComp(m_db, m_clock, m_session.username());
+    case SIGN_SUBMIT:
+        return new QTXSignSubmitComp(m_db, m_clock, m_session.username());
     default:
         return new PlaceholderTabBody;
     }
@@ -404,7 +409,7 @@ void PVMainView::addBody(int tab)
     }
     if (tab == SIGN_SUBMIT) {
         EventTarget::addEventListener(body, QString(VisitTabEvents::OPEN_SIGNATURE_POP_VIEW), this,
-            [this](Event &) { notAvailable(text(u"VisitPerformSignature"_s), u"the signature capture"_s); });
+            [this](Event &) { openSignaturePanel(); });
     }
     m_bodyArea->layout()->addWidget(body);
     body->setVisitNumber(m_visitNumber);
@@ -542,10 +547,32 @@ void PVMainView::openPanel(QTXPopOverView *panel)
     panel->open(QString(QTXPopOverView::DIRECTION_RIGHT), {}, this);
 }
 
+void PVMainView::openSignaturePanel()
+{
+    if (m_signaturePanel)
+        return;
+    auto *panel = new QTXSignaturePopOverView;
+    m_signaturePanel = panel;
+    // Before the panel is closed: the drawing goes to the tab's signature pane.
+    EventTarget::addEventListener(
+        panel, QString(VisitTabEvents::CLOSE_POP), this,
+        [this, panel](Event &) {
+            VisitTabBody *body = m_bodies[SIGN_SUBMIT];
+            if (auto *pane = body ? body->findChild<VisitSignature *>() : nullptr) {
+                pane->setSigData(panel->savedData());
+                pane->onCaptureClose();
+            }
+        },
+        1);
+    openPanel(panel);
+}
+
 void PVMainView::closePanel(QTXPopOverView *panel)
 {
     if (!panel)
         return;
+    if (panel == m_signaturePanel)
+        m_signaturePanel = nullptr;
     if (panel == m_notes)
         m_notes = nullptr;
     if (panel == m_attempted)
@@ -636,8 +663,9 @@ void PVMainView::notAvailable(const QString &title, const QString &missing)
 void PVMainView::popView()
 {
     // The open panels close first, the attempted one before the note.
-    for (QTXPopOverView *panel :
-        {static_cast<QTXPopOverView *>(m_attempted.data()), static_cast<QTXPopOverView *>(m_notes.data())}) {
+    for (QTXPopOverView *panel : {static_cast<QTXPopOverView *>(m_signaturePanel.data()),
+             static_cast<QTXPopOverView *>(m_attempted.data()),
+             static_cast<QTXPopOverView *>(m_notes.data())}) {
         if (panel) {
             closePanel(panel);
             return;
@@ -665,8 +693,9 @@ void PVMainView::resizeEvent(QResizeEvent *event)
     place();
     if (m_auditsBody)
         m_auditsBody->updateItemLayout();
-    for (QTXPopOverView *panel :
-        {static_cast<QTXPopOverView *>(m_attempted.data()), static_cast<QTXPopOverView *>(m_notes.data())}) {
+    for (QTXPopOverView *panel : {static_cast<QTXPopOverView *>(m_signaturePanel.data()),
+             static_cast<QTXPopOverView *>(m_attempted.data()),
+             static_cast<QTXPopOverView *>(m_notes.data())}) {
         if (panel)
             panel->resize(size());
     }

@@ -66,6 +66,7 @@ public:
     [[nodiscard]] const QList<ValidationError> &findings() const { return m_findings; }
     [[nodiscard]] QTXNotesPopOverView *notesPopUp() const { return m_notes; }
     [[nodiscard]] QTXAttemptedPopUp *attemptedPopUp() const { return m_attempted; }
+    [[nodiscard]] QTXPopOverView *signaturePopUp() const { return m_signaturePanel; }
     // What Report and Submit score and report with; without a report builder
     // Report only says it is not available.
     void setScoringOptions(ScoreGradeReportClient::Options options) { m_scoring = std::move(options); }
@@ -104,6 +105,7 @@ private:
     void submitVisit();
     void openSubmitWindow();
     void openReportWindow(const QString &auditNumber);
+    void openSignaturePanel();
     void listenToRows();
     void onRowEvent(Event &event);
     void pushDelayed(const QString &screen, const QVariant &data);
@@ -136,6 +138,7 @@ private:
     QList<QVariantMap> m_auditRows;
     QPointer<QTXNotesPopOverView> m_notes;
     QPointer<QTXAttemptedPopUp> m_attempted;
+    QPointer<QTXPopOverView> m_signaturePanel;
     int m_slideMs = 1000;
     ScoreGradeReportClient::Options m_scoring = ScoreGradeReportClient::Options::platform();
     ReportMaker m_ncFormMaker;
