@@ -9,7 +9,7 @@
 //
 //     bench_alerts [visits] [rounds]
 
-#include "BenchTiming.h"
+#include "bench/BenchSupport.h"
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
 #include "database/StoredSql.h"
@@ -39,11 +39,13 @@
 
 using namespace Qt::StringLiterals;
 using namespace qtx;
-using bench::median;
-using bench::stepRaw;
-using bench::timeMs;
 
 namespace {
+
+using bench::median;
+using bench::openDatabase;
+using bench::stepRaw;
+using bench::timeMs;
 
 // Notes the first paint of a home alert row.
 class PaintWatch : public QObject
@@ -103,18 +105,7 @@ int main(int argc, char *argv[])
     }
 
     Database db(storage.path());
-    DatabaseResponder responder;
-    QEventLoop loop;
-    bool opened = false;
-    EventTarget::addEventListener(&responder, QString(DatabaseEvent::RESULT_EVENT), &loop, [&](Event &) {
-        opened = true;
-        loop.quit();
-    });
-    EventTarget::addEventListener(
-        &responder, QString(DatabaseEvent::ERROR_EVENT), &loop, [&](Event &) { loop.quit(); });
-    db.init(&responder);
-    loop.exec();
-    if (!opened) {
+    if (!openDatabase(db)) {
         std::fprintf(stderr, "the database did not open\n");
         return 1;
     }

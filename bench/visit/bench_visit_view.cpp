@@ -16,7 +16,7 @@
 //
 //     bench_visit_view [visits] [rounds]
 
-#include "BenchTiming.h"
+#include "bench/BenchSupport.h"
 #include "controls/widgets/QTXIconBtn.h"
 #include "database/AuditMasterSql.h"
 #include "database/Database.h"
@@ -151,22 +151,9 @@ int main(int argc, char *argv[])
         }
     }
     Database db(storage.path());
-    {
-        DatabaseResponder responder;
-        QEventLoop loop;
-        bool opened = false;
-        EventTarget::addEventListener(&responder, QString(DatabaseEvent::RESULT_EVENT), &loop, [&](Event &) {
-            opened = true;
-            loop.quit();
-        });
-        EventTarget::addEventListener(
-            &responder, QString(DatabaseEvent::ERROR_EVENT), &loop, [&](Event &) { loop.quit(); });
-        db.init(&responder);
-        loop.exec();
-        if (!opened) {
-            std::fprintf(stderr, "the database did not open\n");
-            return 1;
-        }
+    if (!bench::openDatabase(db)) {
+        std::fprintf(stderr, "the database did not open\n");
+        return 1;
     }
     sqlite3 *raw = nullptr;
     if (sqlite3_open_v2(live.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
