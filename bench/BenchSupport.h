@@ -88,4 +88,15 @@ inline qint64 stepRaw(
     return values;
 }
 
+// Runs statements on a raw connection; false, with sqlite3's message printed, when one fails.
+inline bool execRaw(sqlite3 *db, const char *sql)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
+        return true;
+    std::fprintf(stderr, "raw: %s\n", message ? message : "");
+    sqlite3_free(message);
+    return false;
+}
+
 } // namespace qtx::bench

@@ -48,6 +48,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace qtx;
+using bench::execRaw;
 using bench::median;
 using bench::stepRaw;
 using bench::timeMs;
@@ -57,23 +58,13 @@ namespace {
 const QString VISIT = u"GV000001"_s;
 const QStringList AUDITS{u"GA000001"_s, u"GA000002"_s, u"GA000003"_s, u"GA000004"_s};
 
-bool exec(sqlite3 *db, const char *sql)
-{
-    char *message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
-        return true;
-    std::fprintf(stderr, "%s\n", message ? message : "");
-    sqlite3_free(message);
-    return false;
-}
-
 // The first four generated audits (the first two started) on the first visit.
 bool gatherTheVisit(const QString &file)
 {
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         return false;
-    const bool ok = exec(db,
+    const bool ok = execRaw(db,
         "BEGIN;"
         "UPDATE nv_audits SET VISIT_NO = 'GV000001' WHERE AUDIT_NO IN ('GA000002', 'GA000003', 'GA000004');"
         "UPDATE nv_audit_perform SET VISIT_NO = 'GV000001', AUDIT_STATUS = 'CREATED', SCHDL_START_DATETIME = "
@@ -238,7 +229,7 @@ int main(int argc, char *argv[])
                 || rows.first().value(u"ATTACHMENT"_s).toByteArray().size() != file.data.size())
                 std::fprintf(stderr, "the attachment was not read back\n");
         }));
-        exec(raw, "DELETE FROM nv_attachments WHERE ID = 'raw-bench'");
+        execRaw(raw, "DELETE FROM nv_attachments WHERE ID = 'raw-bench'");
         plain.push_back(timeMs([&] {
             sqlite3_stmt *insert = nullptr;
             sqlite3_prepare_v2(raw,

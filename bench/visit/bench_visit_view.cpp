@@ -51,6 +51,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace qtx;
+using bench::execRaw;
 using bench::median;
 using bench::stepRaw;
 using bench::timeMs;
@@ -82,23 +83,13 @@ protected:
     }
 };
 
-bool exec(sqlite3 *db, const char *sql)
-{
-    char *message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
-        return true;
-    std::fprintf(stderr, "%s\n", message ? message : "");
-    sqlite3_free(message);
-    return false;
-}
-
 // Reports of every kind and attachments of every object kind, on top of the generator's rows.
 bool addDocuments(const QString &file)
 {
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         return false;
-    const bool ok = exec(db,
+    const bool ok = execRaw(db,
         "BEGIN;"
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
         "INSERT INTO nv_reports (SEQ, REPORT_TYPE, AUDIT_TYPE, FACILITY_NO, JOB_NAME, REPORT, CREATE_DATE) "
@@ -259,7 +250,7 @@ int main(int argc, char *argv[])
     {
         sqlite3 *edit = nullptr;
         sqlite3_open_v2(live.toUtf8().constData(), &edit, SQLITE_OPEN_READWRITE, nullptr);
-        exec(edit,
+        execRaw(edit,
             "INSERT INTO nv_reports (SEQ, REPORT_TYPE, AUDIT_TYPE, FACILITY_NO, REPORT, CREATE_DATE) VALUES "
             "(99999999, 'AR', 'FOODSAFE', 301, randomblob(5242880), julianday('now'))");
         sqlite3_close(edit);
