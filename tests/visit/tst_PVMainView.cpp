@@ -15,11 +15,14 @@
 #include "shell/Session.h"
 #include "shell/widgets/AlertManager.h"
 #include "shell/widgets/BusyIndicatorManager.h"
+#include "shell/widgets/ModalPopUp.h"
 #include "shell/widgets/PlaceholderView.h"
 #include "shell/widgets/QTXAlertPopUp.h"
 #include "shell/widgets/QTXBusyIndicBlocker.h"
 #include "shell/widgets/QtxViewNavigator.h"
 #include "state/NorvanHolder.h"
+#include "submission/widgets/QTXVisitInfoComp.h"
+#include "submission/widgets/SubmitAuditWindow.h"
 #include "support/WidgetTestSupport.h"
 #include "visit/AuditDetailPackage.h"
 #include "visit/PerformVisitPackage.h"
@@ -35,6 +38,7 @@
 #include "visit/widgets/QTXNotesPopOverView.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -230,8 +234,7 @@ private Q_SLOTS:
         QCOMPARE(view->currentTab(), int(PVMainView::INFO));
         QVERIFY(view->tabButtons().at(0)->isSelected());
         QVERIFY(view->tabBody(PVMainView::INFO));
-        QCOMPARE(view->tabBody(PVMainView::INFO)->findChild<QLabel *>(u"placeholderNote"_s)->text(),
-            text("ShellPlaceholderNote"));
+        QVERIFY(qobject_cast<QTXVisitInfoComp *>(view->tabBody(PVMainView::INFO)));
         QVERIFY(view->isPreparing());
         // The Audits tab waits for the run under the overlay.
         tap(view->tabButtons().at(PVMainView::AUDITS));
@@ -274,6 +277,33 @@ private Q_SLOTS:
         QVERIFY(row(u"A1001"_s)->detailsLabel()->text().endsWith(u"Completed: N"_s));
         QCOMPARE(m_device->value(u"SELECT COMPLETED_FLG FROM nv_audit_perform WHERE AUDIT_NO = 'A1001'"_s),
             u"N"_s);
+    }
+
+    // The rush visit: its sanitation audit was finished on another device (it
+    // has client data) and takes the completion path, its food safety audit
+    // is instantiated.
+    void anAuditWithClientDataIsRecomputedNotInstantiated()
+    {
+        // Stored as not completed, with every question answered; performed
+        // now, as the visit view's Perform Now schedules it.
+        QVERIFY(open(u"V1005"_s));
+        QTRY_VERIFY(!screen()->isPreparing());
+        QVERIFY(m_device->write({u"UPDATE nv_visits SET SCHDL_START_DATETIME = julianday('now'), "
+                                 "SCHDL_END_DATETIME = julianday('now', '+3 hours') WHERE VISIT_NO = 'V1005'"_s,
+            u"UPDATE nv_audit_perform SET SCHDL_START_DATETIME = julianday('now'), SCHDL_END_DATETIME = julianday('now', '+3 hours') WHERE VISIT_NO = 'V1005'"_s}));
+        m_nav->popView(false);
+        m_nav->pushView(QString(ScreenNames::PV_MAIN_VIEW), u"V1005"_s);
+        openAudits();
+        QVERIFY(row(u"A1007"_s)->detailsLabel()->text().endsWith(u"Completed: Y"_s));
+        QCOMPARE(m_device->value(u"SELECT COMPLETED_FLG FROM nv_audit_perform WHERE AUDIT_NO = 'A1007'"_s),
+            u"Y"_s);
+        QCOMPARE(
+            m_device->value(u"SELECT COUNT(*) FROM nv_audit_sections WHERE AUDIT_NO = 'A1007'"_s), u"2"_s);
+        QCOMPARE(m_device->value(u"SELECT COUNT(*) FROM nv_audit_sec_questions WHERE AUDIT_NO = 'A1007'"_s),
+            u"3"_s);
+        QVERIFY(m_device->value(u"SELECT COUNT(*) FROM nv_audit_sections WHERE AUDIT_NO = 'A1006'"_s).toInt()
+            > 0);
+        QVERIFY(row(u"A1006"_s)->detailsLabel()->text().endsWith(u"Completed: N"_s));
     }
 
     void performAndReviewOpenTheirScreensAfterTheOverlay()
@@ -587,12 +617,28 @@ private Q_SLOTS:
         QCOMPARE(m_device->value(u"SELECT COUNT(*) FROM nv_audit_perform WHERE VISIT_NO = 'V1001' "
                                  "AND AUDIT_STATUS = 'SUBMITTED'"_s),
             u"0"_s);
-        // The first button says the submission is not built yet.
+        // The first button scores and grades every audit of the visit, submits it and opens home.
         tap(submit);
         QTRY_VERIFY(AlertManager::isOpen());
         tap(AlertManager::currentPopUp()->button());
-        QTRY_VERIFY(AlertManager::isOpen());
-        expectAlert(u"Submit"_s, text("ShellStepNotAvailable"));
+        QTRY_VERIFY(!ModalPopUp::openOver(&*m_nav).isEmpty());
+        auto *window = qobject_cast<SubmitAuditWindow *>(ModalPopUp::openOver(&*m_nav).first()->content());
+        QVERIFY(window);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            window->currentState() == u"complete"_s || window->currentState() == u"error"_s, 30000);
+        QCOMPARE(window->currentState(), u"complete"_s);
+        QVERIFY(!AlertManager::isOpen());
+        QCOMPARE(m_nav->activeViewName(), QString(ScreenNames::HOME_VIEW));
+        QCOMPARE(
+            m_device->value(u"SELECT COUNT(*) FROM nv_audit_perform WHERE VISIT_NO = 'V1001' "
+                            "AND AUDIT_STATUS = 'SUBMITTED' AND COMPLETED_FLG = 'Y' AND DIRTY_FLG = 'Y'"_s),
+            m_device->value(u"SELECT COUNT(*) FROM nv_audits WHERE VISIT_NO = 'V1001'"_s));
+        QCOMPARE(m_device->value(u"SELECT COUNT(*) FROM NV_AUDIT_STATUS_HISTORY h JOIN nv_audits a "
+                                 "ON a.AUDIT_NO = h.AUDIT_NO WHERE a.VISIT_NO = 'V1001'"_s),
+            m_device->value(u"SELECT COUNT(*) FROM nv_audits WHERE VISIT_NO = 'V1001'"_s));
+        // The window stays over the home screen until it is closed.
+        tap(window->closeButton());
+        QTRY_VERIFY(ModalPopUp::openOver(&*m_nav).isEmpty());
     }
 
     void backClosesThePanelsFirstAndHomeSavesNothing()
