@@ -606,14 +606,8 @@ void tst_ShellScreens::homeAndAlertListFitTheirTexts()
     ResourceManager::instance().setLocaleChain({u"en_US"_s});
 
     test::TestStorage storage;
-    {
-        ServerDatabase server;
-        QString error;
-        QVERIFY2(server.create(storage.filePath(u"server"_s), DemoData::builtInFolder(), &error),
-            qPrintable(error));
-        QVERIFY2(server.buildUserFile(storage.filePath(QString::fromLatin1(Database::LIVE_FILE)), &error),
-            qPrintable(error));
-    }
+    const QString demoError = writeDemoDeviceFile(storage);
+    QVERIFY2(demoError.isEmpty(), qPrintable(demoError));
     NorvanHolder::resetForTesting();
     Database db(storage.path());
     NorvanHolder::follow(db);
@@ -733,14 +727,8 @@ void tst_ShellScreens::performScreensFitTheirTexts()
     AuditConstants::setAppHeight(size.height());
 
     test::TestStorage storage;
-    {
-        ServerDatabase server;
-        QString error;
-        QVERIFY2(server.create(storage.filePath(u"server"_s), DemoData::builtInFolder(), &error),
-            qPrintable(error));
-        QVERIFY2(server.buildUserFile(storage.filePath(QString::fromLatin1(Database::LIVE_FILE)), &error),
-            qPrintable(error));
-    }
+    const QString demoError = writeDemoDeviceFile(storage);
+    QVERIFY2(demoError.isEmpty(), qPrintable(demoError));
     Database db(storage.path());
     QVERIFY(test::initDatabase(db));
     {
@@ -858,14 +846,8 @@ void tst_ShellScreens::visitViewFitsItsTexts()
     ResourceManager::instance().setLocaleChain({u"en_US"_s});
 
     test::TestStorage storage;
-    {
-        ServerDatabase server;
-        QString error;
-        QVERIFY2(server.create(storage.filePath(u"server"_s), DemoData::builtInFolder(), &error),
-            qPrintable(error));
-        QVERIFY2(server.buildUserFile(storage.filePath(QString::fromLatin1(Database::LIVE_FILE)), &error),
-            qPrintable(error));
-    }
+    const QString demoError = writeDemoDeviceFile(storage);
+    QVERIFY2(demoError.isEmpty(), qPrintable(demoError));
     NorvanHolder::resetForTesting();
     Database db(storage.path());
     NorvanHolder::follow(db);
