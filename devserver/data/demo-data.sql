@@ -11,6 +11,9 @@ INSERT INTO norvan_ref_codes (RV_DOMAIN, RV_LOW_VALUE, RV_HIGH_VALUE, RV_MEANING
     ('LANGUAGE TYPE', 'SPANISH', '2', 'Spanish', 'es_ES'),
     ('ATTACHMENTTYPE_AU', 'TEMPLOG', '1', 'Temperature log', 'AUDIT'),
     ('ATTACHMENTTYPE_AU', 'PESTREPORT', '2', 'Pest control report', 'AUDIT'),
+    ('ATTACHMENTTYPE_AU', 'AUDITREPORT', '3', 'Audit report', 'AUDIT'),
+    ('ATTACHMENTTYPE', 'PHOTO', NULL, 'Photo', NULL),
+    ('ATTACHMENTTYPE', 'OTHER', NULL, 'Other document', NULL),
     ('SALUTATION TYPE', 'MR', '1', 'Mr.', NULL),
     ('SALUTATION TYPE', 'MS', '2', 'Ms.', NULL),
     ('SALUTATION TYPE', 'DR', '3', 'Dr.', NULL),
@@ -252,6 +255,7 @@ INSERT INTO nv_predef_note_master_tl (BU_CODE, CODE, LOCALE, NOTE_TEXT) VALUES
 INSERT INTO nv_ques_notes (QUES_SEQ, PN_CODE, PN_BU_CODE, DSP_SEQ_NBR) VALUES
     (5001, 'TEMP_HIGH', 'FOOD', 1),
     (5001, 'NO_PROBE', 'FOOD', 2),
+    (5001, 'RETRAIN', 'FOOD', 3),
     (5005, 'RETRAIN', 'FOOD', 1),
     (5007, 'BIN_FULL', 'SAN', 1);
 

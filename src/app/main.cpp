@@ -1,3 +1,4 @@
+#include "calendar/widgets/CalendarScreens.h"
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
 #include "enrolment/widgets/EnrolmentScreens.h"
@@ -175,6 +176,7 @@ int main(int argc, char *argv[])
             = QUrl(qtx::AppSettings::text(QString(qtx::ReportFontDownload::SETTING_DOWNLOAD_HOST)))});
     qtx::PerformScreens::registerScreens(zorvik, services);
     qtx::VisitScreens::registerScreens(zorvik, services);
+    qtx::CalendarScreens::registerScreens(zorvik, services);
 
     // The auditor's skin and text-size preferences take effect once the style rules are in place.
     qtx::PreferencesHolder::setStyleApplier([](const QHash<QString, QString> &skins, int fontSizeIncrease) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
@@ -22,3 +23,5 @@ struct AttachmentVO {
 };
 
 } // namespace qtx
+
+Q_DECLARE_METATYPE(qtx::AttachmentVO)

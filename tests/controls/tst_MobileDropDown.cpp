@@ -88,7 +88,8 @@ private Q_SLOTS:
     void choosingARowClosesAndRemovesInOrder();
     void removingHostHearsTheFirstRemovalOnly();
     void reselectingTheSameRowOnlyCloses();
-    void tapOnTheVeilClosesWithoutChoice();
+    void tapOnTheVeilOrEscapeClosesWithoutChoice_data();
+    void tapOnTheVeilOrEscapeClosesWithoutChoice();
     void parkedMenuIsReusedAndEachDropDownHasItsOwn();
     void listChangedWhileOpenShowsTheNewRows();
     void listKeepsItsReachAfterTheApplicationResizes();
@@ -280,15 +281,27 @@ void tst_MobileDropDown::reselectingTheSameRowOnlyCloses()
     QCOMPARE(dd->selectedIndex(), 1);
 }
 
-void tst_MobileDropDown::tapOnTheVeilClosesWithoutChoice()
+void tst_MobileDropDown::tapOnTheVeilOrEscapeClosesWithoutChoice_data()
 {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("tap on the veil") << false;
+    // Sent to the window, as a keyboard's key goes to whatever has the focus.
+    QTest::newRow("escape") << true;
+}
+
+void tst_MobileDropDown::tapOnTheVeilOrEscapeClosesWithoutChoice()
+{
+    QFETCH(bool, escape);
     Screen screen;
     screen.dropDown->setDataProvider(test::labelRecords({u"Alpha"_s, u"Bravo"_s}));
     screen.tapDropDown();
     MobileMenu *menu = screen.dropDown->dropDownMenu();
     QTRY_COMPARE(menu->state(), MobileMenu::State::Open);
     screen.heard.clear();
-    QTest::mouseClick(menu->veil(), Qt::LeftButton, {}, QPoint(100, 100));
+    if (escape)
+        QTest::keyClick(screen.page.windowHandle(), Qt::Key_Escape);
+    else
+        QTest::mouseClick(menu->veil(), Qt::LeftButton, {}, QPoint(100, 100));
     QCOMPARE(menu->state(), MobileMenu::State::Closing);
     QVERIFY(!menu->veil());
     // Taps while it closes change nothing.

@@ -35,6 +35,7 @@
 
 #include <QLabel>
 #include <QScrollBar>
+#include <QWindow>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -557,6 +558,18 @@ void tst_PerformFlow::backClosesTheTopmostPanelFirstAndHomeLeaves()
     QVERIFY(!view->navigatorPanel());
     QVERIFY(!view->toolBar()->isPMOpen());
     QCOMPARE(m_device->screen(), QString(ScreenNames::QUESTION_VIEW));
+    // The navigator leaves the bar uncovered: a tap where a person sees the
+    // pull-menu button, delivered as the window delivers it, closes it again.
+    QTXIconBtn *pullMenu = barButton(view->toolBar(), u"pmBtn"_s);
+    tap(pullMenu);
+    QTRY_VERIFY(view->navigatorPanel() && view->navigatorPanel()->isOpen());
+    QTRY_VERIFY(!BusyIndicatorManager::isVisibleOnScreen());
+    QVERIFY(view->navigatorPanel()->container()->y() >= view->toolBar()->height());
+    QWidget *window = view->window();
+    QTest::mouseClick(
+        window->windowHandle(), Qt::LeftButton, {}, pullMenu->mapTo(window, pullMenu->rect().center()));
+    QVERIFY(!view->navigatorPanel());
+    QVERIFY(!view->toolBar()->isPMOpen());
     tap(view->backIcon());
     QTRY_COMPARE(m_device->screen(), QString(ScreenNames::SECTION_VIEW));
 

@@ -1,3 +1,7 @@
+#include "calendar/widgets/CalendarMaster.h"
+#include "calendar/widgets/CalendarVisitEditorWindow.h"
+#include "calendar/widgets/MobileCalendar.h"
+#include "calendar/widgets/QTXCalendarView.h"
 #include "controls/widgets/LabelledLabel.h"
 #include "controls/widgets/MultiLineLabelItemRenderer.h"
 #include "controls/widgets/QTXActionBar.h"
@@ -184,6 +188,8 @@ private Q_SLOTS:
     void visitViewFitsItsTexts();
     void performVisitScreensFitTheirTexts_data();
     void performVisitScreensFitTheirTexts();
+    void calendarScreensFitTheirTexts_data() { homeAndAlertListFitTheirTexts_data(); }
+    void calendarScreensFitTheirTexts();
 };
 
 void tst_ShellScreens::screensFitTheirTexts_data()
@@ -1088,6 +1094,74 @@ void tst_ShellScreens::performVisitScreensFitTheirTexts()
     QTest::mouseClick(view->auditsBody()->rows().first()->numberLabel(), Qt::LeftButton);
     QTRY_COMPARE(nav.activeViewName(), QString(ScreenNames::AUDIT_DETAIL_VIEW));
     check(u"auditdetail"_s);
+
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+    nav.popAll(false);
+    QCoreApplication::processEvents();
+    AuditConstants::resetDeviceState();
+    db.waitForWrites();
+    NorvanHolder::resetForTesting();
+}
+
+// The calendar screen in its three modes and the visit editor over it.
+void tst_ShellScreens::calendarScreensFitTheirTexts()
+{
+    QFETCH(QSize, logical);
+    QFETCH(int, density);
+    const QSize size = useTurnedDevice(logical, density);
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
+    ResourceManager::instance().setLocaleChain({u"en_US"_s});
+
+    test::TestStorage storage;
+    const QString demoError = writeDemoDeviceFile(storage);
+    QVERIFY2(demoError.isEmpty(), qPrintable(demoError));
+    NorvanHolder::resetForTesting();
+    Database db(storage.path());
+    NorvanHolder::follow(db);
+    QVERIFY(test::initDatabase(db));
+    Session session(db);
+    session.setUsername(u"jdoe"_s);
+    QtxViewNavigator nav;
+    nav.setTransitionDuration(0);
+    nav.registerView(QString(ScreenNames::CALENDAR_VIEW),
+        [&db, &session] { return new QTXCalendarView(db, session, Clock::system()); });
+    nav.resize(size);
+    nav.show();
+    nav.pushView(QString(ScreenNames::CALENDAR_VIEW));
+    auto *view = qobject_cast<QTXCalendarView *>(nav.activeView());
+    QVERIFY(view);
+    QTRY_VERIFY(!BusyIndicatorManager::isVisibleOnScreen());
+
+    QStringList problems;
+    const auto check = [&](const QString &what) {
+        problems += settledScreenProblems(nav, what, tag, [](QWidget *w) {
+            return qobject_cast<QLabel *>(w) || qobject_cast<QTXIconBtn *>(w)
+                || qobject_cast<QTXActionButton *>(w);
+        });
+    };
+    CalendarMaster *master = view->calendar();
+    // The demo visits lie in the days ahead: the page that shows the first.
+    for (int page = 0; page < 2 && master->items().isEmpty(); ++page)
+        QTest::mouseClick(master->mobileCalendar()->nextButton(), Qt::LeftButton);
+    QVERIFY(!master->items().isEmpty());
+    check(u"calendar-month"_s);
+    QTest::mouseClick(view->weekButton(), Qt::LeftButton);
+    for (int page = 0; page < 2 && master->items().isEmpty(); ++page)
+        QTest::mouseClick(master->mobileCalendar()->nextButton(), Qt::LeftButton);
+    check(u"calendar-week"_s);
+    const CalendarItem item = master->items().first();
+    MobileCalendar *calendar = master->mobileCalendar();
+    QTest::mouseClick(view->dayButton(), Qt::LeftButton);
+    calendar->setCurrentDate(item->startTime.date());
+    check(u"calendar-day"_s);
+    const QPoint at = calendar->body()->mapFrom(calendar, calendar->itemRect(item).center());
+    QTest::mousePress(calendar->body(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(calendar->body(), Qt::LeftButton, {}, at);
+    CalendarVisitEditorWindow *editor = master->visitEditor();
+    QVERIFY(editor && editor->isVisible());
+    // Never larger than three quarters of the screen.
+    QVERIFY(editor->width() <= nav.width() * 3 / 4 && editor->height() <= nav.height() * 3 / 4);
+    check(u"calendar-visiteditor"_s);
 
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
     nav.popAll(false);

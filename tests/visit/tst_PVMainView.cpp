@@ -15,11 +15,13 @@
 #include "shell/Session.h"
 #include "shell/widgets/AlertManager.h"
 #include "shell/widgets/BusyIndicatorManager.h"
+#include "shell/widgets/ModalPopUp.h"
 #include "shell/widgets/PlaceholderView.h"
 #include "shell/widgets/QTXAlertPopUp.h"
 #include "shell/widgets/QTXBusyIndicBlocker.h"
 #include "shell/widgets/QtxViewNavigator.h"
 #include "state/NorvanHolder.h"
+#include "submission/widgets/SubmitAuditWindow.h"
 #include "support/WidgetTestSupport.h"
 #include "visit/AuditDetailPackage.h"
 #include "visit/PerformVisitPackage.h"
@@ -35,6 +37,7 @@
 #include "visit/widgets/QTXNotesPopOverView.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -587,12 +590,28 @@ private Q_SLOTS:
         QCOMPARE(m_device->value(u"SELECT COUNT(*) FROM nv_audit_perform WHERE VISIT_NO = 'V1001' "
                                  "AND AUDIT_STATUS = 'SUBMITTED'"_s),
             u"0"_s);
-        // The first button says the submission is not built yet.
+        // The first button scores and grades every audit of the visit, submits it and opens home.
         tap(submit);
         QTRY_VERIFY(AlertManager::isOpen());
         tap(AlertManager::currentPopUp()->button());
-        QTRY_VERIFY(AlertManager::isOpen());
-        expectAlert(u"Submit"_s, text("ShellStepNotAvailable"));
+        QTRY_VERIFY(!ModalPopUp::openOver(&*m_nav).isEmpty());
+        auto *window = qobject_cast<SubmitAuditWindow *>(ModalPopUp::openOver(&*m_nav).first()->content());
+        QVERIFY(window);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            window->currentState() == u"complete"_s || window->currentState() == u"error"_s, 30000);
+        QCOMPARE(window->currentState(), u"complete"_s);
+        QVERIFY(!AlertManager::isOpen());
+        QCOMPARE(m_nav->activeViewName(), QString(ScreenNames::HOME_VIEW));
+        QCOMPARE(
+            m_device->value(u"SELECT COUNT(*) FROM nv_audit_perform WHERE VISIT_NO = 'V1001' "
+                            "AND AUDIT_STATUS = 'SUBMITTED' AND COMPLETED_FLG = 'Y' AND DIRTY_FLG = 'Y'"_s),
+            m_device->value(u"SELECT COUNT(*) FROM nv_audits WHERE VISIT_NO = 'V1001'"_s));
+        QCOMPARE(m_device->value(u"SELECT COUNT(*) FROM NV_AUDIT_STATUS_HISTORY h JOIN nv_audits a "
+                                 "ON a.AUDIT_NO = h.AUDIT_NO WHERE a.VISIT_NO = 'V1001'"_s),
+            m_device->value(u"SELECT COUNT(*) FROM nv_audits WHERE VISIT_NO = 'V1001'"_s));
+        // The window stays over the home screen until it is closed.
+        tap(window->closeButton());
+        QTRY_VERIFY(ModalPopUp::openOver(&*m_nav).isEmpty());
     }
 
     void backClosesThePanelsFirstAndHomeSavesNothing()

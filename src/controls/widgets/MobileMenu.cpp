@@ -6,6 +6,8 @@
 #include "platform/events/EventTarget.h"
 #include "platform/ui/Tween.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -103,6 +105,12 @@ bool MobileMenu::event(QEvent *event)
 
 bool MobileMenu::eventFilter(QObject *watched, QEvent *event)
 {
+    // Escape, wherever the keyboard focus is, closes the open menu as a tap beside the list does.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
+        && (m_state == State::Opening || m_state == State::Open)) {
+        closeMenu();
+        return true;
+    }
     if (watched == m_host && event->type() == QEvent::Resize)
         resize(m_host->size());
     if (m_list && watched == m_list->viewport()) {
@@ -262,6 +270,7 @@ void MobileMenu::openMenu()
     show();
     raise();
     m_state = State::Opening;
+    qApp->installEventFilter(this);
     slideTo(0, &MobileMenu::opened);
 }
 
@@ -269,6 +278,7 @@ void MobileMenu::closeMenu()
 {
     if (!m_list || m_state == State::Closing || m_state == State::Parked)
         return;
+    qApp->removeEventFilter(this);
     delete m_veil;
     m_veil = nullptr;
     m_state = State::Closing;
@@ -301,6 +311,7 @@ void MobileMenu::closed()
 void MobileMenu::park()
 {
     m_state = State::Parked;
+    qApp->removeEventFilter(this);
     delete m_veil;
     m_veil = nullptr;
     hide();

@@ -37,8 +37,9 @@ void QtxDropDownList::attachSkin()
     m_skin->setStyleName(m_styleName);
     layout()->addWidget(m_skin);
     connect(m_skin, &QtxDropDownListSkin::spinnerAdded, this, &QtxDropDownList::spinnerAdded);
-    // Closed by a tap beside the pop-up: nothing is chosen.
+    // Closed by a tap beside the pop-up or by Escape: nothing is chosen.
     connect(m_skin, &QtxDropDownListSkin::surroundTapped, this, &QtxDropDownList::closePopUp);
+    connect(m_skin, &QtxDropDownListSkin::escapePressed, this, &QtxDropDownList::closePopUp);
     connect(m_skin->openButton(), &QPushButton::clicked, this, &QtxDropDownList::open);
     applyCaption();
     showSelection();

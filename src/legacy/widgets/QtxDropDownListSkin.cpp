@@ -7,8 +7,10 @@
 #include "platform/ui/SkinFade.h"
 #include "platform/ui/StyleRegistry.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -185,6 +187,7 @@ void QtxDropDownListSkin::createPopUp()
         m_popUp->attach(screen);
     m_popUp->show();
     placePopUp();
+    qApp->installEventFilter(this);
 }
 
 void QtxDropDownListSkin::destroyPopUp()
@@ -192,6 +195,7 @@ void QtxDropDownListSkin::destroyPopUp()
     if (!m_popUp)
         return;
     // The tap that closes may still be on its way through the close button.
+    qApp->removeEventFilter(this);
     PopUpLayer *popUp = m_popUp;
     m_popUp = nullptr;
     m_dropDown = nullptr;
@@ -273,6 +277,11 @@ void QtxDropDownListSkin::paintOpenButton(QPushButton *button)
 
 bool QtxDropDownListSkin::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_popUp && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        Q_EMIT escapePressed();
+        return true;
+    }
     if (event->type() == QEvent::Paint) {
         if (watched == m_openButton) {
             paintOpenButton(m_openButton);

@@ -74,6 +74,8 @@ Q_SIGNALS:
     void spinnerAdded(QtxSpinnerListSkin *spinner);
     // A tap beside the panel.
     void surroundTapped();
+    // Escape while the pop-up is open, wherever the keyboard focus is.
+    void escapePressed();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -10,6 +10,8 @@
 #include "perform/panels/QTXNavQuesRenderer.h"
 #include "platform/events/EventTarget.h"
 
+#include <QRegion>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -28,6 +30,29 @@ QTXNavPopOverView::QTXNavPopOverView(Database &db, QWidget *parent)
 
 QTXNavPopOverView::~QTXNavPopOverView() = default;
 
+void QTXNavPopOverView::setTopInset(int inset)
+{
+    m_topInset = qMax(0, inset);
+    applyInset();
+}
+
+void QTXNavPopOverView::resizeEvent(QResizeEvent *event)
+{
+    QTXPopOverView::resizeEvent(event);
+    applyInset();
+}
+
+void QTXNavPopOverView::applyInset()
+{
+    if (layout())
+        layout()->setContentsMargins(0, m_topInset, 0, 0);
+    // Masked out, the strip is neither painted nor hit: what lies beneath shows and is tapped.
+    if (m_topInset > 0)
+        setMask(QRegion(rect()).subtracted(QRegion(0, 0, width(), m_topInset)));
+    else
+        clearMask();
+}
+
 void QTXNavPopOverView::showEvent(QShowEvent *event)
 {
     QTXPopOverView::showEvent(event);
@@ -40,7 +65,7 @@ void QTXNavPopOverView::createChildren()
     m_container = new NavigationContainer(m_db, this);
     m_container->setSelectedSectionIndex(sectionIndex);
     auto *fill = new QVBoxLayout(this);
-    fill->setContentsMargins(0, 0, 0, 0);
+    fill->setContentsMargins(0, m_topInset, 0, 0);
     fill->addWidget(m_container);
     m_container->onStateChanged = [this](const QString &state) {
         if (state == NavigationContainer::EXPANDED)

@@ -39,20 +39,29 @@ public:
     QPointer<Section> currentSectionData;
     QVariantMap currentQuestionData;
 
+    // The strip at the top that the panel leaves to the host: the host's own
+    // tool bar shows through it and takes its taps, so the pull-menu button
+    // that opened the panel can close it again. 0 covers the whole host.
+    void setTopInset(int inset);
+    [[nodiscard]] int topInset() const { return m_topInset; }
+
     [[nodiscard]] NavigationContainer *container() const { return m_container; }
     [[nodiscard]] const std::vector<std::unique_ptr<Section>> &sections() const { return m_sections; }
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void createChildren();
     void loadSections();
     void sectionChosen(QObject *row);
     void questionChosen(QObject *row);
+    void applyInset();
 
     Database &m_db;
     NavigationContainer *m_container = nullptr;
+    int m_topInset = 0;
     std::vector<std::unique_ptr<Section>> m_sections;
 };
 

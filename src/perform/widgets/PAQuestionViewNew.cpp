@@ -460,6 +460,8 @@ void PAQuestionViewNew::openNavigator()
         m_nav->sectionIndex = m_package.currentSectionIndex;
         m_nav->auditNumber = m_auditNumber;
         preparePanel(m_nav);
+        // The bar stays uncovered: its pull-menu button closes the navigator again.
+        m_nav->setTopInset(m_bar->mapTo(this, QPoint(0, m_bar->height())).y());
         m_nav->open(QString(QTXPopOverView::DIRECTION_UP), {}, this);
     });
 }

@@ -20,7 +20,8 @@ FileChooser &FileChooser::system()
 
 QString DialogFileChooser::nameFilter(const FileFilter &filter)
 {
-    return u"%1 (%2)"_s.arg(filter.description, filter.pattern);
+    // The dialog separates patterns with blanks; a list given with semicolons means the same.
+    return u"%1 (%2)"_s.arg(filter.description, QString(filter.pattern).replace(u';', u' '));
 }
 
 void DialogFileChooser::browseForOpen(

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -71,7 +72,8 @@ StepWaitWindow::StepWaitWindow(
                   "#waitTitle { color: white; padding: %2px; }"
                   "QLabel[role=\"caption\"] { color: #1F2933; }"
                   "QLabel[role=\"caption\"]:disabled { color: #9AA5B1; }"
-                  "#waitNotice { color: #B42318; }"_s.arg(px(6))
+                  "#waitNotice { color: #B42318; }"
+                  "#waitNotice[kind=\"info\"] { color: #1F2933; }"_s.arg(px(6))
                       .arg(px(10))
                       .arg(name));
     setMinimumWidth(px(300));
@@ -260,6 +262,9 @@ void StepWaitWindow::setLook(const QString &state, const Look &look)
         m_progress->hide();
     }
     m_notice->setText(look.ended ? look.notice : QString());
+    m_notice->setProperty("kind", look.noticeIsInfo ? u"info"_s : u"error"_s);
+    m_notice->style()->unpolish(m_notice);
+    m_notice->style()->polish(m_notice);
     m_notice->setVisible(!m_notice->text().isEmpty());
     m_close->setVisible(look.ended);
     m_iconClose->setVisible(look.ended && look.iconClose);

@@ -70,6 +70,8 @@ protected:
         // The ended view: the notice (when not empty) and the close controls.
         bool ended = false;
         QString notice;
+        // A notice that tells of a success rather than a failure.
+        bool noticeIsInfo = false;
         bool iconClose = false;
     };
 

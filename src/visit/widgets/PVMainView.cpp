@@ -18,7 +18,10 @@
 #include "shell/Session.h"
 #include "shell/widgets/AlertManager.h"
 #include "shell/widgets/BusyIndicatorManager.h"
+#include "shell/widgets/ModalPopUp.h"
 #include "shell/widgets/QtxViewNavigator.h"
+#include "submission/widgets/ReportWaitWindow.h"
+#include "submission/widgets/SubmitAuditWindow.h"
 #include "visit/AuditDetailPackage.h"
 #include "visit/PerformVisitPackage.h"
 #include "visit/ReviewAuditPackage.h"
@@ -452,6 +455,8 @@ void PVMainView::onRowEvent(Event &event)
         attempted->setAuditNumber(audit);
         m_attempted = attempted;
         openPanel(attempted);
+    } else if (type == PerformVisitListRenderer::GEN_REPORT && m_scoring.reportBuilder) {
+        openReportWindow(audit);
     } else {
         const QAbstractButton *button = row->button(type);
         static const QHash<QString, QString> missing{
@@ -523,15 +528,51 @@ void PVMainView::confirmSubmit()
         .isInfo = true,
         .buttonLabel = text(u"VisitPerformSubmitConfirmButtonSubmit"_s),
         // After this alert has closed, so the next one is not closed with it.
-        .buttonHandler =
-            [this](AlertPopUpEvent &) {
-                QTimer::singleShot(
-                    0, this, [this] { notAvailable(u"Submit"_s, u"the submission of the visit"_s); });
-            },
+        .buttonHandler
+        = [this](AlertPopUpEvent &) { QTimer::singleShot(0, this, [this] { submitVisit(); }); },
         .showClose = false,
         .showAux = true,
         // The key is spelt so in every bundle.
         .auxLabel = text(u"VisitPErformSubmitConfirmButtonCancel"_s)});
+}
+
+void PVMainView::submitVisit()
+{
+    // What the auditor changed on the tab is stored first, so the submission
+    // works on it; a refused or failed save keeps the tab as it is.
+    VisitTabBody *body = m_bodies[SIGN_SUBMIT];
+    if (!body || !body->hasDataChanged()) {
+        openSubmitWindow();
+        return;
+    }
+    BusyIndicatorManager::showBusyIndic(u"Saving Signature Info..."_s, this);
+    startSave(body, [this](bool saved) {
+        BusyIndicatorManager::hideBusyIndic();
+        if (saved)
+            openSubmitWindow();
+    });
+}
+
+void PVMainView::openSubmitWindow()
+{
+    auto *window = new SubmitAuditWindow(m_db, m_clock, m_session.username());
+    // The client goes with the window, after its last event.
+    auto *client = new ScoreGradeReportClient(m_db, m_clock, m_scoring, window);
+    window->setControl(client);
+    window->setNavigator(navigator());
+    // Over the navigator, not this screen: the window stays over the home
+    // screen it opens, which discards this one.
+    ModalPopUp::open(window, navigator() ? static_cast<QWidget *>(navigator()) : this);
+    window->beginSubmit(m_visitNumber);
+}
+
+void PVMainView::openReportWindow(const QString &auditNumber)
+{
+    auto *window = new ReportWaitWindow;
+    auto *client = new ScoreGradeReportClient(m_db, m_clock, m_scoring, window);
+    window->setControl(client);
+    ModalPopUp::open(window, this);
+    client->scoreAndGenerateReport(auditNumber);
 }
 
 void PVMainView::notAvailable(const QString &title, const QString &missing)

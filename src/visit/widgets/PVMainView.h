@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scoring/ScoreGradeReportClient.h"
 #include "scoring/ValidationError.h"
 #include "shell/widgets/QTXMobileView.h"
 #include "submission/widgets/VisitTabBody.h"
@@ -64,6 +65,10 @@ public:
     [[nodiscard]] const QList<ValidationError> &findings() const { return m_findings; }
     [[nodiscard]] QTXNotesPopOverView *notesPopUp() const { return m_notes; }
     [[nodiscard]] QTXAttemptedPopUp *attemptedPopUp() const { return m_attempted; }
+    // What Report and Submit score and report with; without a report builder
+    // Report only says it is not available.
+    void setScoringOptions(ScoreGradeReportClient::Options options) { m_scoring = std::move(options); }
+    [[nodiscard]] const ScoreGradeReportClient::Options &scoringOptions() const { return m_scoring; }
     // How long the panels take to slide; tests shorten it.
     void setPanelSlideDuration(int milliseconds) { m_slideMs = milliseconds; }
 
@@ -91,6 +96,9 @@ private:
     void enterSignSubmit();
     void onBodyLoaded();
     void confirmSubmit();
+    void submitVisit();
+    void openSubmitWindow();
+    void openReportWindow(const QString &auditNumber);
     void listenToRows();
     void onRowEvent(Event &event);
     void pushDelayed(const QString &screen, const QVariant &data);
@@ -123,6 +131,7 @@ private:
     QPointer<QTXNotesPopOverView> m_notes;
     QPointer<QTXAttemptedPopUp> m_attempted;
     int m_slideMs = 1000;
+    ScoreGradeReportClient::Options m_scoring = ScoreGradeReportClient::Options::platform();
 };
 
 } // namespace qtx

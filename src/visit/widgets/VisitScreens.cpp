@@ -1,5 +1,6 @@
 #include "visit/widgets/VisitScreens.h"
 
+#include "reports/ReportUtil.h"
 #include "shell/ScreenNames.h"
 #include "shell/ScreenServices.h"
 #include "shell/widgets/PlaceholderView.h"
@@ -20,8 +21,14 @@ void VisitScreens::registerScreens(
 {
     app.registerView(QString(ScreenNames::VISIT_MAIN_VIEW),
         [services] { return new VisitMainView(services.database, services.session, services.clock); });
-    app.registerView(QString(ScreenNames::PV_MAIN_VIEW), [services, bodies = options.tabBodies] {
-        return new PVMainView(services.database, services.session, services.clock, bodies);
+    app.registerView(QString(ScreenNames::PV_MAIN_VIEW), [services, options] {
+        auto *view = new PVMainView(services.database, services.session, services.clock, options.tabBodies);
+        ScoreGradeReportClient::Options scoring = ScoreGradeReportClient::Options::platform();
+        scoring.reportBuilder = options.auditReport;
+        scoring.useCustomReporting = ReportUtil::useCustomReporting();
+        scoring.openReport = [](const QString &file) { ReportUtil::openReport(file); };
+        view->setScoringOptions(std::move(scoring));
+        return view;
     });
     app.registerView(QString(ScreenNames::AUDIT_DETAIL_VIEW), [] { return new AuditDetailView; });
     // The review is not built yet; its stand-in says so.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scoring/ScoreGradeReportClient.h"
 #include "submission/widgets/VisitTabBody.h"
 
 namespace qtx {
@@ -14,6 +15,8 @@ struct VisitScreens {
         // The bodies of the perform-visit screen's Info, Contacts and Sign & Submit tabs; placeholders when
         // unset.
         VisitTabBodyFactory tabBodies = {};
+        // What the perform-visit screen's Report makes an audit's PDF with; unset, Report is not available.
+        ScoreGradeReportClient::ReportBuilder auditReport = {};
     };
     static void registerScreens(ZorvikMobileApp &app, const ScreenServices &services);
     static void registerScreens(ZorvikMobileApp &app, const ScreenServices &services, const Options &options);

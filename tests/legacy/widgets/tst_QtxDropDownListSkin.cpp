@@ -77,7 +77,8 @@ private Q_SLOTS:
     void valuesSetBeforeTheSkinShowOnceItIsAdded();
     void closeButtonSendsCloseDropDownOnTheListOnly();
     void popUpPartsLiveOnlyWhileOpen();
-    void tapBesideThePopUpChoosesNothing();
+    void tapBesideThePopUpOrEscapeChoosesNothing_data();
+    void tapBesideThePopUpOrEscapeChoosesNothing();
     void emptyWheelOnlyCloses();
     void disabledListIsHalfOpaqueAndDoesNotOpen();
     void panelFollowsItsStyle_data();
@@ -173,14 +174,26 @@ void tst_QtxDropDownListSkin::popUpPartsLiveOnlyWhileOpen()
     QVERIFY(skin->popUp());
 }
 
-void tst_QtxDropDownListSkin::tapBesideThePopUpChoosesNothing()
+void tst_QtxDropDownListSkin::tapBesideThePopUpOrEscapeChoosesNothing_data()
 {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("tap beside") << false;
+    // Sent to the window, as a keyboard's key goes to whatever has the focus.
+    QTest::newRow("escape") << true;
+}
+
+void tst_QtxDropDownListSkin::tapBesideThePopUpOrEscapeChoosesNothing()
+{
+    QFETCH(bool, escape);
     Screen s;
     QVERIFY(QTest::qWaitForWindowExposed(&s.window));
     QSignalSpy changed(s.list, &QtxDropDownList::indexChanged);
     QTest::mouseClick(s.list->openButton(), Qt::LeftButton);
     QTest::mouseClick(s.list->spinner(), Qt::LeftButton, {}, s.list->spinner()->rowCentre(1));
-    QTest::mouseClick(s.list->skin()->popUp(), Qt::LeftButton, {}, QPoint(390, 490));
+    if (escape)
+        QTest::keyClick(s.window.windowHandle(), Qt::Key_Escape);
+    else
+        QTest::mouseClick(s.list->skin()->popUp(), Qt::LeftButton, {}, QPoint(390, 490));
     QVERIFY(!s.list->isOpen());
     QCOMPARE(changed.count(), 0);
     QCOMPARE(s.list->selectedIndex(), 0);

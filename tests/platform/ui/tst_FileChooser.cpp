@@ -20,6 +20,14 @@ class tst_FileChooser : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void semicolonListsBecomeTheDialogsPatterns()
+    {
+        // The dialog splits its patterns at blanks: "*.jpg;*.png" would match no file at all.
+        QCOMPARE(DialogFileChooser::nameFilter({u"Images"_s, u"*.jpg;*.gif;*.png;*.jpeg"_s}),
+            u"Images (*.jpg *.gif *.png *.jpeg)"_s);
+        QCOMPARE(
+            DialogFileChooser::nameFilter({u"SQLite DB files"_s, u"*.db"_s}), u"SQLite DB files (*.db)"_s);
+    }
     void answersTheChosenFileOrNothing_data()
     {
         QTest::addColumn<bool>("accept");

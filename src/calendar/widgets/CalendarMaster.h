@@ -1,0 +1,104 @@
+#pragma once
+
+#include "calendar/CalendarItemSource.h"
+#include "calendar/QtxCalendarObject.h"
+#include "calendar/widgets/CalendarVisitEditorWindow.h"
+#include "legacy/widgets/QtxTitleWindow.h"
+#include "shell/widgets/QtxViewNavigator.h"
+
+#include <QDate>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+namespace qtx {
+
+class BlackoutProcessor;
+class CalendarSkin;
+class CalendarVisitEditorWindow;
+class Clock;
+class Database;
+class DatabaseTransactionManager;
+class MobileCalendar;
+class QtxTitleWindow;
+class QtxViewNavigator;
+class TransactionList;
+
+// The calendar component: a skinnable container whose skin decides which
+// calendar control it holds. It loads the items of the range its control
+// shows (one list for its whole life, emptied and filled again on every
+// reload), opens items in their editor windows, and takes the calendar's
+// mode and date back from the navigator when a screen it opened returns.
+class CalendarMaster : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr QLatin1StringView CALENDAR_RANGE_CHANGE{"CALENDAR_RANGE_CHANGE"};
+
+    CalendarMaster(Database &db, const Clock &clock, QString userName, QWidget *parent = nullptr);
+    ~CalendarMaster() override;
+
+    // Set by the host right after creation, before the skin.
+    void setNavigator(QtxViewNavigator *navigator);
+    [[nodiscard]] QtxViewNavigator *navigator() const { return m_navigator; }
+    // Takes the skin; each part it has is set up as it arrives.
+    void setSkin(CalendarSkin *skin);
+    [[nodiscard]] CalendarSkin *skin() const { return m_skin; }
+
+    [[nodiscard]] MobileCalendar *mobileCalendar() const { return m_mobileCalendar; }
+    [[nodiscard]] CalendarItems &items() { return m_items; }
+    [[nodiscard]] const CalendarItems &items() const { return m_items; }
+    [[nodiscard]] Database &db() const { return m_db; }
+    [[nodiscard]] BlackoutProcessor &blackoutProcessor() const { return *m_blackoutProcessor; }
+    [[nodiscard]] const CalendarItemSource &source() const { return m_source; }
+    [[nodiscard]] TransactionList *transactions() const { return m_transactions; }
+    [[nodiscard]] DatabaseTransactionManager *queue() const { return m_queue; }
+    [[nodiscard]] const QString &userName() const { return m_userName; }
+    [[nodiscard]] const Clock &clock() const { return m_clock; }
+
+    // The mode and date the navigator gave, or none.
+    [[nodiscard]] int initialDisplayMode() const { return m_initialMode; }
+    [[nodiscard]] QDate initialDate() const { return m_initialDate; }
+
+    void openEditor(const CalendarItem &item, const QDateTime &start, const QDateTime &end);
+    [[nodiscard]] CalendarVisitEditorWindow *visitEditor() const { return m_visitEditor; }
+
+    // Draws every item at its current times again.
+    void onEditorClose();
+    // Empties the items and loads the range the control shows now; the
+    // reschedule calendars bring the activities too.
+    void reload(bool withActivities = false);
+    [[nodiscard]] int loadCount() const { return m_loads; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void mobileCalendarAdded(MobileCalendar *calendar);
+    void applyInitialState();
+    void onMobileRangeChanged();
+    void onItemTapped(const CalendarItem &item, const QDateTime &start, const QDateTime &end);
+    void popUp(QtxTitleWindow *window);
+
+    Database &m_db;
+    const Clock &m_clock;
+    QString m_userName;
+    CalendarItemSource m_source;
+    CalendarItems m_items;
+    std::unique_ptr<BlackoutProcessor> m_blackoutProcessor;
+    TransactionList *m_transactions = nullptr;
+    DatabaseTransactionManager *m_queue = nullptr;
+    QPointer<QtxViewNavigator> m_navigator;
+    int m_initialMode = -1;
+    QDate m_initialDate;
+    CalendarSkin *m_skin = nullptr;
+    MobileCalendar *m_mobileCalendar = nullptr;
+    QPointer<CalendarVisitEditorWindow> m_visitEditor;
+    // The editor windows a press outside removes.
+    QList<QPointer<QtxTitleWindow>> m_openWindows;
+    int m_loads = 0;
+};
+
+} // namespace qtx

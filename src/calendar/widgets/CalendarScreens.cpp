@@ -1,0 +1,16 @@
+#include "calendar/widgets/CalendarScreens.h"
+
+#include "calendar/widgets/QTXCalendarView.h"
+#include "shell/ScreenNames.h"
+#include "shell/ScreenServices.h"
+#include "shell/widgets/ZorvikMobileApp.h"
+
+namespace qtx {
+
+void CalendarScreens::registerScreens(ZorvikMobileApp &app, const ScreenServices &services)
+{
+    app.registerView(QString(ScreenNames::CALENDAR_VIEW),
+        [services] { return new QTXCalendarView(services.database, services.session, services.clock); });
+}
+
+} // namespace qtx
