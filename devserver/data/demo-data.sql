@@ -283,7 +283,9 @@ INSERT INTO nv_facility (CUS_CODE, CUS_SEQ, ADDRESS_LINE1, CITY, POSTAL_CODE, ST
 INSERT INTO cus_prog_xref (SEQ, CUS_SEQ, PROG_CODE, PROG_REP_EMP_NO) VALUES
     (401, 301, 'RETAIL', 'E100'),
     (402, 302, 'RETAIL', 'E100'),
-    (403, 303, 'HYGIENE', 'E101');
+    (403, 303, 'HYGIENE', 'E101'),
+    -- The deli's second programme, with contacts of its own.
+    (404, 301, 'HYGIENE', 'E101');
 INSERT INTO cus_std_xref (SEQ, CUS_SEQ, STD_CODE, INTEGRATED_FLG) VALUES
     (451, 301, 'FS', 'N'),
     (452, 302, 'FS', 'N'),
@@ -294,12 +296,23 @@ INSERT INTO cus_std_xref (SEQ, CUS_SEQ, STD_CODE, INTEGRATED_FLG) VALUES
 
 INSERT INTO nv_contact_address (SEQ, CUSPX_SEQ, CUSHD_SEQ, ADDRESS_TYPE, PRIMARY_FLG, CORP_CONTACT_FLG,
         SALUTATION_TYPE, FIRST_NAME, LAST_NAME, PRIM_PH, EMAIL_ADDRESS, JOB_TITLE, MODIFY_FLG) VALUES
-    ('C-301-1', 401, 301, 'FACILITY', 'Y', 'N', 'MS', 'Dana', 'Whitfield', '503-555-0143',
+    ('C-301-1', 401, 301, 'FACILITY', 'Y', 'N', 'Ms.', 'Dana', 'Whitfield', '503-555-0143',
         'dana.whitfield@example.org', 'Store manager', 'N'),
-    ('C-302-1', 402, 302, 'FACILITY', 'Y', 'N', 'MR', 'Tomas', 'Reyes', '206-555-0179',
+    ('C-302-1', 402, 302, 'FACILITY', 'Y', 'N', 'Mr.', 'Tomas', 'Reyes', '206-555-0179',
         'tomas.reyes@example.org', 'Head baker', 'N'),
-    ('C-303-1', 403, 303, 'FACILITY', 'Y', 'N', 'DR', 'Lucía', 'Ortega', '+34 91 555 0191',
+    ('C-303-1', 403, 303, 'FACILITY', 'Y', 'N', 'Dr.', 'Lucía', 'Ortega', '+34 91 555 0191',
         'lucia.ortega@example.org', 'Directora', NULL);
+-- Salutations are stored as the labels the contact editor offers; 'Prof.' is not one of them.
+INSERT INTO nv_contact_address (SEQ, CUSPX_SEQ, ADDRESS_TYPE, PRIMARY_FLG, CORP_CONTACT_FLG, SALUTATION_TYPE,
+        FIRST_NAME, LAST_NAME, PRIM_PH, ALT_PH1, ALT_PH2, EMAIL_ADDRESS, JOB_TITLE, ADDR_SAME_AS_CUS_FLG,
+        ADDRESS_LINE1, CITY, POSTAL_CODE, COMMENTS, MODIFY_FLG) VALUES
+    ('C-301-2', 404, 'CONT', 'N', 'N', 'Mr.', 'Owen', 'Price', '503-555-0150', '503-555-0151', '503-555-0152',
+        'owen.price@example.org', 'Hygiene lead', 'N', '9 Pier Lane', 'Portland', '97202',
+        'Prefers calls before noon.', 'Y'),
+    ('C-301-3', 401, 'CONT', 'N', 'N', 'Prof.', 'Irene', 'Holt', NULL, NULL, NULL, NULL, 'Food safety adviser',
+        'Y', NULL, NULL, NULL, NULL, 'N'),
+    ('C-301-4', 401, 'CONT', 'N', 'N', 'Mr.', 'Victor', 'Lang', '503-555-0160', NULL, NULL, NULL, 'Former manager',
+        'Y', NULL, NULL, NULL, NULL, 'D');
 
 INSERT INTO employees (EMP_NO, USERNAME, NAME, PHONE_NO, EMAIL) VALUES
     ('E100', 'jdoe', 'Jordan Doe', '503-555-0100', 'alex.morgan@example.org'),
@@ -346,6 +359,9 @@ INSERT INTO nv_audit_perform (AUDIT_NO, VISIT_NO, AT_SEQ, AUDIT_STATUS, COMPLETE
         julianday('now', 'start of day', '+2 days', '+10 hours'), 3000, julianday('now', '-7 days'), 'ADMIN'),
     ('A1004', 'V1003', 200, 'CREATED', 'N', 'N', julianday('now', 'start of day', '+4 days', '+14 hours'),
         julianday('now', 'start of day', '+4 days', '+15 hours'), 1000, julianday('now', '-7 days'), 'ADMIN');
+
+-- The contact the first visit's food audit was arranged with; its sanitation audit names none.
+UPDATE nv_audit_perform SET FAC_AUDIT_CONTACT_NAME = 'Dana Whitfield' WHERE AUDIT_NO = 'A1001';
 
 INSERT INTO nv_agreements (AUDIT_TYPE, ATTEMPTED_AUDIT_TYPE, ACTIVE_FLG) VALUES
     ('FOODSAFE', 'FOODSAFE_ATT', 'Y');

@@ -77,7 +77,7 @@ private Q_SLOTS:
             = DeleteStatementText::format(u"nv_contact_address"_s, u"SEQ"_s, u"C-303-1"_s);
         const ServerDatabase::ApplyResult result = m_db.applyUpload({statement}, {});
         QCOMPARE(result.deletions, 1);
-        QCOMPARE(value(u"SELECT COUNT(*) FROM nv_contact_address"_s).toInt(), 2);
+        QCOMPARE(value(u"SELECT COUNT(*) FROM nv_contact_address"_s).toInt(), 5);
 
         // A table keyed by several columns: the whole key, in any order.
         const QString note = DeleteStatementText::format(u"nv_audit_qdtl_adnl_note"_s,

@@ -163,7 +163,7 @@ private Q_SLOTS:
         QCOMPARE(
             env.value(u"SELECT COUNT(*) FROM nv_audit_sec_questions WHERE DIRTY_FLG = 'Y'"_s).toInt(), 0);
         QCOMPARE(env.value(u"SELECT COUNT(*) FROM nv_contact_address WHERE SEQ = 'C-302-1'"_s).toInt(), 0);
-        QCOMPARE(env.value(u"SELECT COUNT(*) FROM nv_contact_address"_s).toInt(), 2);
+        QCOMPARE(env.value(u"SELECT COUNT(*) FROM nv_contact_address"_s).toInt(), 5);
 
         // The enrolment survived the swap, restored at the time of the restore.
         const SqlResult users = env.db->executeQuery(u"SELECT * FROM users"_s);

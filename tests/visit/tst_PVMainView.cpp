@@ -21,6 +21,7 @@
 #include "shell/widgets/QTXBusyIndicBlocker.h"
 #include "shell/widgets/QtxViewNavigator.h"
 #include "state/NorvanHolder.h"
+#include "submission/widgets/QTXVisitInfoComp.h"
 #include "submission/widgets/SubmitAuditWindow.h"
 #include "support/WidgetTestSupport.h"
 #include "visit/AuditDetailPackage.h"
@@ -233,8 +234,7 @@ private Q_SLOTS:
         QCOMPARE(view->currentTab(), int(PVMainView::INFO));
         QVERIFY(view->tabButtons().at(0)->isSelected());
         QVERIFY(view->tabBody(PVMainView::INFO));
-        QCOMPARE(view->tabBody(PVMainView::INFO)->findChild<QLabel *>(u"placeholderNote"_s)->text(),
-            text("ShellPlaceholderNote"));
+        QVERIFY(qobject_cast<QTXVisitInfoComp *>(view->tabBody(PVMainView::INFO)));
         QVERIFY(view->isPreparing());
         // The Audits tab waits for the run under the overlay.
         tap(view->tabButtons().at(PVMainView::AUDITS));

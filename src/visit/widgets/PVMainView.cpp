@@ -20,6 +20,7 @@
 #include "shell/widgets/BusyIndicatorManager.h"
 #include "shell/widgets/ModalPopUp.h"
 #include "shell/widgets/QtxViewNavigator.h"
+#include "submission/widgets/QTXVisitInfoComp.h"
 #include "submission/widgets/ReportWaitWindow.h"
 #include "submission/widgets/SubmitAuditWindow.h"
 #include "visit/AuditDetailPackage.h"
@@ -76,10 +77,20 @@ PVMainView::PVMainView(
 {
     viewAutoOrient = true;
     if (!m_bodyFactory)
-        m_bodyFactory = [](int) -> VisitTabBody * { return new PlaceholderTabBody; };
+        m_bodyFactory = [this](int tab) { return makeBody(tab); };
 }
 
 PVMainView::~PVMainView() = default;
+
+VisitTabBody *PVMainView::makeBody(int tab)
+{
+    switch (tab) {
+    case INFO:
+        return new QTXVisitInfoComp(m_db, m_clock, m_session.username());
+    default:
+        return new PlaceholderTabBody;
+    }
+}
 
 VisitTabBody *PVMainView::tabBody(int tab) const
 {

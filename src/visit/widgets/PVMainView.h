@@ -46,7 +46,7 @@ public:
     static constexpr QLatin1StringView INFO_SAVE_ERROR{
         "Error saving facility information, please contact support"};
 
-    // Without a factory every tab but Audits shows a placeholder body.
+    // Without a factory the screen builds its own bodies.
     PVMainView(Database &database, Session &session, const Clock &clock, VisitTabBodyFactory bodies = {},
         QWidget *parent = nullptr);
     ~PVMainView() override;
@@ -80,6 +80,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The screen's own bodies, when no factory was handed in.
+    [[nodiscard]] VisitTabBody *makeBody(int tab);
     void prepareAudits();
     void onPreparingDone(bool failed, const QString &message);
     void onTabTapped(int tab);

@@ -12,8 +12,8 @@ struct ScreenServices;
 // review screen's stand-in, registered under their names.
 struct VisitScreens {
     struct Options {
-        // The bodies of the perform-visit screen's Info, Contacts and Sign & Submit tabs; placeholders when
-        // unset.
+        // The bodies of the perform-visit screen's Info, Contacts and Sign & Submit tabs; the screen's own
+        // when unset.
         VisitTabBodyFactory tabBodies = {};
         // What the perform-visit screen's Report makes an audit's PDF with; unset, Report is not available.
         ScoreGradeReportClient::ReportBuilder auditReport = {};

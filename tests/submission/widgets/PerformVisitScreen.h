@@ -1,0 +1,114 @@
+#pragma once
+
+#include "controls/widgets/QTXActionBar.h"
+#include "controls/widgets/QTXIconBtn.h"
+#include "platform/core/AuditConstants.h"
+#include "platform/core/Clock.h"
+#include "platform/events/EventTarget.h"
+#include "shell/AlertEvent.h"
+#include "shell/ScreenNames.h"
+#include "shell/Session.h"
+#include "shell/widgets/AlertManager.h"
+#include "shell/widgets/BusyIndicatorManager.h"
+#include "shell/widgets/QTXAlertPopUp.h"
+#include "shell/widgets/QTXMobileView.h"
+#include "shell/widgets/QtxViewNavigator.h"
+#include "state/NorvanHolder.h"
+#include "visit/VisitDemoDevice.h"
+#include "visit/widgets/PVMainView.h"
+
+#include <QAbstractButton>
+#include <QTest>
+
+#include <optional>
+
+namespace qtx::test {
+
+// The perform-visit screen with its own tab bodies, on a device file the
+// stand-in server builds from its demo data, pushed over a home stand-in.
+// The bubbling alerts the bodies raise are kept, as the application would show them.
+struct PerformVisitScreen {
+    VisitDemoDevice device;
+    std::optional<Session> session;
+    QtxViewNavigator nav;
+    QStringList alerts;
+    const Clock &clock;
+
+    explicit PerformVisitScreen(const Clock &c = Clock::system())
+        : clock(c)
+    { }
+
+    ~PerformVisitScreen()
+    {
+        AlertManager::closeAlert();
+        BusyIndicatorManager::hideBusyIndic();
+        nav.popAll(false);
+        QCoreApplication::processEvents();
+        AuditConstants::resetDeviceState();
+        if (device.db)
+            device.db->waitForWrites();
+        NorvanHolder::resetForTesting();
+    }
+
+    Database &db() { return *device.db; }
+    PVMainView *screen() { return qobject_cast<PVMainView *>(nav.activeView()); }
+
+    // The statements change the demo data before the screen opens.
+    bool open(const QString &visit, const QStringList &before = {}, QSize size = QSize(360, 640))
+    {
+        if (!device.open() || (!before.isEmpty() && !device.write(before)))
+            return false;
+        NorvanHolder::resetForTesting();
+        NorvanHolder::follow(db());
+        session.emplace(db());
+        session->setUsername(QStringLiteral("jdoe"));
+        nav.setTransitionDuration(0);
+        const QString home(ScreenNames::HOME_VIEW);
+        nav.registerView(home, [home] {
+            auto *view = new QTXMobileView;
+            view->setTitle(home);
+            return view;
+        });
+        nav.registerView(QString(ScreenNames::PV_MAIN_VIEW), [this]() -> QTXMobileView * {
+            auto *view = new PVMainView(db(), *session, clock);
+            view->setPanelSlideDuration(0);
+            EventTarget::listen<AlertEvent>(
+                view, QString(AlertEvent::SHOW_ALERT), view, [this](AlertEvent &alert) {
+                    alerts.append(alert.title + QStringLiteral(": ") + alert.message);
+                });
+            EventTarget::listen<AlertEvent>(
+                view, QString(AlertEvent::SHOW_ALERTS), view, [this](AlertEvent &alert) {
+                    alerts.append(alert.title + QStringLiteral(": ") + alert.data.join(u'|'));
+                });
+            return view;
+        });
+        nav.resize(size);
+        AuditConstants::setAppWidth(size.width());
+        AuditConstants::setAppHeight(size.height());
+        nav.show();
+        nav.pushView(home);
+        nav.pushView(QString(ScreenNames::PV_MAIN_VIEW), visit);
+        return screen() != nullptr;
+    }
+
+    QWidget *barElement(const QString &name)
+    {
+        for (QWidget *w : screen()->actionBar()->visibleElements()) {
+            if (w->objectName() == name)
+                return w;
+        }
+        return nullptr;
+    }
+
+    bool busyShows() { return BusyIndicatorManager::isVisibleOnScreen(); }
+};
+
+// A tap where a person would tap, once the widget shows.
+inline void tap(QWidget *widget)
+{
+    QVERIFY(widget);
+    QTRY_VERIFY(widget->isVisible());
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+} // namespace qtx::test
