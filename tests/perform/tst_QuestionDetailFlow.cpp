@@ -540,6 +540,22 @@ void tst_QuestionDetailFlow::failedSaveIsShownAndNothingMoves()
     write(u"DROP TRIGGER refuse_answers"_s);
     QVERIFY(closePanel(view));
     QCOMPARE(stored(view->questions().first()->text(u"SEQ"_s)).value(u"ANSWER"_s).toString(), u"Yes"_s);
+
+    // A trigger row tapped while saves fail: the panel stays on its question, and so do its arrows.
+    panel = open(view, u"4.2"_s);
+    QVERIFY(panel);
+    QCOMPARE(panel->curretQuesIndex, 1);
+    QVERIFY(!panel->triggerQuestions().isEmpty());
+    write(u"CREATE TRIGGER refuse_answers BEFORE UPDATE ON nv_audit_sec_questions "
+          "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"_s);
+    tap(rowOf(panel->triggerList(), u"4.2.1"_s));
+    QTRY_VERIFY(alertText().contains(u"the disk is full"_s));
+    AlertManager::closeAlert();
+    QTRY_VERIFY(settled(view));
+    QVERIFY(panel->header()->fieldTxt().startsWith(u"4.2: "_s));
+    QCOMPARE(panel->curretQuesIndex, 1);
+    write(u"DROP TRIGGER refuse_answers"_s);
+    QVERIFY(closePanel(view));
 }
 
 void tst_QuestionDetailFlow::otherNonConformingOptionReplacesTheTriggerRows()
