@@ -397,16 +397,59 @@ INSERT INTO nv_audit_qdtl_adnl_note (AUSQ_SEQ, PN_BU_CODE, PN_CODE, ADDL_NOTES, 
 
 -- ==== section: reports in the database file ====
 
+-- A one-page PDF whose one line of text is written between head and tail, padded to
+-- 60 characters, so the cross-reference offsets hold for every report ('~' stands for
+-- the blank that ends each cross-reference entry).
+CREATE TEMP TABLE demo_pdf AS SELECT '%PDF-1.4
+1 0 obj
+<< /Type /Catalog /Pages 2 0 R >>
+endobj
+2 0 obj
+<< /Type /Pages /Kids [3 0 R] /Count 1 >>
+endobj
+3 0 obj
+<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>
+endobj
+4 0 obj
+<< /Length 91 >>
+stream
+BT /F1 14 Tf 72 760 Td (' AS head,
+    replace(') Tj ET
+endstream
+endobj
+5 0 obj
+<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>
+endobj
+xref
+0 6
+0000000000 65535 f~
+0000000009 00000 n~
+0000000058 00000 n~
+0000000115 00000 n~
+0000000241 00000 n~
+0000000382 00000 n~
+trailer
+<< /Size 6 /Root 1 0 R >>
+startxref
+452
+%%EOF
+', '~', ' ') AS tail;
+
 INSERT INTO nv_reports (SEQ, REPORT_TYPE, AUDIT_TYPE, FACILITY_NO, JOB_NAME, REPORT, CREATE_DATE, CREATE_USER) VALUES
     (9001, 'AR', 'FOODSAFE', 301, 'J-4801',
-        CAST('%PDF-1.4 placeholder of the previous food safety report' AS BLOB), julianday('now', '-90 days'), 'ADMIN'),
+        (SELECT CAST(head || printf('%-60s', 'Harbour Street Deli - food safety audit report, round 3') || tail AS BLOB) FROM demo_pdf),
+        julianday('now', '-90 days'), 'ADMIN'),
     -- The facility's audit request forms of two jobs and a pest control report.
-    (9002, 'ARF', 'FOODSAFE', 301, 'J-5001', CAST('%PDF-1.4 audit request form' AS BLOB),
+    (9002, 'ARF', 'FOODSAFE', 301, 'J-5001',
+        (SELECT CAST(head || printf('%-60s', 'Audit request form, job J-5001') || tail AS BLOB) FROM demo_pdf),
         julianday('now', '-20 days'), 'ADMIN'),
-    (9003, 'ARF', 'SANITATION', 301, 'J-4802', CAST('%PDF-1.4 audit request form' AS BLOB),
+    (9003, 'ARF', 'SANITATION', 301, 'J-4802',
+        (SELECT CAST(head || printf('%-60s', 'Audit request form, job J-4802') || tail AS BLOB) FROM demo_pdf),
         julianday('now', '-60 days'), 'ADMIN'),
-    (9004, 'PEST', 'FOODSAFE', 301, 'J-5001', CAST('%PDF-1.4 pest control visit' AS BLOB),
+    (9004, 'PEST', 'FOODSAFE', 301, 'J-5001',
+        (SELECT CAST(head || printf('%-60s', 'Pest control visit report') || tail AS BLOB) FROM demo_pdf),
         julianday('now', '-30 days'), 'ADMIN');
+DROP TABLE demo_pdf;
 
 -- ==== section: attachments in the database file ====
 
@@ -555,3 +598,41 @@ INSERT INTO nv_audit_templates (SEQ, AUDIT_TYPE, VERSION_NO, EFF_DATE, EXP_DATE,
 INSERT INTO nv_at_sections (SEQ, AT_SEQ, SECTION_NAME, DSP_SEQ_NBR, SEC_DSP_ID, REPEATED_FLG, NA_ALLOWED_FLG,
         SCORE_APPLICABLE_FLG, CATG_LABEL, SECTION_CATEGORY) VALUES
     (3001, 300, 'Reason for the attempt', 1, '1', 'N', 'N', 'N', NULL, NULL);
+
+-- ==== section: the rush visit ====
+-- A rush audit at the bakery with no times yet: the rush alert opens its visit, where
+-- an auditor performs it now. Its sanitation audit was finished on another device
+-- (client data, every question answered, stored as not completed), so opening the
+-- visit to perform recomputes it as completed. Its minutes do not count towards the
+-- visit's length, which is counted in hours only.
+INSERT INTO nv_visits (VISIT_NO, ATTEMPTED_FLG, TENTATIVE_FLG, KQ_JOB_NO, CREATE_DATE, CREATE_USER) VALUES
+    ('V1005', 'N', 'N', 'J-5005', julianday('now', '-1 day'), 'ADMIN');
+INSERT INTO nv_audits (AUDIT_NO, VISIT_NO, FACILITY_CODE, AUDIT_TYPE, AUDIT_CATG, DURATION_NBR, DURATION_UNIT,
+        AUTOMATIC_TIMES_FLG, RUSH_FLG, ANNOUNCED_FLG, SCHEDULE_LOCK_FLG, JOB_NO, SPL_INSTRUCTIONS, COCL_CODE,
+        DONT_SCHDL_BEFORE_DATE, DEADLINE_DATE, AUDIT_ROUND_NAME, CREATE_DATE, CREATE_USER) VALUES
+    ('A1006', 'V1005', 'F-302', 'FOODSAFE', 'COMPLAINT', 3, 'HRS', 'N', 'Y', 'N', 'N', 'J-5005',
+        'Customer complaint about undercooked pastries; check the oven logs.', 'CL-100',
+        julianday('now', '-1 day'), julianday('now', 'start of day', '+12 days'), 'Round 4',
+        julianday('now', '-1 day'), 'ADMIN'),
+    ('A1007', 'V1005', 'F-302', 'SANITATION', 'COMPLAINT', 45, 'MIN', 'N', 'N', 'N', 'N', 'J-5005', NULL,
+        'CL-100', julianday('now', '-1 day'), julianday('now', '+30 days'), 'Round 4',
+        julianday('now', '-1 day'), 'ADMIN');
+INSERT INTO nv_audit_perform (AUDIT_NO, VISIT_NO, AT_SEQ, AUDIT_STATUS, COMPLETED_FLG, ATTEMPTED_FLG,
+        MAX_AUDIT_SCORE, CREATE_DATE, CREATE_USER) VALUES
+    ('A1006', 'V1005', 100, 'CREATED', 'N', 'N', 3000, julianday('now', '-1 day'), 'ADMIN'),
+    ('A1007', 'V1005', 200, 'CREATED', 'N', 'N', 1000, julianday('now', '-1 day'), 'ADMIN');
+INSERT INTO nv_audit_clientdata (SEQ, AUDIT_NO) VALUES (1, 'A1007');
+-- The other device chose its template: it stays whatever the visit's times.
+UPDATE nv_audit_perform SET MARK_NUMBER = 200 WHERE AUDIT_NO = 'A1007';
+INSERT INTO nv_audit_sections (SEQ, AUDIT_NO, ATS_SEQ, PARENT_AUS_SEQ, SECTION_NAME, NA_FLG, MAX_SECTION_SCORE,
+        CREATE_DATE, CREATE_USER) VALUES
+    ('A1007-2001-01', 'A1007', 2001, NULL, 'Kitchen surfaces', 'N', 0, julianday('now', '-1 day'), 'asmith'),
+    ('A1007-2002-01', 'A1007', 2002, NULL, 'Waste handling', 'N', 1000, julianday('now', '-1 day'), 'asmith');
+INSERT INTO nv_audit_sec_questions (SEQ, AUDIT_NO, AUS_SEQ, ATSQ_SEQ, QUES_SEQ, QA_SEQ, ANSWER, NOTES,
+        MAX_QUESTION_SCORE, QUES_IMPORTANCE_LEVEL, CREATE_DATE, CREATE_USER) VALUES
+    ('A1007-2001-20001-1', 'A1007', 'A1007-2001-01', 20001, 5006, NULL, 'Clean, one cracked cutting board.', NULL,
+        0, 'LOW', julianday('now', '-1 day'), 'asmith'),
+    ('A1007-2002-20002-1', 'A1007', 'A1007-2002-01', 20002, 5007, 7031, 'Yes', NULL, 500, 'MEDIUM',
+        julianday('now', '-1 day'), 'asmith'),
+    ('A1007-2002-20003-1', 'A1007', 'A1007-2002-01', 20003, 5005, 7021, 'Yes', NULL, 500, 'HIGH',
+        julianday('now', '-1 day'), 'asmith');

@@ -43,6 +43,13 @@ bool ReportUtil::openReport(const QString &file)
     return false;
 }
 
+bool ReportUtil::openInViewer(const QString &file)
+{
+    const std::unique_ptr<QObject> client = NativeServices::createComponent(QString(PDFOpener::FULL_NAME));
+    auto *opener = qobject_cast<PDFOpener *>(client.get());
+    return opener && opener->open(QDir::toNativeSeparators(file));
+}
+
 void ReportUtil::openPDFOnIOS(const QString &file)
 {
     if (!isIOS())

@@ -16,6 +16,9 @@ public:
     // documents directory instead. True when a viewer was asked: otherwise
     // the caller shows where the file is.
     static bool openReport(const QString &file);
+    // Hands the file to the PDF viewer through the opener client alone;
+    // false when the build carries none.
+    static bool openInViewer(const QString &file);
     // On iOS only: copies the file into the documents directory under its
     // own name, in the background, replacing a file of that name; both are
     // marked excluded from device backup. A failed copy leaves the report

@@ -515,7 +515,7 @@ void tst_EnrolmentFlow::homeListsTheAlertsAndOpensOne()
             qPrintable(display));
     }
     const QList<QPair<QString, QString>> expected{{u"Visits in the next 7 days"_s, u"3"_s},
-        {u" audits to schedule"_s, u"3"_s}, {u"Rush audits with special instructions"_s, u"1"_s}};
+        {u" audits to schedule"_s, u"4"_s}, {u"Rush audits with special instructions"_s, u"2"_s}};
     QCOMPARE(shown, expected);
     QCOMPARE(home->alertRows().at(0)->backgroundColor(), QColor(0xF1F1F1));
     QCOMPARE(home->alertRows().at(1)->backgroundColor(), QColor(0xFFFFFF));
@@ -526,15 +526,15 @@ void tst_EnrolmentFlow::homeListsTheAlertsAndOpensOne()
         device.nav()->stackNames(), (QStringList{ScreenNames::HOME_VIEW, ScreenNames::ALERT_DETAIL_VIEW}));
     const QVariantMap opened = device.nav()->activeView()->data().toMap();
     QCOMPARE(opened.value(u"alertID"_s).toString(), u"3"_s);
-    QCOMPARE(opened.value(u"numAlerts"_s).toLongLong(), 1);
+    QCOMPARE(opened.value(u"numAlerts"_s).toLongLong(), 2);
 
-    // The rush alert's one row: its flag icon, its pairs in caption order
+    // The rush alert's first row: its flag icon, its pairs in caption order
     // with the reminder (an expression) as a date, and the visit it opens.
     auto *detail = device.view<ZVAlertDetailView>();
     QVERIFY(detail);
     QCOMPARE(detail->title(), text("AlertDetail"));
     QVERIFY(!detail->navigationContent().isEmpty());
-    QTRY_COMPARE(detail->rows().size(), 1);
+    QTRY_COMPARE(detail->rows().size(), 2);
     QTRY_VERIFY(!BusyIndicatorManager::isVisibleOnScreen());
     const QString remind = QDateTime::currentDateTimeUtc().date().addDays(3).toString(u"MM/dd/yyyy"_s);
     QCOMPARE(pairTexts(detail->rows().first()),
@@ -560,11 +560,11 @@ void tst_EnrolmentFlow::homeListsTheAlertsAndOpensOne()
     tap(home->alertRows().at(1));
     QTRY_COMPARE(device.screen(), QString(ScreenNames::ALERT_DETAIL_VIEW));
     detail = device.view<ZVAlertDetailView>();
-    QTRY_COMPARE(detail->rows().size(), 3);
+    QTRY_COMPARE(detail->rows().size(), 4);
     QStringList audits;
     for (ZVAlertDetailRenderer *row : detail->rows())
         audits.append(pairTexts(row).at(1));
-    QCOMPARE(audits, (QStringList{u"A1003"_s, u"A1001"_s, u"A1002"_s}));
+    QCOMPARE(audits, (QStringList{u"A1003"_s, u"A1001"_s, u"A1002"_s, u"A1006"_s}));
     QCOMPARE(pairTexts(detail->rows().at(1)).mid(2, 2),
         (QStringList{
             u"Deadline"_s, QDateTime::currentDateTimeUtc().date().addDays(10).toString(u"MM/dd/yyyy"_s)}));

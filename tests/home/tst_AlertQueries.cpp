@@ -271,8 +271,8 @@ void tst_AlertQueries::demoAlerts()
 
     const HomeAlerts::Listing english = HomeAlerts(db).load(u"en_US"_s);
     const QList<QTXHomeAlertVO> expected{{u"Visits in the next 7 days"_s, u"3"_s, u"1"_s, 3},
-        {u" audits to schedule"_s, u"3"_s, u"2"_s, 3},
-        {u"Rush audits with special instructions"_s, u"1"_s, u"3"_s, 1}};
+        {u" audits to schedule"_s, u"4"_s, u"2"_s, 4},
+        {u"Rush audits with special instructions"_s, u"2"_s, u"3"_s, 2}};
     QCOMPARE(english.alerts, expected);
     const HomeAlerts::Listing spanish = HomeAlerts(db).load(u"es_ES"_s);
     QCOMPARE(spanish.alerts.size(), 3);
@@ -280,14 +280,17 @@ void tst_AlertQueries::demoAlerts()
 
     const AlertDetailQuery query(db);
     const QList<QTXAlertVO> rush = query.rows(u"3"_s, u"en_US"_s);
-    QCOMPARE(rush.size(), 1);
+    QCOMPARE(rush.size(), 2);
     QCOMPARE(rush.first().iconType, u"FLG_SPECIAL_INSTRUCTIONS"_s);
     QCOMPARE(rush.first().alertViewData, u"V1002"_s);
     QCOMPARE(rush.first().alertData.size(), 3);
     const QDate remind = QDateTime::currentDateTimeUtc().date().addDays(3);
     QCOMPARE(rush.first().alertData.at(1), (AlertDetailVO{u"Remind on"_s, remind.toString(u"MM/dd/yyyy"_s)}));
+    // The unscheduled rush visit opens in the visit view, where it can be performed now.
+    QCOMPARE(rush.last().alertViewData, u"V1005"_s);
+    QCOMPARE(rush.last().alertView, QString(AlertActionUtil::VISIT_MAIN_VIEW));
     const QList<QTXAlertVO> toSchedule = query.rows(u"2"_s, u"en_US"_s);
-    QCOMPARE(toSchedule.size(), 3);
+    QCOMPARE(toSchedule.size(), 4);
     for (const QTXAlertVO &row : toSchedule)
         QCOMPARE(row.alertView, QString(AlertActionUtil::SCHEDULER_SCREEN));
     const QList<QTXAlertVO> visits = query.rows(u"1"_s, u"en_US"_s);

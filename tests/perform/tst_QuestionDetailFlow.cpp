@@ -319,6 +319,7 @@ void tst_QuestionDetailFlow::nonConformanceNeedsNotesOrAChosenNote()
     const QList<QVariantMap> copies = m_device->db
                                           .executeQuery(u"SELECT AUDIT_NO, AUS_SEQ, ANSWER, NOTES FROM "
                                                         "nv_audit_sec_questions WHERE QUES_SEQ = 5005 "
+                                                        "AND AUDIT_NO IN ('A1001', 'A1002') "
                                                         "ORDER BY AUDIT_NO, AUS_SEQ"_s)
                                           .toMaps();
     QStringList seen;

@@ -86,7 +86,10 @@
 #include "visit/widgets/AuditDetailView.h"
 #include "visit/widgets/PVMainView.h"
 #include "visit/widgets/PerformVisitListRenderer.h"
+#include "visit/widgets/QTXCARDocsPopOverView.h"
 #include "visit/widgets/QTXViewVisitAuditIem.h"
+#include "visit/widgets/QTXViewVisitDocsRenderer.h"
+#include "visit/widgets/QTXViewVistDocscomp.h"
 #include "visit/widgets/VisitMainView.h"
 
 #include <QLabel>
@@ -643,7 +646,7 @@ void tst_ShellScreens::homeAndAlertListFitTheirTexts()
     nav.pushView(QString(ScreenNames::ALERT_DETAIL_VIEW), QVariantMap{{u"alertID"_s, u"2"_s}});
     auto *detail = qobject_cast<ZVAlertDetailView *>(nav.activeView());
     QVERIFY(detail);
-    QTRY_COMPARE(detail->rows().size(), 3);
+    QTRY_COMPARE(detail->rows().size(), 4);
     check(u"alertdetail"_s);
     // Two pairs share a line in landscape, each takes its own in portrait,
     // also once the device has turned.
@@ -661,7 +664,7 @@ void tst_ShellScreens::homeAndAlertListFitTheirTexts()
         QString(landscape ? AuditConstants::PORTRAIT_MODE : AuditConstants::LANDSCAPE_MODE));
     nav.resize(turned);
     QTRY_COMPARE(firstTwoShareALine(), !landscape);
-    QCOMPARE(detail->rows().size(), 3);
+    QCOMPARE(detail->rows().size(), 4);
     QCOMPARE(detail->list()->width(), turned.width());
 
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
@@ -989,7 +992,7 @@ void tst_ShellScreens::visitViewFitsItsTexts()
     nav.registerView(
         QString(ScreenNames::HOME_VIEW), [] { return new PlaceholderView(QString(ScreenNames::HOME_VIEW)); });
     nav.registerView(QString(ScreenNames::VISIT_MAIN_VIEW), [&db, &session] {
-        return new VisitMainView(db, session, Clock::system(), VisitMainView::Delays{0, 0, 0, 0, 0});
+        return new VisitMainView(db, session, Clock::system(), VisitMainView::Delays{0, 0, 0, 0, 0, 0, 0});
     });
     nav.resize(size);
     nav.show();
@@ -1006,6 +1009,37 @@ void tst_ShellScreens::visitViewFitsItsTexts()
     QTest::mouseClick(view->tabButtons().at(1), Qt::LeftButton);
     QCOMPARE(view->currentTab(), int(VisitMainView::RELATED_TAB));
     problems += settledScreenProblems(nav, u"visitview-related"_s, tag, checked);
+    // The report pop-over with its open button, then, for an audit with no
+    // stored report, with its login group.
+    const auto openReports = [&](VisitMainView *visit, int row, bool earlier) -> QTXCARDocsPopOverView * {
+        if (!QTest::qWaitFor(
+                [visit, row] {
+                    return visit->docsComp() && visit->docsComp()->docsList()->itemRenderers().size() > row;
+                },
+                5000))
+            return nullptr;
+        auto *docs = qobject_cast<QTXViewVisitDocsRenderer *>(
+            visit->docsComp()->docsList()->itemRenderers().value(row));
+        if (!docs)
+            return nullptr;
+        QWidget *button = earlier ? static_cast<QWidget *>(docs->reportsButton()) : docs->carButton();
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        return visit->reportPopOver(
+            QString(earlier ? QTXCARDocsPopOverView::PR_REPORTS : QTXCARDocsPopOverView::CAR_REPORTS));
+    };
+    QTXCARDocsPopOverView *reports = openReports(view, 0, true);
+    QVERIFY(reports);
+    QTRY_VERIFY(reports->isOpen());
+    problems += settledScreenProblems(nav, u"visitview-reports"_s, tag, checked);
+    nav.popView();
+    nav.pushView(QString(ScreenNames::VISIT_MAIN_VIEW), u"V1001"_s);
+    view = qobject_cast<VisitMainView *>(nav.activeView());
+    QVERIFY(view);
+    QTest::mouseClick(view->tabButtons().at(1), Qt::LeftButton);
+    reports = openReports(view, 1, false);
+    QVERIFY(reports);
+    QTRY_VERIFY(reports->isOpen() && reports->isLoginIncluded());
+    problems += settledScreenProblems(nav, u"visitview-reportlogin"_s, tag, checked);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
     nav.popAll(false);
     QCoreApplication::processEvents();

@@ -279,6 +279,33 @@ private Q_SLOTS:
             u"N"_s);
     }
 
+    // The rush visit: its sanitation audit was finished on another device (it
+    // has client data) and takes the completion path, its food safety audit
+    // is instantiated.
+    void anAuditWithClientDataIsRecomputedNotInstantiated()
+    {
+        // Stored as not completed, with every question answered; performed
+        // now, as the visit view's Perform Now schedules it.
+        QVERIFY(open(u"V1005"_s));
+        QTRY_VERIFY(!screen()->isPreparing());
+        QVERIFY(m_device->write({u"UPDATE nv_visits SET SCHDL_START_DATETIME = julianday('now'), "
+                                 "SCHDL_END_DATETIME = julianday('now', '+3 hours') WHERE VISIT_NO = 'V1005'"_s,
+            u"UPDATE nv_audit_perform SET SCHDL_START_DATETIME = julianday('now'), SCHDL_END_DATETIME = julianday('now', '+3 hours') WHERE VISIT_NO = 'V1005'"_s}));
+        m_nav->popView(false);
+        m_nav->pushView(QString(ScreenNames::PV_MAIN_VIEW), u"V1005"_s);
+        openAudits();
+        QVERIFY(row(u"A1007"_s)->detailsLabel()->text().endsWith(u"Completed: Y"_s));
+        QCOMPARE(m_device->value(u"SELECT COMPLETED_FLG FROM nv_audit_perform WHERE AUDIT_NO = 'A1007'"_s),
+            u"Y"_s);
+        QCOMPARE(
+            m_device->value(u"SELECT COUNT(*) FROM nv_audit_sections WHERE AUDIT_NO = 'A1007'"_s), u"2"_s);
+        QCOMPARE(m_device->value(u"SELECT COUNT(*) FROM nv_audit_sec_questions WHERE AUDIT_NO = 'A1007'"_s),
+            u"3"_s);
+        QVERIFY(m_device->value(u"SELECT COUNT(*) FROM nv_audit_sections WHERE AUDIT_NO = 'A1006'"_s).toInt()
+            > 0);
+        QVERIFY(row(u"A1006"_s)->detailsLabel()->text().endsWith(u"Completed: N"_s));
+    }
+
     void performAndReviewOpenTheirScreensAfterTheOverlay()
     {
         QVERIFY(open(u"V1001"_s));

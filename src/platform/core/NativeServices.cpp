@@ -1,7 +1,11 @@
 #include "platform/core/NativeServices.h"
 
+#include "platform/core/StoragePaths.h"
+
 #include <QHash>
 #include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
 
 namespace qtx {
 
@@ -61,9 +65,15 @@ bool NativeServices::openWithDefaultApplication(const QString &path)
 
 QString NativeServices::documentsDirectory()
 {
-    return services().documents.isEmpty()
-        ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-        : services().documents;
+    if (!services().documents.isEmpty())
+        return services().documents;
+#if defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
+    // Linux takes the iOS paths: what iOS puts in the user's documents stays
+    // beside the application's own files, not in the desktop user's folder.
+    return StoragePaths::filePath(u"documents"_s);
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+#endif
 }
 
 void NativeServices::setDocumentsDirectory(const QString &path)

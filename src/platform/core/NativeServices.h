@@ -12,7 +12,8 @@ namespace qtx {
 // by the composition root with what this build carries: optional components
 // looked up by their full name, marking a file excluded from device backup,
 // and the user's documents directory. Where nothing is filled in, a component
-// is absent, a mark does nothing and the documents directory is the system's.
+// is absent, a mark does nothing and the documents directory is the system's
+// (on Linux, "documents" in the application storage directory).
 class NativeServices
 {
 public:

@@ -32,6 +32,7 @@
 #include "visit/widgets/QTXAttemptedPopUp.h"
 #include "visit/widgets/QTXAuditsListView.h"
 #include "visit/widgets/QTXNotesPopOverView.h"
+#include "visit/widgets/StepNotAvailable.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -588,12 +589,7 @@ void PVMainView::openReportWindow(const QString &auditNumber)
 
 void PVMainView::notAvailable(const QString &title, const QString &missing)
 {
-    log().info(u"notAvailable:{0} is not built yet"_s, missing);
-    AlertManager::showAlert({.title = title,
-        .message = text(u"ShellStepNotAvailable"_s),
-        .host = this,
-        .isError = false,
-        .isInfo = true});
+    showStepNotAvailable(this, title, missing, log());
 }
 
 void PVMainView::popView()

@@ -5,6 +5,7 @@
 #include "calendar/VisitReschedule.h"
 #include "controls/widgets/LabelledLabel.h"
 #include "controls/widgets/QTXActionBar.h"
+#include "controls/widgets/QTXFormTiLabelled.h"
 #include "controls/widgets/QTXIconBtn.h"
 #include "database/AuditMasterSql.h"
 #include "database/Database.h"
@@ -17,14 +18,24 @@
 #include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
 #include "platform/log/Logger.h"
+#include "shell/QTXPopOverEvent.h"
 #include "shell/ScreenNames.h"
 #include "shell/Session.h"
 #include "shell/widgets/AlertManager.h"
 #include "shell/widgets/BusyIndicatorManager.h"
 #include "shell/widgets/QtxViewNavigator.h"
+#include "state/NorvanHolder.h"
 #include "state/ProfileUIRestrictionProcessor.h"
+#include "sync/ReportLoadSyncClient.h"
+#include "sync/SynchronizationEvent.h"
+#include "visit/VisitDocuments.h"
+#include "visit/widgets/QTXCARDocsPopOverView.h"
 #include "visit/widgets/QTXViewVisitAuditIem.h"
+#include "visit/widgets/QTXViewVisitDocsRenderer.h"
+#include "visit/widgets/QTXViewVisitMiscDocsComp.h"
+#include "visit/widgets/QTXViewVistDocscomp.h"
 #include "visit/widgets/QTXVisitViewInfoPane.h"
+#include "visit/widgets/StepNotAvailable.h"
 
 #include <QHBoxLayout>
 #include <QResizeEvent>
@@ -134,6 +145,12 @@ void VisitMainView::createChildren()
     onBar(QTXActionBar::PERFORM_AUDIT, [this] { navigateLater(QString(ScreenNames::PV_MAIN_VIEW)); });
     onBar(QTXActionBar::SCHEDULE_VISIT, [this] { navigateLater(QString(ScreenNames::SCHEDULER_SCREEN)); });
     onBar(QTXActionBar::PERFORM_NOW_AUDIT, [this] { performNow(); });
+    onBar(QTXActionBar::SHOW_JOB_ATTACHMENT, [this] { showJobAttachments(); });
+    for (const QLatin1StringView type :
+        {QTXViewVisitDocsRenderer::CAR_CLICK, QTXViewVisitDocsRenderer::PREPORTS_CLICK,
+            QTXViewVisitDocsRenderer::FETCH_CAR_CLICK, QTXViewVisitDocsRenderer::FETCH_PREPORTS_CLICK})
+        EventTarget::addEventListener(
+            this, QString(type), this, [this](Event &event) { onDocumentRow(event); });
 
     m_infoPane = new QTXVisitViewInfoPane(m_database);
     m_infoPane->setObjectName(u"visitInfoPane"_s);
@@ -184,12 +201,14 @@ void VisitMainView::clearContent()
     for (const QPointer<QWidget> &pending : std::as_const(m_pendingBlocks))
         delete pending.data();
     m_pendingBlocks.clear();
+    m_docsComp = nullptr;
+    m_miscComp = nullptr;
     while (m_contentLayout->count() > 1) {
         QLayoutItem *item = m_contentLayout->takeAt(0);
         if (QWidget *widget = item->widget()) {
-            if (widget == m_infoPane)
-                widget->hide();
-            else
+            // Hidden at once: a widget deleted later would still be drawn on the new tab until then.
+            widget->hide();
+            if (widget != m_infoPane)
                 widget->deleteLater();
         }
         delete item;
@@ -234,8 +253,126 @@ void VisitMainView::addInfoComp()
 
 void VisitMainView::fetchDocuments()
 {
-    // The earlier reports and the visit's other documents come with the
-    // Related tab's lists; until then the tab shows nothing of the visit.
+    const VisitDocuments::Rows rows = VisitDocuments::read(m_database, visitNumber());
+    if (rows.documents.isEmpty())
+        return;
+    m_docsComp = new QTXViewVistDocscomp;
+    QVariantList documents;
+    for (const QVariantMap &row : rows.documents)
+        documents.append(row);
+    m_docsComp->setDocsData(documents);
+    m_contentLayout->insertWidget(0, m_docsComp);
+    if (rows.misc.isEmpty())
+        return;
+    m_miscComp = new QTXViewVisitMiscDocsComp;
+    QVariantList misc;
+    for (const QVariantMap &row : rows.misc)
+        misc.append(row);
+    m_miscComp->setDocsData(misc);
+    m_contentLayout->insertWidget(1, m_miscComp);
+}
+
+void VisitMainView::onDocumentRow(Event &event)
+{
+    auto *row = qobject_cast<QTXViewVisitDocsRenderer *>(event.target());
+    if (!row || m_currentTab != RELATED_TAB)
+        return;
+    const bool earlier = event.type() == QTXViewVisitDocsRenderer::PREPORTS_CLICK
+        || event.type() == QTXViewVisitDocsRenderer::FETCH_PREPORTS_CLICK;
+    openReportPopOver(
+        QString(earlier ? QTXCARDocsPopOverView::PR_REPORTS : QTXCARDocsPopOverView::CAR_REPORTS),
+        row->data().toMap());
+}
+
+QTXViewVistDocscomp *VisitMainView::docsComp() const
+{
+    return m_docsComp.data();
+}
+
+QTXViewVisitMiscDocsComp *VisitMainView::miscDocsComp() const
+{
+    return m_miscComp.data();
+}
+
+QTXCARDocsPopOverView *VisitMainView::reportPopOver(const QString &kind) const
+{
+    return kind == QTXCARDocsPopOverView::CAR_REPORTS ? m_carPopOver.data() : m_prPopOver.data();
+}
+
+void VisitMainView::openReportPopOver(const QString &kind, const QVariantMap &row)
+{
+    QPointer<QTXCARDocsPopOverView> &popOver
+        = kind == QTXCARDocsPopOverView::CAR_REPORTS ? m_carPopOver : m_prPopOver;
+    if (!popOver) {
+        popOver = new QTXCARDocsPopOverView(m_database, m_session.username(), this);
+        popOver->setSlideDuration(m_delays.slideMs);
+        EventTarget::addEventListener(
+            popOver, QString(QTXCARDocsPopOverView::LOAD_REPORTS), this, [this](Event &) { loadReports(); });
+    }
+    popOver->setReportType(kind);
+    popOver->resize(size());
+    popOver->setReportsData(row);
+    if (!popOver->isOpen())
+        popOver->open(QString(QTXPopOverView::DIRECTION_UP), {}, this, true);
+}
+
+void VisitMainView::loadReports()
+{
+    if (m_reportLoad)
+        return;
+    BusyIndicatorManager::showBusyIndic(LOADING, this);
+    QTimer::singleShot(m_delays.reportLoadMs, this, &VisitMainView::syncReports);
+}
+
+void VisitMainView::syncReports()
+{
+    QPointer<QTXCARDocsPopOverView> &popOver = m_carPopOver ? m_carPopOver : m_prPopOver;
+    if (!popOver) {
+        BusyIndicatorManager::hideBusyIndic();
+        return;
+    }
+    const QString password = popOver->passInput()->text();
+    // The password serves this one request: the field is emptied and the
+    // pop-over goes.
+    popOver->passInput()->setText({});
+    QTXCARDocsPopOverView *leaving = popOver;
+    popOver = nullptr;
+    EventTarget::addEventListener(leaving, QString(QTXPopOverEvent::POP_OVERVIEW_DEACTIVATED), leaving,
+        [leaving](Event &) { leaving->deleteLater(); });
+    leaving->close();
+    BusyIndicatorManager::hideBusyIndic();
+
+    m_reportLoad = new ReportLoadSyncClient(m_database, NorvanHolder::getSyncURL(), QString(), this);
+    m_reportLoad->addEventListener(QString(SynchronizationEvent::SYNC_COMPLETE), this,
+        [this](SynchronizationEvent &) { onReportsLoaded(false); });
+    m_reportLoad->addEventListener(
+        QString(SynchronizationEvent::SYNC_FAILED), this, [this](SynchronizationEvent &failure) {
+            log().warn(u"syncReports:the reports of {0} could not be loaded. message={1}"_s, visitNumber(),
+                failure.data.toString());
+            onReportsLoaded(true);
+        });
+    m_reportLoad->loadReportsForVisit(visitNumber(), m_session.username(), password);
+}
+
+void VisitMainView::onReportsLoaded(bool failed)
+{
+    // Not deleted here: the client is still inside its own dispatch.
+    if (m_reportLoad)
+        m_reportLoad->deleteLater();
+    m_reportLoad = nullptr;
+    if (failed) {
+        AlertManager::showAlert(
+            {.title = text(u"VisitRelatedReportError"_s), .message = u"Error"_s, .host = this});
+        return;
+    }
+    loadTab();
+}
+
+void VisitMainView::showJobAttachments()
+{
+    const QList<AttachmentVO> attachments = VisitDocuments::jobAttachments(m_database, m_jobNumber);
+    log().info(u"showJobAttachment:{0} holds {1} attachments"_s, m_jobNumber, attachments.size());
+    showStepNotAvailable(this, text(u"VisitLabelJobAttachments"_s), u"the job attachments pop-over"_s, log());
 }
 
 void VisitMainView::prepareAuditBlocks()
@@ -289,6 +426,7 @@ void VisitMainView::setButtonStatus()
         // Nothing to perform or schedule.
         m_bar->visitPerformStatus(false, true, true);
         m_bar->visitSVStatus(false, true, true);
+        m_bar->visitJAStatus(false, false, false);
         return;
     }
     const QVariantMap &first = m_masterRows.constFirst();
@@ -298,8 +436,8 @@ void VisitMainView::setButtonStatus()
         m_bar->visitPerformStatus(m_barState.performEnabled, true, true);
     m_bar->visitSVStatus(m_barState.scheduleEnabled, true, true);
     m_bar->visitLVStatus(false, m_barState.lockVisible, m_barState.lockVisible);
-    // The job's attachments open with the evidence pop-over, which comes later.
-    m_bar->visitJAStatus(false, false, false);
+    const bool jobAttachments = !m_jobNumber.isEmpty();
+    m_bar->visitJAStatus(true, jobAttachments, jobAttachments);
 }
 
 void VisitMainView::placeContent()

@@ -14,11 +14,16 @@ class QVBoxLayout;
 namespace qtx {
 
 class Clock;
+class Event;
 class Database;
 class DatabaseTransactionManager;
 class TransactionList;
 class QTXActionBar;
+class QTXCARDocsPopOverView;
 class QTXIconBtn;
+class QTXViewVisitMiscDocsComp;
+class QTXViewVistDocscomp;
+class ReportLoadSyncClient;
 class QTXViewVisitAuditIem;
 class QTXVisitViewInfoPane;
 class Session;
@@ -40,6 +45,9 @@ public:
         int appendBlocksMs = 300;
         int paneContactsMs = 100;
         int paneAddMs = 300;
+        int reportLoadMs = 100;
+        // The report pop-over's slide.
+        int slideMs = 1000;
     };
 
     static constexpr int INFO_TAB = 0;
@@ -56,6 +64,11 @@ public:
     [[nodiscard]] QTXVisitViewInfoPane *infoPane() const { return m_infoPane; }
     [[nodiscard]] QList<QTXViewVisitAuditIem *> auditBlocks() const;
     [[nodiscard]] const VisitBarState &barState() const { return m_barState; }
+    // The Related tab's lists; null while the tab does not show them.
+    [[nodiscard]] QTXViewVistDocscomp *docsComp() const;
+    [[nodiscard]] QTXViewVisitMiscDocsComp *miscDocsComp() const;
+    // The report pop-over of the kind ("carReports" or "prReports"), while it exists.
+    [[nodiscard]] QTXCARDocsPopOverView *reportPopOver(const QString &kind) const;
     // How many times a tab's content was loaded.
     [[nodiscard]] int loadCount() const { return m_loads; }
 
@@ -77,6 +90,12 @@ private:
     void navigateLater(const QString &screen);
     void performNow();
     void onPerformNowDone(bool failed);
+    void onDocumentRow(Event &event);
+    void openReportPopOver(const QString &kind, const QVariantMap &row);
+    void loadReports();
+    void syncReports();
+    void onReportsLoaded(bool failed);
+    void showJobAttachments();
 
     Database &m_database;
     Session &m_session;
@@ -97,6 +116,11 @@ private:
     int m_loads = 0;
     // The audit blocks built but not yet shown; dropped on a tab change.
     QList<QPointer<QWidget>> m_pendingBlocks;
+    QPointer<QTXViewVistDocscomp> m_docsComp;
+    QPointer<QTXViewVisitMiscDocsComp> m_miscComp;
+    QPointer<QTXCARDocsPopOverView> m_carPopOver;
+    QPointer<QTXCARDocsPopOverView> m_prPopOver;
+    QPointer<ReportLoadSyncClient> m_reportLoad;
     TransactionList *m_transactions = nullptr;
     DatabaseTransactionManager *m_queue = nullptr;
     QTimer m_prepareTimer;
