@@ -11,6 +11,7 @@
 //
 //     bench_perform_screens [rounds]
 
+#include "PerformBenchSupport.h"
 #include "controls/widgets/QTXListItemRenderer.h"
 #include "controls/widgets/QTXVerticalList.h"
 #include "database/Database.h"
@@ -51,50 +52,6 @@ using namespace qtx;
 
 namespace {
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-// The statements a connection runs, with their values bound in.
-struct StatementTrace {
-    QStringList statements;
-    bool on = false;
-
-    static int record(unsigned type, void *context, void *statement, void *)
-    {
-        auto *trace = static_cast<StatementTrace *>(context);
-        if (type != SQLITE_TRACE_STMT || !trace->on)
-            return 0;
-        char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(statement));
-        if (sql) {
-            trace->statements.append(QString::fromUtf8(sql));
-            sqlite3_free(sql);
-        }
-        return 0;
-    }
-};
-
-// Steps every row and reads every column, as a caller that keeps the rows does.
-void stepRaw(sqlite3 *db, const QStringList &statements)
-{
-    for (const QString &sql : statements) {
-        sqlite3_stmt *stmt = nullptr;
-        const QByteArray utf8 = sql.toUtf8();
-        if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "raw: %s\n", sqlite3_errmsg(db));
-            continue;
-        }
-        const int columns = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            for (int c = 0; c < columns; ++c)
-                (void)(sqlite3_column_type(stmt, c) == SQLITE_TEXT ? sqlite3_column_bytes(stmt, c)
-                                                                   : int(sqlite3_column_double(stmt, c)));
-        sqlite3_finalize(stmt);
-    }
-}
-
 // A plain list of as many rows of two labels, built and painted.
 void plainList(QWidget *host, int rows, bool allRows)
 {
@@ -115,22 +72,6 @@ void plainList(QWidget *host, int rows, bool allRows)
     scroller->show();
     (void)host->grab();
     delete scroller;
-}
-
-bool open(Database &db)
-{
-    DatabaseResponder responder;
-    QEventLoop loop;
-    bool opened = false;
-    EventTarget::addEventListener(&responder, QString(DatabaseEvent::RESULT_EVENT), &loop, [&](Event &) {
-        opened = true;
-        loop.quit();
-    });
-    EventTarget::addEventListener(
-        &responder, QString(DatabaseEvent::ERROR_EVENT), &loop, [&](Event &) { loop.quit(); });
-    db.init(&responder);
-    loop.exec();
-    return opened;
 }
 
 bool generate(const QString &folder, const QString &live, int sections, int perSection)
@@ -168,8 +109,8 @@ void print(const char *what, const Figures &f)
 Figures measure(Database &db, sqlite3 *raw, QWidget *host, int rounds, int rows, bool allRows,
     const std::function<void()> &show)
 {
-    StatementTrace trace;
-    sqlite3_trace_v2(db.readConnection().handle(), SQLITE_TRACE_STMT, &StatementTrace::record, &trace);
+    bench::StatementTrace trace;
+    sqlite3_trace_v2(db.readConnection().handle(), SQLITE_TRACE_STMT, &bench::StatementTrace::record, &trace);
     std::vector<double> ours, plain;
     QStringList statements;
     for (int round = 0; round < rounds; ++round) {
@@ -182,12 +123,12 @@ Figures measure(Database &db, sqlite3 *raw, QWidget *host, int rounds, int rows,
         trace.on = false;
         statements = trace.statements;
         timer.restart();
-        stepRaw(raw, statements);
+        bench::stepRaw(raw, statements);
         plainList(host, rows, allRows);
         plain.push_back(timer.nsecsElapsed() / 1e6);
     }
     sqlite3_trace_v2(db.readConnection().handle(), 0, nullptr, nullptr);
-    return {median(ours), median(plain), statements.size()};
+    return {bench::median(ours), bench::median(plain), statements.size()};
 }
 
 } // namespace
@@ -215,7 +156,7 @@ int main(int argc, char *argv[])
     const QString audit = u"GA000001"_s;
     for (int i = 0; i < 2; ++i) {
         Database db(storage[i].path());
-        if (!open(db)) {
+        if (!bench::openDatabase(db)) {
             std::fprintf(stderr, "the database did not open\n");
             return 1;
         }

@@ -12,6 +12,7 @@
 //
 //     bench_question_panel [steps]
 
+#include "PerformBenchSupport.h"
 #include "answers/widgets/AnswerControl.h"
 #include "answers/widgets/QTXToggle.h"
 #include "answers/widgets/QTXToggleItem.h"
@@ -63,46 +64,6 @@ const QString AUDIT = u"GA000001"_s;
 const QString SECTION = u"GA000001-900000-01"_s;
 constexpr int CHILDREN = 20;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-struct StatementTrace {
-    QStringList statements;
-    bool on = false;
-
-    static int record(unsigned type, void *context, void *statement, void *)
-    {
-        auto *trace = static_cast<StatementTrace *>(context);
-        if (type != SQLITE_TRACE_STMT || !trace->on)
-            return 0;
-        char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(statement));
-        if (sql) {
-            trace->statements.append(QString::fromUtf8(sql));
-            sqlite3_free(sql);
-        }
-        return 0;
-    }
-};
-
-void stepRaw(sqlite3 *db, const QStringList &statements)
-{
-    for (const QString &sql : statements) {
-        sqlite3_stmt *stmt = nullptr;
-        const QByteArray utf8 = sql.toUtf8();
-        if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK)
-            continue;
-        const int columns = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            for (int c = 0; c < columns; ++c)
-                (void)(sqlite3_column_type(stmt, c) == SQLITE_TEXT ? sqlite3_column_bytes(stmt, c)
-                                                                   : int(sqlite3_column_double(stmt, c)));
-        sqlite3_finalize(stmt);
-    }
-}
-
 // A plain widget of as many buttons or rows, built and painted.
 void plainWidget(QWidget *host, int items, bool rows)
 {
@@ -122,22 +83,6 @@ void plainWidget(QWidget *host, int items, bool rows)
     content->show();
     (void)host->grab();
     delete content;
-}
-
-bool open(Database &db)
-{
-    DatabaseResponder responder;
-    QEventLoop loop;
-    bool opened = false;
-    EventTarget::addEventListener(&responder, QString(DatabaseEvent::RESULT_EVENT), &loop, [&](Event &) {
-        opened = true;
-        loop.quit();
-    });
-    EventTarget::addEventListener(
-        &responder, QString(DatabaseEvent::ERROR_EVENT), &loop, [&](Event &) { loop.quit(); });
-    db.init(&responder);
-    loop.exec();
-    return opened;
 }
 
 // Ten sections of 200; the first section's questions all RADIO with five
@@ -261,7 +206,7 @@ int main(int argc, char *argv[])
     if (!generate(work.path(), storage.filePath(QString::fromLatin1(Database::LIVE_FILE))))
         return 1;
     Database db(storage.path());
-    if (!open(db))
+    if (!bench::openDatabase(db))
         return 1;
     sqlite3 *raw = nullptr;
     if (sqlite3_open_v2(qPrintable(storage.filePath(QString::fromLatin1(Database::LIVE_FILE))), &raw,
@@ -292,8 +237,8 @@ int main(int argc, char *argv[])
     waitFor([&] { return settled(view->detailPanel()); });
     QTXQuestionDetailViewPopOver *panel = view->detailPanel();
 
-    StatementTrace trace;
-    sqlite3_trace_v2(db.readConnection().handle(), SQLITE_TRACE_STMT, &StatementTrace::record, &trace);
+    bench::StatementTrace trace;
+    sqlite3_trace_v2(db.readConnection().handle(), SQLITE_TRACE_STMT, &bench::StatementTrace::record, &trace);
     const QuestionSave save(db, clock, {});
 
     // Stepping next through the section.
@@ -319,12 +264,13 @@ int main(int argc, char *argv[])
         timer.restart();
         const Transaction write = save.saveTransaction(left->values, package.relatedAudits);
         runThroughGate(db, {write, write});
-        stepRaw(raw, reads);
+        bench::stepRaw(raw, reads);
         plainWidget(&plainHost, 5, false);
         plain.push_back(timer.nsecsElapsed() / 1e6);
     }
     std::printf("median of %d (ms)\n%-48s %9s %9s %6s %6s\n", steps, "", "panel", "plain", "ratio", "reads");
-    print("step next, 200-question section, five options", {median(ours), median(plain), statements});
+    print("step next, 200-question section, five options",
+        {bench::median(ours), bench::median(plain), statements});
 
     // A pick that brings in 20 trigger questions, pick to shown, on the first question.
     ours.clear();
@@ -364,11 +310,12 @@ int main(int argc, char *argv[])
             {PerformAuditPrepper(db, clock, {})
                     .getTrigggerQuestionTransaction(
                         AUDIT, row->text(u"SEQ"_s), row->value(u"ATSQ_SEQ"_s), row->value(u"QA_SEQ"_s))});
-        stepRaw(raw, reads);
+        bench::stepRaw(raw, reads);
         plainWidget(&plainHost, CHILDREN, true);
         plain.push_back(timer.nsecsElapsed() / 1e6);
     }
-    print("pick bringing 20 trigger questions, to shown", {median(ours), median(plain), statements});
+    print("pick bringing 20 trigger questions, to shown",
+        {bench::median(ours), bench::median(plain), statements});
     sqlite3_trace_v2(db.readConnection().handle(), 0, nullptr, nullptr);
     sqlite3_close(raw);
     return 0;
