@@ -1,29 +1,15 @@
 #pragma once
 
-// What the perform benchmarks share: the median, a trace of the statements a
-// connection runs, those statements stepped through raw sqlite3, and the
-// database opened as the application opens it.
+// What the perform benchmarks share beside bench/BenchSupport.h: a trace of
+// the statements a connection runs, and those statements stepped through raw
+// sqlite3 on a connection of its own.
 
-#include "database/Database.h"
-#include "database/DatabaseEvent.h"
-#include "database/DatabaseResponder.h"
-#include "platform/events/EventTarget.h"
-
-#include <QEventLoop>
 #include <QStringList>
 
-#include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
-#include <vector>
 
 namespace qtx::bench {
-
-inline double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 // The statements a connection runs, with their values bound in.
 struct StatementTrace {
@@ -61,22 +47,6 @@ inline void stepRaw(sqlite3 *db, const QStringList &statements)
                                                                    : int(sqlite3_column_double(stmt, c)));
         sqlite3_finalize(stmt);
     }
-}
-
-inline bool openDatabase(Database &db)
-{
-    DatabaseResponder responder;
-    QEventLoop loop;
-    bool opened = false;
-    EventTarget::addEventListener(&responder, QString(DatabaseEvent::RESULT_EVENT), &loop, [&](Event &) {
-        opened = true;
-        loop.quit();
-    });
-    EventTarget::addEventListener(
-        &responder, QString(DatabaseEvent::ERROR_EVENT), &loop, [&](Event &) { loop.quit(); });
-    db.init(&responder);
-    loop.exec();
-    return opened;
 }
 
 } // namespace qtx::bench

@@ -11,7 +11,8 @@
 //
 //     bench_perform_screens [rounds]
 
-#include "PerformBenchSupport.h"
+#include "bench/BenchSupport.h"
+#include "bench/perform/PerformBenchSupport.h"
 #include "controls/widgets/QTXListItemRenderer.h"
 #include "controls/widgets/QTXVerticalList.h"
 #include "database/Database.h"
@@ -51,6 +52,11 @@ using namespace Qt::StringLiterals;
 using namespace qtx;
 
 namespace {
+
+using bench::median;
+using bench::openDatabase;
+using bench::StatementTrace;
+using bench::stepRaw;
 
 // A plain list of as many rows of two labels, built and painted.
 void plainList(QWidget *host, int rows, bool allRows)
@@ -109,8 +115,8 @@ void print(const char *what, const Figures &f)
 Figures measure(Database &db, sqlite3 *raw, QWidget *host, int rounds, int rows, bool allRows,
     const std::function<void()> &show)
 {
-    bench::StatementTrace trace;
-    sqlite3_trace_v2(db.readConnection().handle(), SQLITE_TRACE_STMT, &bench::StatementTrace::record, &trace);
+    StatementTrace trace;
+    sqlite3_trace_v2(db.readConnection().handle(), SQLITE_TRACE_STMT, &StatementTrace::record, &trace);
     std::vector<double> ours, plain;
     QStringList statements;
     for (int round = 0; round < rounds; ++round) {
@@ -123,12 +129,12 @@ Figures measure(Database &db, sqlite3 *raw, QWidget *host, int rounds, int rows,
         trace.on = false;
         statements = trace.statements;
         timer.restart();
-        bench::stepRaw(raw, statements);
+        stepRaw(raw, statements);
         plainList(host, rows, allRows);
         plain.push_back(timer.nsecsElapsed() / 1e6);
     }
     sqlite3_trace_v2(db.readConnection().handle(), 0, nullptr, nullptr);
-    return {bench::median(ours), bench::median(plain), statements.size()};
+    return {median(ours), median(plain), statements.size()};
 }
 
 } // namespace
@@ -156,7 +162,7 @@ int main(int argc, char *argv[])
     const QString audit = u"GA000001"_s;
     for (int i = 0; i < 2; ++i) {
         Database db(storage[i].path());
-        if (!bench::openDatabase(db)) {
+        if (!openDatabase(db)) {
             std::fprintf(stderr, "the database did not open\n");
             return 1;
         }

@@ -12,10 +12,11 @@
 //
 //     bench_question_panel [steps]
 
-#include "PerformBenchSupport.h"
 #include "answers/widgets/AnswerControl.h"
 #include "answers/widgets/QTXToggle.h"
 #include "answers/widgets/QTXToggleItem.h"
+#include "bench/BenchSupport.h"
+#include "bench/perform/PerformBenchSupport.h"
 #include "controls/widgets/QTXColouredGroup.h"
 #include "controls/widgets/QTXIconBtn.h"
 #include "controls/widgets/QTXListItemRenderer.h"
