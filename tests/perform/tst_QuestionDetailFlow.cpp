@@ -116,6 +116,7 @@ private Q_SLOTS:
     void evidenceRequestsSayTheyAreNotThereYet();
     void failedSaveIsShownAndNothingMoves();
     void otherNonConformingOptionReplacesTheTriggerRows();
+    void homeSavesTheQuestionFirst();
     // Last: it replaces the device's database.
     void synchronisationTakesTheAnswersToTheServer();
 
@@ -592,6 +593,18 @@ void tst_QuestionDetailFlow::otherNonConformingOptionReplacesTheTriggerRows()
     QCOMPARE(
         stored(u"A1001-1004-10006-1"_s).value(u"ANSWER"_s).toString(), u"Sanitiser at the wrong strength"_s);
     QCOMPARE(rowOf(view->list(), u"3.2.2"_s)->answerText(), u"Answer: Surfaces washed again"_s);
+}
+
+void tst_QuestionDetailFlow::homeSavesTheQuestionFirst()
+{
+    PAQuestionViewNew *view = section(u"Receiving"_s);
+    QVERIFY(view);
+    QTXQuestionDetailViewPopOver *panel = open(view, u"1.1"_s);
+    QVERIFY(panel);
+    tap(tile(panel, u"Not applicable"_s));
+    tap(view->homeIcon());
+    QTRY_COMPARE(m_device->nav()->stackNames(), QStringList{ScreenNames::HOME_VIEW});
+    QCOMPARE(stored(u"A1001-1001-10001-1"_s).value(u"ANSWER"_s).toString(), u"Not applicable"_s);
 }
 
 void tst_QuestionDetailFlow::synchronisationTakesTheAnswersToTheServer()
