@@ -1,8 +1,11 @@
 #pragma once
 
+#include "calendar/widgets/CalendarMaster.h"
+#include "calendar/widgets/MobileCalendar.h"
 #include "controls/PickerTestSupport.h"
 #include "controls/widgets/DatePicker.h"
 #include "controls/widgets/DateRange.h"
+#include "controls/widgets/QTXIconBtn.h"
 #include "database/Database.h"
 #include "database/DatabaseFixture.h"
 #include "database/DatabaseTransactionManager.h"
@@ -119,6 +122,37 @@ inline bool pickStart(DateRange *range, QDate day, QTime time)
         return false;
     low->validateNow();
     return low->timePicker() && chooseTime(low->timePicker(), time);
+}
+
+// The calendar component's items and taps, as a person finds them.
+inline CalendarItem itemOf(CalendarMaster *master, const QString &visit)
+{
+    for (const CalendarItem &item : master->items()) {
+        if (item->visitNumber == visit)
+            return item;
+    }
+    return {};
+}
+
+// Moves the calendar on until the visit shows, as a person pages with the arrow.
+inline CalendarItem showVisit(CalendarMaster *master, const QString &visit)
+{
+    for (int page = 0; page < 3 && !itemOf(master, visit); ++page)
+        QTest::mouseClick(master->mobileCalendar()->nextButton(), Qt::LeftButton);
+    return itemOf(master, visit);
+}
+
+inline bool tapItem(CalendarMaster *master, const CalendarItem &item)
+{
+    MobileCalendar *calendar = master->mobileCalendar();
+    const QRect rect = calendar->itemRect(item);
+    if (rect.isEmpty())
+        return false;
+    QWidget *body = calendar->body();
+    const QPoint at = body->mapFrom(calendar, rect.center());
+    QTest::mousePress(body, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(body, Qt::LeftButton, {}, at);
+    return true;
 }
 
 } // namespace qtx::test

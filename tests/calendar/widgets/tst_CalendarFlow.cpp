@@ -77,36 +77,6 @@ struct CalendarDevice : CalendarDemoDevice {
     QTXCalendarView *view() const { return qobject_cast<QTXCalendarView *>(nav.activeView()); }
 };
 
-CalendarItem itemOf(CalendarMaster *master, const QString &visit)
-{
-    for (const CalendarItem &item : master->items()) {
-        if (item->visitNumber == visit)
-            return item;
-    }
-    return {};
-}
-
-// Moves the calendar on until the visit shows, as a person pages with the arrow.
-CalendarItem showVisit(CalendarMaster *master, const QString &visit)
-{
-    for (int page = 0; page < 3 && !itemOf(master, visit); ++page)
-        QTest::mouseClick(master->mobileCalendar()->nextButton(), Qt::LeftButton);
-    return itemOf(master, visit);
-}
-
-bool tapItem(CalendarMaster *master, const CalendarItem &item)
-{
-    MobileCalendar *calendar = master->mobileCalendar();
-    const QRect rect = calendar->itemRect(item);
-    if (rect.isEmpty())
-        return false;
-    QWidget *body = calendar->body();
-    const QPoint at = body->mapFrom(calendar, rect.center());
-    QTest::mousePress(body, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(body, Qt::LeftButton, {}, at);
-    return true;
-}
-
 QStringList selectedButtons(QTXCalendarView *view)
 {
     QStringList names;
