@@ -389,10 +389,6 @@ private Q_SLOTS:
             QVERIFY(AlertManager::currentPopUp()->isInfoType());
             expectAlert(button->text(), text("ShellStepNotAvailable"));
         }
-        tap(screen()->tabButtons().at(PVMainView::CONTACTS));
-        QWidget *add = barElement(screen()->actionBar(), u"addContact"_s);
-        tap(add);
-        expectAlert(u"Add Contact"_s, text("ShellStepNotAvailable"));
         QCOMPARE(m_nav->activeViewName(), QString(ScreenNames::PV_MAIN_VIEW));
     }
 

@@ -3,6 +3,7 @@
 #include "controls/widgets/QTXActionBar.h"
 #include "controls/widgets/QTXActionButton.h"
 #include "controls/widgets/QTXIconBtn.h"
+#include "database/AuditMasterSql.h"
 #include "database/Database.h"
 #include "database/DatabaseTransactionManager.h"
 #include "database/TransactionList.h"
@@ -22,8 +23,11 @@
 #include "shell/widgets/BusyIndicatorManager.h"
 #include "shell/widgets/ModalPopUp.h"
 #include "shell/widgets/QtxViewNavigator.h"
+#include "submission/widgets/QTXAddContactPopOverView.h"
+#include "submission/widgets/QTXContactsRenderer.h"
 #include "submission/widgets/QTXSignSubmitComp.h"
 #include "submission/widgets/QTXSignaturePopOverView.h"
+#include "submission/widgets/QTXVisitContactsListComp.h"
 #include "submission/widgets/QTXVisitInfoComp.h"
 #include "submission/widgets/ReportWaitWindow.h"
 #include "submission/widgets/SubmitAuditWindow.h"
@@ -97,6 +101,8 @@ VisitTabBody *PVMainView::makeBody(int tab)
     switch (tab) {
     case INFO:
         return new QTXVisitInfoComp(m_db, m_clock, m_session.username());
+    case CONTACTS:
+        return new QTXVisitContactsListComp(m_db);
     case SIGN_SUBMIT:
         return new QTXSignSubmitComp(m_db, m_clock, m_session.username());
     default:
@@ -155,8 +161,8 @@ void PVMainView::createChildren()
         BusyIndicatorManager::showBusyIndic(u"Saving..."_s, this);
         saveInfo([this] { showTab(INFO); }, [] {});
     });
-    EventTarget::addEventListener(this, QString(QTXActionBar::ADD_CONTACT), this,
-        [this](Event &) { notAvailable(text(u"VisitPerformAddContact"_s), u"the contact editor"_s); });
+    EventTarget::addEventListener(
+        this, QString(QTXActionBar::ADD_CONTACT), this, [this](Event &) { openContactEditor({}); });
     EventTarget::addEventListener(this, QString(QTXActionBar::SNS_SAVE), this, [this](Event &) {
         VisitTabBody *body = tabBody(SIGN_SUBMIT);
         if (!body)
@@ -404,8 +410,11 @@ void PVMainView::addBody(int tab)
             [this](Event &) { m_bar->setIsSaveBtnEnabled(false); });
     }
     if (tab == CONTACTS) {
-        EventTarget::addEventListener(body, QString(VisitTabEvents::EDIT_CONTACT), this,
-            [this](Event &) { notAvailable(text(u"VisitPerformEditContact"_s), u"the contact editor"_s); });
+        EventTarget::addEventListener(
+            body, QString(VisitTabEvents::EDIT_CONTACT), this, [this](Event &event) {
+                if (auto *row = qobject_cast<QTXContactsRenderer *>(event.target()))
+                    openContactEditor(row->data().toMap().value(u"SEQ"_s).toString());
+            });
     }
     if (tab == SIGN_SUBMIT) {
         EventTarget::addEventListener(body, QString(VisitTabEvents::OPEN_SIGNATURE_POP_VIEW), this,
@@ -536,6 +545,32 @@ void PVMainView::pushDelayed(const QString &screen, const QVariant &data)
     });
 }
 
+void PVMainView::openContactEditor(const QString &seq)
+{
+    if (m_contactEditor)
+        return;
+    auto *editor = new QTXAddContactPopOverView(m_db, m_clock, m_session.username());
+    if (VisitTabBody *contacts = tabBody(CONTACTS))
+        editor->setCustomerXref(contacts->customerXref());
+    editor->setSalutationData(m_db.executeQuery(AuditMasterSql::GET_SALUTATIONS).toMaps());
+    // A contact that cannot be read opens empty and is added as a new one.
+    if (!seq.isEmpty())
+        editor->setContactArr(
+            m_db.executeQuery(AuditMasterSql::GET_CONTACT_INFO, {u":seq"_s}, {seq}).toMaps());
+    m_contactEditor = editor;
+    EventTarget::addEventListener(
+        editor, QString(QTXAddContactPopOverView::CLOSE_POP), this, [this, editor](Event &) {
+            closePanel(editor);
+            // The list reads its contacts again, the saved one among them.
+            if (VisitTabBody *contacts = tabBody(CONTACTS))
+                contacts->setVisitNumber(m_visitNumber);
+            BusyIndicatorManager::hideBusyIndic();
+        });
+    openPanel(editor);
+    editor->setTitleTxt(
+        seq.isEmpty() ? text(u"VisitPerformAddContact"_s) : text(u"VisitPerformEditContact"_s));
+}
+
 void PVMainView::openPanel(QTXPopOverView *panel)
 {
     panel->setSlideDuration(m_slideMs);
@@ -575,6 +610,9 @@ void PVMainView::closePanel(QTXPopOverView *panel)
         m_signaturePanel = nullptr;
     if (panel == m_notes)
         m_notes = nullptr;
+    if (panel == m_contactEditor)
+        m_contactEditor = nullptr;
+    EventTarget::removeEventListeners(panel, QString(QTXAddContactPopOverView::CLOSE_POP), this);
     if (panel == m_attempted)
         m_attempted = nullptr;
     EventTarget::removeEventListeners(panel, QString(VisitTabEvents::CLOSE_POP), this);
@@ -662,8 +700,9 @@ void PVMainView::notAvailable(const QString &title, const QString &missing)
 
 void PVMainView::popView()
 {
-    // The open panels close first, the attempted one before the note.
-    for (QTXPopOverView *panel : {static_cast<QTXPopOverView *>(m_signaturePanel.data()),
+    // The open panels close first: the contact editor, the signature capture, the attempted one, the note.
+    for (QTXPopOverView *panel : {static_cast<QTXPopOverView *>(m_contactEditor.data()),
+             static_cast<QTXPopOverView *>(m_signaturePanel.data()),
              static_cast<QTXPopOverView *>(m_attempted.data()),
              static_cast<QTXPopOverView *>(m_notes.data())}) {
         if (panel) {
@@ -693,7 +732,8 @@ void PVMainView::resizeEvent(QResizeEvent *event)
     place();
     if (m_auditsBody)
         m_auditsBody->updateItemLayout();
-    for (QTXPopOverView *panel : {static_cast<QTXPopOverView *>(m_signaturePanel.data()),
+    for (QTXPopOverView *panel : {static_cast<QTXPopOverView *>(m_contactEditor.data()),
+             static_cast<QTXPopOverView *>(m_signaturePanel.data()),
              static_cast<QTXPopOverView *>(m_attempted.data()),
              static_cast<QTXPopOverView *>(m_notes.data())}) {
         if (panel)

@@ -4,6 +4,7 @@
 #include "scoring/ScoreGradeReportClient.h"
 #include "scoring/ValidationError.h"
 #include "shell/widgets/QTXMobileView.h"
+#include "submission/widgets/QTXAddContactPopOverView.h"
 #include "submission/widgets/VisitTabBody.h"
 #include "visit/widgets/QTXAttemptedPopUp.h"
 #include "visit/widgets/QTXAuditsListView.h"
@@ -66,6 +67,7 @@ public:
     [[nodiscard]] const QList<ValidationError> &findings() const { return m_findings; }
     [[nodiscard]] QTXNotesPopOverView *notesPopUp() const { return m_notes; }
     [[nodiscard]] QTXAttemptedPopUp *attemptedPopUp() const { return m_attempted; }
+    [[nodiscard]] QTXAddContactPopOverView *contactEditor() const { return m_contactEditor; }
     [[nodiscard]] QTXPopOverView *signaturePopUp() const { return m_signaturePanel; }
     // What Report and Submit score and report with; without a report builder
     // Report only says it is not available.
@@ -109,6 +111,8 @@ private:
     void listenToRows();
     void onRowEvent(Event &event);
     void pushDelayed(const QString &screen, const QVariant &data);
+    // Empty: a new contact.
+    void openContactEditor(const QString &seq);
     void openPanel(QTXPopOverView *panel);
     void closePanel(QTXPopOverView *panel);
     void notAvailable(const QString &title, const QString &missing);
@@ -138,6 +142,7 @@ private:
     QList<QVariantMap> m_auditRows;
     QPointer<QTXNotesPopOverView> m_notes;
     QPointer<QTXAttemptedPopUp> m_attempted;
+    QPointer<QTXAddContactPopOverView> m_contactEditor;
     QPointer<QTXPopOverView> m_signaturePanel;
     int m_slideMs = 1000;
     ScoreGradeReportClient::Options m_scoring = ScoreGradeReportClient::Options::platform();
