@@ -98,6 +98,11 @@ CamContainer::~CamContainer()
         m_source->close();
 }
 
+AnnotationComponent *CamContainer::annotationPanel() const
+{
+    return m_panel;
+}
+
 QSize CamContainer::paneSize() const
 {
     return size().expandedTo({1, 1});

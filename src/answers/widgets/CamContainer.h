@@ -65,7 +65,7 @@ public:
     [[nodiscard]] QTXIconBtn *captureIcon() const { return m_captureIcon; }
     [[nodiscard]] QTXIconBtn *acceptIcon() const { return m_acceptIcon; }
     [[nodiscard]] QWidget *videoView() const { return m_video; }
-    [[nodiscard]] AnnotationComponent *annotationPanel() const { return m_panel; }
+    [[nodiscard]] AnnotationComponent *annotationPanel() const;
     [[nodiscard]] QLabel *noCameraLabel() const { return m_noCamera; }
     [[nodiscard]] FrameSource *frameSource() const { return m_source.get(); }
     [[nodiscard]] QString captureOrientation() const { return m_orientation; }
