@@ -311,11 +311,12 @@ void CamContainer::showNoCamera(const QString &reason)
         m_noCamera->setObjectName(u"noCamera"_s);
         m_noCamera->setAlignment(Qt::AlignCenter);
         m_noCamera->setAutoFillBackground(true);
+        StyleRegistry::instance().applyTextStyle(m_noCamera, u"text14Normal"_s);
+        // White on grey, after the text style, which brings its own dark colour.
         QPalette p = m_noCamera->palette();
         p.setColor(QPalette::Window, QColor(0x808080));
         p.setColor(QPalette::WindowText, Qt::white);
         m_noCamera->setPalette(p);
-        StyleRegistry::instance().applyTextStyle(m_noCamera, u"text14Normal"_s);
         QFont font = m_noCamera->font();
         font.setPixelSize(qRound(20 * StyleRegistry::instance().scaleFactor()));
         m_noCamera->setFont(font);
@@ -362,9 +363,7 @@ void CamContainer::placeParts()
     if (m_surface->isVisible())
         m_surface->setGeometry(area);
     if (m_annControls->isVisible()) {
-        m_annControls->setGeometry(0, 0, width(),
-            m_annControls->heightForWidth(width()) > 0 ? m_annControls->heightForWidth(width())
-                                                       : m_annControls->sizeHint().height());
+        m_annControls->setGeometry(0, 0, width(), m_annControls->heightFor(width()));
         m_annControls->raise();
     }
     if (!m_liveGroup)

@@ -115,13 +115,19 @@ void QTXAnnotationControls::busy(const QString &message)
     EventTarget::dispatchEvent(this, event);
 }
 
+int QTXAnnotationControls::heightFor(int width)
+{
+    const auto direction = width < qRound(700 * m_scale) ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (m_rows->direction() != direction)
+        m_rows->setDirection(direction);
+    m_rows->activate();
+    return m_rows->hasHeightForWidth() ? m_rows->totalHeightForWidth(width) : m_rows->totalSizeHint().height();
+}
+
 void QTXAnnotationControls::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const auto direction
-        = width() < qRound(700 * m_scale) ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
-    if (m_rows->direction() != direction)
-        m_rows->setDirection(direction);
+    heightFor(width());
 }
 
 } // namespace qtx

@@ -36,6 +36,9 @@ public:
     [[nodiscard]] QRgb strokeColor() const { return m_strokeColor; }
     void setStrokeColor(QRgb colour);
 
+    // Lays the row out for `width` (one line, or two when narrow) and gives the height it needs.
+    int heightFor(int width);
+
     [[nodiscard]] QLabel *caption() const { return m_caption; }
     [[nodiscard]] QSlider *sldLine() const { return m_slider; }
     [[nodiscard]] QTXFormTiLabelled *fileNameInput() const { return m_fileNameInput; }
