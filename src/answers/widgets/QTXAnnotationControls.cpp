@@ -121,7 +121,8 @@ int QTXAnnotationControls::heightFor(int width)
     if (m_rows->direction() != direction)
         m_rows->setDirection(direction);
     m_rows->activate();
-    return m_rows->hasHeightForWidth() ? m_rows->totalHeightForWidth(width) : m_rows->totalSizeHint().height();
+    return m_rows->hasHeightForWidth() ? m_rows->totalHeightForWidth(width)
+                                       : m_rows->totalSizeHint().height();
 }
 
 void QTXAnnotationControls::resizeEvent(QResizeEvent *event)
