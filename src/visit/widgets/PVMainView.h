@@ -1,8 +1,10 @@
 #pragma once
 
+#include "reports/ReportMaker.h"
 #include "scoring/ScoreGradeReportClient.h"
 #include "scoring/ValidationError.h"
 #include "shell/widgets/QTXMobileView.h"
+#include "submission/widgets/QTXAddContactPopOverView.h"
 #include "submission/widgets/VisitTabBody.h"
 #include "visit/widgets/QTXAttemptedPopUp.h"
 #include "visit/widgets/QTXAuditsListView.h"
@@ -65,12 +67,16 @@ public:
     [[nodiscard]] const QList<ValidationError> &findings() const { return m_findings; }
     [[nodiscard]] QTXNotesPopOverView *notesPopUp() const { return m_notes; }
     [[nodiscard]] QTXAttemptedPopUp *attemptedPopUp() const { return m_attempted; }
+    [[nodiscard]] QTXAddContactPopOverView *contactEditor() const { return m_contactEditor; }
+    [[nodiscard]] QTXPopOverView *signaturePopUp() const { return m_signaturePanel; }
     // What Report and Submit score and report with; without a report builder
     // Report only says it is not available.
     void setScoringOptions(ScoreGradeReportClient::Options options) { m_scoring = std::move(options); }
     [[nodiscard]] const ScoreGradeReportClient::Options &scoringOptions() const { return m_scoring; }
     // How long the panels take to slide; tests shorten it.
     void setPanelSlideDuration(int milliseconds) { m_slideMs = milliseconds; }
+    // What NC Form makes an audit's form with; without one NC Form says it is not available.
+    void setNCFormMaker(ReportMaker maker) { m_ncFormMaker = std::move(maker); }
 
     // Closes the topmost open panel, else leaves the screen; nothing is saved.
     void popView() override;
@@ -101,12 +107,16 @@ private:
     void submitVisit();
     void openSubmitWindow();
     void openReportWindow(const QString &auditNumber);
+    void openSignaturePanel();
     void listenToRows();
     void onRowEvent(Event &event);
     void pushDelayed(const QString &screen, const QVariant &data);
+    // Empty: a new contact.
+    void openContactEditor(const QString &seq);
     void openPanel(QTXPopOverView *panel);
     void closePanel(QTXPopOverView *panel);
     void notAvailable(const QString &title, const QString &missing);
+    void makeNCForm(const QString &auditNumber);
     void place();
 
     Database &m_db;
@@ -132,8 +142,11 @@ private:
     QList<QVariantMap> m_auditRows;
     QPointer<QTXNotesPopOverView> m_notes;
     QPointer<QTXAttemptedPopUp> m_attempted;
+    QPointer<QTXAddContactPopOverView> m_contactEditor;
+    QPointer<QTXPopOverView> m_signaturePanel;
     int m_slideMs = 1000;
     ScoreGradeReportClient::Options m_scoring = ScoreGradeReportClient::Options::platform();
+    ReportMaker m_ncFormMaker;
 };
 
 } // namespace qtx

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "controls/widgets/QTXActionBar.h"
+#include "controls/widgets/QTXFormTiLabelled.h"
 #include "controls/widgets/QTXIconBtn.h"
+#include "controls/widgets/QTXStageTextInput.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/core/Clock.h"
 #include "platform/events/EventTarget.h"
@@ -45,12 +47,12 @@ struct PerformVisitScreen {
         nav.popAll(false);
         QCoreApplication::processEvents();
         AuditConstants::resetDeviceState();
-        if (device.db)
-            device.db->waitForWrites();
+        if (m_db)
+            m_db->waitForWrites();
         NorvanHolder::resetForTesting();
     }
 
-    Database &db() { return *device.db; }
+    Database &db() { return *m_db; }
     PVMainView *screen() { return qobject_cast<PVMainView *>(nav.activeView()); }
 
     // The statements change the demo data before the screen opens.
@@ -58,8 +60,21 @@ struct PerformVisitScreen {
     {
         if (!device.open() || (!before.isEmpty() && !device.write(before)))
             return false;
+        m_db = device.db.get();
         NorvanHolder::resetForTesting();
         NorvanHolder::follow(db());
+        return show(visit, size);
+    }
+
+    // On a database of the caller's, which follows the holders already.
+    bool openOn(Database &database, const QString &visit, QSize size = QSize(360, 640))
+    {
+        m_db = &database;
+        return show(visit, size);
+    }
+
+    bool show(const QString &visit, QSize size)
+    {
         session.emplace(db());
         session->setUsername(QStringLiteral("jdoe"));
         nav.setTransitionDuration(0);
@@ -101,6 +116,9 @@ struct PerformVisitScreen {
     }
 
     bool busyShows() { return BusyIndicatorManager::isVisibleOnScreen(); }
+
+private:
+    Database *m_db = nullptr;
 };
 
 // A tap where a person would tap, once the widget shows.
@@ -109,6 +127,19 @@ inline void tap(QWidget *widget)
     QVERIFY(widget);
     QTRY_VERIFY(widget->isVisible());
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+// Types at the end of the field as a person does: the tap focuses it, and a
+// focused field takes its keys in its native input. An offscreen window is
+// never active, so the tap's focus is given as the window would give it.
+inline void typeInto(QTXFormTiLabelled *field, const QString &text)
+{
+    QVERIFY(field);
+    tap(field->textInput());
+    field->textInput()->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(field->isCtrlFocussed());
+    QTest::keyClick(field->nativeInput(), Qt::Key_End);
+    QTest::keyClicks(field->nativeInput(), text);
 }
 
 } // namespace qtx::test
