@@ -103,3 +103,5 @@ void FileUtil::cleanUp()
 }
 
 } // namespace qtx
+
+#include "moc_FileUtil.cpp"

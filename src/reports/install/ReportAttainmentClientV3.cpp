@@ -296,3 +296,5 @@ void ReportAttainmentClientV3::stop()
 }
 
 } // namespace qtx
+
+#include "moc_ReportAttainmentClientV3.cpp"
