@@ -92,7 +92,7 @@ VisitTabBody *PVMainView::makeBody(int tab)
     case INFO:
         return new QTXVisitInfoComp(m_db, m_clock, m_session.username());
     case SIGN_SUBMIT:
-        return new QTXSignSubmitComp(m_db, m_clock, m_session.username());
+        return new QTXSignSubmitComp(m_db, m_clock, m_session.username(), m_fileChooser);
     default:
         return new PlaceholderTabBody;
     }

@@ -21,6 +21,7 @@ class Clock;
 class Database;
 class DatabaseTransactionManager;
 class Event;
+class FileChooser;
 class PreSubmissionValidators;
 class QTXActionBar;
 class QTXIconBtn;
@@ -70,6 +71,8 @@ public:
     // Report only says it is not available.
     void setScoringOptions(ScoreGradeReportClient::Options options) { m_scoring = std::move(options); }
     [[nodiscard]] const ScoreGradeReportClient::Options &scoringOptions() const { return m_scoring; }
+    // Where Sign & Submit's Browse asks for an image; the platform's dialog when unset.
+    void setFileChooser(FileChooser *chooser) { m_fileChooser = chooser; }
     // How long the panels take to slide; tests shorten it.
     void setPanelSlideDuration(int milliseconds) { m_slideMs = milliseconds; }
 
@@ -136,6 +139,7 @@ private:
     QPointer<QTXAttemptedPopUp> m_attempted;
     QPointer<QTXPopOverView> m_signaturePanel;
     int m_slideMs = 1000;
+    FileChooser *m_fileChooser = nullptr;
     ScoreGradeReportClient::Options m_scoring = ScoreGradeReportClient::Options::platform();
 };
 
