@@ -13,6 +13,7 @@
 //
 //     bench_calendar [visits] [rounds]
 
+#include "bench/BenchSupport.h"
 #include "calendar/BlackoutProcessor.h"
 #include "calendar/CalendarItemSource.h"
 #include "calendar/OutlookCalendarExporter.h"
@@ -50,19 +51,9 @@ using namespace qtx;
 
 namespace {
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-double timeMs(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
+using bench::median;
+using bench::openDatabase;
+using bench::timeMs;
 
 // A prepared raw statement, reset and bound for each use.
 class Raw
@@ -118,22 +109,6 @@ int minutesOf(const char *text)
     int hour = 0;
     int minute = 0;
     return text && std::sscanf(text, "%d:%d", &hour, &minute) >= 1 ? hour * 60 + minute : -1;
-}
-
-bool openDatabase(Database &db)
-{
-    DatabaseResponder responder;
-    QEventLoop loop;
-    bool opened = false;
-    EventTarget::addEventListener(&responder, QString(DatabaseEvent::RESULT_EVENT), &loop, [&](Event &) {
-        opened = true;
-        loop.quit();
-    });
-    EventTarget::addEventListener(
-        &responder, QString(DatabaseEvent::ERROR_EVENT), &loop, [&](Event &) { loop.quit(); });
-    db.init(&responder);
-    loop.exec();
-    return opened;
 }
 
 struct Visit {

@@ -1,5 +1,6 @@
 // Write and read throughput of the local database against bare SQLite, and
 // how long the UI thread is kept from its event loop while writes run.
+#include "bench/BenchSupport.h"
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
 #include "database/DatabaseTransactionManager.h"
@@ -25,6 +26,8 @@ using namespace Qt::StringLiterals;
 using namespace qtx;
 
 namespace {
+
+using bench::median;
 constexpr int TRANSACTIONS = 100;
 constexpr int ROWS_PER_TRANSACTION = 1000;
 constexpr int READ_ROWS = 10000;
@@ -48,12 +51,6 @@ qint64 threadCpuNs()
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // The fastest round: the layer's own cost, least disturbed by other work on the machine.

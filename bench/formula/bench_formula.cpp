@@ -3,6 +3,7 @@
 // few distinct values, so the texts repeat; the engine's cost on a text it has
 // never seen is printed too.
 
+#include "bench/BenchSupport.h"
 #include "platform/core/NumberText.h"
 #include "scoring/ScoreArithmetic.h"
 #include "scoring/formula/CompiledExpression.h"
@@ -26,6 +27,8 @@ using namespace Qt::StringLiterals;
 using namespace qtx;
 
 namespace {
+
+using bench::median;
 
 constexpr int kRuns = 100000;
 constexpr int kRounds = 7;
@@ -201,12 +204,6 @@ double perSecond(qint64 nanoseconds)
 struct Figures {
     std::vector<double> engine, fresh, direct;
 };
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // Each pass builds its own text, so every evaluation gets a new copy of one of the variants.
 qint64 timeRuns(const QStringList &texts, const std::function<double(const QString &)> &evaluate, double *sum)

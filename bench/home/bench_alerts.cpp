@@ -9,6 +9,7 @@
 //
 //     bench_alerts [visits] [rounds]
 
+#include "bench/BenchSupport.h"
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
 #include "database/StoredSql.h"
@@ -41,19 +42,9 @@ using namespace qtx;
 
 namespace {
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-double timeMs(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
+using bench::median;
+using bench::openDatabase;
+using bench::timeMs;
 
 // Steps every row and reads every column, as a caller that keeps the rows does.
 qint64 stepRaw(sqlite3 *db, const QString &sql, const QStringList &names = {}, const QStringList &bound = {})
@@ -141,18 +132,7 @@ int main(int argc, char *argv[])
     }
 
     Database db(storage.path());
-    DatabaseResponder responder;
-    QEventLoop loop;
-    bool opened = false;
-    EventTarget::addEventListener(&responder, QString(DatabaseEvent::RESULT_EVENT), &loop, [&](Event &) {
-        opened = true;
-        loop.quit();
-    });
-    EventTarget::addEventListener(
-        &responder, QString(DatabaseEvent::ERROR_EVENT), &loop, [&](Event &) { loop.quit(); });
-    db.init(&responder);
-    loop.exec();
-    if (!opened) {
+    if (!openDatabase(db)) {
         std::fprintf(stderr, "the database did not open\n");
         return 1;
     }

@@ -6,6 +6,7 @@
 //
 //     bench_perform [sections] [questions-per-section] [rounds]
 
+#include "bench/BenchSupport.h"
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
 #include "database/DatabaseTransactionManager.h"
@@ -31,6 +32,8 @@ using namespace Qt::StringLiterals;
 using namespace qtx;
 
 namespace {
+
+using bench::median;
 
 constexpr int TEMPLATE = 1;
 constexpr QLatin1StringView USER{"bench.user"};
@@ -136,12 +139,6 @@ bool runQueued(Database &db, const Transaction &transaction)
     if (!done.wait(60000))
         return false;
     return !done.first().errorEncountered();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values.at(values.size() / 2);
 }
 
 } // namespace

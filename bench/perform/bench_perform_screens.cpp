@@ -11,6 +11,7 @@
 //
 //     bench_perform_screens [rounds]
 
+#include "bench/BenchSupport.h"
 #include "controls/widgets/QTXListItemRenderer.h"
 #include "controls/widgets/QTXVerticalList.h"
 #include "database/Database.h"
@@ -51,11 +52,8 @@ using namespace qtx;
 
 namespace {
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
+using bench::median;
+using bench::openDatabase;
 
 // The statements a connection runs, with their values bound in.
 struct StatementTrace {
@@ -115,22 +113,6 @@ void plainList(QWidget *host, int rows, bool allRows)
     scroller->show();
     (void)host->grab();
     delete scroller;
-}
-
-bool open(Database &db)
-{
-    DatabaseResponder responder;
-    QEventLoop loop;
-    bool opened = false;
-    EventTarget::addEventListener(&responder, QString(DatabaseEvent::RESULT_EVENT), &loop, [&](Event &) {
-        opened = true;
-        loop.quit();
-    });
-    EventTarget::addEventListener(
-        &responder, QString(DatabaseEvent::ERROR_EVENT), &loop, [&](Event &) { loop.quit(); });
-    db.init(&responder);
-    loop.exec();
-    return opened;
 }
 
 bool generate(const QString &folder, const QString &live, int sections, int perSection)
@@ -215,7 +197,7 @@ int main(int argc, char *argv[])
     const QString audit = u"GA000001"_s;
     for (int i = 0; i < 2; ++i) {
         Database db(storage[i].path());
-        if (!open(db)) {
+        if (!openDatabase(db)) {
             std::fprintf(stderr, "the database did not open\n");
             return 1;
         }

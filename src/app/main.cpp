@@ -11,6 +11,7 @@
 #include "platform/ui/ApplicationIcon.h"
 #include "platform/ui/FontConfigWarmUp.h"
 #include "platform/ui/StyleRegistry.h"
+#include "reports/CustomReportUtil.h"
 #include "reports/PDFOpener.h"
 #include "settings/QueryPagePassword.h"
 #include "settings/ReportFontDownload.h"
@@ -175,7 +176,12 @@ int main(int argc, char *argv[])
         {.downloadHost
             = QUrl(qtx::AppSettings::text(QString(qtx::ReportFontDownload::SETTING_DOWNLOAD_HOST)))});
     qtx::PerformScreens::registerScreens(zorvik, services);
-    qtx::VisitScreens::registerScreens(zorvik, services);
+    // Report and NC Form of the perform-visit screen make the audit's documents in the application.
+    const auto auditReport = [&database](const QString &audit, QString *error) {
+        return qtx::CustomReportUtil::makeReport(database, audit, error);
+    };
+    qtx::VisitScreens::registerScreens(
+        zorvik, services, {.auditReport = auditReport, .ncForm = &qtx::CustomReportUtil::getNCFormInstance});
     qtx::CalendarScreens::registerScreens(zorvik, services);
 
     // The auditor's skin and text-size preferences take effect once the style rules are in place.

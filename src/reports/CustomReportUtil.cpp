@@ -27,6 +27,15 @@ std::unique_ptr<ReportBase> CustomReportUtil::getCustomReportInstance(
     return std::make_unique<DefaultFacilityReport>(database);
 }
 
+QByteArray CustomReportUtil::makeReport(Database &database, const QString &auditNumber, QString *error)
+{
+    const std::unique_ptr<ReportBase> report = getCustomReportInstance(database, auditNumber);
+    const QByteArray bytes = report->generateReport(auditNumber);
+    if (bytes.isEmpty() && error)
+        *error = report->errorString();
+    return bytes;
+}
+
 std::unique_ptr<ReportBase> CustomReportUtil::getNCFormInstance(
     Database &database, const QString &auditNumber)
 {

@@ -20,6 +20,10 @@ public:
 
     [[nodiscard]] static std::unique_ptr<ReportBase> getCustomReportInstance(
         Database &database, const QString &auditNumber);
+    // The bytes of the audit's report as the selection makes it; empty, and
+    // why in `error`, when it cannot be made. The score/grade/report client's builder.
+    [[nodiscard]] static QByteArray makeReport(
+        Database &database, const QString &auditNumber, QString *error);
     // A new non-conformity form generator for an audit that has a row, whatever
     // its type; nothing for one that has none or cannot be read.
     [[nodiscard]] static std::unique_ptr<ReportBase> getNCFormInstance(

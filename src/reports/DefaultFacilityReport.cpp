@@ -14,17 +14,12 @@ namespace {
 
 constexpr qreal SCORE_SIZE = 11;
 constexpr qreal MAX_SCORE_SIZE = 13;
-constexpr qreal SCORE_PADDING_BOTTOM = 5;
 constexpr qreal TABLE_SPACING = 20;
 const QColor SCORE_HEADER_FILL(221, 220, 222);
 
 PdfCell scoreCell(Phrase phrase)
 {
-    PdfCell cell(std::move(phrase));
-    cell.setAlignment(PdfCell::Alignment::Centre);
-    cell.setBorder(PdfCell::NoBorder);
-    cell.setPaddingBottom(SCORE_PADDING_BOTTOM);
-    return cell;
+    return FacilityReport::scoreTableCell(std::move(phrase), PdfCell::NoBorder);
 }
 
 } // namespace
@@ -35,10 +30,7 @@ DefaultFacilityReport::DefaultFacilityReport(Database &database)
 
 QByteArray DefaultFacilityReport::generateReport(const QString &auditNumber)
 {
-    ReportBase::generateReport(auditNumber);
-    addLogo();
-    addTitle();
-    addInfoTable({357, 238}, PdfTable::DEFAULT_WIDTH_PERCENT);
+    openReport(auditNumber, {357, 238}, PdfTable::DEFAULT_WIDTH_PERCENT);
     addResultsTableHeader();
     addStandardResultTableHeader();
     addDataTables();

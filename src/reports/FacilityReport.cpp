@@ -15,6 +15,7 @@ namespace {
 constexpr qreal INFO_SIZE = 10;
 constexpr qreal TABLE_SPACING = 20;
 constexpr qreal LOGO_SIZE = 75;
+constexpr qreal SCORE_PADDING_BOTTOM = 5;
 
 QString joinedPresent(const QString &first, const QString &second, const QString &separator)
 {
@@ -30,6 +31,24 @@ FacilityReport::FacilityReport(Database &database)
 {
     font = ReportFont{ReportFace::Courier, ReportFont::DEFAULT_SIZE};
     bFont = ReportFont{ReportFace::CourierBold, ReportFont::DEFAULT_SIZE};
+}
+
+void FacilityReport::openReport(
+    const QString &auditNumber, const QList<qreal> &infoWidths, qreal infoWidthPercent)
+{
+    ReportBase::generateReport(auditNumber);
+    addLogo();
+    addTitle();
+    addInfoTable(infoWidths, infoWidthPercent);
+}
+
+PdfCell FacilityReport::scoreTableCell(Phrase phrase, int border)
+{
+    PdfCell cell(std::move(phrase));
+    cell.setAlignment(PdfCell::Alignment::Centre);
+    cell.setBorder(border);
+    cell.setPaddingBottom(SCORE_PADDING_BOTTOM);
+    return cell;
 }
 
 void FacilityReport::addLogo()

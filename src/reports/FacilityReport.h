@@ -12,20 +12,27 @@ class SqlRow;
 // in Courier, everything else in the report fonts.
 class FacilityReport : public ReportBase
 {
+public:
+    // A centred cell of the score tables, with the border given and 5 points below its text.
+    [[nodiscard]] static PdfCell scoreTableCell(Phrase phrase, int border);
+
 protected:
     explicit FacilityReport(Database &database);
 
     void addInfoNameValueCellsToTable(PdfTable &table, const QString &name, const QString &value) override;
 
-    void addLogo();
-    void addTitle();
-    // The outer table's relative widths and its width in percent.
-    void addInfoTable(const QList<qreal> &widths, qreal widthPercent);
+    // Opens the audit's document with what every facility layout starts
+    // with: the maker's logo, the title, and the company and audit
+    // information (the outer table's relative widths and its width in percent).
+    void openReport(const QString &auditNumber, const QList<qreal> &infoWidths, qreal infoWidthPercent);
     // The detail table of every section that has question rows, in a table
     // the caller spaces.
     [[nodiscard]] PdfTable dataTable();
 
 private:
+    void addLogo();
+    void addTitle();
+    void addInfoTable(const QList<qreal> &widths, qreal widthPercent);
     void addSection(PdfTable &table, const SqlRow &section);
     void addSectionHeaderCell(PdfTable &table, const QString &name);
     [[nodiscard]] QString notesText(const SqlRow &question);

@@ -15,17 +15,12 @@ namespace {
 constexpr qreal HEADING_SIZE = 12;
 constexpr qreal ROW_SIZE = 11;
 constexpr qreal POSSIBLE_SIZE = 13;
-constexpr qreal PADDING_BOTTOM = 5;
 constexpr qreal TABLE_SPACING = 20;
 const QColor BANNER_GREY(221, 220, 222);
 
 PdfCell boxedCell(Phrase phrase)
 {
-    PdfCell cell(std::move(phrase));
-    cell.setAlignment(PdfCell::Alignment::Centre);
-    cell.setBorder(PdfCell::Box);
-    cell.setPaddingBottom(PADDING_BOTTOM);
-    return cell;
+    return FacilityReport::scoreTableCell(std::move(phrase), PdfCell::Box);
 }
 
 PdfTable fullWidthTable(int columns)
@@ -57,10 +52,7 @@ KWTUIREFacilityReport::KWTUIREFacilityReport(Database &database)
 
 QByteArray KWTUIREFacilityReport::generateReport(const QString &auditNumber)
 {
-    ReportBase::generateReport(auditNumber);
-    addLogo();
-    addTitle();
-    addInfoTable({1, 1}, 100);
+    openReport(auditNumber, {1, 1}, 100);
     addSummaryHeader();
     addResultsTableHeader();
     PdfTable body = fullWidthTable(1);

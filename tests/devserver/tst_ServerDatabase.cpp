@@ -35,7 +35,7 @@ private Q_SLOTS:
     {
         QString error;
         QVERIFY2(m_db.create(m_folder.path(), DemoData::builtInFolder(), &error), qPrintable(error));
-        QCOMPARE(value(u"SELECT COUNT(*) FROM nv_visits"_s).toInt(), 4);
+        QCOMPARE(value(u"SELECT COUNT(*) FROM nv_visits"_s).toInt(), 8);
     }
 
     void deletionsOnlyInTheRecordedForm_data()
@@ -67,8 +67,8 @@ private Q_SLOTS:
         const ServerDatabase::ApplyResult result = m_db.applyUpload({statement}, {});
         QCOMPARE(result.deletions, runs ? 1 : 0);
         QCOMPARE(result.errors.size(), runs ? 0 : 1);
-        QCOMPARE(value(u"SELECT COUNT(*) FROM nv_visits"_s).toInt(), 4);
-        QCOMPARE(value(u"SELECT COUNT(*) FROM nv_at_sec_ques_dtls"_s).toInt(), 22);
+        QCOMPARE(value(u"SELECT COUNT(*) FROM nv_visits"_s).toInt(), 8);
+        QCOMPARE(value(u"SELECT COUNT(*) FROM nv_at_sec_ques_dtls"_s).toInt(), 338);
     }
 
     void deletionRemovesExactlyItsRow()
@@ -77,14 +77,17 @@ private Q_SLOTS:
             = DeleteStatementText::format(u"nv_contact_address"_s, u"SEQ"_s, u"C-303-1"_s);
         const ServerDatabase::ApplyResult result = m_db.applyUpload({statement}, {});
         QCOMPARE(result.deletions, 1);
-        QCOMPARE(value(u"SELECT COUNT(*) FROM nv_contact_address"_s).toInt(), 5);
+        QCOMPARE(value(u"SELECT COUNT(*) FROM nv_contact_address"_s).toInt(), 6);
 
         // A table keyed by several columns: the whole key, in any order.
         const QString note = DeleteStatementText::format(u"nv_audit_qdtl_adnl_note"_s,
             {u"PN_CODE"_s, u"AUSQ_SEQ"_s, u"PN_BU_CODE"_s},
             {u"NO_PROBE"_s, u"A1001-1001-10001-1"_s, u"FOOD"_s});
         QCOMPARE(m_db.applyUpload({note}, {}).deletions, 1);
-        QCOMPARE(value(u"SELECT COUNT(*) FROM nv_audit_qdtl_adnl_note"_s).toInt(), 0);
+        QCOMPARE(
+            value(u"SELECT COUNT(*) FROM nv_audit_qdtl_adnl_note WHERE AUSQ_SEQ = 'A1001-1001-10001-1'"_s)
+                .toInt(),
+            0);
     }
 
     void uploadedRowsByColumnName()

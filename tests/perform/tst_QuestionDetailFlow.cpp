@@ -303,8 +303,8 @@ void tst_QuestionDetailFlow::nonConformanceNeedsNotesOrAChosenNote()
     QVERIFY(stored(u"A1001-1004-10005-1"_s).value(u"ANSWER"_s).isNull());
     AlertManager::closeAlert();
 
-    // With notes typed the save goes through and reaches the other audit's
-    // copy of the question, not the one in another section of this audit.
+    // With notes typed the save goes through and reaches the visit's other
+    // audit's copy of the question, not the one in another section of this audit.
     panel->notesField()->setIsFocussed(true);
     QTest::keyClicks(panel->notesField()->textArea(), u"Two staff skipped washing."_s);
     QCOMPARE(view->openQuestion()->text(u"NOTES"_s), u"Two staff skipped washing."_s);

@@ -63,4 +63,13 @@ QString lineStarting(const QStringList &lines, const QString &start)
     return {};
 }
 
+QStringList embeddedFaces(const PdfReadBack &back)
+{
+    QStringList names;
+    for (const PdfReadBack::Font &font : back.fonts())
+        names.append(font.embedded ? font.name : font.name + u" (not embedded)"_s);
+    names.sort();
+    return names;
+}
+
 } // namespace qtx::test

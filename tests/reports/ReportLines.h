@@ -11,6 +11,10 @@ namespace qtx::test {
 // height, left to right, one row per line, page after page (0 for every
 // page). Cells of one table row side by side make one line.
 [[nodiscard]] QStringList reportLines(const PdfReadBack &back, int page = 0);
+// The names of the faces the document uses, sorted; a face that does not
+// travel with the document is marked " (not embedded)", so comparing the
+// list with the faces a report should use catches both faults.
+[[nodiscard]] QStringList embeddedFaces(const PdfReadBack &back);
 // The first line that starts with `start`; empty when none does.
 [[nodiscard]] QString lineStarting(const QStringList &lines, const QString &start);
 

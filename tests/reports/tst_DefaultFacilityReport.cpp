@@ -206,14 +206,8 @@ void tst_DefaultFacilityReport::everyFaceIsEmbeddedAndScriptsShow()
     DefaultFacilityReport report(f.db());
     const PdfReadBack back(report.generateReport(QString(FacilityFixture::AUDIT)));
     QVERIFY2(back.isValid(), qPrintable(back.error()));
-    QStringList names;
-    for (const auto &font : back.fonts()) {
-        QVERIFY2(font.embedded, qPrintable(font.name));
-        names.append(font.name);
-    }
-    names.sort();
     // Hebrew stays in Liberation Mono, which has it; Chinese and Thai come from the fallback.
-    QCOMPARE(names,
+    QCOMPARE(test::embeddedFaces(back),
         (QStringList{u"Carlito"_s, u"Carlito-Bold"_s, u"LiberationMono"_s, u"LiberationMono-Bold"_s,
             u"QtxReportUnicode-Regular"_s}));
 }

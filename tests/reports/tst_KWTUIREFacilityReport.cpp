@@ -131,13 +131,7 @@ void tst_KWTUIREFacilityReport::summaryThenDetailOnANewPage()
     QVERIFY(back.text().contains(u"מגבת"_s));
     QVERIFY(!back.text().contains(u"Other unit text"_s));
 
-    QStringList names;
-    for (const auto &font : back.fonts()) {
-        QVERIFY2(font.embedded, qPrintable(font.name));
-        names.append(font.name);
-    }
-    names.sort();
-    QCOMPARE(names,
+    QCOMPARE(test::embeddedFaces(back),
         (QStringList{u"Carlito"_s, u"Carlito-Bold"_s, u"LiberationMono"_s, u"LiberationMono-Bold"_s,
             u"QtxReportUnicode-Regular"_s}));
     QCOMPARE(back.images().size(), 1);

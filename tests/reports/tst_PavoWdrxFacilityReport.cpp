@@ -281,14 +281,8 @@ void tst_PavoWdrxFacilityReport::thaiFacilityReadsBackTranslated()
     QCOMPARE(back.images().size(), 5);
     QVERIFY(log.contains(LogLevel::Warn, u"P-BAD"_s));
 
-    QStringList names;
-    for (const auto &font : back.fonts()) {
-        QVERIFY2(font.embedded, qPrintable(font.name));
-        names.append(font.name);
-    }
-    names.sort();
     // The Thai feedback is the only italic text: the fallback face drawn italic.
-    QCOMPARE(names,
+    QCOMPARE(test::embeddedFaces(back),
         (QStringList{
             u"Carlito"_s, u"Carlito-Bold"_s, u"LiberationSerif-Bold"_s, u"QtxReportUnicode-Regular"_s}));
 }

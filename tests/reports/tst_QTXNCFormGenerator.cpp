@@ -163,14 +163,8 @@ void tst_QTXNCFormGenerator::listsTheNotesOfListedQuestionsInOneSequence()
     QCOMPARE(rows.at(4), u"5 Second section"_s);
     QVERIFY(all.contains(u"Name & Signature of Auditor Name & Signature of Person In Charge"_s));
 
-    QStringList names;
-    for (const auto &font : back.fonts()) {
-        QVERIFY2(font.embedded, qPrintable(font.name));
-        names.append(font.name);
-    }
-    names.sort();
     // Hebrew is Liberation Serif's own; Chinese comes from the fallback.
-    QCOMPARE(names,
+    QCOMPARE(test::embeddedFaces(back),
         (QStringList{u"Carlito-Bold"_s, u"LiberationMono"_s, u"LiberationMono-Bold"_s, u"LiberationSerif"_s,
             u"QtxReportUnicode-Regular"_s}));
 }

@@ -3,6 +3,8 @@
 #include "calendar/widgets/MobileCalendar.h"
 #include "calendar/widgets/QTXCalendarView.h"
 #include "controls/widgets/LabelledLabel.h"
+#include "controls/widgets/MaterialCheckBox.h"
+#include "controls/widgets/MobileCheckBox.h"
 #include "controls/widgets/MultiLineLabelItemRenderer.h"
 #include "controls/widgets/QTXActionBar.h"
 #include "controls/widgets/QTXActionButton.h"
@@ -74,6 +76,8 @@
 #include "shell/widgets/QtxActionBar.h"
 #include "shell/widgets/QtxViewNavigator.h"
 #include "state/NorvanHolder.h"
+#include "submission/widgets/ActualTimesPane.h"
+#include "submission/widgets/QTXAddContactPopOverView.h"
 #include "support/EventSpy.h"
 #include "support/RecordingFileChooser.h"
 #include "support/RenderChecks.h"
@@ -599,14 +603,8 @@ void tst_ShellScreens::homeAndAlertListFitTheirTexts()
     ResourceManager::instance().setLocaleChain({u"en_US"_s});
 
     test::TestStorage storage;
-    {
-        ServerDatabase server;
-        QString error;
-        QVERIFY2(server.create(storage.filePath(u"server"_s), DemoData::builtInFolder(), &error),
-            qPrintable(error));
-        QVERIFY2(server.buildUserFile(storage.filePath(QString::fromLatin1(Database::LIVE_FILE)), &error),
-            qPrintable(error));
-    }
+    const QString demoError = writeDemoDeviceFile(storage);
+    QVERIFY2(demoError.isEmpty(), qPrintable(demoError));
     NorvanHolder::resetForTesting();
     Database db(storage.path());
     NorvanHolder::follow(db);
@@ -726,14 +724,8 @@ void tst_ShellScreens::performScreensFitTheirTexts()
     AuditConstants::setAppHeight(size.height());
 
     test::TestStorage storage;
-    {
-        ServerDatabase server;
-        QString error;
-        QVERIFY2(server.create(storage.filePath(u"server"_s), DemoData::builtInFolder(), &error),
-            qPrintable(error));
-        QVERIFY2(server.buildUserFile(storage.filePath(QString::fromLatin1(Database::LIVE_FILE)), &error),
-            qPrintable(error));
-    }
+    const QString demoError = writeDemoDeviceFile(storage);
+    QVERIFY2(demoError.isEmpty(), qPrintable(demoError));
     Database db(storage.path());
     QVERIFY(test::initDatabase(db));
     {
@@ -851,14 +843,8 @@ void tst_ShellScreens::visitViewFitsItsTexts()
     ResourceManager::instance().setLocaleChain({u"en_US"_s});
 
     test::TestStorage storage;
-    {
-        ServerDatabase server;
-        QString error;
-        QVERIFY2(server.create(storage.filePath(u"server"_s), DemoData::builtInFolder(), &error),
-            qPrintable(error));
-        QVERIFY2(server.buildUserFile(storage.filePath(QString::fromLatin1(Database::LIVE_FILE)), &error),
-            qPrintable(error));
-    }
+    const QString demoError = writeDemoDeviceFile(storage);
+    QVERIFY2(demoError.isEmpty(), qPrintable(demoError));
     NorvanHolder::resetForTesting();
     Database db(storage.path());
     NorvanHolder::follow(db);
@@ -981,6 +967,21 @@ void tst_ShellScreens::performVisitScreensFitTheirTexts()
     check(u"pvinfo"_s);
     tapTab(PVMainView::CONTACTS);
     check(u"pvcontacts"_s);
+    // The contact editor with every row it can show: both extra phones and the address.
+    QTest::mouseClick(view->actionBar()->findChild<QWidget *>(u"addContact"_s), Qt::LeftButton);
+    QTRY_VERIFY(view->contactEditor() && view->contactEditor()->isOpen());
+    QTXAddContactPopOverView *editor = view->contactEditor();
+    QTest::mouseClick(editor->addPhoneButton(), Qt::LeftButton);
+    QTest::mouseClick(editor->addAlternatePhoneButton(), Qt::LeftButton);
+    QTest::mouseClick(editor->sameAddressBox()->chkMrk(), Qt::LeftButton);
+    QTest::mouseClick(editor->sameAddressBox()->chkMrk(), Qt::LeftButton);
+    QTRY_VERIFY(editor->showAddressFields());
+    check(u"pvcontacteditor"_s);
+    auto *form = editor->findChild<QScrollArea *>();
+    form->verticalScrollBar()->setValue(form->verticalScrollBar()->maximum());
+    check(u"pvcontacteditor-end"_s);
+    view->popView();
+    QTRY_VERIFY(!view->findChild<QTXPopOverView *>());
     tapTab(PVMainView::AUDITS);
     QTRY_VERIFY(view->auditsBody() && view->auditsBody()->rows().size() == 2);
     check(u"pvaudits"_s);
@@ -1006,6 +1007,33 @@ void tst_ShellScreens::performVisitScreensFitTheirTexts()
     QTest::mouseClick(view->auditsBody()->rows().first()->numberLabel(), Qt::LeftButton);
     QTRY_COMPARE(nav.activeViewName(), QString(ScreenNames::AUDIT_DETAIL_VIEW));
     check(u"auditdetail"_s);
+
+    // The actual-times pane in both its skins, as the submission window holds it.
+    const QString paneScreen = u"actualTimesPane"_s;
+    nav.registerView(paneScreen, [&db, paneScreen]() -> QTXMobileView * {
+        auto *host = new TitledView(paneScreen);
+        auto *pane = new ActualTimesPane(db, Clock::system(), u"jdoe"_s, host);
+        pane->setVisitNumber(u"V1001"_s);
+        pane->setScheduledStartDate(QDateTime::currentDateTime());
+        pane->setScheduledEndDate(QDateTime::currentDateTime().addSecs(3600));
+        pane->setGeometry(0, 0, AuditConstants::APP_WIDTH(), pane->sizeHint().height());
+        return host;
+    });
+    for (const bool automatic : {false, true}) {
+        Transaction flag;
+        flag.addStatement(u"UPDATE nv_audits SET AUTOMATIC_TIMES_FLG = :flag WHERE VISIT_NO = 'V1001'"_s,
+            QVariantMap{{u":flag"_s, automatic ? u"Y"_s : u"N"_s}});
+        DatabaseTransactionManager writer(&db);
+        EventSpy<DatabaseTransactionManagerEvent> written(
+            &writer, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
+        writer.addTransaction(flag);
+        QVERIFY(written.wait(10000));
+        nav.pushView(paneScreen);
+        QTRY_VERIFY(nav.activeView()->findChild<ActualTimesPane *>());
+        QCOMPARE(nav.activeView()->findChild<ActualTimesPane *>()->isAutomatic(), automatic);
+        check(automatic ? u"actualtimes-calculated"_s : u"actualtimes-manual"_s);
+        nav.popView();
+    }
 
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
     nav.popAll(false);

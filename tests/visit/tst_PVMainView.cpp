@@ -10,6 +10,8 @@
 #include "platform/core/Clock.h"
 #include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
+#include "reports/CustomReportUtil.h"
+#include "reports/ReportFiles.h"
 #include "shell/AlertEvent.h"
 #include "shell/ScreenNames.h"
 #include "shell/Session.h"
@@ -23,6 +25,9 @@
 #include "state/NorvanHolder.h"
 #include "submission/widgets/QTXVisitInfoComp.h"
 #include "submission/widgets/SubmitAuditWindow.h"
+#include "support/LogCapture.h"
+#include "support/PdfReadBack.h"
+#include "support/TestStorage.h"
 #include "support/WidgetTestSupport.h"
 #include "visit/AuditDetailPackage.h"
 #include "visit/PerformVisitPackage.h"
@@ -114,6 +119,8 @@ private:
     std::optional<QtxViewNavigator> m_nav;
     QPointer<TestBody> m_bodies[4];
     int m_saves[4] = {};
+    // Handed to every perform-visit screen the test opens.
+    ReportMaker m_ncForms;
 
     Database &db() { return *m_device->db; }
     PVMainView *screen() { return qobject_cast<PVMainView *>(m_nav->activeView()); }
@@ -149,6 +156,7 @@ private:
         m_nav->registerView(QString(ScreenNames::PV_MAIN_VIEW), [this, bodies]() -> QTXMobileView * {
             auto *view = new PVMainView(db(), *m_session, Clock::system(), bodies);
             view->setPanelSlideDuration(0);
+            view->setNCFormMaker(m_ncForms);
             return view;
         });
         m_nav->registerView(QString(ScreenNames::AUDIT_DETAIL_VIEW), [] { return new AuditDetailView; });
@@ -212,6 +220,7 @@ private Q_SLOTS:
         m_nav.reset();
         m_session.reset();
         m_device.reset();
+        m_ncForms = {};
         NorvanHolder::resetForTesting();
         AuditConstants::resetDeviceState();
     }
@@ -380,11 +389,69 @@ private Q_SLOTS:
             QVERIFY(AlertManager::currentPopUp()->isInfoType());
             expectAlert(button->text(), text("ShellStepNotAvailable"));
         }
-        tap(screen()->tabButtons().at(PVMainView::CONTACTS));
-        QWidget *add = barElement(screen()->actionBar(), u"addContact"_s);
-        tap(add);
-        expectAlert(u"Add Contact"_s, text("ShellStepNotAvailable"));
         QCOMPARE(m_nav->activeViewName(), QString(ScreenNames::PV_MAIN_VIEW));
+    }
+
+    void ncFormIsMadeAfterTheOverlayAndSavedAsAReportFile()
+    {
+        TestStorage storage;
+        m_ncForms = &CustomReportUtil::getNCFormInstance;
+        QVERIFY(open(u"V1001"_s));
+        openAudits();
+        tap(row(u"A1002"_s)->button(QString(PerformVisitListRenderer::GEN_NC_FORM)));
+        QVERIFY(busyShows(u"Generating  Non Conformance Form..."_s));
+        QVERIFY(!QDir(ReportFiles::folder()).exists());
+        // No viewer here, so the screen says where the file is.
+        QTRY_VERIFY(AlertManager::isOpen());
+        QVERIFY(!BusyIndicatorManager::isVisibleOnScreen());
+        QVERIFY(AlertManager::currentPopUp()->isInfoType());
+        const QStringList files = QDir(ReportFiles::folder()).entryList({u"report*.pdf"_s}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        const QString path = QDir(ReportFiles::folder()).filePath(files.first());
+        QCOMPARE(AlertManager::currentPopUp()->message(),
+            u"The non-conformity form is saved as %1"_s.arg(QDir::toNativeSeparators(path)));
+        const PdfReadBack pdf(TestStorage::fileBytes(path));
+        QVERIFY2(pdf.isValid(), qPrintable(pdf.error()));
+        const QString content = pdf.text();
+        QVERIFY2(content.contains(u"Non Conformity Form"_s), qPrintable(content));
+        QVERIFY2(content.contains(u"Page 1 of 1"_s), qPrintable(content));
+        AlertManager::closeAlert();
+        QCOMPARE(m_nav->activeViewName(), QString(ScreenNames::PV_MAIN_VIEW));
+    }
+
+    void ncFormWithoutAGeneratorOrAFileOnlyHidesTheOverlayOrSaysSo()
+    {
+        TestStorage storage;
+        LogCapture logged;
+        int asked = 0;
+        m_ncForms = [&asked](Database &, const QString &) -> std::unique_ptr<ReportBase> {
+            ++asked;
+            return {};
+        };
+        QVERIFY(open(u"V1001"_s));
+        openAudits();
+        tap(row(u"A1002"_s)->button(QString(PerformVisitListRenderer::GEN_NC_FORM)));
+        QVERIFY(busyShows(u"Generating  Non Conformance Form..."_s));
+        QTRY_VERIFY(!BusyIndicatorManager::isVisibleOnScreen());
+        QCOMPARE(asked, 1);
+        QVERIFY(logged.contains(LogLevel::Warn, u"A1002 has no audit row"_s));
+        QVERIFY(!AlertManager::isOpen());
+        QVERIFY(!QDir(ReportFiles::folder()).exists());
+
+        // A file where the folder should be: nothing can be written, and the screen says so.
+        m_ncForms = &CustomReportUtil::getNCFormInstance;
+        m_nav->popView(false);
+        m_nav->pushView(QString(ScreenNames::PV_MAIN_VIEW), u"V1001"_s);
+        openAudits();
+        QVERIFY(QFile(ReportFiles::folder()).open(QIODevice::WriteOnly));
+        tap(row(u"A1002"_s)->button(QString(PerformVisitListRenderer::GEN_NC_FORM)));
+        QTRY_VERIFY(AlertManager::isOpen());
+        QVERIFY(!BusyIndicatorManager::isVisibleOnScreen());
+        QVERIFY(AlertManager::currentPopUp()->isErrorType());
+        QVERIFY(AlertManager::currentPopUp()->message().startsWith(
+            u"The non-conformity form could not be made: "_s));
+        QVERIFY(QFileInfo(ReportFiles::folder()).isFile());
+        QVERIFY(logged.contains(LogLevel::Error, u"makeNCForm:A1002: "_s));
     }
 
     void noteIsSavedCancelledAndSavedAgainAfterAFailure()

@@ -117,8 +117,12 @@ void ActualTimesPane::setScheduledEndDate(const std::optional<QDateTime> &end)
 
 void ActualTimesPane::setSkin(QWidget *skin, const ActualTimesPaneParts &parts)
 {
-    if (m_skin)
+    if (m_skin) {
+        // Off the pane at once: its deletion waits for the event loop.
+        m_skin->hide();
+        layout()->removeWidget(m_skin);
         m_skin->deleteLater();
+    }
     m_skin = skin;
     m_parts = parts;
     skin->setParent(this);

@@ -12,6 +12,9 @@ using namespace Qt::StringLiterals;
 namespace qtx {
 
 namespace {
+// Wider, the steppers' buttons stretch across a tablet for two digits.
+constexpr int PICKER_WIDTH = 240;
+
 QLabel *caption(const QString &key, QWidget *parent)
 {
     auto *label = new QLabel(ResourceManager::instance().getString(key), parent);
@@ -38,10 +41,12 @@ ActualTimesPaneSkin::ActualTimesPaneSkin(QWidget *parent)
     column->addWidget(caption(u"SubmissionActualStart"_s, content));
     m_parts.timeStart = new TimePicker(TimePicker::Form::Steppers, content);
     m_parts.timeStart->setObjectName(u"timeStart"_s);
+    m_parts.timeStart->setMaximumWidth(int(PICKER_WIDTH * scale));
     column->addWidget(m_parts.timeStart);
     column->addWidget(caption(u"SubmissionActualEnd"_s, content));
     m_parts.timeEnd = new TimePicker(TimePicker::Form::Steppers, content);
     m_parts.timeEnd->setObjectName(u"timeEnd"_s);
+    m_parts.timeEnd->setMaximumWidth(int(PICKER_WIDTH * scale));
     column->addWidget(m_parts.timeEnd);
     column->addStretch(1);
 }

@@ -22,7 +22,7 @@ public:
 
     [[nodiscard]] const QString &visitNumber() const { return m_visitNumber; }
     // A new visit is read again; the same one is only announced as loaded.
-    void setVisitNumber(const QString &visitNumber);
+    virtual void setVisitNumber(const QString &visitNumber);
 
     [[nodiscard]] bool hasDataChanged() const { return m_hasDataChanged; }
     void setHasDataChanged(bool changed);

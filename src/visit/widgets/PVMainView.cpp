@@ -3,6 +3,7 @@
 #include "controls/widgets/QTXActionBar.h"
 #include "controls/widgets/QTXActionButton.h"
 #include "controls/widgets/QTXIconBtn.h"
+#include "database/AuditMasterSql.h"
 #include "database/Database.h"
 #include "database/DatabaseTransactionManager.h"
 #include "database/TransactionList.h"
@@ -12,6 +13,8 @@
 #include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
 #include "platform/log/Logger.h"
+#include "reports/ReportBase.h"
+#include "reports/ReportFiles.h"
 #include "scoring/PreSubmissionValidators.h"
 #include "shell/QTXPopOverEvent.h"
 #include "shell/ScreenNames.h"
@@ -20,8 +23,11 @@
 #include "shell/widgets/BusyIndicatorManager.h"
 #include "shell/widgets/ModalPopUp.h"
 #include "shell/widgets/QtxViewNavigator.h"
+#include "submission/widgets/QTXAddContactPopOverView.h"
+#include "submission/widgets/QTXContactsRenderer.h"
 #include "submission/widgets/QTXSignSubmitComp.h"
 #include "submission/widgets/QTXSignaturePopOverView.h"
+#include "submission/widgets/QTXVisitContactsListComp.h"
 #include "submission/widgets/QTXVisitInfoComp.h"
 #include "submission/widgets/ReportWaitWindow.h"
 #include "submission/widgets/SubmitAuditWindow.h"
@@ -38,6 +44,7 @@
 #include "visit/widgets/StepNotAvailable.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -55,6 +62,9 @@ const Logger &log()
 
 // Lets the busy overlay be drawn before the next screen is built.
 constexpr int PUSH_DELAY_MS = 200;
+// Lets the busy overlay be drawn before the form is made on this thread.
+constexpr int NC_FORM_DELAY_MS = 150;
+constexpr QLatin1StringView NC_FORM_BUSY{"Generating  Non Conformance Form..."};
 
 QString text(const QString &key)
 {
@@ -91,6 +101,8 @@ VisitTabBody *PVMainView::makeBody(int tab)
     switch (tab) {
     case INFO:
         return new QTXVisitInfoComp(m_db, m_clock, m_session.username());
+    case CONTACTS:
+        return new QTXVisitContactsListComp(m_db);
     case SIGN_SUBMIT:
         return new QTXSignSubmitComp(m_db, m_clock, m_session.username(), m_fileChooser);
     default:
@@ -149,8 +161,8 @@ void PVMainView::createChildren()
         BusyIndicatorManager::showBusyIndic(u"Saving..."_s, this);
         saveInfo([this] { showTab(INFO); }, [] {});
     });
-    EventTarget::addEventListener(this, QString(QTXActionBar::ADD_CONTACT), this,
-        [this](Event &) { notAvailable(text(u"VisitPerformAddContact"_s), u"the contact editor"_s); });
+    EventTarget::addEventListener(
+        this, QString(QTXActionBar::ADD_CONTACT), this, [this](Event &) { openContactEditor({}); });
     EventTarget::addEventListener(this, QString(QTXActionBar::SNS_SAVE), this, [this](Event &) {
         VisitTabBody *body = tabBody(SIGN_SUBMIT);
         if (!body)
@@ -398,8 +410,11 @@ void PVMainView::addBody(int tab)
             [this](Event &) { m_bar->setIsSaveBtnEnabled(false); });
     }
     if (tab == CONTACTS) {
-        EventTarget::addEventListener(body, QString(VisitTabEvents::EDIT_CONTACT), this,
-            [this](Event &) { notAvailable(text(u"VisitPerformEditContact"_s), u"the contact editor"_s); });
+        EventTarget::addEventListener(
+            body, QString(VisitTabEvents::EDIT_CONTACT), this, [this](Event &event) {
+                if (auto *row = qobject_cast<QTXContactsRenderer *>(event.target()))
+                    openContactEditor(row->data().toMap().value(u"SEQ"_s).toString());
+            });
     }
     if (tab == SIGN_SUBMIT) {
         EventTarget::addEventListener(body, QString(VisitTabEvents::OPEN_SIGNATURE_POP_VIEW), this,
@@ -474,6 +489,8 @@ void PVMainView::onRowEvent(Event &event)
         openPanel(attempted);
     } else if (type == PerformVisitListRenderer::GEN_REPORT && m_scoring.reportBuilder) {
         openReportWindow(audit);
+    } else if (type == PerformVisitListRenderer::GEN_NC_FORM && m_ncFormMaker) {
+        makeNCForm(audit);
     } else {
         const QAbstractButton *button = row->button(type);
         static const QHash<QString, QString> missing{
@@ -482,6 +499,39 @@ void PVMainView::onRowEvent(Event &event)
             {QString(PerformVisitListRenderer::GEN_NC_FORM), u"the non-conformity form"_s}};
         notAvailable(button ? button->text() : type, missing.value(type));
     }
+}
+
+void PVMainView::makeNCForm(const QString &auditNumber)
+{
+    BusyIndicatorManager::showBusyIndic(QString(NC_FORM_BUSY), this);
+    QTimer::singleShot(NC_FORM_DELAY_MS, this, [this, auditNumber] {
+        const std::unique_ptr<ReportBase> form = m_ncFormMaker(m_db, auditNumber);
+        if (!form) {
+            log().warn(u"makeNCForm:{0} has no audit row, so no form"_s, auditNumber);
+            BusyIndicatorManager::hideBusyIndic();
+            return;
+        }
+        const QByteArray bytes = form->generateNCReport(auditNumber, m_visitNumber);
+        QString error = form->errorString();
+        std::optional<ReportFiles::Opened> opened;
+        if (!bytes.isEmpty())
+            opened = ReportFiles::writeAndOpen(ReportFiles::newReportName(m_clock), bytes, &error);
+        BusyIndicatorManager::hideBusyIndic();
+        // A form that was not made or not written must not pass for one that was.
+        if (!opened) {
+            log().error(u"makeNCForm:{0}: {1}"_s, auditNumber, error);
+            AlertManager::showAlert({.title = u"NC Form"_s,
+                .message = u"The non-conformity form could not be made: %1"_s.arg(error),
+                .host = this});
+        } else if (!opened->viewerAsked) {
+            AlertManager::showAlert({.title = u"NC Form"_s,
+                .message
+                = u"The non-conformity form is saved as %1"_s.arg(QDir::toNativeSeparators(opened->path)),
+                .host = this,
+                .isError = false,
+                .isInfo = true});
+        }
+    });
 }
 
 void PVMainView::pushDelayed(const QString &screen, const QVariant &data)
@@ -493,6 +543,32 @@ void PVMainView::pushDelayed(const QString &screen, const QVariant &data)
             BusyIndicatorManager::hideBusyIndic();
         }
     });
+}
+
+void PVMainView::openContactEditor(const QString &seq)
+{
+    if (m_contactEditor)
+        return;
+    auto *editor = new QTXAddContactPopOverView(m_db, m_clock, m_session.username());
+    if (VisitTabBody *contacts = tabBody(CONTACTS))
+        editor->setCustomerXref(contacts->customerXref());
+    editor->setSalutationData(m_db.executeQuery(AuditMasterSql::GET_SALUTATIONS).toMaps());
+    // A contact that cannot be read opens empty and is added as a new one.
+    if (!seq.isEmpty())
+        editor->setContactArr(
+            m_db.executeQuery(AuditMasterSql::GET_CONTACT_INFO, {u":seq"_s}, {seq}).toMaps());
+    m_contactEditor = editor;
+    EventTarget::addEventListener(
+        editor, QString(QTXAddContactPopOverView::CLOSE_POP), this, [this, editor](Event &) {
+            closePanel(editor);
+            // The list reads its contacts again, the saved one among them.
+            if (VisitTabBody *contacts = tabBody(CONTACTS))
+                contacts->setVisitNumber(m_visitNumber);
+            BusyIndicatorManager::hideBusyIndic();
+        });
+    openPanel(editor);
+    editor->setTitleTxt(
+        seq.isEmpty() ? text(u"VisitPerformAddContact"_s) : text(u"VisitPerformEditContact"_s));
 }
 
 void PVMainView::openPanel(QTXPopOverView *panel)
@@ -534,6 +610,9 @@ void PVMainView::closePanel(QTXPopOverView *panel)
         m_signaturePanel = nullptr;
     if (panel == m_notes)
         m_notes = nullptr;
+    if (panel == m_contactEditor)
+        m_contactEditor = nullptr;
+    EventTarget::removeEventListeners(panel, QString(QTXAddContactPopOverView::CLOSE_POP), this);
     if (panel == m_attempted)
         m_attempted = nullptr;
     EventTarget::removeEventListeners(panel, QString(VisitTabEvents::CLOSE_POP), this);
@@ -621,8 +700,9 @@ void PVMainView::notAvailable(const QString &title, const QString &missing)
 
 void PVMainView::popView()
 {
-    // The open panels close first, the attempted one before the note.
-    for (QTXPopOverView *panel : {static_cast<QTXPopOverView *>(m_signaturePanel.data()),
+    // The open panels close first: the contact editor, the signature capture, the attempted one, the note.
+    for (QTXPopOverView *panel : {static_cast<QTXPopOverView *>(m_contactEditor.data()),
+             static_cast<QTXPopOverView *>(m_signaturePanel.data()),
              static_cast<QTXPopOverView *>(m_attempted.data()),
              static_cast<QTXPopOverView *>(m_notes.data())}) {
         if (panel) {
@@ -652,7 +732,8 @@ void PVMainView::resizeEvent(QResizeEvent *event)
     place();
     if (m_auditsBody)
         m_auditsBody->updateItemLayout();
-    for (QTXPopOverView *panel : {static_cast<QTXPopOverView *>(m_signaturePanel.data()),
+    for (QTXPopOverView *panel : {static_cast<QTXPopOverView *>(m_contactEditor.data()),
+             static_cast<QTXPopOverView *>(m_signaturePanel.data()),
              static_cast<QTXPopOverView *>(m_attempted.data()),
              static_cast<QTXPopOverView *>(m_notes.data())}) {
         if (panel)

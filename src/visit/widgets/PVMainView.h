@@ -1,8 +1,10 @@
 #pragma once
 
+#include "reports/ReportMaker.h"
 #include "scoring/ScoreGradeReportClient.h"
 #include "scoring/ValidationError.h"
 #include "shell/widgets/QTXMobileView.h"
+#include "submission/widgets/QTXAddContactPopOverView.h"
 #include "submission/widgets/VisitTabBody.h"
 #include "visit/widgets/QTXAttemptedPopUp.h"
 #include "visit/widgets/QTXAuditsListView.h"
@@ -66,6 +68,7 @@ public:
     [[nodiscard]] const QList<ValidationError> &findings() const { return m_findings; }
     [[nodiscard]] QTXNotesPopOverView *notesPopUp() const { return m_notes; }
     [[nodiscard]] QTXAttemptedPopUp *attemptedPopUp() const { return m_attempted; }
+    [[nodiscard]] QTXAddContactPopOverView *contactEditor() const { return m_contactEditor; }
     [[nodiscard]] QTXPopOverView *signaturePopUp() const { return m_signaturePanel; }
     // What Report and Submit score and report with; without a report builder
     // Report only says it is not available.
@@ -75,6 +78,8 @@ public:
     void setFileChooser(FileChooser *chooser) { m_fileChooser = chooser; }
     // How long the panels take to slide; tests shorten it.
     void setPanelSlideDuration(int milliseconds) { m_slideMs = milliseconds; }
+    // What NC Form makes an audit's form with; without one NC Form says it is not available.
+    void setNCFormMaker(ReportMaker maker) { m_ncFormMaker = std::move(maker); }
 
     // Closes the topmost open panel, else leaves the screen; nothing is saved.
     void popView() override;
@@ -109,9 +114,12 @@ private:
     void listenToRows();
     void onRowEvent(Event &event);
     void pushDelayed(const QString &screen, const QVariant &data);
+    // Empty: a new contact.
+    void openContactEditor(const QString &seq);
     void openPanel(QTXPopOverView *panel);
     void closePanel(QTXPopOverView *panel);
     void notAvailable(const QString &title, const QString &missing);
+    void makeNCForm(const QString &auditNumber);
     void place();
 
     Database &m_db;
@@ -137,10 +145,12 @@ private:
     QList<QVariantMap> m_auditRows;
     QPointer<QTXNotesPopOverView> m_notes;
     QPointer<QTXAttemptedPopUp> m_attempted;
+    QPointer<QTXAddContactPopOverView> m_contactEditor;
     QPointer<QTXPopOverView> m_signaturePanel;
     int m_slideMs = 1000;
     FileChooser *m_fileChooser = nullptr;
     ScoreGradeReportClient::Options m_scoring = ScoreGradeReportClient::Options::platform();
+    ReportMaker m_ncFormMaker;
 };
 
 } // namespace qtx

@@ -29,6 +29,7 @@ void VisitScreens::registerScreens(
         scoring.openReport = [](const QString &file) { ReportUtil::openReport(file); };
         view->setScoringOptions(std::move(scoring));
         view->setFileChooser(services.fileChooser);
+        view->setNCFormMaker(options.ncForm);
         return view;
     });
     app.registerView(QString(ScreenNames::AUDIT_DETAIL_VIEW), [] { return new AuditDetailView; });

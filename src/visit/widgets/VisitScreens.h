@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/ReportMaker.h"
 #include "scoring/ScoreGradeReportClient.h"
 #include "submission/widgets/VisitTabBody.h"
 
@@ -17,6 +18,8 @@ struct VisitScreens {
         VisitTabBodyFactory tabBodies = {};
         // What the perform-visit screen's Report makes an audit's PDF with; unset, Report is not available.
         ScoreGradeReportClient::ReportBuilder auditReport = {};
+        // What its NC Form makes an audit's non-conformity form with; unset, NC Form is not available.
+        ReportMaker ncForm = {};
     };
     static void registerScreens(ZorvikMobileApp &app, const ScreenServices &services);
     static void registerScreens(ZorvikMobileApp &app, const ScreenServices &services, const Options &options);

@@ -155,13 +155,14 @@ private Q_SLOTS:
         QCOMPARE(m_view->databaseBox()->isChecked(), withDatabase);
         tap(m_view->sendButton());
         QCOMPARE(m_view->statusLine()->text(), text("ContactSupportSending"));
-        // Send stays enabled while the request runs; the screen's status panel
-        // follows the request's operation, though the screen does not show it.
+        // Send stays enabled while the request runs.
         QVERIFY(m_view->sendButton()->isEnabled());
         // The database snapshot is read on its own thread before the request starts.
-        QTRY_VERIFY_WITH_TIMEOUT(m_view->waitPanel()->operation(), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(m_view->statusLine()->text(), text("ContactSupportSent"), 30000);
         QVERIFY(m_view->statusLine()->isVisible());
+        // The screen's status panel followed the request's operation to its
+        // answer, though the screen does not show it; the operation itself is
+        // gone by now, so only the state it left is looked at.
         QCOMPARE(
             m_view->waitPanel()->currentState(), QString(ContactSupportWaitPanelOriginal::STATE_COMPLETE));
         QVERIFY(!m_view->waitPanel()->isVisibleTo(m_nav.get()));

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "controls/widgets/QTXActionBar.h"
+#include "controls/widgets/QTXFormTiLabelled.h"
 #include "controls/widgets/QTXIconBtn.h"
+#include "controls/widgets/QTXStageTextInput.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/core/Clock.h"
 #include "platform/events/EventTarget.h"
@@ -109,6 +111,19 @@ inline void tap(QWidget *widget)
     QVERIFY(widget);
     QTRY_VERIFY(widget->isVisible());
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+// Types at the end of the field as a person does: the tap focuses it, and a
+// focused field takes its keys in its native input. An offscreen window is
+// never active, so the tap's focus is given as the window would give it.
+inline void typeInto(QTXFormTiLabelled *field, const QString &text)
+{
+    QVERIFY(field);
+    tap(field->textInput());
+    field->textInput()->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(field->isCtrlFocussed());
+    QTest::keyClick(field->nativeInput(), Qt::Key_End);
+    QTest::keyClicks(field->nativeInput(), text);
 }
 
 } // namespace qtx::test

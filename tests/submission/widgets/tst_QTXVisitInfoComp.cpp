@@ -61,16 +61,6 @@ private:
         QTRY_VERIFY(!m_pv->busyShows());
         QVERIFY(!saveEnabled());
     }
-    void type(QTXFormTiLabelled *field, const QString &text)
-    {
-        // The input a person sees and taps; focused, the field hands its keys to the native one. An
-        // offscreen window is never active, so the tap's focus is given as the window would give it.
-        tap(field->textInput());
-        field->textInput()->setFocus(Qt::MouseFocusReason);
-        QTRY_VERIFY(field->isCtrlFocussed());
-        QTest::keyClick(field->nativeInput(), Qt::Key_End);
-        QTest::keyClicks(field->nativeInput(), text);
-    }
     void typeHours(const QString &text)
     {
         QTXTextArea *area = info()->hoursField()->textArea();
@@ -158,13 +148,13 @@ private Q_SLOTS:
         open();
         switch (edit) {
         case 0:
-            type(info()->contactField(), u"x"_s);
+            typeInto(info()->contactField(), u"x"_s);
             erase(info()->contactField(), 1);
             QCOMPARE(info()->contactField()->text(), u"Dana Whitfield"_s);
             break;
         case 1:
             erase(info()->contactField(), 9);
-            type(info()->contactField(), u"Whitfield"_s);
+            typeInto(info()->contactField(), u"Whitfield"_s);
             break;
         case 2:
             typeHours(u"!"_s);
@@ -179,7 +169,7 @@ private Q_SLOTS:
     void theSameVisitIsNotReadAgain()
     {
         open();
-        type(info()->contactField(), u" Jr"_s);
+        typeInto(info()->contactField(), u" Jr"_s);
         QTRY_VERIFY(saveEnabled());
         int loaded = 0;
         EventTarget::addEventListener(
@@ -271,7 +261,7 @@ private Q_SLOTS:
         open(
             {u"CREATE TRIGGER refuse BEFORE UPDATE OF DIRECTIONS ON nv_facility BEGIN SELECT RAISE(ABORT, 'refused'); END"_s});
         const QDateTime start = visitStart();
-        type(info()->contactField(), u" Jr"_s);
+        typeInto(info()->contactField(), u" Jr"_s);
         QVERIFY(turnWheelTo(info()->startPicker()->ds()->minuteList(), u"30"_s));
         QTRY_VERIFY(saveEnabled());
         pressSave();
@@ -310,7 +300,7 @@ private Q_SLOTS:
                     "WHERE VISIT_NO = 'V1001'"_s);
         // Twice: a second save of the same times keeps the flags as the first left them.
         for (int save = 0; save < 2; ++save) {
-            type(info()->contactField(), u"!"_s);
+            typeInto(info()->contactField(), u"!"_s);
             QTRY_VERIFY(saveEnabled());
             pressSave();
             if (flags.isEmpty()) {
