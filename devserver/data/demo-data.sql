@@ -536,14 +536,37 @@ INSERT INTO nv_blackout_dates (SEQ, BLACKOUT_DATE, WEEKLY_BLACKOUT_DATE, OBD_ATT
 
 INSERT INTO nv_emp_calendar (SEQ, EMP_NO, START_DATE_TIME, END_DATE_TIME, TIME_ZONE, NAME, DESCR, CREATE_DATE,
         CREATE_USER) VALUES
-    ('E100-' || strftime('%m%d%y', 'now', '+1 day') || ' 15:00:00', 'E100',
+    ('E100-' || strftime('%m%d', 'now', '+1 day') || substr(strftime('%Y', 'now', '+1 day'), 3) || ' 15:00:00', 'E100',
         julianday('now', 'start of day', '+1 day', '+14 hours'), julianday('now', 'start of day', '+1 day', '+15 hours'),
         'GMT-0', 'Team meeting', 'Monthly round-up at the office.', julianday('now', '-3 days'), 'jdoe'),
-    ('E100-' || strftime('%m%d%y', 'now', '+3 days') || ' 09:00:00', 'E100',
+    ('E100-' || strftime('%m%d', 'now', '+3 days') || substr(strftime('%Y', 'now', '+3 days'), 3) || ' 09:00:00', 'E100',
         julianday('now', 'start of day', '+3 days', '+8 hours'), julianday('now', 'start of day', '+3 days', '+9 hours'),
         'GMT-0', 'Vehicle service', NULL, julianday('now', '-3 days'), 'jdoe');
 
 INSERT INTO nv_sync_tables (TABLE_NAME, SYNC_DIRECTION, SYNC_ORDER) VALUES ('NV_EMP_CALENDAR', 'B', 11);
+
+-- The calendar's month view: V1006, twelve days on, has an audit under way
+-- (yellow, read-only), and five visits share one day fifteen days on, more
+-- than a phone's month cell holds.
+INSERT INTO nv_visits (VISIT_NO, SCHDL_START_DATETIME, SCHDL_END_DATETIME, ATTEMPTED_FLG, TENTATIVE_FLG,
+        KQ_JOB_NO, CREATE_DATE, CREATE_USER)
+    SELECT v.column1, julianday('now', 'start of day', v.column2 || ' days', v.column3 || ' hours'),
+        julianday('now', 'start of day', v.column2 || ' days', (v.column3 + 1) || ' hours'), 'N', 'N', 'J-5002',
+        julianday('now', '-7 days'), 'ADMIN'
+    FROM (VALUES ('V1006', 12, 9), ('V1007', 15, 8), ('V1008', 15, 9), ('V1009', 15, 10), ('V1010', 15, 11),
+        ('V1011', 15, 13)) v;
+INSERT INTO nv_audits (AUDIT_NO, VISIT_NO, FACILITY_CODE, AUDIT_TYPE, AUDIT_CATG, DURATION_NBR, DURATION_UNIT,
+        AUTOMATIC_TIMES_FLG, RUSH_FLG, ANNOUNCED_FLG, SCHEDULE_LOCK_FLG, JOB_NO, COCL_CODE, DONT_SCHDL_BEFORE_DATE,
+        DEADLINE_DATE, AUDIT_ROUND_NAME, CREATE_DATE, CREATE_USER)
+    SELECT 'A3' || substr(VISIT_NO, 3), VISIT_NO, 'F-302', 'SANITATION', 'ROUTINE', 1, 'HRS', 'N', 'N', 'Y', 'N',
+        'J-5002', 'CL-100', julianday('now', '-1 day'), julianday('now', '+30 days'), 'Round 4',
+        julianday('now', '-7 days'), 'ADMIN'
+    FROM nv_visits WHERE VISIT_NO BETWEEN 'V1006' AND 'V1011';
+INSERT INTO nv_audit_perform (AUDIT_NO, VISIT_NO, AT_SEQ, AUDIT_STATUS, COMPLETED_FLG, ATTEMPTED_FLG,
+        SCHDL_START_DATETIME, SCHDL_END_DATETIME, MAX_AUDIT_SCORE, CREATE_DATE, CREATE_USER)
+    SELECT 'A3' || substr(VISIT_NO, 3), VISIT_NO, 200, CASE VISIT_NO WHEN 'V1006' THEN 'IN PROGRESS' ELSE 'CREATED' END,
+        'N', 'N', SCHDL_START_DATETIME, SCHDL_END_DATETIME, 1000, julianday('now', '-7 days'), 'ADMIN'
+    FROM nv_visits WHERE VISIT_NO BETWEEN 'V1006' AND 'V1011';
 
 -- ==== section: performing the first visit ====
 UPDATE nv_audit_perform SET AUDIT_NOTE = 'Manager on leave; ask for the deputy.' WHERE AUDIT_NO = 'A1001';

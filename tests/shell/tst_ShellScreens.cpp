@@ -1,7 +1,13 @@
+#include "calendar/widgets/CalendarActivityWindow.h"
 #include "calendar/widgets/CalendarMaster.h"
 #include "calendar/widgets/CalendarVisitEditorWindow.h"
 #include "calendar/widgets/MobileCalendar.h"
 #include "calendar/widgets/QTXCalendarView.h"
+#include "calendar/widgets/QTXScheduleCalendarPopOver.h"
+#include "calendar/widgets/QTXSchedulerScreen.h"
+#include "controls/PickerTestSupport.h"
+#include "controls/widgets/DatePicker.h"
+#include "controls/widgets/DateRange.h"
 #include "controls/widgets/LabelledLabel.h"
 #include "controls/widgets/MaterialCheckBox.h"
 #include "controls/widgets/MobileCheckBox.h"
@@ -99,6 +105,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -1102,6 +1109,39 @@ void tst_ShellScreens::calendarScreensFitTheirTexts()
     // Never larger than three quarters of the screen.
     QVERIFY(editor->width() <= nav.width() * 3 / 4 && editor->height() <= nav.height() * 3 / 4);
     check(u"calendar-visiteditor"_s);
+    QTest::mouseClick(editor->closeButton(), Qt::LeftButton);
+    QTRY_VERIFY(!master->visitEditor());
+
+    // The scheduler screen with a refused start's message, its calendar panel and an activity over it.
+    nav.registerView(QString(ScreenNames::SCHEDULER_SCREEN), [&db, &session] {
+        auto *screen = new QTXSchedulerScreen(db, session, Clock::system());
+        screen->setPanelSlideDuration(0);
+        return screen;
+    });
+    nav.pushView(QString(ScreenNames::SCHEDULER_SCREEN), u"V1001"_s);
+    auto *scheduler = qobject_cast<QTXSchedulerScreen *>(nav.activeView());
+    QVERIFY(scheduler);
+    QWidget *save = nullptr;
+    QTRY_VERIFY((save = scheduler->bar()->findChild<QWidget *>(u"saveBtn"_s)) && save->isVisible());
+    // A Monday lunchtime start: the facility's blackout refuses it.
+    QDate monday = QDate::currentDate().addDays(1);
+    while (monday.dayOfWeek() != 1)
+        monday = monday.addDays(1);
+    DatePicker *low = scheduler->dateRange()->lowPicker();
+    QVERIFY(test::tapDay(low->dateChooser(), monday));
+    low->validateNow();
+    QVERIFY(low->timePicker() && test::chooseTime(low->timePicker(), QTime(12, 30)));
+    QTest::mouseClick(save, Qt::LeftButton);
+    QTRY_VERIFY(scheduler->messageLine()->isVisible());
+    check(u"scheduler"_s);
+    QTest::mouseClick(scheduler->calendarButton(), Qt::LeftButton);
+    QTRY_VERIFY(scheduler->popOver()->isOpen());
+    check(u"scheduler-calendar"_s);
+    CalendarMaster *panel = scheduler->popOver()->cm();
+    const QDateTime from(QDate::currentDate().addDays(1), QTime(16, 0));
+    panel->openActivityEditor({}, from, from.addSecs(3600));
+    QVERIFY(panel->activityEditor() && panel->activityEditor()->isVisible());
+    check(u"calendar-activityeditor"_s);
 
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
     nav.popAll(false);
