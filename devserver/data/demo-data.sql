@@ -199,6 +199,44 @@ INSERT INTO nv_atsqd_atsq_xref (SEQ, AT_SEQ, ATSQ_SEQ, QA_SEQ, LINKED_ATSQ_SEQ) 
     (3, 100, 10102, 7112, 10103),
     (4, 100, 10103, 7122, 10104);
 
+-- Personal hygiene also asks how surfaces are sanitised, in five options: the
+-- critical and the non-conforming answer each bring in two trigger questions,
+-- the corrective action being asked after both.
+INSERT INTO nv_questions (SEQ, QUES_TEXT, QUES_CATG, ANSWER_TYPE, SAME_FLG, BU_CODE) VALUES
+    (5009, 'How are food contact surfaces sanitised?', 'PEOPLE', 'RADIO', 'N', 'FOOD'),
+    (5010, 'Was food that touched the surfaces thrown away?', 'PEOPLE', 'RADIO', 'N', 'FOOD'),
+    (5011, 'Describe the corrective action taken.', 'PEOPLE', 'NARRATIVE', 'N', 'FOOD'),
+    (5012, 'Sanitiser strength found (ppm)', 'PEOPLE', 'NUMERIC', 'N', 'FOOD');
+INSERT INTO nv_ques_answers (SEQ, QUES_SEQ, ANSWER, DSP_SEQ_NBR) VALUES
+    (7041, 5009, 'Not sanitised at all', 1),
+    (7042, 5009, 'Sanitiser at the wrong strength', 2),
+    (7043, 5009, 'No food contact surfaces', 3),
+    (7044, 5009, 'Sanitised and logged', 4),
+    (7045, 5009, 'Sanitised, log not kept', 5),
+    (7046, 5010, 'Yes', 1),
+    (7047, 5010, 'No', 2);
+INSERT INTO nv_at_sec_questions (SEQ, ATS_SEQ, QUES_SEQ, DSP_SEQ_NBR, QUES_DSP_ID, POLICY_NO, POLICY_NO2,
+        INFORMATION_NOTE, CONTROL_QUES_FLG, QUES_MAX_SCORE, GROUP_LABEL, QUESTION_GROUP,
+        QUES_IMPORTANCE_LEVEL) VALUES
+    (10006, 1004, 5009, 2, '3.2', NULL, NULL, NULL, 'N', 10, 'Group', 'Sanitising', 'HIGH'),
+    (10007, 1004, 5010, 3, '3.2.1', NULL, NULL, NULL, 'N', 0, 'Group', 'Sanitising', 'HIGH'),
+    (10008, 1004, 5011, 4, '3.2.2', NULL, NULL, NULL, 'N', 0, 'Group', 'Sanitising', 'LOW'),
+    (10009, 1004, 5012, 5, '3.2.3', NULL, NULL, NULL, 'N', 0, 'Group', 'Sanitising', 'LOW');
+INSERT INTO nv_at_sec_ques_dtls (ATSQ_SEQ, QA_SEQ, ANS_SCORE, CA_APPLICABLE_FLG, CRITICAL_ANS_FLG,
+        ATSQD_ATTRIBUTE1, EXCL_QUES_FRM_CALC_FLG, DEFAULT_ANS_FLG) VALUES
+    (10006, 7041, 0, 'Y', 'Y', 'CRITICAL', 'N', 'N'),
+    (10006, 7042, 0, 'Y', 'N', 'MAJOR', 'N', 'N'),
+    (10006, 7043, 0, 'N', 'N', NULL, 'Y', 'N'),
+    (10006, 7044, 10, 'N', 'N', NULL, 'N', 'N'),
+    (10006, 7045, 5, 'N', 'N', NULL, 'N', 'N'),
+    (10007, 7046, 0, 'N', 'N', NULL, 'N', 'N'),
+    (10007, 7047, 0, 'Y', 'N', 'MINOR', 'N', 'N');
+INSERT INTO nv_atsqd_atsq_xref (SEQ, AT_SEQ, ATSQ_SEQ, QA_SEQ, LINKED_ATSQ_SEQ) VALUES
+    (5, 100, 10006, 7041, 10007),
+    (6, 100, 10006, 7041, 10008),
+    (7, 100, 10006, 7042, 10008),
+    (8, 100, 10006, 7042, 10009);
+
 INSERT INTO nv_policies (POLICY_NO, POLICY_NAME, POLICY_TEXT) VALUES
     ('FS-101', 'Receiving temperatures', 'Chilled deliveries must arrive at 5 °C or below; frozen at -18 °C or below.'),
     ('FS-102', 'Dry storage', 'Store dry goods at least 15 cm off the floor, away from chemicals.'),
