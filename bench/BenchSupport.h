@@ -7,10 +7,14 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <sqlite3.h>
 #include <vector>
 
 // What every benchmark measures with: the middle figure of its rounds, the
@@ -51,6 +55,48 @@ inline bool openDatabase(Database &db)
     if (!opened)
         loop.exec();
     return opened;
+}
+
+// Steps every row and reads every column; the bound values are text. The
+// number of non-empty values read, or -1 when the statement did not prepare.
+inline qint64 stepRaw(
+    sqlite3 *db, const QString &sql, const QStringList &names = {}, const QStringList &bound = {})
+{
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "raw: %s\n", sqlite3_errmsg(db));
+        return -1;
+    }
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QByteArray value = bound.at(i).toUtf8();
+        sqlite3_bind_text(stmt, sqlite3_bind_parameter_index(stmt, names.at(i).toUtf8().constData()),
+            value.constData(), int(value.size()), SQLITE_TRANSIENT);
+    }
+    qint64 values = 0;
+    const int columns = sqlite3_column_count(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            const int type = sqlite3_column_type(stmt, c);
+            if (type == SQLITE_TEXT || type == SQLITE_BLOB)
+                values += sqlite3_column_bytes(stmt, c) > 0;
+            else
+                values += sqlite3_column_double(stmt, c) != 0;
+        }
+    }
+    sqlite3_finalize(stmt);
+    return values;
+}
+
+// Runs statements on a raw connection; false, with sqlite3's message printed, when one fails.
+inline bool execRaw(sqlite3 *db, const char *sql)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
+        return true;
+    std::fprintf(stderr, "raw: %s\n", message ? message : "");
+    sqlite3_free(message);
+    return false;
 }
 
 } // namespace qtx::bench

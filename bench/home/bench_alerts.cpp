@@ -44,35 +44,8 @@ namespace {
 
 using bench::median;
 using bench::openDatabase;
+using bench::stepRaw;
 using bench::timeMs;
-
-// Steps every row and reads every column, as a caller that keeps the rows does.
-qint64 stepRaw(sqlite3 *db, const QString &sql, const QStringList &names = {}, const QStringList &bound = {})
-{
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "raw: %s\n", sqlite3_errmsg(db));
-        return -1;
-    }
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        const QByteArray value = bound.at(i).toUtf8();
-        sqlite3_bind_text(stmt, sqlite3_bind_parameter_index(stmt, names.at(i).toUtf8().constData()),
-            value.constData(), int(value.size()), SQLITE_TRANSIENT);
-    }
-    qint64 values = 0;
-    const int columns = sqlite3_column_count(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c) {
-            if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
-                values += sqlite3_column_bytes(stmt, c) > 0;
-            else
-                values += sqlite3_column_double(stmt, c) != 0;
-        }
-    }
-    sqlite3_finalize(stmt);
-    return values;
-}
 
 // Notes the first paint of a home alert row.
 class PaintWatch : public QObject

@@ -199,6 +199,44 @@ INSERT INTO nv_atsqd_atsq_xref (SEQ, AT_SEQ, ATSQ_SEQ, QA_SEQ, LINKED_ATSQ_SEQ) 
     (3, 100, 10102, 7112, 10103),
     (4, 100, 10103, 7122, 10104);
 
+-- Personal hygiene also asks how surfaces are sanitised, in five options: the
+-- critical and the non-conforming answer each bring in two trigger questions,
+-- the corrective action being asked after both.
+INSERT INTO nv_questions (SEQ, QUES_TEXT, QUES_CATG, ANSWER_TYPE, SAME_FLG, BU_CODE) VALUES
+    (5009, 'How are food contact surfaces sanitised?', 'PEOPLE', 'RADIO', 'N', 'FOOD'),
+    (5010, 'Was food that touched the surfaces thrown away?', 'PEOPLE', 'RADIO', 'N', 'FOOD'),
+    (5011, 'Describe the corrective action taken.', 'PEOPLE', 'NARRATIVE', 'N', 'FOOD'),
+    (5012, 'Sanitiser strength found (ppm)', 'PEOPLE', 'NUMERIC', 'N', 'FOOD');
+INSERT INTO nv_ques_answers (SEQ, QUES_SEQ, ANSWER, DSP_SEQ_NBR) VALUES
+    (7041, 5009, 'Not sanitised at all', 1),
+    (7042, 5009, 'Sanitiser at the wrong strength', 2),
+    (7043, 5009, 'No food contact surfaces', 3),
+    (7044, 5009, 'Sanitised and logged', 4),
+    (7045, 5009, 'Sanitised, log not kept', 5),
+    (7046, 5010, 'Yes', 1),
+    (7047, 5010, 'No', 2);
+INSERT INTO nv_at_sec_questions (SEQ, ATS_SEQ, QUES_SEQ, DSP_SEQ_NBR, QUES_DSP_ID, POLICY_NO, POLICY_NO2,
+        INFORMATION_NOTE, CONTROL_QUES_FLG, QUES_MAX_SCORE, GROUP_LABEL, QUESTION_GROUP,
+        QUES_IMPORTANCE_LEVEL) VALUES
+    (10006, 1004, 5009, 2, '3.2', NULL, NULL, NULL, 'N', 10, 'Group', 'Sanitising', 'HIGH'),
+    (10007, 1004, 5010, 3, '3.2.1', NULL, NULL, NULL, 'N', 0, 'Group', 'Sanitising', 'HIGH'),
+    (10008, 1004, 5011, 4, '3.2.2', NULL, NULL, NULL, 'N', 0, 'Group', 'Sanitising', 'LOW'),
+    (10009, 1004, 5012, 5, '3.2.3', NULL, NULL, NULL, 'N', 0, 'Group', 'Sanitising', 'LOW');
+INSERT INTO nv_at_sec_ques_dtls (ATSQ_SEQ, QA_SEQ, ANS_SCORE, CA_APPLICABLE_FLG, CRITICAL_ANS_FLG,
+        ATSQD_ATTRIBUTE1, EXCL_QUES_FRM_CALC_FLG, DEFAULT_ANS_FLG) VALUES
+    (10006, 7041, 0, 'Y', 'Y', 'CRITICAL', 'N', 'N'),
+    (10006, 7042, 0, 'Y', 'N', 'MAJOR', 'N', 'N'),
+    (10006, 7043, 0, 'N', 'N', NULL, 'Y', 'N'),
+    (10006, 7044, 10, 'N', 'N', NULL, 'N', 'N'),
+    (10006, 7045, 5, 'N', 'N', NULL, 'N', 'N'),
+    (10007, 7046, 0, 'N', 'N', NULL, 'N', 'N'),
+    (10007, 7047, 0, 'Y', 'N', 'MINOR', 'N', 'N');
+INSERT INTO nv_atsqd_atsq_xref (SEQ, AT_SEQ, ATSQ_SEQ, QA_SEQ, LINKED_ATSQ_SEQ) VALUES
+    (5, 100, 10006, 7041, 10007),
+    (6, 100, 10006, 7041, 10008),
+    (7, 100, 10006, 7042, 10008),
+    (8, 100, 10006, 7042, 10009);
+
 INSERT INTO nv_policies (POLICY_NO, POLICY_NAME, POLICY_TEXT) VALUES
     ('FS-101', 'Receiving temperatures', 'Chilled deliveries must arrive at 5 °C or below; frozen at -18 °C or below.'),
     ('FS-102', 'Dry storage', 'Store dry goods at least 15 cm off the floor, away from chemicals.'),
@@ -536,14 +574,37 @@ INSERT INTO nv_blackout_dates (SEQ, BLACKOUT_DATE, WEEKLY_BLACKOUT_DATE, OBD_ATT
 
 INSERT INTO nv_emp_calendar (SEQ, EMP_NO, START_DATE_TIME, END_DATE_TIME, TIME_ZONE, NAME, DESCR, CREATE_DATE,
         CREATE_USER) VALUES
-    ('E100-' || strftime('%m%d%y', 'now', '+1 day') || ' 15:00:00', 'E100',
+    ('E100-' || strftime('%m%d', 'now', '+1 day') || substr(strftime('%Y', 'now', '+1 day'), 3) || ' 15:00:00', 'E100',
         julianday('now', 'start of day', '+1 day', '+14 hours'), julianday('now', 'start of day', '+1 day', '+15 hours'),
         'GMT-0', 'Team meeting', 'Monthly round-up at the office.', julianday('now', '-3 days'), 'jdoe'),
-    ('E100-' || strftime('%m%d%y', 'now', '+3 days') || ' 09:00:00', 'E100',
+    ('E100-' || strftime('%m%d', 'now', '+3 days') || substr(strftime('%Y', 'now', '+3 days'), 3) || ' 09:00:00', 'E100',
         julianday('now', 'start of day', '+3 days', '+8 hours'), julianday('now', 'start of day', '+3 days', '+9 hours'),
         'GMT-0', 'Vehicle service', NULL, julianday('now', '-3 days'), 'jdoe');
 
 INSERT INTO nv_sync_tables (TABLE_NAME, SYNC_DIRECTION, SYNC_ORDER) VALUES ('NV_EMP_CALENDAR', 'B', 11);
+
+-- The calendar's month view: V1006, twelve days on, has an audit under way
+-- (yellow, read-only), and five visits share one day fifteen days on, more
+-- than a phone's month cell holds.
+INSERT INTO nv_visits (VISIT_NO, SCHDL_START_DATETIME, SCHDL_END_DATETIME, ATTEMPTED_FLG, TENTATIVE_FLG,
+        KQ_JOB_NO, CREATE_DATE, CREATE_USER)
+    SELECT v.column1, julianday('now', 'start of day', v.column2 || ' days', v.column3 || ' hours'),
+        julianday('now', 'start of day', v.column2 || ' days', (v.column3 + 1) || ' hours'), 'N', 'N', 'J-5002',
+        julianday('now', '-7 days'), 'ADMIN'
+    FROM (VALUES ('V1006', 12, 9), ('V1007', 15, 8), ('V1008', 15, 9), ('V1009', 15, 10), ('V1010', 15, 11),
+        ('V1011', 15, 13)) v;
+INSERT INTO nv_audits (AUDIT_NO, VISIT_NO, FACILITY_CODE, AUDIT_TYPE, AUDIT_CATG, DURATION_NBR, DURATION_UNIT,
+        AUTOMATIC_TIMES_FLG, RUSH_FLG, ANNOUNCED_FLG, SCHEDULE_LOCK_FLG, JOB_NO, COCL_CODE, DONT_SCHDL_BEFORE_DATE,
+        DEADLINE_DATE, AUDIT_ROUND_NAME, CREATE_DATE, CREATE_USER)
+    SELECT 'A3' || substr(VISIT_NO, 3), VISIT_NO, 'F-302', 'SANITATION', 'ROUTINE', 1, 'HRS', 'N', 'N', 'Y', 'N',
+        'J-5002', 'CL-100', julianday('now', '-1 day'), julianday('now', '+30 days'), 'Round 4',
+        julianday('now', '-7 days'), 'ADMIN'
+    FROM nv_visits WHERE VISIT_NO BETWEEN 'V1006' AND 'V1011';
+INSERT INTO nv_audit_perform (AUDIT_NO, VISIT_NO, AT_SEQ, AUDIT_STATUS, COMPLETED_FLG, ATTEMPTED_FLG,
+        SCHDL_START_DATETIME, SCHDL_END_DATETIME, MAX_AUDIT_SCORE, CREATE_DATE, CREATE_USER)
+    SELECT 'A3' || substr(VISIT_NO, 3), VISIT_NO, 200, CASE VISIT_NO WHEN 'V1006' THEN 'IN PROGRESS' ELSE 'CREATED' END,
+        'N', 'N', SCHDL_START_DATETIME, SCHDL_END_DATETIME, 1000, julianday('now', '-7 days'), 'ADMIN'
+    FROM nv_visits WHERE VISIT_NO BETWEEN 'V1006' AND 'V1011';
 
 -- ==== section: performing the first visit ====
 UPDATE nv_audit_perform SET AUDIT_NOTE = 'Manager on leave; ask for the deputy.' WHERE AUDIT_NO = 'A1001';

@@ -462,7 +462,9 @@ CREATE TABLE nv_audits (
     MODIFY_DATE DATE,
     MODIFY_USER VARCHAR2(30)
 );
-CREATE INDEX nv_audits_visit_ix ON nv_audits (VISIT_NO);
+-- With the type: the audit days match a visit's audits by type, and by the type
+-- alone the planner would walk every audit of that type.
+CREATE INDEX nv_audits_visit_ix ON nv_audits (VISIT_NO, AUDIT_TYPE);
 CREATE INDEX nv_audits_facility_ix ON nv_audits (FACILITY_CODE);
 CREATE INDEX nv_audits_type_ix ON nv_audits (AUDIT_TYPE);
 CREATE INDEX nv_audits_deadline_ix ON nv_audits (DEADLINE_DATE);
@@ -549,7 +551,8 @@ CREATE TABLE nv_reports (
     MODIFY_DATE DATE,
     MODIFY_USER VARCHAR2(30)
 );
-CREATE INDEX nv_reports_facility_ix ON nv_reports (FACILITY_NO, REPORT_TYPE, AUDIT_TYPE);
+-- With the date: an audit's newest reports of a kind are read in index order, not sorted.
+CREATE INDEX nv_reports_facility_ix ON nv_reports (FACILITY_NO, REPORT_TYPE, AUDIT_TYPE, CREATE_DATE);
 
 -- ==== section: audit instances and evidence ====
 -- The device creates these rows from the templates while an audit is performed.

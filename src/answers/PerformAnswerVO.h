@@ -12,21 +12,21 @@ namespace qtx {
 // question row.
 struct PerformAnswerVO {
     // ANSWER_TYPE: "RADIO", "DROPDOWN", "NUMERIC" or "NARRATIVE".
-    QString answerType;
+    QString answerType = {};
     // QUES_SEQ, the master question.
-    QString questionID;
+    QString questionID = {};
     // SEQ, the audit question.
-    QString questionDBSeq;
+    QString questionDBSeq = {};
     // QA_SEQ, the saved option; none when empty.
-    std::optional<QString> initAnswerOptionSelection;
+    std::optional<QString> initAnswerOptionSelection = {};
     // ANSWER, the saved answer text.
-    QString initAnswerText;
+    QString initAnswerText = {};
 
     // Carried for the hosts; the control neither sets nor reads them.
-    QList<QVariantMap> answerOptions;
-    QString answerSeq;
-    QList<QVariantMap> answerResponseData;
-    QList<quint32> answerBarColors;
+    QList<QVariantMap> answerOptions = {};
+    QString answerSeq = {};
+    QList<QVariantMap> answerResponseData = {};
+    QList<quint32> answerBarColors = {};
 
     // The hand-over of a question row.
     [[nodiscard]] static PerformAnswerVO fromRow(const QVariantMap &row)

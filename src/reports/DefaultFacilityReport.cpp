@@ -82,10 +82,7 @@ void DefaultFacilityReport::addStandardResultTableHeader()
 
 void DefaultFacilityReport::addDataTables()
 {
-    PdfTable table = dataTable();
-    table.setSpacingBefore(TABLE_SPACING);
-    if (!table.cells().isEmpty())
-        addTableToDocument(table);
+    addDetailTable(TABLE_SPACING);
 }
 
 } // namespace qtx

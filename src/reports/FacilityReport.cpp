@@ -131,22 +131,27 @@ void FacilityReport::addInfoNameValueCellsToTable(PdfTable &table, const QString
     }
 }
 
-PdfTable FacilityReport::dataTable()
+void FacilityReport::addDetailTable(qreal spacingBefore)
 {
     const SqlResult sections
         = db->executeQuery(FacilityReportSql::GET_REPORTS_SECTIONS, {u":audit_no"_s}, {_auditNumber});
+    bool first = true;
+    for (const SqlRow &section : sections) {
+        if (section.real(u"CA_COUNT"_s) <= 0)
+            continue;
+        PdfTable table = sectionTable(section);
+        if (first)
+            table.setSpacingBefore(spacingBefore);
+        first = false;
+        addTableToDocument(table);
+    }
+}
+
+PdfTable FacilityReport::sectionTable(const SqlRow &section)
+{
     PdfTable table(2);
     table.setWidths({148, 446});
     table.setWidthPercentage(PdfTable::DEFAULT_WIDTH_PERCENT);
-    for (const SqlRow &section : sections) {
-        if (section.real(u"CA_COUNT"_s) > 0)
-            addSection(table, section);
-    }
-    return table;
-}
-
-void FacilityReport::addSection(PdfTable &table, const SqlRow &section)
-{
     addSectionHeaderCell(table, section.text(u"SECTION_NAME"_s));
     const SqlResult questions
         = db->executeQuery(FacilityReportSql::GET_QUESTIONS, {u":aus_seq"_s}, {section.value(u"SEQ"_s)});
@@ -157,6 +162,7 @@ void FacilityReport::addSection(PdfTable &table, const SqlRow &section)
         addNameValueCellsToTable(table, u"Answer"_s, question.text(u"QUES_ANSWER"_s), PdfCell::Box);
         addNameValueCellsToTable(table, u"Notes"_s, notesText(question), PdfCell::Box);
     }
+    return table;
 }
 
 void FacilityReport::addSectionHeaderCell(PdfTable &table, const QString &name)

@@ -25,15 +25,17 @@ protected:
     // with: the maker's logo, the title, and the company and audit
     // information (the outer table's relative widths and its width in percent).
     void openReport(const QString &auditNumber, const QList<qreal> &infoWidths, qreal infoWidthPercent);
-    // The detail table of every section that has question rows, in a table
-    // the caller spaces.
-    [[nodiscard]] PdfTable dataTable();
+    // The detail table of every section that has question rows, the space
+    // given above it. It is added a section at a time: one table of the
+    // same columns and no space between lays out the same, and a long audit's
+    // rows are never all held at once.
+    void addDetailTable(qreal spacingBefore);
 
 private:
     void addLogo();
     void addTitle();
     void addInfoTable(const QList<qreal> &widths, qreal widthPercent);
-    void addSection(PdfTable &table, const SqlRow &section);
+    [[nodiscard]] PdfTable sectionTable(const SqlRow &section);
     void addSectionHeaderCell(PdfTable &table, const QString &name);
     [[nodiscard]] QString notesText(const SqlRow &question);
 };

@@ -148,9 +148,7 @@ void KWTUIREFacilityReport::addDataTables()
     cell.setFill(BANNER_GREY);
     banner.addCell(cell);
     addTableToDocument(banner);
-    const PdfTable table = dataTable();
-    if (!table.cells().isEmpty())
-        addTableToDocument(table);
+    addDetailTable(0);
 }
 
 } // namespace qtx

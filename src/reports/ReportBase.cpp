@@ -2,6 +2,7 @@
 
 #include "reports/PavoFontUtil.h"
 #include "reports/pdf/PdfFaces.h"
+#include "reports/pdf/PdfPageContent.h"
 
 #include <array>
 
@@ -30,6 +31,13 @@ void ReportBase::open()
     m_buffer.setBuffer(&pdfBytes);
     m_buffer.open(QIODevice::WriteOnly);
     doc = std::make_unique<PdfDocument>(&m_buffer);
+    doc->setKeepPages(m_keepPages);
+}
+
+const QList<PdfPageContent> &ReportBase::pages() const
+{
+    static const QList<PdfPageContent> none;
+    return doc ? doc->pages() : none;
 }
 
 QByteArray ReportBase::generateReport(const QString &auditNumber)

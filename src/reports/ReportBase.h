@@ -48,6 +48,10 @@ public:
     // Why the last document has no bytes; empty when it has them.
     [[nodiscard]] QString errorString() const { return m_error; }
     [[nodiscard]] const QByteArray &bytes() const { return pdfBytes; }
+    // The next documents keep their pages' drawing steps (PdfDocument::setKeepPages).
+    void setKeepPages(bool keep) { m_keepPages = keep; }
+    // The last document's pages; their steps only when it kept them.
+    [[nodiscard]] const QList<PdfPageContent> &pages() const;
 
     // The locale in which a variant looks up translated texts.
     QString locale;
@@ -90,6 +94,7 @@ private:
 
     QBuffer m_buffer;
     QString m_error;
+    bool m_keepPages = false;
 };
 
 } // namespace qtx

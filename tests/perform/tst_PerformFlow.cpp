@@ -271,9 +271,9 @@ void tst_PerformFlow::alertRowLeadsThroughTheVisitToTheSectionList()
     QVERIFY(test::near(shot.pixel(2, 2), 0x176215));
     QVERIFY(test::near(shot.pixel(2, shot.height() - 3), 0x287C26, 20));
     QCOMPARE(sections->footer()->completedCount(), 2);
-    QCOMPARE(sections->footer()->quesTotalCount(), 25);
+    QCOMPARE(sections->footer()->quesTotalCount(), 26);
     QCOMPARE(sections->footer()->totCount(), std::nullopt);
-    QCOMPARE(sections->footer()->shownText(), u"Totals Completed: 2 Questions: 25"_s);
+    QCOMPARE(sections->footer()->shownText(), u"Totals Completed: 2 Questions: 26"_s);
 }
 
 void tst_PerformFlow::sectionOpensItsQuestionsAndArrowsAndKeysStopAtTheEnds()

@@ -13,6 +13,9 @@
 #include "controls/widgets/QTXMobileLabeTA.h"
 #include "controls/widgets/QTXTextArea.h"
 #include "controls/widgets/QTXVerticalList.h"
+#include "controls/widgets/TileGroup.h"
+#include "home/widgets/QTXHomeActionItems.h"
+#include "home/widgets/QTXSynchronizeView.h"
 #include "perform/QuestionRows.h"
 #include "perform/widgets/PAQuestionRendererNew.h"
 #include "perform/widgets/PerformScreens.h"
@@ -112,6 +115,10 @@ private Q_SLOTS:
     void nestedTriggerRowOpensThatRow();
     void evidenceRequestsSayTheyAreNotThereYet();
     void failedSaveIsShownAndNothingMoves();
+    void otherNonConformingOptionReplacesTheTriggerRows();
+    void homeSavesTheQuestionFirst();
+    // Last: it replaces the device's database.
+    void synchronisationTakesTheAnswersToTheServer();
 
 private:
     PAQuestionViewNew *section(const QString &name);
@@ -535,6 +542,104 @@ void tst_QuestionDetailFlow::failedSaveIsShownAndNothingMoves()
     write(u"DROP TRIGGER refuse_answers"_s);
     QVERIFY(closePanel(view));
     QCOMPARE(stored(view->questions().first()->text(u"SEQ"_s)).value(u"ANSWER"_s).toString(), u"Yes"_s);
+
+    // A trigger row tapped while saves fail: the panel stays on its question, and so do its arrows.
+    panel = open(view, u"4.2"_s);
+    QVERIFY(panel);
+    QCOMPARE(panel->curretQuesIndex, 1);
+    QVERIFY(!panel->triggerQuestions().isEmpty());
+    write(u"CREATE TRIGGER refuse_answers BEFORE UPDATE ON nv_audit_sec_questions "
+          "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"_s);
+    tap(rowOf(panel->triggerList(), u"4.2.1"_s));
+    QTRY_VERIFY(alertText().contains(u"the disk is full"_s));
+    AlertManager::closeAlert();
+    QTRY_VERIFY(settled(view));
+    QVERIFY(panel->header()->fieldTxt().startsWith(u"4.2: "_s));
+    QCOMPARE(panel->curretQuesIndex, 1);
+    write(u"DROP TRIGGER refuse_answers"_s);
+    QVERIFY(closePanel(view));
+}
+
+void tst_QuestionDetailFlow::otherNonConformingOptionReplacesTheTriggerRows()
+{
+    PAQuestionViewNew *view = section(u"Personal hygiene"_s);
+    QVERIFY(view);
+    QCOMPARE(rows(view), (QStringList{u"3.1:0"_s, u"3.2:0"_s}));
+    QTXQuestionDetailViewPopOver *panel = open(view, u"3.2"_s);
+    QVERIFY(panel);
+    QCOMPARE(panel->answerControl()->toggle()->tiles().size(), 5);
+    tap(tile(panel, u"Not sanitised at all"_s));
+    QTRY_VERIFY(settled(view) && panel->triggerQuestions().size() == 2);
+    QCOMPARE(rows(view), (QStringList{u"3.1:0"_s, u"3.2:0"_s, u"3.2.1:1"_s, u"3.2.2:1"_s}));
+    // The corrective action, asked after either answer, is answered.
+    tap(rowOf(panel->triggerList(), u"3.2.2"_s));
+    QTRY_VERIFY(settled(view) && panel->header()->fieldTxt().startsWith(u"3.2.2: "_s));
+    QTXMobileLabeTA *area = panel->answerControl()->textArea();
+    area->setIsFocussed(true);
+    QTest::keyClicks(area->textArea(), u"Surfaces washed again"_s);
+    QVERIFY(closePanel(view));
+
+    panel = open(view, u"3.2"_s);
+    QVERIFY(panel);
+    QCOMPARE(panel->triggerQuestions().size(), 2);
+    tap(tile(panel, u"Sanitiser at the wrong strength"_s));
+    QTRY_VERIFY(settled(view) && panel->triggerQuestions().size() == 2
+        && panel->triggerQuestions().first()->text(u"QUES_DSP_ID"_s) == u"3.2.2"_s);
+    // The shared question once, the one only the first answer brought gone.
+    QCOMPARE(rows(view), (QStringList{u"3.1:0"_s, u"3.2:0"_s, u"3.2.2:1"_s, u"3.2.3:1"_s}));
+    QVERIFY(stored(u"A1001-1004-10007-1"_s).isEmpty());
+    QCOMPARE(stored(u"A1001-1004-10008-1"_s).value(u"ANSWER"_s).toString(), u"Surfaces washed again"_s);
+    QVERIFY(closePanel(view));
+    QCOMPARE(
+        stored(u"A1001-1004-10006-1"_s).value(u"ANSWER"_s).toString(), u"Sanitiser at the wrong strength"_s);
+    QCOMPARE(rowOf(view->list(), u"3.2.2"_s)->answerText(), u"Answer: Surfaces washed again"_s);
+}
+
+void tst_QuestionDetailFlow::homeSavesTheQuestionFirst()
+{
+    PAQuestionViewNew *view = section(u"Receiving"_s);
+    QVERIFY(view);
+    QTXQuestionDetailViewPopOver *panel = open(view, u"1.1"_s);
+    QVERIFY(panel);
+    tap(tile(panel, u"Not applicable"_s));
+    tap(view->homeIcon());
+    QTRY_COMPARE(m_device->nav()->stackNames(), QStringList{ScreenNames::HOME_VIEW});
+    QCOMPARE(stored(u"A1001-1001-10001-1"_s).value(u"ANSWER"_s).toString(), u"Not applicable"_s);
+}
+
+void tst_QuestionDetailFlow::synchronisationTakesTheAnswersToTheServer()
+{
+    m_device->nav()->popToFirstView();
+    auto *home = m_device->view<QTXHomeView>();
+    QTRY_VERIFY((home = m_device->view<QTXHomeView>()) && !home->actionItems()->tiles().isEmpty());
+    tap(home->actionItems()->tiles().first());
+    QTXSynchronizeView *sync = nullptr;
+    QTRY_VERIFY((sync = m_device->view<QTXSynchronizeView>()) != nullptr);
+    test::type(sync->passwordField(), u"Audit-2024"_s);
+    tap(sync->syncButton());
+    QTRY_COMPARE_WITH_TIMEOUT(m_device->nav()->stackNames(),
+        (QStringList{ScreenNames::HOME_VIEW, ScreenNames::SYNCHRONIZE_VIEW, ScreenNames::HOME_VIEW}), 60000);
+
+    // The server holds what was answered, the copy in the other audit included,
+    // and the trigger row the changed answer took away stays away, on both sides.
+    SqlResult server;
+    QString error;
+    QVERIFY2(m_services->database().connection().query(
+                 u"SELECT SEQ, ANSWER, NOTES FROM nv_audit_sec_questions WHERE SEQ IN ('A1001-1004-10005-1', "
+                 "'A1001-1004-10006-1', 'A1001-1004-10007-1', 'A1001-1004-10008-1', 'A1001-1003-10004-1') "
+                 "OR (AUDIT_NO = 'A1002' AND QUES_SEQ = 5005) ORDER BY SEQ"_s,
+                 {}, {}, &server, &error),
+        qPrintable(error));
+    QStringList onServer;
+    for (const QVariantMap &row : server.toMaps())
+        onServer << row.value(u"SEQ"_s).toString() + u'=' + row.value(u"ANSWER"_s).toString();
+    QCOMPARE(onServer,
+        (QStringList{u"A1001-1003-10004-1=12a"_s, u"A1001-1004-10005-1=No"_s,
+            u"A1001-1004-10006-1=Sanitiser at the wrong strength"_s,
+            u"A1001-1004-10008-1=Surfaces washed again"_s, u"A1002-2002-20003-1=No"_s}));
+    QVERIFY(stored(u"A1001-1004-10007-1"_s).isEmpty());
+    QCOMPARE(
+        stored(u"A1001-1004-10006-1"_s).value(u"ANSWER"_s).toString(), u"Sanitiser at the wrong strength"_s);
 }
 
 QTEST_MAIN(tst_QuestionDetailFlow)

@@ -1,11 +1,15 @@
 #include "reports/PavoFontUtil.h"
 #include "reports/ReportBase.h"
 #include "reports/pdf/PdfDocument.h"
+#include "reports/pdf/PdfPageContent.h"
 #include "support/PdfReadBack.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -101,6 +105,7 @@ private Q_SLOTS:
     void cleanup() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
 
     void emptyGreyBoxedCellIsLightGreyWithoutText();
+    void keptPagesPaintTheSameTextAgain();
     void nameValueCellsShareTheGreyFill();
     void blankRowAddsOneSpacerRowOfPadding();
     void tableRunsOntoThreePagesWithItsHeaderOnEach();
@@ -121,6 +126,43 @@ private Q_SLOTS:
     void writerThatCannotPaintGivesNoBytes();
     void sampleReportReadsBackWhole();
 };
+
+// What the benchmarks paint alone: the pages' drawing steps outlive the painting
+// only when asked to, and painted again they give the same text.
+void tst_ReportBase::keptPagesPaintTheSameTextAgain()
+{
+    const auto content = [](SampleReport &r) {
+        for (int i = 0; i < 120; ++i)
+            r.addTextToDocument(u"Line %1 of the kept document"_s.arg(i));
+    };
+    SampleReport plain;
+    QVERIFY(!plain.build(content).isEmpty());
+    QVERIFY(plain.pages().size() > 1);
+    for (const PdfPageContent &page : plain.pages())
+        QVERIFY(page.isEmpty());
+
+    SampleReport kept;
+    kept.setKeepPages(true);
+    const PdfReadBack original(kept.build(content));
+    QCOMPARE(kept.pages().size(), qsizetype(original.pageCount()));
+    QByteArray again;
+    QBuffer buffer(&again);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    for (qsizetype i = 0; i < kept.pages().size(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        kept.pages().at(i).paint(painter);
+    }
+    painter.end();
+    const PdfReadBack repainted(again);
+    QVERIFY2(repainted.isValid(), qPrintable(repainted.error()));
+    QCOMPARE(repainted.text(), original.text());
+}
 
 void tst_ReportBase::emptyGreyBoxedCellIsLightGreyWithoutText()
 {

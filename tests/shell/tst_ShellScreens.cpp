@@ -1,7 +1,13 @@
+#include "calendar/widgets/CalendarActivityWindow.h"
 #include "calendar/widgets/CalendarMaster.h"
 #include "calendar/widgets/CalendarVisitEditorWindow.h"
 #include "calendar/widgets/MobileCalendar.h"
 #include "calendar/widgets/QTXCalendarView.h"
+#include "calendar/widgets/QTXScheduleCalendarPopOver.h"
+#include "calendar/widgets/QTXSchedulerScreen.h"
+#include "controls/PickerTestSupport.h"
+#include "controls/widgets/DatePicker.h"
+#include "controls/widgets/DateRange.h"
 #include "controls/widgets/LabelledLabel.h"
 #include "controls/widgets/MaterialCheckBox.h"
 #include "controls/widgets/MobileCheckBox.h"
@@ -9,6 +15,7 @@
 #include "controls/widgets/QTXActionBar.h"
 #include "controls/widgets/QTXActionButton.h"
 #include "controls/widgets/QTXColouredVGroup.h"
+#include "controls/widgets/QTXFormTALabelled.h"
 #include "controls/widgets/QTXFormTiLabelled.h"
 #include "controls/widgets/QTXIconBtn.h"
 #include "controls/widgets/QTXInfoPane.h"
@@ -50,6 +57,8 @@
 #include "perform/panels/QTXRelatedDocsPopOverView.h"
 #include "perform/widgets/PAQuestionViewNew.h"
 #include "perform/widgets/PASectionView.h"
+#include "perform/widgets/QTXQuestionDetailViewPopOver.h"
+#include "perform/widgets/QTXQuestionOptions.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/core/Clock.h"
 #include "platform/core/StoragePaths.h"
@@ -99,6 +108,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -186,6 +196,8 @@ private Q_SLOTS:
     void placeholderLeadsBackUnlessFirst();
     void performScreensFitTheirTexts_data();
     void performScreensFitTheirTexts();
+    void questionPanelFitsItsTexts_data();
+    void questionPanelFitsItsTexts();
     void visitViewFitsItsTexts_data() { homeAndAlertListFitTheirTexts_data(); }
     void visitViewFitsItsTexts();
     void performVisitScreensFitTheirTexts_data();
@@ -828,6 +840,123 @@ void tst_ShellScreens::performScreensFitTheirTexts()
     BusyIndicatorManager::hideBusyIndic();
 }
 
+void tst_ShellScreens::questionPanelFitsItsTexts_data()
+{
+    screensFitTheirTexts_data();
+}
+
+// The question detail panel with each answer type: option tiles with the
+// information note and a trigger list, the narrative trigger question, the
+// drop-down, the stepper, and an option bar of all five buttons, wrapped
+// where the screen is narrow.
+void tst_ShellScreens::questionPanelFitsItsTexts()
+{
+    QFETCH(QSize, logical);
+    QFETCH(int, density);
+    const QSize size = useTurnedDevice(logical, density);
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
+    ResourceManager::instance().setLocaleChain({u"en_US"_s});
+    AuditConstants::setAppWidth(size.width());
+    AuditConstants::setAppHeight(size.height());
+    AuditConstants::setAppScaleFactor(density / 160.0);
+
+    test::TestStorage storage;
+    const QString built = writeDemoDeviceFile(storage);
+    QVERIFY2(built.isEmpty(), qPrintable(built));
+    Database db(storage.path());
+    QVERIFY(test::initDatabase(db));
+    {
+        // Prepared as Perform does, the receiving question answered "No" with its trigger row.
+        const ManualClock clock;
+        DatabaseTransactionManager queue(&db);
+        EventSpy<DatabaseTransactionManagerEvent> done(
+            &queue, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
+        queue.addTransaction(PerformAuditPrepper(db, clock, u"jdoe"_s).getPrepperTransaction(u"A1001"_s));
+        QVERIFY(done.wait(10000));
+        Transaction answers;
+        answers.addStatement(u"UPDATE nv_audit_sec_questions SET ANSWER = 'No', QA_SEQ = 7002, CA_FLG = 'Y', "
+                             "CRITICAL_FLG = 'Y' WHERE SEQ = 'A1001-1001-10001-1'"_s);
+        answers.addStatement(
+            u"INSERT INTO nv_audit_sec_questions (SEQ, AUDIT_NO, AUS_SEQ, ATSQ_SEQ, QUES_SEQ, "
+            "PARENT_AUSQ_SEQ, ANSWER) VALUES ('A1001-1001-10002-1', 'A1001', 'A1001-1001-01', 10002, "
+            "5002, 'A1001-1001-10001-1', 'The probe thermometer was out of batteries.')"_s);
+        queue.addTransaction(answers);
+        QVERIFY(done.wait(10000));
+        QVERIFY(!done.last().errorEncountered());
+    }
+
+    QtxViewNavigator nav;
+    nav.setTransitionDuration(0);
+    const ManualClock clock;
+    nav.registerView(QString(ScreenNames::QUESTION_VIEW),
+        [&] { return new PAQuestionViewNew(db, clock, {.panelSlideMs = 0}); });
+    nav.resize(size);
+    nav.show();
+    QStringList problems;
+    auto check = [&](const QString &what) {
+        problems += settledScreenProblems(nav, what, tag, [](QWidget *w) {
+            // The panel's arrows reach a little beyond its edges by design.
+            const bool arrow = w->objectName() == u"prevIcon"_s || w->objectName() == u"nextIcon"_s;
+            return !arrow
+                && (qobject_cast<QLabel *>(w) || qobject_cast<QTXIconBtn *>(w)
+                    || qobject_cast<QTXListItemRenderer *>(w));
+        });
+    };
+    auto panelOn = [&](const QString &seq, const QString &name, int row) -> QTXQuestionDetailViewPopOver * {
+        PerformAuditPackage package;
+        package.auditNumber = u"A1001"_s;
+        package.currentSectionSeq = seq;
+        package.currentSectionName = name;
+        nav.pushView(QString(ScreenNames::QUESTION_VIEW), QVariant::fromValue(package));
+        auto *view = qobject_cast<PAQuestionViewNew *>(nav.activeView());
+        if (!QTest::qWaitFor([view] { return view && view->isListPopulated(); }))
+            return nullptr;
+        QTXListItemRenderer *tapped = nullptr;
+        // The rows are laid out by a deferred pass after the list is filled.
+        if (!QTest::qWaitFor([&] {
+                view->list()->validateNow();
+                tapped = view->list()->itemRenderers().value(row);
+                return tapped && tapped->isVisible() && tapped->height() > 0;
+            }))
+            return nullptr;
+        QTest::mouseClick(tapped, Qt::LeftButton, {}, tapped->rect().center());
+        const bool shown = QTest::qWaitFor([view] {
+            QTXQuestionDetailViewPopOver *panel = view->detailPanel();
+            return panel && panel->isOpen() && panel->answerControl() && panel->answerControl()->input()
+                && !panel->blocker()->isVisible() && !panel->handlingTriggerChange;
+        });
+        return shown ? view->detailPanel() : nullptr;
+    };
+
+    QTXQuestionDetailViewPopOver *panel = panelOn(u"A1001-1001-01"_s, u"Receiving"_s, 0);
+    QVERIFY(panel);
+    QVERIFY(panel->infoNoteField()->isVisible());
+    QTRY_VERIFY(panel->triggerList()->isVisible());
+    check(u"panel-radio-triggers"_s);
+    QTXListItemRenderer *trigger = panel->triggerList()->itemRenderers().value(0);
+    QVERIFY(trigger);
+    QTest::mouseClick(trigger, Qt::LeftButton, {}, trigger->rect().center());
+    QTRY_COMPARE(panel->answerControl()->answerType(), u"NARRATIVE"_s);
+    QTRY_VERIFY(!panel->blocker()->isVisible());
+    check(u"panel-narrative"_s);
+
+    panel = panelOn(u"A1001-1002-01"_s, u"Storage area"_s, 0);
+    QVERIFY(panel && panel->answerControl()->dropDown());
+    check(u"panel-dropdown"_s);
+
+    panel = panelOn(u"A1001-1003-01"_s, u"Cold storage"_s, 0);
+    QVERIFY(panel && panel->answerControl()->numericAnswer());
+    check(u"panel-numeric"_s);
+
+    panel = panelOn(u"A1001-1004-01"_s, u"Personal hygiene"_s, 0);
+    QVERIFY(panel);
+    QCOMPARE(panel->optionBar()->shownButtons().size(), 5);
+    // Scrolled to the bar, which wraps on a narrow screen.
+    panel->scroller()->verticalScrollBar()->setValue(panel->scroller()->verticalScrollBar()->maximum());
+    check(u"panel-option-bar"_s);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+}
+
 // The demo's first visit on both tabs, in both orientations.
 void tst_ShellScreens::visitViewFitsItsTexts()
 {
@@ -1102,6 +1231,39 @@ void tst_ShellScreens::calendarScreensFitTheirTexts()
     // Never larger than three quarters of the screen.
     QVERIFY(editor->width() <= nav.width() * 3 / 4 && editor->height() <= nav.height() * 3 / 4);
     check(u"calendar-visiteditor"_s);
+    QTest::mouseClick(editor->closeButton(), Qt::LeftButton);
+    QTRY_VERIFY(!master->visitEditor());
+
+    // The scheduler screen with a refused start's message, its calendar panel and an activity over it.
+    nav.registerView(QString(ScreenNames::SCHEDULER_SCREEN), [&db, &session] {
+        auto *screen = new QTXSchedulerScreen(db, session, Clock::system());
+        screen->setPanelSlideDuration(0);
+        return screen;
+    });
+    nav.pushView(QString(ScreenNames::SCHEDULER_SCREEN), u"V1001"_s);
+    auto *scheduler = qobject_cast<QTXSchedulerScreen *>(nav.activeView());
+    QVERIFY(scheduler);
+    QWidget *save = nullptr;
+    QTRY_VERIFY((save = scheduler->bar()->findChild<QWidget *>(u"saveBtn"_s)) && save->isVisible());
+    // A Monday lunchtime start: the facility's blackout refuses it.
+    QDate monday = QDate::currentDate().addDays(1);
+    while (monday.dayOfWeek() != 1)
+        monday = monday.addDays(1);
+    DatePicker *low = scheduler->dateRange()->lowPicker();
+    QVERIFY(test::tapDay(low->dateChooser(), monday));
+    low->validateNow();
+    QVERIFY(low->timePicker() && test::chooseTime(low->timePicker(), QTime(12, 30)));
+    QTest::mouseClick(save, Qt::LeftButton);
+    QTRY_VERIFY(scheduler->messageLine()->isVisible());
+    check(u"scheduler"_s);
+    QTest::mouseClick(scheduler->calendarButton(), Qt::LeftButton);
+    QTRY_VERIFY(scheduler->popOver()->isOpen());
+    check(u"scheduler-calendar"_s);
+    CalendarMaster *panel = scheduler->popOver()->cm();
+    const QDateTime from(QDate::currentDate().addDays(1), QTime(16, 0));
+    panel->openActivityEditor({}, from, from.addSecs(3600));
+    QVERIFY(panel->activityEditor() && panel->activityEditor()->isVisible());
+    check(u"calendar-activityeditor"_s);
 
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
     nav.popAll(false);

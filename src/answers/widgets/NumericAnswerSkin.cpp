@@ -26,7 +26,6 @@ NumericAnswerSkin::NumericAnswerSkin(QWidget *parent)
     m_btnDecrement->setObjectName(u"btnDecrement"_s);
     m_txtValue = new QTXFramedTextInput(m_contentGroup);
     m_txtValue->setObjectName(u"txtValue"_s);
-    m_txtValue->setShowBorder(true);
     m_txtValue->setAlignment(Qt::AlignCenter);
     StyleRegistry::instance().applyTextStyle(m_txtValue, u"text16Normal"_s);
     m_btnIncrement = new QTXActionButton(u"+"_s, m_contentGroup);

@@ -7,11 +7,14 @@
 #include "calendar/widgets/MobileCalendar.h"
 #include "database/Database.h"
 #include "database/DatabaseTransactionManager.h"
+#include "database/DatabaseTransactionManagerEvent.h"
 #include "database/TransactionList.h"
 #include "platform/events/Event.h"
 #include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
+#include "platform/log/Logger.h"
 #include "platform/ui/PopUpLayer.h"
+#include "shell/widgets/AlertManager.h"
 #include "shell/widgets/QtxViewNavigator.h"
 
 #include <QApplication>
@@ -21,6 +24,14 @@
 using namespace Qt::StringLiterals;
 
 namespace qtx {
+
+namespace {
+const Logger &log()
+{
+    static const Logger logger(u"org.qtx.calendar.CalendarMaster"_s);
+    return logger;
+}
+} // namespace
 
 CalendarMaster::CalendarMaster(Database &db, const Clock &clock, QString userName, QWidget *parent)
     : QWidget(parent)
@@ -91,6 +102,7 @@ void CalendarMaster::mobileCalendarAdded(MobileCalendar *calendar)
 void CalendarMaster::reload(bool withActivities)
 {
     m_items.clear();
+    m_withActivities = withActivities;
     if (m_mobileCalendar) {
         m_source.loadVisits(m_mobileCalendar->visibleRange(), m_items);
         if (withActivities)
@@ -113,7 +125,9 @@ void CalendarMaster::onItemTapped(const CalendarItem &item, const QDateTime &sta
 {
     if (!item)
         return;
-    if (!item->isActivity)
+    if (item->isActivity)
+        openActivityEditor(item, start, end);
+    else
         openEditor(item, start, end);
 }
 
@@ -128,6 +142,36 @@ void CalendarMaster::openEditor(const CalendarItem &item, const QDateTime &, con
     window->init(item, mode, date);
     m_visitEditor = window;
     popUp(window);
+}
+
+void CalendarMaster::openActivityEditor(
+    const CalendarItem &item, const QDateTime &start, const QDateTime &end)
+{
+    auto *window = new CalendarActivityWindow(*this);
+    window->init(item, start, end);
+    m_activityEditor = window;
+    popUp(window);
+}
+
+void CalendarMaster::queueActivityChange(const Transaction &transaction)
+{
+    if (!m_watchingActivityWrites) {
+        m_watchingActivityWrites = true;
+        EventTarget::listen<DatabaseTransactionManagerEvent>(m_queue,
+            QString(DatabaseTransactionManagerEvent::PROCESSING_COMPLETE), this,
+            [this](const DatabaseTransactionManagerEvent &done) {
+                m_watchingActivityWrites = false;
+                EventTarget::removeEventListeners(
+                    m_queue, QString(DatabaseTransactionManagerEvent::PROCESSING_COMPLETE), this);
+                if (!done.errorEncountered())
+                    return;
+                log().error(u"queueActivityChange: an activity was not written: {0}"_s, done.errorMessage());
+                AlertManager::showAlertMobile(
+                    {.message = ResourceManager::instance().getString(u"CalendarActivityWriteFailed"_s)});
+                reload(m_withActivities);
+            });
+    }
+    m_queue->addTransaction(transaction);
 }
 
 void CalendarMaster::popUp(QtxTitleWindow *window)

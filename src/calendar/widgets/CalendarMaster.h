@@ -2,6 +2,7 @@
 
 #include "calendar/CalendarItemSource.h"
 #include "calendar/QtxCalendarObject.h"
+#include "calendar/widgets/CalendarActivityWindow.h"
 #include "calendar/widgets/CalendarVisitEditorWindow.h"
 #include "legacy/widgets/QtxTitleWindow.h"
 #include "shell/widgets/QtxViewNavigator.h"
@@ -15,6 +16,7 @@
 namespace qtx {
 
 class BlackoutProcessor;
+class CalendarActivityWindow;
 class CalendarSkin;
 class CalendarVisitEditorWindow;
 class Clock;
@@ -23,6 +25,7 @@ class DatabaseTransactionManager;
 class MobileCalendar;
 class QtxTitleWindow;
 class QtxViewNavigator;
+class Transaction;
 class TransactionList;
 
 // The calendar component: a skinnable container whose skin decides which
@@ -63,6 +66,12 @@ public:
     [[nodiscard]] QDate initialDate() const { return m_initialDate; }
 
     void openEditor(const CalendarItem &item, const QDateTime &start, const QDateTime &end);
+    // Without an item, a new activity in the range given.
+    void openActivityEditor(const CalendarItem &item, const QDateTime &start, const QDateTime &end);
+    [[nodiscard]] CalendarActivityWindow *activityEditor() const { return m_activityEditor; }
+    // An activity's change, already shown, on its way to the database: a
+    // write that fails is told and the calendar shows again what is stored.
+    void queueActivityChange(const Transaction &transaction);
     [[nodiscard]] CalendarVisitEditorWindow *visitEditor() const { return m_visitEditor; }
 
     // Draws every item at its current times again.
@@ -96,6 +105,9 @@ private:
     CalendarSkin *m_skin = nullptr;
     MobileCalendar *m_mobileCalendar = nullptr;
     QPointer<CalendarVisitEditorWindow> m_visitEditor;
+    QPointer<CalendarActivityWindow> m_activityEditor;
+    bool m_withActivities = false;
+    bool m_watchingActivityWrites = false;
     // The editor windows a press outside removes.
     QList<QPointer<QtxTitleWindow>> m_openWindows;
     int m_loads = 0;

@@ -1,6 +1,7 @@
 #include "calendar/widgets/CalendarScreens.h"
 
 #include "calendar/widgets/QTXCalendarView.h"
+#include "calendar/widgets/QTXSchedulerScreen.h"
 #include "shell/ScreenNames.h"
 #include "shell/ScreenServices.h"
 #include "shell/widgets/ZorvikMobileApp.h"
@@ -11,6 +12,8 @@ void CalendarScreens::registerScreens(ZorvikMobileApp &app, const ScreenServices
 {
     app.registerView(QString(ScreenNames::CALENDAR_VIEW),
         [services] { return new QTXCalendarView(services.database, services.session, services.clock); });
+    app.registerView(QString(ScreenNames::SCHEDULER_SCREEN),
+        [services] { return new QTXSchedulerScreen(services.database, services.session, services.clock); });
 }
 
 } // namespace qtx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/QtxCalendarObject.h"
+#include "calendar/widgets/MobileCalendar.h"
 #include "legacy/widgets/QtxTitleWindow.h"
 #include "shell/widgets/QtxViewNavigator.h"
 

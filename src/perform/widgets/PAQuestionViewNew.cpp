@@ -734,12 +734,23 @@ void PAQuestionViewNew::openDetailPanel(int index)
             if (!panel->handlingTriggerChange)
                 handOver(m_currentQuesIndex);
         });
-    const auto stepped = [this, panel](Event &) {
+    // The panel has moved its index; until the list's save is done it stays
+    // on the row it shows, so a refused or failed save leaves both as they were.
+    const auto holdPanel = [this, panel] {
+        const int target = panel->curretQuesIndex;
+        const SharedQuestionRow shown = panel->detailData().questionData;
+        const int at = shown ? QuestionRows::indexOfSeq(m_questions, shown->text(u"SEQ"_s)) : -1;
+        if (at >= 0)
+            panel->curretQuesIndex = at;
+        return target;
+    };
+    const auto stepped = [this, panel, holdPanel](Event &) {
         // The panel saved and moved; the list saves the same row, then follows.
-        saveOpenQuestion([this, panel] {
+        const int target = holdPanel();
+        saveOpenQuestion([this, panel, target] {
             if (panel != m_detailPanel)
                 return;
-            m_currentQuesIndex = panel->curretQuesIndex;
+            m_currentQuesIndex = target;
             handOver(m_currentQuesIndex);
         });
     };
@@ -747,13 +758,13 @@ void PAQuestionViewNew::openDetailPanel(int index)
         panel, QString(QTXQuestionDetailViewPopOver::FETCH_PREVIOUS_QUESTION), this, stepped);
     EventTarget::addEventListener(
         panel, QString(QTXQuestionDetailViewPopOver::FETCH_NEXT_QUESTION), this, stepped);
-    EventTarget::addEventListener(
-        panel, QString(QTXQuestionDetailViewPopOver::TRIGGER_CLICKED), this, [this, panel](Event &) {
-            saveOpenQuestion([this, panel] {
+    EventTarget::addEventListener(panel, QString(QTXQuestionDetailViewPopOver::TRIGGER_CLICKED), this,
+        [this, panel, holdPanel](Event &) {
+            const int visited = holdPanel();
+            saveOpenQuestion([this, panel, visited] {
                 if (panel != m_detailPanel)
                     return;
                 // The list's position stays on the parent, below which its trigger rows stay.
-                const int visited = panel->curretQuesIndex;
                 handOver(visited);
             });
         });

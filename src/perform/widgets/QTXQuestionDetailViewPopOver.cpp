@@ -12,6 +12,7 @@
 #include "controls/widgets/QTXFormTALabelled.h"
 #include "controls/widgets/QTXIconBtn.h"
 #include "controls/widgets/QTXMobileLabeTA.h"
+#include "controls/widgets/QTXTextArea.h"
 #include "controls/widgets/QTXVerticalList.h"
 #include "database/AuditMasterSql.h"
 #include "database/Database.h"
@@ -32,6 +33,7 @@
 #include "shell/AlertEvent.h"
 
 #include <QPainter>
+#include <QPalette>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -92,14 +94,18 @@ QTXQuestionDetailViewPopOver::QTXQuestionDetailViewPopOver(
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_column = new QWidget;
     m_column->setObjectName(u"panelColumn"_s);
-    m_column->setAutoFillBackground(false);
+    QPalette white = m_column->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_column->setPalette(white);
+    m_column->setAutoFillBackground(true);
     m_columnLayout = new QVBoxLayout(m_column);
     const int gap = qRound(10 * scaleFactor());
     m_columnLayout->setContentsMargins(gap, gap, gap, gap);
     m_columnLayout->setSpacing(gap);
     m_columnLayout->addStretch(1);
     m_scroll->setWidget(m_column);
-    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->viewport()->setPalette(white);
+    m_scroll->viewport()->setAutoFillBackground(true);
 
     EventTarget::addEventListener(
         this, QString(FormTextItem::INPUT_CHANGE), this, [this](Event &event) { inputChanged(event); });
@@ -120,6 +126,7 @@ void QTXQuestionDetailViewPopOver::addQuestionLabel()
         m_header->setObjectName(u"questionHeader"_s);
         m_header->setLblTxt(u"Question"_s);
         m_header->setFieldTxt(QString());
+        m_header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         m_columnLayout->insertWidget(m_columnLayout->count() - 1, m_header);
     }
     if (!m_notes) {
@@ -131,6 +138,11 @@ void QTXQuestionDetailViewPopOver::addQuestionLabel()
         m_notes->setMaxNotesChars(NOTES_MAX_CHARS);
         m_notes->setShowCharCount(true);
         m_notes->setRequired(false);
+        // Low enough that the option bar and the trigger questions show on a tablet without scrolling.
+        m_notes->setTextHeight(90 * scale);
+        // The area grows with what is typed, from that height on.
+        m_notes->textArea()->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+        m_notes->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         m_columnLayout->insertWidget(m_columnLayout->count() - 1, m_notes);
     }
     if (!m_infoNote) {
@@ -140,6 +152,9 @@ void QTXQuestionDetailViewPopOver::addQuestionLabel()
         m_infoNote->setLblTxt(
             ResourceManager::instance().getString(u"AuditPerformInformationNotesTitleLabel"_s));
         m_infoNote->setRequired(false);
+        m_infoNote->setTextHeight(60 * scale);
+        m_infoNote->textArea()->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+        m_infoNote->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         m_infoNote->hide();
         m_columnLayout->insertWidget(m_columnLayout->count() - 1, m_infoNote);
     }

@@ -37,6 +37,8 @@ QTXIconBtn *QTXQuestionOptions::addButton(
     button->setShowLabel(true);
     button->setStyleName(style);
     button->setLabelText(label);
+    // Dark on the panel's white: the tiles' white caption is for their own coloured ground.
+    button->setLblStyleName(u"text14Normal"_s);
     button->validateNow();
     button->hide();
     connect(button, &QTXIconBtn::tapped, this, [this, request] {

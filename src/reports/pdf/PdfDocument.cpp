@@ -65,6 +65,16 @@ int PdfDocument::pageCount() const
     return int(m_layout->pages.size());
 }
 
+void PdfDocument::setKeepPages(bool keep)
+{
+    m_layout->keepPages = keep;
+}
+
+const QList<PdfPageContent> &PdfDocument::pages() const
+{
+    return m_layout->pages;
+}
+
 qreal PdfDocument::measure(const ReportFont &font, const QString &text) const
 {
     qreal w = 0;

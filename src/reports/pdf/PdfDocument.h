@@ -78,6 +78,11 @@ public:
     [[nodiscard]] QString errorString() const;
 
     [[nodiscard]] int pageCount() const;
+    // Keeps every page's drawing steps after they are painted at close, so
+    // they can be painted again without layout (to measure the painting
+    // alone); by default a painted page lets them go.
+    void setKeepPages(bool keep);
+    [[nodiscard]] const QList<PdfPageContent> &pages() const;
     [[nodiscard]] static constexpr qreal textWidth() { return PAGE_WIDTH - 2 * MARGIN; }
     // The width of the text in the font, as the document measures it.
     [[nodiscard]] qreal measure(const ReportFont &font, const QString &text) const;

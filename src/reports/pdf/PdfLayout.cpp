@@ -552,7 +552,8 @@ bool PdfLayout::close()
         }
         pages[i].paint(painter);
         // What is painted is no longer needed.
-        pages[i].clear();
+        if (!keepPages)
+            pages[i].clear();
     }
     if (!painter.end()) {
         fail(u"the PDF writer could not finish the document"_s);

@@ -81,6 +81,8 @@ public:
     PdfDocument::PageEndHandler pageEndHandler;
     QString error;
     bool open = true;
+    // Painted pages keep their drawing steps (to paint them again alone); off, they go as painted.
+    bool keepPages = false;
     QList<PdfPageContent> pages;
 
 private:

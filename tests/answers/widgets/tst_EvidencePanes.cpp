@@ -232,12 +232,13 @@ void tst_EvidencePanes::policiesShowEveryMatchingTranslationAndRebuildOnResize()
     }
 
     // A turn of the device: the blocks are built again at the new width.
-    const QList<QLabel *> before = pane->blocks();
+    // Held by a guarded pointer: a new block may be made at the old one's address.
+    const QPointer<QLabel> before = pane->blocks().first();
     AuditConstants::setAppWidth(768);
     pane->setFixedWidth(768 - 30);
     QCoreApplication::processEvents();
     QCOMPARE(pane->blocks().size(), 2);
-    QVERIFY(pane->blocks().first() != before.first());
+    QVERIFY(!before || !pane->blocks().contains(before.data()));
     QCOMPARE(pane->blocks().first()->width(), 768 - 30 - 20);
 
     // Without any policy left the last blocks stay; once destroyed nothing comes back.

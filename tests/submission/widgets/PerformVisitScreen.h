@@ -47,12 +47,12 @@ struct PerformVisitScreen {
         nav.popAll(false);
         QCoreApplication::processEvents();
         AuditConstants::resetDeviceState();
-        if (device.db)
-            device.db->waitForWrites();
+        if (m_db)
+            m_db->waitForWrites();
         NorvanHolder::resetForTesting();
     }
 
-    Database &db() { return *device.db; }
+    Database &db() { return *m_db; }
     PVMainView *screen() { return qobject_cast<PVMainView *>(nav.activeView()); }
 
     // The statements change the demo data before the screen opens.
@@ -60,8 +60,21 @@ struct PerformVisitScreen {
     {
         if (!device.open() || (!before.isEmpty() && !device.write(before)))
             return false;
+        m_db = device.db.get();
         NorvanHolder::resetForTesting();
         NorvanHolder::follow(db());
+        return show(visit, size);
+    }
+
+    // On a database of the caller's, which follows the holders already.
+    bool openOn(Database &database, const QString &visit, QSize size = QSize(360, 640))
+    {
+        m_db = &database;
+        return show(visit, size);
+    }
+
+    bool show(const QString &visit, QSize size)
+    {
         session.emplace(db());
         session->setUsername(QStringLiteral("jdoe"));
         nav.setTransitionDuration(0);
@@ -103,6 +116,9 @@ struct PerformVisitScreen {
     }
 
     bool busyShows() { return BusyIndicatorManager::isVisibleOnScreen(); }
+
+private:
+    Database *m_db = nullptr;
 };
 
 // A tap where a person would tap, once the widget shows.
