@@ -1,3 +1,13 @@
+#include "answers/widgets/CamContainer.h"
+#include "answers/widgets/PAAttachmentsRenderer.h"
+#include "answers/widgets/PolicyComp.h"
+#include "answers/widgets/QTXAnnotationComp.h"
+#include "answers/widgets/QTXAnnotationControls.h"
+#include "answers/widgets/QTXAttachmentComp.h"
+#include "answers/widgets/QTXCloseIcon.h"
+#include "answers/widgets/QTXImageViewer.h"
+#include "answers/widgets/QTXPNEntryPopUp.h"
+#include "answers/widgets/QTXPredefinedNotesComp.h"
 #include "controls/DropDownRecords.h"
 #include "controls/widgets/FormErrorLine.h"
 #include "controls/widgets/FormFrame.h"
@@ -43,13 +53,20 @@
 #include "legacy/widgets/TextInputWithLabelSkin.h"
 #include "legacy/widgets/ZorvikTextArea.h"
 #include "legacy/widgets/ZorvikTextInput.h"
+#include "platform/camera/FakeFrameSource.h"
+#include "platform/camera/StillCameraApp.h"
+#include "platform/core/Clock.h"
 #include "platform/core/ZorvikUtils.h"
 #include "platform/ui/EmbeddedIcons.h"
+#include "support/PerformDatabase.h"
 #include "support/RenderChecks.h"
 #include "support/WidgetTestSupport.h"
 
+#include <QBuffer>
 #include <QListWidget>
+#include <QPainter>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -179,6 +196,79 @@ TextInputWithLabel *input(QVBoxLayout *column, const QString &name, const QStrin
     column->addWidget(field);
     return field;
 }
+
+// The evidence panes' sample: the fixture's audit prepared, with attachment types.
+test::PerformDatabase &evidenceDatabase()
+{
+    static std::unique_ptr<test::PerformDatabase> fixture = [] {
+        auto f = std::make_unique<test::PerformDatabase>();
+        f->builder().addReferenceCode(u"ATTACHMENTTYPE_AU"_s, u"TEMPLOG"_s, u"Temperature log"_s,
+            {{u"RV_ABBREVIATION"_s, u"AUDIT"_s}, {u"RV_HIGH_VALUE"_s, u"1"_s}});
+        if (!f->openPrepared())
+            qFatal("%s", qPrintable(f->errorText()));
+        return f;
+    }();
+    return *fixture;
+}
+
+QString evidenceQuestion()
+{
+    using S = test::FixtureBuilder::Sample;
+    return test::FixtureBuilder::questionKey(
+        QString::fromLatin1(S::AUDIT_1), S::SECTION_STORAGE, S::TQ_STORAGE_CLEAN);
+}
+
+// A photo in blue with a white band, encoded as JPEG.
+QByteArray evidencePhoto(const QSize &size)
+{
+    QImage photo(size, QImage::Format_RGB32);
+    photo.fill(QColor(0x3A9CCD));
+    QPainter(&photo).fillRect(QRect(0, 0, size.width(), size.height() / 6), Qt::white);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "JPG", 90);
+    return bytes;
+}
+
+QList<AttachmentVO> evidenceAttachments()
+{
+    AttachmentVO photo;
+    photo.attachmentID = u"g1"_s;
+    photo.attachmentName = u"Walk-in cooler door seal.jpg"_s;
+    photo.attachmentDesc = u"Seal torn at the bottom left corner; cold air escapes."_s;
+    photo.attachmentTypeLbl = u"Photo"_s;
+    photo.attachmentBytes = evidencePhoto(QSize(1600, 1200));
+    AttachmentVO document;
+    document.attachmentID = u"g2"_s;
+    document.attachmentName = u"Pest control visit report for the second quarter.pdf"_s;
+    document.attachmentTypeLbl = u"Other document"_s;
+    document.attachmentBytes = QByteArray("%PDF-1.4");
+    AttachmentVO plain;
+    plain.attachmentID = u"g3"_s;
+    plain.attachmentName = u"Shelf.png"_s;
+    plain.attachmentBytes = evidencePhoto(QSize(300, 400));
+    return {photo, document, plain};
+}
+
+// Keeps an overlay the size of the page it covers.
+class ResizeFollower : public QObject
+{
+public:
+    explicit ResizeFollower(QWidget *overlay)
+        : QObject(overlay)
+        , m_overlay(overlay)
+    { }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_overlay->setGeometry(static_cast<QWidget *>(watched)->rect());
+        return false;
+    }
+
+private:
+    QWidget *m_overlay;
+};
 
 // The table the gallery renders; each family of controls adds its row here.
 QList<Family> families()
@@ -704,6 +794,157 @@ QList<Family> families()
                 return QStringList{u"%1 rows built"_s.arg(rows.size())};
             problems += expectColour(page, image, rows.at(0), {2, 2}, 0xFFFFFF, u"first row"_s);
             problems += expectColour(page, image, rows.at(1), {2, 2}, 0xF1F1F1, u"second row"_s);
+            return problems;
+        }});
+    // The evidence panes, on a sample database (policies, notes, types) and drawn pictures.
+    all.append({u"evidence-policies"_s,
+        [](QWidget *, QVBoxLayout *column) {
+            auto *scroller = new QScrollArea;
+            scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            scroller->setWidgetResizable(true);
+            auto *pane = new PolicyComp(evidenceDatabase().db());
+            pane->setObjectName(u"policies"_s);
+            scroller->setWidget(pane);
+            pane->setQID(evidenceQuestion());
+            scroller->setFixedHeight(qRound(200 * scale()));
+            column->addWidget(scroller);
+        },
+        [](QWidget *page, const QImage &) {
+            auto *pane = named<PolicyComp>(page, u"policies"_s);
+            pane->validateNow();
+            return pane->blocks().isEmpty() ? QStringList{u"no policy block"_s} : QStringList{};
+        }});
+    all.append({u"evidence-notes"_s,
+        [](QWidget *, QVBoxLayout *column) {
+            auto *pane = new QTXPredefinedNotesComp(evidenceDatabase().db(), Clock::system(), u"jdoe"_s);
+            pane->setObjectName(u"notes"_s);
+            pane->setQSectionID(evidenceQuestion());
+            pane->setFixedHeight(qRound(420 * scale()));
+            column->addWidget(pane);
+        },
+        [](QWidget *page, const QImage &image) {
+            auto *pane = named<QTXPredefinedNotesComp>(page, u"notes"_s);
+            const QList<QTXListItemRenderer *> rows = pane->list()->itemRenderers();
+            if (rows.size() != 2)
+                return QStringList{u"%1 note rows"_s.arg(rows.size())};
+            return expectColour(page, image, rows.at(0), {2, 2}, 0xFFFFFF, u"first note"_s)
+                + expectColour(page, image, rows.at(1), {2, 2}, 0xF1F1F1, u"second note"_s);
+        }});
+    all.append({u"evidence-noteeditor"_s,
+        [](QWidget *page, QVBoxLayout *column) {
+            auto *under = new QLabel(u"Pre defined Notes: 1/2"_s);
+            column->addWidget(under);
+            auto *editor = new QTXPNEntryPopUp(page);
+            editor->setObjectName(u"editor"_s);
+            editor->setText(u"Boxes stacked in front of the fire exit."_s);
+            page->installEventFilter(new ResizeFollower(editor));
+        },
+        [](QWidget *page, const QImage &image) {
+            auto *editor = named<QTXPNEntryPopUp>(page, u"editor"_s);
+            QStringList problems;
+            if (!editor->panel()->isVisible() || !page->rect().contains(editor->panel()->geometry()))
+                problems << u"editor panel off the page"_s;
+            // Dimmed around the panel.
+            const QRgb corner = image.pixel(2, page->height() - 3);
+            if (qGray(corner) > 0xD0)
+                problems << u"surround not dimmed: #%1"_s.arg(QString::number(corner & 0xFFFFFF, 16));
+            return problems;
+        }});
+    all.append({u"evidence-attachments"_s,
+        [](QWidget *, QVBoxLayout *column) {
+            auto *pane = new QTXAttachmentComp(evidenceDatabase().db());
+            pane->setObjectName(u"attachments"_s);
+            pane->setIsForAudit(true);
+            pane->setAttachments(evidenceAttachments());
+            column->addWidget(pane, 1);
+        },
+        [](QWidget *page, const QImage &image) {
+            auto *pane = named<QTXAttachmentComp>(page, u"attachments"_s);
+            QStringList problems = expectColour(
+                page, image, pane->header(), {4, pane->header()->height() / 2}, 0x2E89C2, u"header"_s);
+            if (!pane->typeField()->isVisible())
+                problems << u"type field hidden"_s;
+            // Scrolled down to the list, the rows show their thumbnails and red icons.
+            pane->scroller()->verticalScrollBar()->setValue(pane->scroller()->verticalScrollBar()->maximum());
+            QCoreApplication::processEvents();
+            const QImage scrolled = test::rendered(page);
+            const QString tag = u"%1x%2@%3"_s.arg(qRound(page->width() / scale()))
+                                    .arg(qRound(page->height() / scale()))
+                                    .arg(StyleRegistry::instance().densityClass());
+            test::keepScreenshot(scrolled, u"gallery-evidence-attachments-list-%1"_s.arg(tag));
+            const QList<QTXListItemRenderer *> rows = pane->list()->itemRenderers();
+            if (rows.size() != 3)
+                return problems << u"%1 attachment rows"_s.arg(rows.size());
+            auto *first = static_cast<PAAttachmentsRenderer *>(rows.at(0));
+            if (first->isVisible() && page->rect().contains(first->deleteIcon()->mapTo(page, QPoint(22, 22))))
+                problems += expectColour(page, scrolled, first->deleteIcon(),
+                    {first->deleteIcon()->width() / 2, qRound(4 * scale())}, 0xFF0000, u"delete icon"_s);
+            if (first->thumbnailPixmap().isNull())
+                problems << u"no thumbnail"_s;
+            return problems;
+        }});
+    all.append({u"evidence-viewer"_s,
+        [](QWidget *, QVBoxLayout *column) {
+            auto *viewer = new QTXImageViewer;
+            viewer->setObjectName(u"viewer"_s);
+            viewer->setImgSrc(evidencePhoto(QSize(800, 600)));
+            column->addWidget(viewer, 1);
+        },
+        [](QWidget *page, const QImage &image) {
+            auto *viewer = named<QTXImageViewer>(page, u"viewer"_s);
+            return expectColour(page, image, viewer, {viewer->width() / 2, viewer->height() / 2}, 0x3A9CCD,
+                u"picture centre"_s);
+        }});
+    all.append({u"evidence-camera-device"_s,
+        [](QWidget *, QVBoxLayout *column) {
+            static FakeStillCameraApp app;
+            auto *cam = new CamContainer({.stillCamera = &app});
+            cam->setObjectName(u"camera"_s);
+            cam->setMinimumSize(0, 0);
+            cam->setFixedHeight(qRound(440 * scale()));
+            column->addWidget(cam);
+            cam->validateNow();
+            static QTemporaryDir dir;
+            const QString path = dir.filePath(u"portrait.jpg"_s);
+            QImage taken = QImage::fromData(evidencePhoto(QSize(640, 480)));
+            taken.save(path, "JPG");
+            app.complete(path);
+        },
+        [](QWidget *page, const QImage &) {
+            auto *cam = named<CamContainer>(page, u"camera"_s);
+            QStringList problems;
+            if (!QTest::qWaitFor([&] { return cam->annotationSurface()->isVisible(); }, 2000))
+                return QStringList{u"no picture arrived"_s};
+            if (!cam->annControls()->isVisible())
+                problems << u"no tool row"_s;
+            if (cam->annControls()->acceptBtn()->geometry().right() > cam->annControls()->width())
+                problems << u"Accept beyond the row"_s;
+            return problems;
+        }});
+    all.append({u"evidence-camera-live"_s,
+        [](QWidget *, QVBoxLayout *column) {
+            auto *cam = new CamContainer({.frameSource = [] { return std::make_unique<FakeFrameSource>(); }});
+            cam->setObjectName(u"camera"_s);
+            cam->setMinimumSize(0, 0);
+            cam->setFixedHeight(qRound(440 * scale()));
+            column->addWidget(cam);
+            auto *none = new CamContainer({});
+            none->setObjectName(u"nocamera"_s);
+            none->setMinimumSize(0, 0);
+            none->setFixedHeight(qRound(120 * scale()));
+            column->addWidget(none);
+        },
+        [](QWidget *page, const QImage &) {
+            auto *cam = named<CamContainer>(page, u"camera"_s);
+            auto *none = named<CamContainer>(page, u"nocamera"_s);
+            QStringList problems;
+            if (!QTest::qWaitFor([&] { return cam->videoView() && cam->videoView()->isVisible(); }, 2000))
+                return QStringList{u"no live view"_s};
+            QTest::mouseClick(cam->captureIcon(), Qt::LeftButton, {}, cam->captureIcon()->rect().center());
+            if (!cam->annotationPanel())
+                problems << u"capture showed no panel"_s;
+            if (!none->noCameraLabel() || !none->noCameraLabel()->isVisible())
+                problems << u"no \"No camera found\""_s;
             return problems;
         }});
     return all;

@@ -29,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -50,6 +51,9 @@ LabelledLabel *captionRow(QWidget *parent, const QString &name, const QString &c
     row->setShowBG(true);
     row->setLblTxt(caption);
     row->setMinimumHeight(minHeight);
+    const int pad = qRound(10 * StyleRegistry::instance().scaleFactor());
+    row->rowLayout()->setContentsMargins(pad, 0, pad, 0);
+    row->rowLayout()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return row;
 }
 
@@ -165,6 +169,11 @@ QTXAttachmentComp::~QTXAttachmentComp()
         m_messageBox->deleteLater();
 }
 
+QMessageBox *QTXAttachmentComp::messageBox() const
+{
+    return m_messageBox;
+}
+
 QString QTXAttachmentComp::commentsTxt() const
 {
     return m_comment->textArea()->text();
@@ -216,6 +225,23 @@ void QTXAttachmentComp::commitProperties()
             items.append(QVariant::fromValue(vo));
         m_list->setDataProvider(items);
     }
+    fitList();
+}
+
+void QTXAttachmentComp::fitList()
+{
+    // The list does not scroll: the pane's scroller does, over the list's whole height.
+    m_list->validateNow();
+    const int count = int(m_list->dataProvider().size());
+    const QRect last = m_list->itemRect(count - 1);
+    m_list->setFixedHeight(count > 0 && last.isValid() ? last.bottom() + 1 : 0);
+}
+
+void QTXAttachmentComp::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Rows grow or shrink with the width their texts wrap to.
+    QTimer::singleShot(0, this, [this] { fitList(); });
 }
 
 void QTXAttachmentComp::typeChosen()

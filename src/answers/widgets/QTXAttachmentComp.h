@@ -86,15 +86,19 @@ public:
     [[nodiscard]] LabelledLabel *listHeader() const { return m_listHeader; }
     [[nodiscard]] QTXVerticalList *list() const { return m_list; }
     [[nodiscard]] QScrollArea *scroller() const { return m_scroller; }
-    [[nodiscard]] QMessageBox *messageBox() const { return m_messageBox; }
+    [[nodiscard]] QMessageBox *messageBox() const;
     [[nodiscard]] int typeReads() const { return m_typeReads; }
     void validateNow() { m_commit.validateNow(); }
 
     // "IMG" and the local time's year, month, day, hour, minutes and seconds, none zero-padded.
     [[nodiscard]] static QString libraryImageName(const QDateTime &localTime);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void commitProperties();
+    void fitList();
     void browse();
     void browseFiles();
     void browseLibrary();

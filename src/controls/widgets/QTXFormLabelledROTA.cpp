@@ -50,6 +50,9 @@ void QTXFormLabelledROTA::commitProperties()
         : m_lblTxt;
     m_caption->setLblTxt(shown);
     m_caption->validateNow();
+    // The tab takes its new text's width now: an item sized before its first commit gets no resize.
+    m_caption->setGeometry(
+        labelLeft() - 10, 5, m_caption->sizeHint().width(), m_caption->sizeHint().height());
     placeLabel();
     updateGeometry();
 }

@@ -24,6 +24,7 @@
 #include "submission/ContactBinder.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -101,6 +102,10 @@ QTXAddContactPopOverView::QTXAddContactPopOverView(
     m_title->setShowBG(true);
     m_title->setFixedHeight(scaled(50));
     m_title->setLblTxt(m_titleTxt);
+    // The title alone, centred on its band.
+    m_title->captionLabel()->setAlignment(Qt::AlignCenter);
+    m_title->captionLabel()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_title->valueLabel()->hide();
     column->addWidget(m_title);
     column->addSpacing(scaled(15) - column->spacing());
 

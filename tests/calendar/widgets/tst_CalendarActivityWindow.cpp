@@ -1,4 +1,5 @@
 #include "calendar/widgets/CalendarActivityWindow.h"
+#include "calendar/widgets/CalendarDemoDevice.h"
 #include "calendar/widgets/CalendarSkin.h"
 #include "calendar/widgets/MobileCalendar.h"
 #include "calendar/widgets/ScheduleCalendarMaster.h"
@@ -31,33 +32,15 @@ using namespace Qt::StringLiterals;
 namespace qtx::test {
 
 namespace {
-QString text(const char *key)
-{
-    return ResourceManager::instance().getString(QString::fromLatin1(key));
-}
-
 // The reschedule calendar on the demo device, in week view at the first demo activity.
-struct ActivityDevice {
-    TestStorage storage;
-    std::unique_ptr<Database> db;
+struct ActivityDevice : CalendarDemoDevice {
     QWidget stage;
     ScheduleCalendarMaster *master = nullptr;
 
     bool open()
     {
-        ServerDatabase server;
-        QString error;
-        if (!server.create(storage.filePath(u"server"_s), DemoData::builtInFolder(), &error)
-            || !server.buildUserFile(storage.filePath(QString::fromLatin1(Database::LIVE_FILE)), &error)) {
-            qWarning("%s", qPrintable(error));
+        if (!openDemo())
             return false;
-        }
-        NorvanHolder::resetForTesting();
-        db = std::make_unique<Database>(storage.path());
-        NorvanHolder::follow(*db);
-        if (!initDatabase(*db))
-            return false;
-        NorvanHolder::setLanguage(u"en_US"_s);
         AlertManager::setApplication(&stage);
         // No layout on the stage: a top-level window whose limits change draws a platform warning.
         master = new ScheduleCalendarMaster(*db, Clock::system(), u"jdoe"_s, &stage);
@@ -74,24 +57,9 @@ struct ActivityDevice {
         return true;
     }
 
-    ~ActivityDevice()
-    {
-        AlertManager::closeAlert();
-        if (db)
-            db->waitForWrites();
-        NorvanHolder::resetForTesting();
-    }
+    ~ActivityDevice() { AlertManager::closeAlert(); }
 
-    bool write(const QString &sql)
-    {
-        Transaction transaction;
-        transaction.addStatement(sql);
-        DatabaseTransactionManager queue(db.get());
-        EventSpy<DatabaseTransactionManagerEvent> done(
-            &queue, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
-        queue.addTransaction(transaction);
-        return done.wait(10000) && !done.first().errorEncountered();
-    }
+    bool write(const QString &sql) { return CalendarDemoDevice::write({sql}); }
 
     CalendarItem activity(const QString &name) const
     {

@@ -1,11 +1,11 @@
 #include "calendar/BlackoutProcessor.h"
 #include "calendar/SchedulingError.h"
+#include "calendar/widgets/CalendarDemoDevice.h"
 #include "calendar/widgets/CalendarMaster.h"
 #include "calendar/widgets/CalendarVisitEditorWindow.h"
 #include "calendar/widgets/CalendarVisitScheduler.h"
 #include "calendar/widgets/MobileCalendar.h"
 #include "calendar/widgets/QTXCalendarView.h"
-#include "controls/PickerTestSupport.h"
 #include "controls/widgets/DatePicker.h"
 #include "controls/widgets/DateRange.h"
 #include "controls/widgets/QTXActionButton.h"
@@ -40,36 +40,14 @@ using namespace Qt::StringLiterals;
 namespace qtx::test {
 
 namespace {
-QString text(const char *key)
-{
-    return ResourceManager::instance().getString(QString::fromLatin1(key));
-}
-
-// A device enrolled with the demo data and the calendar screen over home.
-struct CalendarDevice {
-    TestStorage storage;
-    std::unique_ptr<Database> db;
-    std::unique_ptr<Session> session;
+// The calendar screen over home on the demo device.
+struct CalendarDevice : CalendarDemoDevice {
     QtxViewNavigator nav;
 
     bool open()
     {
-        ServerDatabase server;
-        QString error;
-        if (!server.create(storage.filePath(u"server"_s), DemoData::builtInFolder(), &error)
-            || !server.buildUserFile(storage.filePath(QString::fromLatin1(Database::LIVE_FILE)), &error)) {
-            qWarning("%s", qPrintable(error));
+        if (!openDemo())
             return false;
-        }
-        NorvanHolder::resetForTesting();
-        db = std::make_unique<Database>(storage.path());
-        NorvanHolder::follow(*db);
-        if (!initDatabase(*db))
-            return false;
-        NorvanHolder::setLanguage(u"en_US"_s);
-        NorvanHolder::setUsername(u"jdoe"_s);
-        session = std::make_unique<Session>(*db);
-        session->setUsername(u"jdoe"_s);
         nav.setTransitionDuration(0);
         nav.registerView(QString(ScreenNames::CALENDAR_VIEW),
             [this] { return new QTXCalendarView(*db, *session, Clock::system()); });
@@ -88,21 +66,6 @@ struct CalendarDevice {
     {
         nav.popAll(false);
         QCoreApplication::processEvents();
-        if (db)
-            db->waitForWrites();
-        NorvanHolder::resetForTesting();
-    }
-
-    bool write(const QStringList &statements)
-    {
-        Transaction transaction;
-        for (const QString &sql : statements)
-            transaction.addStatement(sql);
-        DatabaseTransactionManager queue(db.get());
-        EventSpy<DatabaseTransactionManagerEvent> done(
-            &queue, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
-        queue.addTransaction(transaction);
-        return done.wait(10000) && !done.first().errorEncountered();
     }
 
     QTXCalendarView *openCalendar()
@@ -112,52 +75,7 @@ struct CalendarDevice {
     }
 
     QTXCalendarView *view() const { return qobject_cast<QTXCalendarView *>(nav.activeView()); }
-
-    QVariantMap visitTimes(const QString &visit) const
-    {
-        const SqlResult rows = db->executeQuery(
-            u"SELECT SCHDL_START_DATETIME AS S, SCHDL_END_DATETIME AS E FROM nv_visits WHERE VISIT_NO = :v"_s,
-            {u":v"_s}, {visit});
-        return rows.isEmpty() ? QVariantMap{} : rows.at(0).toMap();
-    }
-
-    int historyRows(const QString &visit) const
-    {
-        return int(
-            db->executeQuery(u"SELECT 1 AS X FROM nv_visit_history WHERE VISIT_NO = :v"_s, {u":v"_s}, {visit})
-                .size());
-    }
 };
-
-CalendarItem itemOf(CalendarMaster *master, const QString &visit)
-{
-    for (const CalendarItem &item : master->items()) {
-        if (item->visitNumber == visit)
-            return item;
-    }
-    return {};
-}
-
-// Moves the calendar on until the visit shows, as a person pages with the arrow.
-CalendarItem showVisit(CalendarMaster *master, const QString &visit)
-{
-    for (int page = 0; page < 3 && !itemOf(master, visit); ++page)
-        QTest::mouseClick(master->mobileCalendar()->nextButton(), Qt::LeftButton);
-    return itemOf(master, visit);
-}
-
-bool tapItem(CalendarMaster *master, const CalendarItem &item)
-{
-    MobileCalendar *calendar = master->mobileCalendar();
-    const QRect rect = calendar->itemRect(item);
-    if (rect.isEmpty())
-        return false;
-    QWidget *body = calendar->body();
-    const QPoint at = body->mapFrom(calendar, rect.center());
-    QTest::mousePress(body, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(body, Qt::LeftButton, {}, at);
-    return true;
-}
 
 QStringList selectedButtons(QTXCalendarView *view)
 {
@@ -169,30 +87,6 @@ QStringList selectedButtons(QTXCalendarView *view)
     return names;
 }
 
-// A day within the demo visit's bounds (tomorrow to ten days on) that no
-// blackout and no window touches at ten o'clock: not a Sunday, not the
-// holiday six days on.
-QDate freeDay()
-{
-    for (int ahead = 1; ahead <= 9; ++ahead) {
-        const QDate day = QDate::currentDate().addDays(ahead);
-        if (day.dayOfWeek() != 7 && ahead != 6 && ahead != 3)
-            return day;
-    }
-    return {};
-}
-
-// Picks the start day and time through the picker's own calendar and time wheel.
-bool pickStart(CalendarVisitScheduler *scheduler, QDate day, QTime time)
-{
-    DatePicker *low = scheduler->dateRange()->lowPicker();
-    if (!tapDay(low->dateChooser(), day))
-        return false;
-    low->validateNow();
-    if (!low->timePicker())
-        return false;
-    return chooseTime(low->timePicker(), time);
-}
 } // namespace
 
 class tst_CalendarFlow : public QObject
@@ -300,7 +194,7 @@ void tst_CalendarFlow::rescheduleThroughTheEditor()
     while (monday.dayOfWeek() != 1)
         monday = monday.addDays(1);
     if (monday != QDate::currentDate().addDays(6) && monday <= QDate::currentDate().addDays(9)) {
-        QVERIFY(pickStart(scheduler, monday, QTime(12, 30)));
+        QVERIFY(pickStart(scheduler->dateRange(), monday, QTime(12, 30)));
         QTest::mouseClick(editor->btnSave(), Qt::LeftButton);
         BlackoutProcessor rules(*device.db, Clock::system(), ResourceManager::instance());
         QString expected;
@@ -316,7 +210,7 @@ void tst_CalendarFlow::rescheduleThroughTheEditor()
     }
 
     const QDate day = freeDay();
-    QVERIFY(pickStart(scheduler, day, QTime(10, 0)));
+    QVERIFY(pickStart(scheduler->dateRange(), day, QTime(10, 0)));
     const QDateTime start(day, QTime(10, 0));
     const QDateTime end = scheduler->dateRange()->highPicker()->date();
     QVERIFY(end > start);
@@ -492,7 +386,7 @@ void tst_CalendarFlow::failedWriteKeepsTheTimes()
     QTest::mouseClick(
         editor->scheduler()->dateRange()->lowPicker()->dateChooser()->textField(), Qt::LeftButton);
     QTRY_COMPARE(editor->scheduler()->currentState(), u"base"_s);
-    QVERIFY(pickStart(editor->scheduler(), day, QTime(10, 0)));
+    QVERIFY(pickStart(editor->scheduler()->dateRange(), day, QTime(10, 0)));
     QTest::failOnWarning(QRegularExpression(u"^(?!.*refused).*$"_s));
     QVERIFY(editor);
     QTest::keyClick(editor, Qt::Key_Return);

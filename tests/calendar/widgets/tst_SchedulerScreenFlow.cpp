@@ -1,20 +1,22 @@
+#include "calendar/widgets/CalendarDemoDevice.h"
 #include "calendar/widgets/CalendarMaster.h"
 #include "calendar/widgets/MobileCalendar.h"
 #include "calendar/widgets/QTXScheduleCalendarPopOver.h"
 #include "calendar/widgets/QTXSchedulerScreen.h"
-#include "controls/PickerTestSupport.h"
 #include "controls/widgets/DatePicker.h"
 #include "controls/widgets/DateRange.h"
 #include "controls/widgets/LabelledLabel.h"
 #include "controls/widgets/QTXActionBar.h"
 #include "controls/widgets/QTXActionButton.h"
 #include "controls/widgets/QTXIconBtn.h"
+#include "controls/widgets/ZVAlertDetailRenderer.h"
 #include "database/Database.h"
 #include "database/DatabaseFixture.h"
 #include "database/DatabaseTransactionManager.h"
 #include "database/DatabaseTransactionManagerEvent.h"
 #include "devserver/DemoData.h"
 #include "devserver/ServerDatabase.h"
+#include "home/widgets/ZVAlertDetailView.h"
 #include "platform/core/Clock.h"
 #include "platform/i18n/ResourceManager.h"
 #include "shell/ScreenNames.h"
@@ -40,38 +42,13 @@ using namespace Qt::StringLiterals;
 namespace qtx::test {
 
 namespace {
-QString text(const char *key)
-{
-    return ResourceManager::instance().getString(QString::fromLatin1(key));
-}
-
-// A device enrolled with the demo data: home, the visit view and the scheduler screen.
-struct SchedulerDevice {
-    TestStorage storage;
-    std::unique_ptr<Database> db;
-    std::unique_ptr<Session> session;
+// Home, the visit view, the alert list and the scheduler screen on the demo device.
+struct SchedulerDevice : CalendarDemoDevice {
     QtxViewNavigator nav;
 
     bool open()
     {
-        ServerDatabase server;
-        QString error;
-        if (!server.create(storage.filePath(u"server"_s), DemoData::builtInFolder(), &error)
-            || !server.buildUserFile(storage.filePath(QString::fromLatin1(Database::LIVE_FILE)), &error)) {
-            qWarning("%s", qPrintable(error));
-            return false;
-        }
-        NorvanHolder::resetForTesting();
-        db = std::make_unique<Database>(storage.path());
-        NorvanHolder::follow(*db);
-        if (!initDatabase(*db))
-            return false;
-        NorvanHolder::setLanguage(u"en_US"_s);
-        NorvanHolder::setUsername(u"jdoe"_s);
-        session = std::make_unique<Session>(*db);
-        session->setUsername(u"jdoe"_s);
-        if (!write({u"INSERT INTO users (username, sync_code) VALUES ('jdoe', 'zrv-demo-2024')"_s})
-            || !session->updateProfile())
+        if (!openDemo())
             return false;
         nav.setTransitionDuration(0);
         nav.registerView(QString(ScreenNames::SCHEDULER_SCREEN), [this] {
@@ -82,6 +59,8 @@ struct SchedulerDevice {
         nav.registerView(QString(ScreenNames::VISIT_MAIN_VIEW), [this] {
             return new VisitMainView(*db, *session, Clock::system(), VisitMainView::Delays{0, 0, 0, 0, 0});
         });
+        nav.registerView(
+            QString(ScreenNames::ALERT_DETAIL_VIEW), [this] { return new ZVAlertDetailView(*db, *session); });
         for (const QLatin1StringView name : {ScreenNames::HOME_VIEW, ScreenNames::PV_MAIN_VIEW}) {
             const QString screen(name);
             nav.registerView(screen, [screen] { return new PlaceholderView(screen); });
@@ -97,21 +76,6 @@ struct SchedulerDevice {
         AlertManager::closeAlert();
         nav.popAll(false);
         QCoreApplication::processEvents();
-        if (db)
-            db->waitForWrites();
-        NorvanHolder::resetForTesting();
-    }
-
-    bool write(const QStringList &statements)
-    {
-        Transaction transaction;
-        for (const QString &sql : statements)
-            transaction.addStatement(sql);
-        DatabaseTransactionManager queue(db.get());
-        EventSpy<DatabaseTransactionManagerEvent> done(
-            &queue, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
-        queue.addTransaction(transaction);
-        return done.wait(10000) && !done.first().errorEncountered();
     }
 
     QTXSchedulerScreen *openScheduler(const QString &visit)
@@ -126,20 +90,6 @@ struct SchedulerDevice {
             return nullptr;
         return screen;
     }
-
-    QDateTime visitStart(const QString &visit) const
-    {
-        const SqlResult rows = db->executeQuery(
-            u"SELECT SCHDL_START_DATETIME AS S FROM nv_visits WHERE VISIT_NO = :v"_s, {u":v"_s}, {visit});
-        return rows.isEmpty() ? QDateTime() : rows.at(0).dateTime(u"S"_s);
-    }
-
-    int historyRows(const QString &visit) const
-    {
-        return int(
-            db->executeQuery(u"SELECT 1 AS X FROM nv_visit_history WHERE VISIT_NO = :v"_s, {u":v"_s}, {visit})
-                .size());
-    }
 };
 
 QWidget *saveIcon(QTXSchedulerScreen *screen)
@@ -147,25 +97,6 @@ QWidget *saveIcon(QTXSchedulerScreen *screen)
     return screen->bar()->findChild<QWidget *>(u"saveBtn"_s);
 }
 
-bool pickStart(DateRange *range, QDate day, QTime time)
-{
-    DatePicker *low = range->lowPicker();
-    if (!tapDay(low->dateChooser(), day))
-        return false;
-    low->validateNow();
-    return low->timePicker() && chooseTime(low->timePicker(), time);
-}
-
-// A day within V1001's bounds that no blackout touches at ten.
-QDate freeDay()
-{
-    for (int ahead = 1; ahead <= 9; ++ahead) {
-        const QDate day = QDate::currentDate().addDays(ahead);
-        if (day.dayOfWeek() != 7 && ahead != 6 && ahead != 3)
-            return day;
-    }
-    return {};
-}
 } // namespace
 
 class tst_SchedulerScreenFlow : public QObject
@@ -176,6 +107,7 @@ private Q_SLOTS:
     void init() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
 
     void openedFromTheVisitViewShowsTheVisit();
+    void openedFromTheScheduleAlert();
     void saveChecksTheRulesThenWrites();
     void failedWriteIsTold();
     void calendarPanelClosesBeforeTheScreen();
@@ -210,6 +142,33 @@ void tst_SchedulerScreenFlow::openedFromTheVisitViewShowsTheVisit()
     // Home pops to the first screen.
     QTest::mouseClick(screen->homeIcon(), Qt::LeftButton);
     QTRY_COMPARE(device.nav.stackNames(), QStringList{ScreenNames::HOME_VIEW});
+}
+
+void tst_SchedulerScreenFlow::openedFromTheScheduleAlert()
+{
+    SchedulerDevice device;
+    QVERIFY(device.open());
+    // The audits to schedule: their rows' action names this screen in mixed case.
+    device.nav.pushView(QString(ScreenNames::ALERT_DETAIL_VIEW), QVariantMap{{u"alertID"_s, u"2"_s}});
+    auto *detail = qobject_cast<ZVAlertDetailView *>(device.nav.activeView());
+    QVERIFY(detail);
+    QTRY_VERIFY(detail->rows().size() >= 2);
+    ZVAlertDetailRenderer *row = nullptr;
+    for (ZVAlertDetailRenderer *each : detail->rows()) {
+        for (LabelledLabel *pair : each->pairs()) {
+            if (pair->fieldTxt() == u"V1001"_s)
+                row = each;
+        }
+    }
+    QVERIFY(row);
+    QTest::mouseClick(row, Qt::LeftButton);
+    QTRY_COMPARE(device.nav.activeViewName(), QString(ScreenNames::SCHEDULER_SCREEN));
+    auto *screen = qobject_cast<QTXSchedulerScreen *>(device.nav.activeView());
+    QVERIFY(screen);
+    QTRY_COMPARE(screen->rows().at(1)->fieldTxt(), u"V1001"_s);
+    QTRY_VERIFY(screen->backIcon());
+    QTest::mouseClick(screen->backIcon(), Qt::LeftButton);
+    QTRY_COMPARE(device.nav.activeViewName(), QString(ScreenNames::ALERT_DETAIL_VIEW));
 }
 
 void tst_SchedulerScreenFlow::saveChecksTheRulesThenWrites()

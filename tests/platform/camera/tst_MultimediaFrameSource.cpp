@@ -1,3 +1,5 @@
+#include "platform/camera/FakeFrameSource.h"
+#include "platform/camera/multimedia/CameraSourceChoice.h"
 #include "platform/camera/multimedia/MultimediaFrameSource.h"
 
 #include <QCameraDevice>
@@ -14,7 +16,28 @@ class tst_MultimediaFrameSource : public QObject
 
 private Q_SLOTS:
     void withoutACameraReportsNoneAvailable();
+    void settingPicksTheSource_data();
+    void settingPicksTheSource();
 };
+
+void tst_MultimediaFrameSource::settingPicksTheSource_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("fake");
+    QTest::newRow("fake") << u"fake"_s << true;
+    QTest::newRow("fake, any case and blanks") << u" Fake "_s << true;
+    QTest::newRow("unset") << QString() << false;
+    QTest::newRow("anything else") << u"camera0"_s << false;
+}
+
+void tst_MultimediaFrameSource::settingPicksTheSource()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, fake);
+    const std::unique_ptr<FrameSource> source = CameraSourceChoice::factoryFor(value)();
+    QCOMPARE(qobject_cast<FakeFrameSource *>(source.get()) != nullptr, fake);
+    QCOMPARE(qobject_cast<MultimediaFrameSource *>(source.get()) != nullptr, !fake);
+}
 
 void tst_MultimediaFrameSource::withoutACameraReportsNoneAvailable()
 {
