@@ -390,6 +390,9 @@ INSERT INTO nv_audit_sec_questions (SEQ, AUDIT_NO, AUS_SEQ, ATSQ_SEQ, QUES_SEQ, 
     ('A1001-1003-10004-1', 'A1001', 'A1001-1003-01', 10004, 5004, NULL, NULL, NULL, 500, 'HIGH',
         julianday('now', '-2 days'), 'jdoe'),
     ('A1001-1004-10005-1', 'A1001', 'A1001-1004-01', 10005, 5005, NULL, NULL, NULL, 1000, 'HIGH',
+        julianday('now', '-2 days'), 'jdoe'),
+    -- The first morning reading of the temperature log, a number the stepper starts from.
+    ('A1001-1006-10121-1', 'A1001', 'A1001-1006-01', 10121, 5117, NULL, '3.5', NULL, 0, 'HIGH',
         julianday('now', '-2 days'), 'jdoe');
 -- A predefined note chosen for the receiving question on the other device.
 INSERT INTO nv_audit_qdtl_adnl_note (AUSQ_SEQ, PN_BU_CODE, PN_CODE, ADDL_NOTES, CREATE_DATE, CREATE_USER) VALUES
