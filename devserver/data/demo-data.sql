@@ -2076,3 +2076,32 @@ INSERT INTO nvi_epsf_dtls (SEQ, VISIT_NO, EPSF_CODE, RECORD_STATUS_FLG, CREATE_D
 INSERT INTO nv_sync_tables (TABLE_NAME, SYNC_DIRECTION, SYNC_ORDER) VALUES
     ('NV_AUDIT_STATUS_HISTORY', 'B', 2.1),
     ('NVI_EPSF_DTLS', 'B', 2.2);
+
+-- ==== section: the Spanish market's food safety visit ====
+-- Mercado Sol keeps its answers in Spanish, so its food safety audit shows the dry
+-- goods drop-down translated. It was begun on another device: the hand-washing
+-- question was answered "No" with a predefined note chosen and no notes typed, which
+-- is enough to save it again.
+INSERT INTO nv_visits (VISIT_NO, SCHDL_START_DATETIME, SCHDL_END_DATETIME, ATTEMPTED_FLG, TENTATIVE_FLG,
+        KQ_JOB_NO, CREATE_DATE, CREATE_USER) VALUES
+    ('V1012', julianday('now', 'start of day', '+3 days', '+10 hours'),
+        julianday('now', 'start of day', '+3 days', '+12 hours'), 'N', 'N', 'J-5012',
+        julianday('now', '-7 days'), 'ADMIN');
+INSERT INTO nv_audits (AUDIT_NO, VISIT_NO, FACILITY_CODE, AUDIT_TYPE, AUDIT_CATG, DURATION_NBR, DURATION_UNIT,
+        AUTOMATIC_TIMES_FLG, RUSH_FLG, ANNOUNCED_FLG, SCHEDULE_LOCK_FLG, JOB_NO, SPL_INSTRUCTIONS, COCL_CODE,
+        DONT_SCHDL_BEFORE_DATE, DEADLINE_DATE, AUDIT_ROUND_NAME, CREATE_DATE, CREATE_USER) VALUES
+    ('A1012', 'V1012', 'F-303', 'FOODSAFE', 'ROUTINE', 2, 'HRS', 'N', 'N', 'Y', 'N', 'J-5012', NULL, 'CL-100',
+        julianday('now', '-1 day'), julianday('now', '+20 days'), 'Round 4', julianday('now', '-7 days'), 'ADMIN');
+INSERT INTO nv_audit_perform (AUDIT_NO, VISIT_NO, AT_SEQ, AUDIT_STATUS, COMPLETED_FLG, ATTEMPTED_FLG,
+        SCHDL_START_DATETIME, SCHDL_END_DATETIME, MAX_AUDIT_SCORE, CREATE_DATE, CREATE_USER) VALUES
+    ('A1012', 'V1012', 100, 'CREATED', 'N', 'N', julianday('now', 'start of day', '+3 days', '+10 hours'),
+        julianday('now', 'start of day', '+3 days', '+12 hours'), 3000, julianday('now', '-7 days'), 'ADMIN');
+INSERT INTO nv_audit_sections (SEQ, AUDIT_NO, ATS_SEQ, PARENT_AUS_SEQ, SECTION_NAME, NA_FLG, MAX_SECTION_SCORE,
+        CREATE_DATE, CREATE_USER) VALUES
+    ('A1012-1004-01', 'A1012', 1004, NULL, 'Personal hygiene', 'N', 1000, julianday('now', '-2 days'), 'asmith');
+INSERT INTO nv_audit_sec_questions (SEQ, AUDIT_NO, AUS_SEQ, ATSQ_SEQ, QUES_SEQ, QA_SEQ, ANSWER, NOTES, CA_FLG,
+        CRITICAL_FLG, AUSQ_ATTRIBUTE2, MAX_QUESTION_SCORE, QUES_IMPORTANCE_LEVEL, CREATE_DATE, CREATE_USER) VALUES
+    ('A1012-1004-10005-1', 'A1012', 'A1012-1004-01', 10005, 5005, 7022, 'No', NULL, 'Y', 'Y', 'MAJOR', 1000,
+        'HIGH', julianday('now', '-2 days'), 'asmith');
+INSERT INTO nv_audit_qdtl_adnl_note (AUSQ_SEQ, PN_BU_CODE, PN_CODE, ADDL_NOTES, CREATE_DATE, CREATE_USER) VALUES
+    ('A1012-1004-10005-1', 'FOOD', 'RETRAIN', NULL, julianday('now', '-2 days'), 'asmith');

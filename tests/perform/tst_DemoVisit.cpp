@@ -1,3 +1,4 @@
+#include "database/AuditMasterSql.h"
 #include "database/Database.h"
 #include "database/DatabaseFixture.h"
 #include "database/DatabaseTransactionManager.h"
@@ -5,6 +6,7 @@
 #include "devserver/ServerDatabase.h"
 #include "perform/PerformAuditPrepper.h"
 #include "perform/QuestionCounter.h"
+#include "perform/QuestionSave.h"
 #include "platform/core/Clock.h"
 #include "support/EventSpy.h"
 
@@ -104,6 +106,56 @@ private Q_SLOTS:
         const auto rows = QuestionCounter(*m_db).getQuestionMatrix(u"A1002"_s, {}, true);
         QVERIFY(rows);
         QCOMPARE(rows->last().value(QString(QuestionCounter::QUESTIONS_TOTAL)).toInt(), 3);
+    }
+    // The Spanish market's audit: its questions and drop-down options come in the
+    // customer's language, and the hand-washing "No" begun elsewhere saves again on
+    // the strength of the predefined note chosen there, with no notes typed.
+    void spanishAuditIsTranslatedAndKeepsItsChosenNote()
+    {
+        const ManualClock clock(QDateTime::currentDateTimeUtc());
+        PerformAuditPrepper prepper(*m_db, clock, u"asmith"_s);
+        QVERIFY(run(prepper.getPrepperTransaction(u"A1012"_s)));
+
+        const auto dryGoods
+            = m_db->executeQuery(
+                      AuditMasterSql::GET_QUESTIONS_FROM_SECTION + AuditMasterSql::SQL_QUESTION_WHERE,
+                      {AuditMasterSql::PARAMETER, u":mod_date"_s}, {u"A1012-1002-10003-1"_s, clock.now()})
+                  .toMaps();
+        QCOMPARE(dryGoods.size(), 1);
+        QCOMPARE(dryGoods.first().value(u"ANSWER_TYPE"_s).toString(), u"DROPDOWN"_s);
+        QCOMPARE(
+            dryGoods.first().value(u"QUES_TEXT"_s).toString(), u"¿Cómo se almacenan los productos secos?"_s);
+        QStringList options;
+        for (const QVariantMap &option : m_db->executeQuery(AuditMasterSql::QUERY_ANSWER_OPTIONS,
+                                                 {u":seq"_s, u":oasq_seq"_s}, {5003, u"A1012-1002-10003-1"_s})
+                                             .toMaps())
+            options.append(option.value(u"ANSWER"_s).toString());
+        QCOMPARE(options,
+            QStringList(
+                {u"En estantes, sin tocar el suelo"_s, u"En el suelo"_s, u"Junto a productos químicos"_s}));
+
+        const auto hands
+            = m_db->executeQuery(
+                      AuditMasterSql::GET_QUESTIONS_FROM_SECTION + AuditMasterSql::SQL_QUESTION_WHERE,
+                      {AuditMasterSql::PARAMETER, u":mod_date"_s}, {u"A1012-1004-10005-1"_s, clock.now()})
+                  .toMaps();
+        QCOMPARE(hands.size(), 1);
+        QVariantMap row = hands.first();
+        QCOMPARE(row.value(u"QUES_TEXT"_s).toString(),
+            u"¿Se lava el personal las manos antes de manipular alimentos?"_s);
+        QCOMPARE(row.value(u"ANSWER"_s).toString(), u"No"_s);
+        QVERIFY(row.value(u"NOTES"_s).toString().isEmpty());
+        QuestionSave save(*m_db, clock, [](const QString &key) { return key; });
+        QString refusal;
+        QVERIFY2(save.commitContentNew(row, {}, &refusal).has_value(), qPrintable(refusal));
+
+        // Without the chosen note the same answer is refused.
+        Transaction unchoose;
+        unchoose.addStatement(SqlStatement(
+            u"DELETE FROM nv_audit_qdtl_adnl_note WHERE AUSQ_SEQ = 'A1012-1004-10005-1'"_s, QVariantMap()));
+        QVERIFY(run(unchoose));
+        QVERIFY(!save.commitContentNew(row, {}, &refusal).has_value());
+        QCOMPARE(refusal, QString::fromLatin1(QuestionSave::NO_NOTES_KEY));
     }
 };
 
