@@ -28,6 +28,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        // Decoded when first painted: rows scrolled out of sight never decode at all.
+        m_row->decodeThumbnail(qMin(width(), height()));
         const QPixmap pixmap = m_row->thumbnailPixmap();
         if (pixmap.isNull())
             return;
@@ -170,7 +172,6 @@ void PAAttachmentsRenderer::placeParts()
     m_comment->setGeometry(left, y, w, h.comment);
     const int side = qMin(height() - qRound(2 * 8 * m_scale), qRound(80 * m_scale));
     m_thumb->setGeometry(qRound(8 * m_scale), (height() - side) / 2, side, side);
-    decodeThumbnail(side);
     m_thumb->update();
     const int icon = qRound(44 * m_scale);
     const QRect iconRect(width() - qRound(10 * m_scale) - icon, (height() - icon) / 2, icon, icon);

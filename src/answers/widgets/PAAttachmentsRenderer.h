@@ -37,6 +37,8 @@ public:
     [[nodiscard]] QWidget *deleteTapArea() const { return m_deleteArea; }
     [[nodiscard]] QPixmap thumbnailPixmap() const { return m_thumbPixmap; }
     [[nodiscard]] int decodes() const { return m_decodes; }
+    // Decodes the thumbnail for a square of `side`, unless it already is.
+    void decodeThumbnail(int side);
 
     [[nodiscard]] int heightForWidth(int width) const override;
     [[nodiscard]] QSize sizeHint() const override;
@@ -57,7 +59,6 @@ private:
     [[nodiscard]] int textLeft() const;
     [[nodiscard]] int textWidth(int width) const;
     void placeParts();
-    void decodeThumbnail(int side);
     void send(QLatin1StringView type);
 
     QWidget *m_thumb = nullptr;

@@ -60,6 +60,8 @@ QTXAnnotationComp::QTXAnnotationComp(QWidget *parent)
 
 void QTXAnnotationComp::setImageData(const QImage &image)
 {
+    if (image.cacheKey() != m_imageData.cacheKey())
+        m_shown = QImage();
     m_imageData = image;
     EventTarget::announceChange(this, u"imageData"_s);
     m_group->update();
@@ -103,9 +105,12 @@ QRect QTXAnnotationComp::pictureRect() const
 void QTXAnnotationComp::paintGroup(QPainter &painter) const
 {
     painter.fillRect(m_group->rect(), Qt::black);
+    const QRect area = pictureRect();
     if (!m_imageData.isNull()) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(pictureRect(), m_imageData);
+        // Scaled once for the group's size: a camera's 12 megapixels are not scaled again at every stroke.
+        if (m_shown.size() != area.size())
+            m_shown = m_imageData.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        painter.drawImage(area.topLeft(), m_shown);
     }
     m_strokes.paint(painter);
 }

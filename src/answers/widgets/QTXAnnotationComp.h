@@ -53,6 +53,7 @@ private:
     QWidget *m_group = nullptr;
     StrokeLayer m_strokes;
     QImage m_imageData;
+    mutable QImage m_shown;
     QByteArray m_assignedBytes;
     int m_strokeSize = 0;
     QRgb m_strokeColor = 0xFF0000;

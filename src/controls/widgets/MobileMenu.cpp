@@ -4,10 +4,9 @@
 #include "controls/widgets/MobileListRenderer.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/events/EventTarget.h"
+#include "platform/ui/EscapeKeyWatch.h"
 #include "platform/ui/Tween.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -19,6 +18,8 @@ using namespace Qt::StringLiterals;
 MobileMenu::MobileMenu(QWidget *parent)
     : QWidget(parent)
     , m_tween(new Tween(this))
+    // Escape closes the open menu as a tap beside the list does.
+    , m_escape(new EscapeKeyWatch([this] { closeMenu(); }, this))
     , m_commit(this, [this] { commitProperties(); })
 {
     hide();
@@ -105,12 +106,6 @@ bool MobileMenu::event(QEvent *event)
 
 bool MobileMenu::eventFilter(QObject *watched, QEvent *event)
 {
-    // Escape, wherever the keyboard focus is, closes the open menu as a tap beside the list does.
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
-        && (m_state == State::Opening || m_state == State::Open)) {
-        closeMenu();
-        return true;
-    }
     if (watched == m_host && event->type() == QEvent::Resize)
         resize(m_host->size());
     if (m_list && watched == m_list->viewport()) {
@@ -270,7 +265,7 @@ void MobileMenu::openMenu()
     show();
     raise();
     m_state = State::Opening;
-    qApp->installEventFilter(this);
+    m_escape->start();
     slideTo(0, &MobileMenu::opened);
 }
 
@@ -278,7 +273,7 @@ void MobileMenu::closeMenu()
 {
     if (!m_list || m_state == State::Closing || m_state == State::Parked)
         return;
-    qApp->removeEventFilter(this);
+    m_escape->stop();
     delete m_veil;
     m_veil = nullptr;
     m_state = State::Closing;
@@ -311,7 +306,7 @@ void MobileMenu::closed()
 void MobileMenu::park()
 {
     m_state = State::Parked;
-    qApp->removeEventFilter(this);
+    m_escape->stop();
     delete m_veil;
     m_veil = nullptr;
     hide();

@@ -10,6 +10,7 @@ class QListWidget;
 
 namespace qtx {
 
+class EscapeKeyWatch;
 class Tween;
 
 // The slide-up menu of a touch drop-down. It never places itself: the screen
@@ -93,6 +94,7 @@ private:
     QListWidget *m_list = nullptr;
     QWidget *m_veil = nullptr;
     Tween *m_tween = nullptr;
+    EscapeKeyWatch *m_escape = nullptr;
     State m_state = State::Parked;
     int m_maxListHeight = 0;
     double m_bottom = 0;

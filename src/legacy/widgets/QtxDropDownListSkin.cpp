@@ -3,14 +3,13 @@
 #include "legacy/widgets/QtxDropDownList.h"
 #include "legacy/widgets/QtxSpinnerListSkin.h"
 #include "platform/events/EventTarget.h"
+#include "platform/ui/EscapeKeyWatch.h"
 #include "platform/ui/PopUpLayer.h"
 #include "platform/ui/SkinFade.h"
 #include "platform/ui/StyleRegistry.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -34,6 +33,7 @@ QtxDropDownListSkin::QtxDropDownListSkin(QWidget *owner)
     : QWidget(owner)
     , m_owner(owner)
     , m_state(NORMAL)
+    , m_escape(new EscapeKeyWatch([this] { Q_EMIT escapePressed(); }, this))
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -187,7 +187,7 @@ void QtxDropDownListSkin::createPopUp()
         m_popUp->attach(screen);
     m_popUp->show();
     placePopUp();
-    qApp->installEventFilter(this);
+    m_escape->start();
 }
 
 void QtxDropDownListSkin::destroyPopUp()
@@ -195,7 +195,7 @@ void QtxDropDownListSkin::destroyPopUp()
     if (!m_popUp)
         return;
     // The tap that closes may still be on its way through the close button.
-    qApp->removeEventFilter(this);
+    m_escape->stop();
     PopUpLayer *popUp = m_popUp;
     m_popUp = nullptr;
     m_dropDown = nullptr;
@@ -277,11 +277,6 @@ void QtxDropDownListSkin::paintOpenButton(QPushButton *button)
 
 bool QtxDropDownListSkin::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_popUp && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-        Q_EMIT escapePressed();
-        return true;
-    }
     if (event->type() == QEvent::Paint) {
         if (watched == m_openButton) {
             paintOpenButton(m_openButton);

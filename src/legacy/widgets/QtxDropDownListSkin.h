@@ -14,6 +14,7 @@ class QPushButton;
 
 namespace qtx {
 
+class EscapeKeyWatch;
 class SkinFade;
 
 class QtxSpinnerListSkin;
@@ -94,6 +95,7 @@ private:
     QString m_styleName;
     QString m_state;
     SkinFade *m_fade = nullptr;
+    EscapeKeyWatch *m_escape = nullptr;
     QWidget *m_grpLabel = nullptr;
     QLabel *m_labelLab = nullptr;
     QLabel *m_labelColon = nullptr;

@@ -38,6 +38,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -694,7 +695,10 @@ void tst_EvidencePanes::rowsShowTheirTypeAndDeleteByKey()
     QCOMPARE(list.at(0)->deleteIcon()->size(), QSize(44, 44));
     QCOMPARE(list.at(0)->deleteTapArea()->size(), QSize(88, 88));
     // Thumbnails are decoded at their square's size, a document's stays empty.
+    // Scrolled into sight, they are decoded as they are painted.
+    pane->scroller()->verticalScrollBar()->setValue(pane->scroller()->verticalScrollBar()->maximum());
     QTRY_VERIFY(!list.at(0)->thumbnailPixmap().isNull());
+    QCOMPARE(list.at(0)->decodes(), 1);
     QVERIFY(list.at(0)->thumbnailPixmap().width() <= list.at(0)->thumbnail()->width());
     QVERIFY(list.at(1)->thumbnailPixmap().isNull());
 
