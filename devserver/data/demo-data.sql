@@ -390,6 +390,9 @@ INSERT INTO nv_audit_sec_questions (SEQ, AUDIT_NO, AUS_SEQ, ATSQ_SEQ, QUES_SEQ, 
     ('A1001-1003-10004-1', 'A1001', 'A1001-1003-01', 10004, 5004, NULL, NULL, NULL, 500, 'HIGH',
         julianday('now', '-2 days'), 'jdoe'),
     ('A1001-1004-10005-1', 'A1001', 'A1001-1004-01', 10005, 5005, NULL, NULL, NULL, 1000, 'HIGH',
+        julianday('now', '-2 days'), 'jdoe'),
+    -- The first morning reading of the temperature log, a number the stepper starts from.
+    ('A1001-1006-10121-1', 'A1001', 'A1001-1006-01', 10121, 5117, NULL, '3.5', NULL, 0, 'HIGH',
         julianday('now', '-2 days'), 'jdoe');
 -- A predefined note chosen for the receiving question on the other device.
 INSERT INTO nv_audit_qdtl_adnl_note (AUSQ_SEQ, PN_BU_CODE, PN_CODE, ADDL_NOTES, CREATE_DATE, CREATE_USER) VALUES
@@ -2041,3 +2044,35 @@ INSERT INTO nv_audit_sec_questions (SEQ, AUDIT_NO, AUS_SEQ, ATSQ_SEQ, QUES_SEQ, 
         julianday('now', '-1 day'), 'asmith'),
     ('A1007-2002-20003-1', 'A1007', 'A1007-2002-01', 20003, 5005, 7021, 'Yes', NULL, 500, 'HIGH',
         julianday('now', '-1 day'), 'asmith');
+
+-- ==== section: signing and submission ====
+-- The sanitation template scores: a question keeps its answer's score, a section
+-- and the audit sum what is below them, and the audit passes from 5 points on.
+INSERT INTO nv_score_tags (TAG_NAME, APPLICABLE_COMPONENT, TAG_DEFINITION) VALUES
+    ('SAN_QUESTION', 'QUESTION', 'SELECT IFNULL(SCORE, 0) FROM nv_audit_sec_questions WHERE SEQ = :parameter'),
+    ('SAN_SECTION', 'SECTION', 'SELECT IFNULL(SUM(FINAL_SCORE), 0) FROM nv_audit_sec_questions WHERE AUS_SEQ = :parameter'),
+    ('SAN_AUDIT', 'AUDIT', 'SELECT IFNULL(SUM(SEC_FINAL_SCORE), 0) FROM nv_audit_sections WHERE AUDIT_NO = :parameter'),
+    ('SAN_FINAL', 'AUDIT', 'SELECT IFNULL(FINAL_SCORE, 0) FROM nv_audit_perform WHERE AUDIT_NO = :parameter');
+INSERT INTO nv_score_formula (SEQ, FINALSCORE_FORMULA) VALUES
+    (2001, '[SAN_QUESTION]'),
+    (2002, '[SAN_SECTION]'),
+    (2003, '[SAN_AUDIT]');
+INSERT INTO nv_auditgrade_dtls (SEQ, RULE_SEQ, GRADE_FORMULA, AUDIT_GRADE) VALUES
+    (2001, 200, '[SAN_FINAL] >= 5', 'PASS'),
+    (2002, 200, '1 = 1', 'FAIL');
+UPDATE nv_audit_templates SET AUDIT_SCORE_FORMULA = 2003, RULE_SEQ = 200 WHERE SEQ = 200;
+UPDATE nv_at_sections SET SECTION_SCORE_FORMULA = 2002 WHERE AT_SEQ = 200;
+UPDATE nv_at_sec_questions SET QUESTION_SCORE_FORMULA = 2001
+    WHERE ATS_SEQ IN (SELECT SEQ FROM nv_at_sections WHERE AT_SEQ = 200);
+
+-- The third visit's EPSF detail rows: submitting it moves the two 'C' rows to 'S'.
+INSERT INTO nvi_epsf_dtls (SEQ, VISIT_NO, EPSF_CODE, RECORD_STATUS_FLG, CREATE_DATE, CREATE_USER) VALUES
+    (9001, 'V1003', 'EPSF-HANDWASH', 'C', julianday('now', '-3 days'), 'ADMIN'),
+    (9002, 'V1003', 'EPSF-PESTS', 'C', julianday('now', '-3 days'), 'ADMIN'),
+    (9003, 'V1003', 'EPSF-WASTE', 'S', julianday('now', '-3 days'), 'ADMIN'),
+    (9004, 'V1003', 'EPSF-LABELS', 'X', julianday('now', '-3 days'), 'ADMIN');
+
+-- Uploaded with the audits they belong to, right after them.
+INSERT INTO nv_sync_tables (TABLE_NAME, SYNC_DIRECTION, SYNC_ORDER) VALUES
+    ('NV_AUDIT_STATUS_HISTORY', 'B', 2.1),
+    ('NVI_EPSF_DTLS', 'B', 2.2);

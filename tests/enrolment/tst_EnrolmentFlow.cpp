@@ -485,11 +485,14 @@ void tst_EnrolmentFlow::pinBypassGoesStraightHome()
 void tst_EnrolmentFlow::homeListsTheAlertsAndOpensOne()
 {
     Device device(m_storage->path());
+    const auto shownIcon = [&device](QTXIconBtn *icon) { return icon && icon->isVisibleTo(device.nav()); };
     activate(device);
     logInAndSetPin(device, QString::fromLatin1(USER), u"1234"_s);
     auto *home = device.view<QTXHomeView>();
     QVERIFY(home);
     QTRY_VERIFY(home->alertList());
+    // The rows come with the screen's next commit after the list.
+    QTRY_COMPARE(home->alertRows().size(), 3);
     QCOMPARE(home->title(), text("HomeTitle"));
     // Home is left only through its own controls.
     QVERIFY(home->navigationContent().isEmpty());
@@ -545,10 +548,9 @@ void tst_EnrolmentFlow::homeListsTheAlertsAndOpensOne()
     QTRY_COMPARE(device.nav()->stackNames(),
         (QStringList{ScreenNames::HOME_VIEW, ScreenNames::ALERT_DETAIL_VIEW, ScreenNames::VISIT_MAIN_VIEW}));
     QCOMPARE(device.nav()->activeView()->data().toString(), u"V1002"_s);
-    // The visit view stands in for a screen not built here; it is left as any screen is.
-    QTXIconBtn *homeIcon = device.nav()->activeView()->homeIcon();
-    QVERIFY(homeIcon && homeIcon->isVisibleTo(device.nav()));
-    tap(homeIcon);
+    // The visit view is left as any screen is; its icons reach the title bar at its next commit.
+    QTRY_VERIFY(shownIcon(device.nav()->activeView()->homeIcon()));
+    tap(device.nav()->activeView()->homeIcon());
     QTRY_COMPARE(device.screen(), QString(ScreenNames::HOME_VIEW));
 
     // The audits to schedule name their action in mixed case: the second row
@@ -571,11 +573,10 @@ void tst_EnrolmentFlow::homeListsTheAlertsAndOpensOne()
     tap(detail->rows().at(1));
     QTRY_COMPARE(device.screen(), QString(ScreenNames::SCHEDULER_SCREEN));
     QCOMPARE(device.nav()->activeView()->data().toString(), u"V1001"_s);
-    QTXIconBtn *back = device.nav()->activeView()->backIcon();
-    QVERIFY(back && back->isVisibleTo(device.nav()));
-    tap(back);
+    QTRY_VERIFY(shownIcon(device.nav()->activeView()->backIcon()));
+    tap(device.nav()->activeView()->backIcon());
     QTRY_COMPARE(device.screen(), QString(ScreenNames::ALERT_DETAIL_VIEW));
-    QTRY_VERIFY(device.nav()->activeView()->backIcon());
+    QTRY_VERIFY(shownIcon(device.nav()->activeView()->backIcon()));
     tap(device.nav()->activeView()->backIcon());
     QTRY_COMPARE(device.screen(), QString(ScreenNames::HOME_VIEW));
     // The search and calendar tiles open screens that lead back as well.
@@ -585,11 +586,9 @@ void tst_EnrolmentFlow::homeListsTheAlertsAndOpensOne()
         tap(home->actionItems()->tiles().at(tile));
         QTRY_COMPARE(
             device.screen(), QString(tile == 1 ? ScreenNames::HOME_SEARCH_VIEW : ScreenNames::CALENDAR_VIEW));
-        QTRY_VERIFY(device.nav()->activeView()->backIcon());
-        QTXIconBtn *leave = device.nav()->activeView()->backIcon();
-        QVERIFY(leave->isVisibleTo(device.nav()));
-        QVERIFY(device.nav()->activeView()->homeIcon()->isVisibleTo(device.nav()));
-        tap(leave);
+        QTRY_VERIFY(shownIcon(device.nav()->activeView()->backIcon()));
+        QTRY_VERIFY(shownIcon(device.nav()->activeView()->homeIcon()));
+        tap(device.nav()->activeView()->backIcon());
         QTRY_COMPARE(device.screen(), QString(ScreenNames::HOME_VIEW));
     }
     home = device.view<QTXHomeView>();

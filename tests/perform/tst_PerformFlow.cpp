@@ -263,17 +263,17 @@ void tst_PerformFlow::alertRowLeadsThroughTheVisitToTheSectionList()
     // The nested cold storage counts with its parent.
     QCOMPARE(rows.at(1)->countsText(), u"Total: 2   |   Answered: 1   |   Unanswered:1"_s);
     QCOMPARE(rows.at(3)->countsText(), u"Total: 16   |   Answered: 0   |   Unanswered:16"_s);
-    QCOMPARE(rows.at(4)->countsText(), u"Total: 4   |   Answered: 0   |   Unanswered:4"_s);
+    QCOMPARE(rows.at(4)->countsText(), u"Total: 4   |   Answered: 1   |   Unanswered:3"_s);
     // Complete and conforming is green; anything unanswered is white.
     QCOMPARE(rows.at(0)->section()->barColorTop, SectionUtil::NORMAL_COLORS.top);
     QCOMPARE(rows.at(1)->section()->barColorTop, Section::WHITE);
     const QImage shot = test::rendered(rows.at(0));
     QVERIFY(test::near(shot.pixel(2, 2), 0x176215));
     QVERIFY(test::near(shot.pixel(2, shot.height() - 3), 0x287C26, 20));
-    QCOMPARE(sections->footer()->completedCount(), 2);
+    QCOMPARE(sections->footer()->completedCount(), 3);
     QCOMPARE(sections->footer()->quesTotalCount(), 26);
     QCOMPARE(sections->footer()->totCount(), std::nullopt);
-    QCOMPARE(sections->footer()->shownText(), u"Totals Completed: 2 Questions: 26"_s);
+    QCOMPARE(sections->footer()->shownText(), u"Totals Completed: 3 Questions: 26"_s);
 }
 
 void tst_PerformFlow::sectionOpensItsQuestionsAndArrowsAndKeysStopAtTheEnds()

@@ -379,6 +379,19 @@ void tst_QuestionDetailFlow::dropDownPicksThroughTheHostedMenu()
 
 void tst_QuestionDetailFlow::numericStepsAndTypedTextAreSaved()
 {
+    // A saved number is where the stepper starts.
+    PAQuestionViewNew *log = section(u"Temperature log"_s);
+    QVERIFY(log);
+    QTXQuestionDetailViewPopOver *reading = open(log, u"5.1"_s);
+    QVERIFY(reading);
+    NumericAnswer *morning = reading->answerControl()->numericAnswer();
+    QVERIFY(morning);
+    morning->validateNow();
+    QCOMPARE(morning->skin()->txtValue()->text(), u"3.5"_s);
+    QVERIFY(closePanel(log));
+    QCOMPARE(stored(u"A1001-1006-10121-1"_s).value(u"ANSWER"_s).toString(), u"3.5"_s);
+
+    // The cooler's reading, in the nested section no row of the section list leads to.
     PerformAuditPackage package;
     package.auditNumber = audit();
     package.currentSectionSeq = u"A1001-1003-01"_s;

@@ -2,6 +2,7 @@
 
 #include "support/LiveFixture.h"
 
+#include <QByteArray>
 #include <QLatin1StringView>
 #include <QString>
 #include <QVariantMap>
@@ -35,5 +36,17 @@ public:
 
     [[nodiscard]] static QString questionKey(int ats, int tq, int copy = 1);
 };
+
+// The report a layout makes of the fixture's audit; empty, with a warning
+// that names why, when it makes none.
+template <typename Report>
+[[nodiscard]] QByteArray reportOf(FacilityFixture &f)
+{
+    Report report(f.db());
+    const QByteArray pdf = report.generateReport(QString(FacilityFixture::AUDIT));
+    if (pdf.isEmpty())
+        qWarning("no report: %s", qPrintable(report.errorString()));
+    return pdf;
+}
 
 } // namespace qtx::test

@@ -162,8 +162,7 @@ void tst_DefaultFacilityReport::scoreRowsFollowTheStoredScores()
     FacilityFixture f;
     addScoredAudit(f);
     QVERIFY2(f.open(), qPrintable(f.errorText()));
-    DefaultFacilityReport report(f.db());
-    const PdfReadBack back(report.generateReport(QString(FacilityFixture::AUDIT)));
+    const PdfReadBack back(test::reportOf<DefaultFacilityReport>(f));
     QVERIFY2(back.isValid(), qPrintable(back.error()));
     const QStringList all = reportLines(back);
     const QString name
@@ -178,8 +177,7 @@ void tst_DefaultFacilityReport::notesJoinTheQuestionsOwnUnitsPredefinedNotes()
     FacilityFixture f;
     addScoredAudit(f);
     QVERIFY2(f.open(), qPrintable(f.errorText()));
-    DefaultFacilityReport report(f.db());
-    const PdfReadBack back(report.generateReport(QString(FacilityFixture::AUDIT)));
+    const PdfReadBack back(test::reportOf<DefaultFacilityReport>(f));
     QVERIFY2(back.isValid(), qPrintable(back.error()));
     const QStringList all = reportLines(back);
     const QString text = all.join(u'\n');
@@ -203,8 +201,7 @@ void tst_DefaultFacilityReport::everyFaceIsEmbeddedAndScriptsShow()
     FacilityFixture f;
     addScoredAudit(f);
     QVERIFY2(f.open(), qPrintable(f.errorText()));
-    DefaultFacilityReport report(f.db());
-    const PdfReadBack back(report.generateReport(QString(FacilityFixture::AUDIT)));
+    const PdfReadBack back(test::reportOf<DefaultFacilityReport>(f));
     QVERIFY2(back.isValid(), qPrintable(back.error()));
     // Hebrew stays in Liberation Mono, which has it; Chinese and Thai come from the fallback.
     QCOMPARE(test::embeddedFaces(back),
@@ -237,8 +234,7 @@ void tst_DefaultFacilityReport::addressRows()
     QFETCH(QStringList, absent);
     FacilityFixture f(u"FOOD"_s, facility);
     QVERIFY2(f.open(), qPrintable(f.errorText()));
-    DefaultFacilityReport report(f.db());
-    const PdfReadBack back(report.generateReport(QString(FacilityFixture::AUDIT)));
+    const PdfReadBack back(test::reportOf<DefaultFacilityReport>(f));
     QVERIFY2(back.isValid(), qPrintable(back.error()));
     const QStringList all = reportLines(back);
     for (const QString &row : present)

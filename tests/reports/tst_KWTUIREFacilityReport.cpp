@@ -69,11 +69,7 @@ void addCategories(FacilityFixture &f)
 
 QByteArray report(FacilityFixture &f)
 {
-    KWTUIREFacilityReport r(f.db());
-    const QByteArray pdf = r.generateReport(QString(FacilityFixture::AUDIT));
-    if (pdf.isEmpty())
-        qWarning("no report: %s", qPrintable(r.errorString()));
-    return pdf;
+    return test::reportOf<KWTUIREFacilityReport>(f);
 }
 
 } // namespace

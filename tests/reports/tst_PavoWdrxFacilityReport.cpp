@@ -154,11 +154,7 @@ void addThaiAudit(FacilityFixture &f, bool translateLabels = true)
 
 QByteArray report(FacilityFixture &f)
 {
-    PavoWdrxFacilityReport r(f.db());
-    const QByteArray pdf = r.generateReport(QString(FacilityFixture::AUDIT));
-    if (pdf.isEmpty())
-        qWarning("no report: %s", qPrintable(r.errorString()));
-    return pdf;
+    return test::reportOf<PavoWdrxFacilityReport>(f);
 }
 
 QString thai(const QString &label)

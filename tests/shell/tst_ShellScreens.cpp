@@ -1214,6 +1214,20 @@ void tst_ShellScreens::calendarScreensFitTheirTexts()
         QTest::mouseClick(master->mobileCalendar()->nextButton(), Qt::LeftButton);
     QVERIFY(!master->items().isEmpty());
     check(u"calendar-month"_s);
+    // The demo's day of five visits, fifteen days on, in its month.
+    const QDate busy = QDate::currentDate().addDays(15);
+    MobileCalendar *monthView = master->mobileCalendar();
+    while (monthView->visibleRange().end.date() < busy)
+        QTest::mouseClick(monthView->nextButton(), Qt::LeftButton);
+    int drawn = 0;
+    for (const CalendarItem &each : master->items())
+        drawn += each->startTime.date() == busy && !monthView->itemRect(each).isEmpty() ? 1 : 0;
+    QCOMPARE(drawn + monthView->hiddenCount(busy), 5);
+    // A phone's cell cannot hold them all: its last line counts the rest.
+    if (qMin(logical.width(), logical.height()) == 360)
+        QVERIFY(monthView->hiddenCount(busy) > 0);
+    check(u"calendar-month-busy"_s);
+    monthView->setCurrentDate(QDate::currentDate());
     QTest::mouseClick(view->weekButton(), Qt::LeftButton);
     for (int page = 0; page < 2 && master->items().isEmpty(); ++page)
         QTest::mouseClick(master->mobileCalendar()->nextButton(), Qt::LeftButton);

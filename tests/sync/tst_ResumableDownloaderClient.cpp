@@ -109,6 +109,7 @@ private Q_SLOTS:
     void droppedConnectionResumesFromSegmentStart();
     void failedRequestsAreRetriedFiveTimesInAll_data();
     void failedRequestsAreRetriedFiveTimesInAll();
+    void connectionThatKeepsDroppingEndsAtTheSegmentStart();
     void errorPositionResumesTheSameFile();
     void stallsRepeatTheSegmentUntilFiveWithoutBytes_data();
     void stallsRepeatTheSegmentUntilFiveWithoutBytes();
@@ -364,8 +365,13 @@ void tst_ResumableDownloaderClient::droppedConnectionResumesFromSegmentStart()
     QCOMPARE(m_recorder.last().type(), DownloadEvent::COMPLETE);
     QCOMPARE(m_host->rangeHeaders(),
         (QList<QByteArray>{rangeOf(0), rangeOf(Segment), rangeOf(Segment), rangeOf(2 * Segment)}));
-    QVERIFY(m_log->contains(LogLevel::Info, u"IO error downloading response, status="_s));
-    QCOMPARE(countLines(*m_log, u"Retry attempt: 1"_s), 1);
+    // The network layer reports a connection closed mid-body as an error, or,
+    // when it sees the close before it reads on, as a body that ended early:
+    // either way the segment is asked again.
+    const bool failed = m_log->contains(LogLevel::Info, u"IO error downloading response, status="_s)
+        && countLines(*m_log, u"Retry attempt: 1"_s) == 1;
+    const bool cutShort = m_log->contains(LogLevel::Info, u"Short response: 1000000 of "_s);
+    QVERIFY2(failed != cutShort, qPrintable(m_log->lines().join(u'\n')));
     QCOMPARE(test::TestStorage::fileBytes(m_storage->filePath(u"drop.db"_s)), expected);
 }
 
@@ -379,7 +385,6 @@ void tst_ResumableDownloaderClient::failedRequestsAreRetriedFiveTimesInAll_data(
     // kept over the whole download, not per segment.
     QTest::newRow("five answers 500") << Misbehaviour::ServerError << 3 << true;
     QTest::newRow("six answers 500") << Misbehaviour::ServerError << 4 << false;
-    QTest::newRow("six dropped connections") << Misbehaviour::DropConnection << 4 << false;
 }
 
 void tst_ResumableDownloaderClient::failedRequestsAreRetriedFiveTimesInAll()
@@ -415,6 +420,36 @@ void tst_ResumableDownloaderClient::failedRequestsAreRetriedFiveTimesInAll()
         QCOMPARE(m_recorder.finals(), 1);
         QCOMPARE(m_host->servedRequests().size(), 2 + 1 + failuresOnSecondSegment);
     }
+}
+
+// Dropped connections are counted as failed requests or as bodies that ended
+// early, as the network layer happens to report them (see above); a
+// connection that keeps dropping ends the download within both limits.
+void tst_ResumableDownloaderClient::connectionThatKeepsDroppingEndsAtTheSegmentStart()
+{
+    serveFile(u"drops.db"_s, 10000000);
+    m_host->behaveFor(1);
+    m_host->misbehave(Misbehaviour::DropConnection, DownloadHost::EveryRequest, 70000);
+
+    auto client = makeClient();
+    client->download(urlFor(u"drops.db"_s), u"drops.db"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(m_recorder.finals(), 1, Patience);
+
+    QCOMPARE(m_recorder.last().type(), DownloadEvent::ERROR);
+    QCOMPARE(m_recorder.last().errorPosition, std::optional<double>(double(Segment)));
+    const QList<QByteArray> ranges = m_host->rangeHeaders();
+    QCOMPARE(ranges.first(), rangeOf(0));
+    // Five ends at the least (all early bodies), ten at the most (five
+    // retries, four early bodies and the one that ends it).
+    const QList<QByteArray> again = ranges.mid(1);
+    QVERIFY2(again.size() >= 5 && again.size() <= 10, qPrintable(QString::number(again.size())));
+    for (const QByteArray &range : again)
+        QCOMPARE(range, rangeOf(Segment));
+    QCOMPARE(countLines(*m_log, u"Retry attempt: 6"_s), 0);
+    // Nothing more happens once the error is out.
+    QTest::qWait(200);
+    QCOMPARE(m_recorder.finals(), 1);
+    QCOMPARE(m_host->rangeHeaders().size(), ranges.size());
 }
 
 void tst_ResumableDownloaderClient::errorPositionResumesTheSameFile()

@@ -206,21 +206,18 @@ private Q_SLOTS:
         SyncTestEnvironment::Recorder recorder;
         auto suite = makeSuite(env, recorder);
         DownloadHost *host = env.server->downloadHost();
-        // Once bytes past the first segment have arrived, every request fails.
-        bool armed = false;
-        suite->addEventListener(SynchronizationEvent::SYNC_PROGRESS, this, [&](SynchronizationEvent &event) {
-            if (!armed && event.progressLevel >= 3145729) {
-                armed = true;
-                host->misbehave(DownloadHost::Misbehaviour::ServerError, DownloadHost::EveryRequest);
-            }
-        });
+        // The first segment is served, every request after it fails. Counted
+        // in requests, not armed from a progress report, so the fault lands on
+        // the second segment however the bytes happen to arrive.
+        host->behaveFor(1);
+        host->misbehave(DownloadHost::Misbehaviour::ServerError, DownloadHost::EveryRequest);
         suite->synchronize(QDateTime::currentDateTime().addSecs(-60));
         QVERIFY(recorder.waitForFinal());
-        QVERIFY(recorder.last()->isType(SynchronizationEvent::SYNC_FAILED));
-        // The failure names the start of a later segment: whole segments are kept.
+        QVERIFY2(recorder.last()->isType(SynchronizationEvent::SYNC_FAILED),
+            qPrintable(recorder.last()->data.toString()));
+        // The failure names the start of the second segment: the whole first one is kept.
         const qint64 position = qint64(recorder.last()->retryPosition.toDouble());
-        QVERIFY(position > 0);
-        QCOMPARE(position % 3145729, 0);
+        QCOMPARE(position, 3145729);
         QVERIFY(QFile::exists(env.db->syncFilePath()));
         verifyEditStillDirty(env);
 

@@ -157,6 +157,7 @@ private Q_SLOTS:
     void contactBoxesFollowTheProfile();
     void performNowSchedulesTheVisitAndOpensIt();
     void aFailedPerformNowKeepsTheTimesAndStays();
+    void theRushVisitIsPerformedNowForItsHoursOnly();
     void boxesFlowTwoToARowInLandscape();
 };
 
@@ -335,6 +336,34 @@ void tst_VisitMainView::performNowSchedulesTheVisitAndOpensIt()
     QVERIFY(history.at(0).isNull(u"F"_s));
     QCOMPARE(history.at(0).dateTime(u"T"_s), start);
     QCOMPARE(history.at(0).text(u"U"_s), u"JDOE"_s);
+}
+
+// The demo's rush visit has no times: Perform Now schedules it for its
+// audit of 3 "HRS", the other audit's minutes left out, and Back finds Perform.
+void tst_VisitMainView::theRushVisitIsPerformedNowForItsHoursOnly()
+{
+    VisitDevice device;
+    QVERIFY(device.open());
+    const QDateTime now(QDate::currentDate(), QTime(9, 41, 12));
+    device.clock.setNow(now);
+    VisitMainView *view = device.openVisit(u"V1005"_s);
+    QVERIFY(view);
+    QAbstractButton *performNow = barButton(view, u"visitPerformNow"_s);
+    QTRY_VERIFY(performNow && performNow->isVisible());
+    QTest::mouseClick(performNow, Qt::LeftButton);
+    QTRY_COMPARE(device.nav.activeViewName(), QString(ScreenNames::PV_MAIN_VIEW));
+    const QDateTime start(now.date(), QTime(9, 41));
+    const QVariantMap times = device.visitTimes(u"V1005"_s);
+    QCOMPARE(times.value(u"S"_s).toDateTime(), start);
+    QCOMPARE(times.value(u"E"_s).toDateTime(), start.addSecs(3 * 3600));
+
+    clickBack(device.nav);
+    QTRY_COMPARE(device.nav.activeViewName(), QString(ScreenNames::VISIT_MAIN_VIEW));
+    view = qobject_cast<VisitMainView *>(device.nav.activeView());
+    QAbstractButton *perform = barButton(view, u"visitPerform"_s);
+    QTRY_VERIFY(perform && perform->isVisible());
+    QVERIFY(perform->isEnabled());
+    QVERIFY(!barButton(view, u"visitPerformNow"_s) || !barButton(view, u"visitPerformNow"_s)->isVisible());
 }
 
 void tst_VisitMainView::aFailedPerformNowKeepsTheTimesAndStays()

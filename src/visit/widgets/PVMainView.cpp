@@ -104,7 +104,7 @@ VisitTabBody *PVMainView::makeBody(int tab)
     case CONTACTS:
         return new QTXVisitContactsListComp(m_db);
     case SIGN_SUBMIT:
-        return new QTXSignSubmitComp(m_db, m_clock, m_session.username());
+        return new QTXSignSubmitComp(m_db, m_clock, m_session.username(), m_fileChooser);
     default:
         return new PlaceholderTabBody;
     }

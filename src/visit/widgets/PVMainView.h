@@ -23,6 +23,7 @@ class Clock;
 class Database;
 class DatabaseTransactionManager;
 class Event;
+class FileChooser;
 class PreSubmissionValidators;
 class QTXActionBar;
 class QTXIconBtn;
@@ -73,6 +74,8 @@ public:
     // Report only says it is not available.
     void setScoringOptions(ScoreGradeReportClient::Options options) { m_scoring = std::move(options); }
     [[nodiscard]] const ScoreGradeReportClient::Options &scoringOptions() const { return m_scoring; }
+    // Where Sign & Submit's Browse asks for an image; the platform's dialog when unset.
+    void setFileChooser(FileChooser *chooser) { m_fileChooser = chooser; }
     // How long the panels take to slide; tests shorten it.
     void setPanelSlideDuration(int milliseconds) { m_slideMs = milliseconds; }
     // What NC Form makes an audit's form with; without one NC Form says it is not available.
@@ -145,6 +148,7 @@ private:
     QPointer<QTXAddContactPopOverView> m_contactEditor;
     QPointer<QTXPopOverView> m_signaturePanel;
     int m_slideMs = 1000;
+    FileChooser *m_fileChooser = nullptr;
     ScoreGradeReportClient::Options m_scoring = ScoreGradeReportClient::Options::platform();
     ReportMaker m_ncFormMaker;
 };

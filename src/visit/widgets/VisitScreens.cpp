@@ -28,6 +28,7 @@ void VisitScreens::registerScreens(
         scoring.useCustomReporting = ReportUtil::useCustomReporting();
         scoring.openReport = [](const QString &file) { ReportUtil::openReport(file); };
         view->setScoringOptions(std::move(scoring));
+        view->setFileChooser(services.fileChooser);
         view->setNCFormMaker(options.ncForm);
         return view;
     });

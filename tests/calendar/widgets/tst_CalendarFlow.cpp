@@ -29,7 +29,9 @@
 #include "support/TestStorage.h"
 #include "visit/PerformVisitPackage.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -103,6 +105,10 @@ private Q_SLOTS:
     void pressOutsideReachesTheNextItem();
     void readOnlyVisitCannotBeScheduled();
     void failedWriteKeepsTheTimes();
+    void editorBoundsAndPerformRule_data();
+    void editorBoundsAndPerformRule();
+    void endEqualToStartIsRefused();
+    void keyboardFocusLoadsTheBlackouts();
 };
 
 void tst_CalendarFlow::modesFollowTheButtonsAndTheCalendar()
@@ -396,6 +402,124 @@ void tst_CalendarFlow::failedWriteKeepsTheTimes()
     QCOMPARE(device.visitTimes(u"V1001"_s).value(u"S"_s).toDateTime(), start);
     QCOMPARE(device.historyRows(u"V1001"_s), 0);
     QVERIFY(editor->btnSave()->isEnabled());
+}
+
+void tst_CalendarFlow::editorBoundsAndPerformRule_data()
+{
+    QTest::addColumn<QStringList>("setup");
+    QTest::addColumn<int>("daysOn");
+    QTest::addColumn<QString>("boundsStart");
+    QTest::addColumn<bool>("perform");
+    const QString allowed = u"UPDATE norvan_ref_codes SET RV_ABBREVIATION = '%1' "
+                            "WHERE RV_DOMAIN = 'PERFORM FUTURE AUDIT' AND RV_LOW_VALUE = 'FOOD'"_s;
+    // V1001's audits keep their bounds unless a row clears them.
+    QTest::addRow("both bounds, a day ahead with a day allowed")
+        << QStringList{allowed.arg(1)} << 1 << u"Schedule between"_s << true;
+    QTest::addRow("none allowed, tomorrow")
+        << QStringList{allowed.arg(0)} << 1 << u"Schedule between"_s << false;
+    QTest::addRow("none allowed, today") << QStringList{allowed.arg(0)} << 0 << u"Schedule between"_s << true;
+    QTest::addRow("two allowed, two days on")
+        << QStringList{allowed.arg(2)} << 2 << u"Schedule between"_s << true;
+    QTest::addRow("two allowed, three days on")
+        << QStringList{allowed.arg(2)} << 3 << u"Schedule between"_s << false;
+    QTest::addRow("only a deadline")
+        << QStringList{u"UPDATE nv_audits SET DONT_SCHDL_BEFORE_DATE = NULL WHERE VISIT_NO = 'V1001'"_s} << 1
+        << u"Schedule before"_s << true;
+    QTest::addRow("only a first day")
+        << QStringList{u"UPDATE nv_audits SET DEADLINE_DATE = NULL WHERE VISIT_NO = 'V1001'"_s} << 1
+        << u"Schedule after"_s << true;
+    QTest::addRow("no bounds")
+        << QStringList{u"UPDATE nv_audits SET DEADLINE_DATE = NULL, DONT_SCHDL_BEFORE_DATE = NULL "
+                       "WHERE VISIT_NO = 'V1001'"_s}
+        << 1 << QString() << true;
+    QTest::addRow("deadline before the first day")
+        << QStringList{u"UPDATE nv_audits SET DEADLINE_DATE = julianday('now', '-3 days') WHERE VISIT_NO = 'V1001'"_s}
+        << 1 << u"The deadline of this visit lies before"_s << true;
+}
+
+void tst_CalendarFlow::editorBoundsAndPerformRule()
+{
+    QFETCH(QStringList, setup);
+    QFETCH(int, daysOn);
+    QFETCH(QString, boundsStart);
+    QFETCH(bool, perform);
+    CalendarDevice device;
+    QVERIFY(device.open());
+    const QDateTime start(QDate::currentDate().addDays(daysOn), QTime(9, 0));
+    QVERIFY(device.write(setup
+        + QStringList{u"UPDATE nv_visits SET SCHDL_START_DATETIME = julianday('%1'), SCHDL_END_DATETIME = "
+                      "julianday('%1', '+3 hours') WHERE VISIT_NO = 'V1001'"_s.arg(
+                          start.toUTC().toString(u"yyyy-MM-dd HH:mm:ss"_s))}));
+    QTXCalendarView *view = device.openCalendar();
+    CalendarMaster *master = view->calendar();
+    QTest::mouseClick(view->dayButton(), Qt::LeftButton);
+    const CalendarItem item = showVisit(master, u"V1001"_s);
+    QVERIFY(item);
+    QVERIFY(tapItem(master, item));
+    CalendarVisitEditorWindow *editor = master->visitEditor();
+    QVERIFY(editor);
+    QCOMPARE(editor->lblMinMax()->isVisible(), !boundsStart.isEmpty());
+    QVERIFY2(editor->lblMinMax()->text().startsWith(boundsStart), qPrintable(editor->lblMinMax()->text()));
+    QCOMPARE(editor->btnPerform()->isEnabled(), perform);
+}
+
+void tst_CalendarFlow::endEqualToStartIsRefused()
+{
+    CalendarDevice device;
+    QVERIFY(device.open());
+    QTXCalendarView *view = device.openCalendar();
+    CalendarMaster *master = view->calendar();
+    const CalendarItem item = showVisit(master, u"V1001"_s);
+    QVERIFY(tapItem(master, item));
+    CalendarVisitEditorWindow *editor = master->visitEditor();
+    DateRange *range = editor->scheduler()->dateRange();
+    QTest::mouseClick(range->lowPicker()->dateChooser()->textField(), Qt::LeftButton);
+    QTRY_COMPARE(editor->scheduler()->currentState(), u"base"_s);
+    const QDate day = freeDay();
+    QVERIFY(pickStart(range, day, QTime(10, 0)));
+    DatePicker *high = range->highPicker();
+    high->validateNow();
+    QVERIFY(high->timePicker() && chooseTime(high->timePicker(), QTime(10, 0)));
+    QCOMPARE(high->date(), range->lowPicker()->date());
+    const QVariantMap before = device.visitTimes(u"V1001"_s);
+    QTest::mouseClick(editor->btnSave(), Qt::LeftButton);
+    QCOMPARE(editor->lblMessage()->text(), text("CalendarPageVisitSchedulerErrorEndStartAfter"));
+    device.db->waitForWrites();
+    QCOMPARE(device.visitTimes(u"V1001"_s), before);
+}
+
+// Reached by Tab, the picker gets its blackouts at once and keeps the focus:
+// no key is caught on the way.
+void tst_CalendarFlow::keyboardFocusLoadsTheBlackouts()
+{
+    CalendarDevice device;
+    QVERIFY(device.open());
+    QTXCalendarView *view = device.openCalendar();
+    CalendarMaster *master = view->calendar();
+    const CalendarItem item = showVisit(master, u"V1001"_s);
+    QVERIFY(tapItem(master, item));
+    CalendarVisitEditorWindow *editor = master->visitEditor();
+    CalendarVisitScheduler *scheduler = editor->scheduler();
+    QVERIFY(scheduler->blackoutsPending());
+    QLineEdit *field = scheduler->dateRange()->lowPicker()->dateChooser()->textField();
+    // The window takes the focus as it opens; Tab walks into its fields from there.
+    device.nav.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&device.nav));
+    editor->setFocus(Qt::PopupFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(editor));
+    QStringList walked;
+    for (int tab = 0; tab < 12 && !scheduler->dateRange()->isAncestorOf(QApplication::focusWidget()); ++tab) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked.append(QString::fromLatin1(QApplication::focusWidget()->metaObject()->className()) + u'/'
+            + QApplication::focusWidget()->objectName());
+    }
+    QVERIFY2(
+        scheduler->dateRange()->isAncestorOf(QApplication::focusWidget()), qPrintable(walked.join(u", "_s)));
+    QVERIFY(!scheduler->blackoutsPending());
+    QCOMPARE(scheduler->currentState(), u"base"_s);
+    // The first press after that opens the picker's calendar.
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTRY_VERIFY(scheduler->dateRange()->lowPicker()->dateChooser()->isCalendarOpen());
 }
 
 } // namespace qtx::test

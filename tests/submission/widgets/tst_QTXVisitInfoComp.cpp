@@ -7,6 +7,7 @@
 #include "controls/widgets/QTXStageTextInput.h"
 #include "controls/widgets/QTXTextArea.h"
 #include "platform/i18n/ResourceManager.h"
+#include "submission/ColumnLength.h"
 #include "submission/VisitInfoRecord.h"
 #include "submission/widgets/QTXVisitInfoComp.h"
 #include "support/WidgetTestSupport.h"
@@ -109,6 +110,30 @@ private Q_SLOTS:
         QCOMPARE(info()->hoursField()->text(), u"Mon-Sat 7:00-19:00"_s);
         QCOMPARE(info()->directionsField()->text(), u"Loading bay at the back, off Pier Lane."_s);
         QCOMPARE(info()->loaded().info.facilityCode, u"F-301"_s);
+    }
+
+    void textsStopAtTheirColumnsLengths_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("length");
+        QTest::newRow("declared") << u"nv_audit_perform"_s << u"FAC_AUDIT_CONTACT_NAME"_s << 240;
+        QTest::newRow("contact's phone") << u"nv_contact_address"_s << u"PRIM_PH"_s << 40;
+        QTest::newRow("no length") << u"nv_facility"_s << u"DIRECTIONS"_s << 0;
+        QTest::newRow("no such column") << u"nv_facility"_s << u"NOPE"_s << 0;
+    }
+    void textsStopAtTheirColumnsLengths()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(int, length);
+        open();
+        QCOMPARE(ColumnLength::declared(m_pv->db(), table, column), length);
+        if (column != u"FAC_AUDIT_CONTACT_NAME"_s)
+            return;
+        // What the server would refuse cannot be typed.
+        typeInto(info()->contactField(), QString(260, u'x'));
+        QCOMPARE(info()->contactField()->text().size(), length);
     }
 
     void addressTextNamesEachPresentPart_data()
