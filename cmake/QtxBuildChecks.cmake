@@ -12,6 +12,16 @@ if(QTX_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Every test executable carries its own copy of the debug information of the
+# libraries it links; compressed, a build tree takes half the disk. zstd costs
+# the link next to nothing (zlib doubles it). Left out of the sanitized build,
+# whose runtime must read the line tables to print a report.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,--compress-debug-sections=zstd" QTX_LINKER_COMPRESSES_DEBUG)
+if(QTX_LINKER_COMPRESSES_DEBUG AND NOT QTX_SANITIZE)
+    add_link_options(-Wl,--compress-debug-sections=zstd)
+endif()
+
 # Marks the tests that scripts/test-sanitized runs (all of this folder's when
 # none are named): they carry the label "sanitized" and join the
 # sanitized-tests target that builds them.
