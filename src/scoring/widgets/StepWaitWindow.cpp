@@ -4,6 +4,7 @@
 #include "controls/widgets/QtxProgressBar.h"
 #include "platform/i18n/ResourceManager.h"
 #include "platform/ui/StyleRegistry.h"
+#include "scoring/ScoreGradeReportClientEvent.h"
 #include "shell/widgets/QtxViewNavigator.h"
 
 #include <QHBoxLayout>
@@ -122,6 +123,8 @@ StepWaitWindow::StepWaitWindow(
         QFont subjectFont = font();
         subjectFont.setBold(true);
         m_subject->setFont(subjectFont);
+        // Shown once there is something to name.
+        m_subjectRow->hide();
         line->addWidget(m_subjectMark);
         line->addWidget(m_subject, 1);
         form->addWidget(m_subjectRow);
@@ -218,8 +221,10 @@ void StepWaitWindow::navigateOnCompletion(
 
 void StepWaitWindow::setSubject(const QString &text)
 {
-    if (m_subject)
+    if (m_subject) {
         m_subject->setText(text);
+        m_subjectRow->setVisible(!text.isEmpty());
+    }
 }
 
 void StepWaitWindow::enterState(const QString &state)
@@ -239,6 +244,21 @@ void StepWaitWindow::followProgress(const QString &state, double level, double t
     }
     m_progress->setProgress(0, 100);
     enterState(state);
+}
+
+bool StepWaitWindow::followScoring(const ScoreGradeReportClientEvent &event)
+{
+    switch (event.progressCode) {
+    case ScoreGradeReportClientEvent::CODE_SCORE_PROGRESS:
+        followProgress(u"score"_s, event.progressLevel, event.progressMax);
+        return true;
+    case ScoreGradeReportClientEvent::CODE_SCORE:
+    case ScoreGradeReportClientEvent::CODE_GRADE_PROGRESS:
+        followProgress(u"grade"_s, event.progressLevel, event.progressMax);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void StepWaitWindow::setLook(const QString &state, const Look &look)
