@@ -2105,3 +2105,34 @@ INSERT INTO nv_audit_sec_questions (SEQ, AUDIT_NO, AUS_SEQ, ATSQ_SEQ, QUES_SEQ, 
         'HIGH', julianday('now', '-2 days'), 'asmith');
 INSERT INTO nv_audit_qdtl_adnl_note (AUSQ_SEQ, PN_BU_CODE, PN_CODE, ADDL_NOTES, CREATE_DATE, CREATE_USER) VALUES
     ('A1012-1004-10005-1', 'FOOD', 'RETRAIN', NULL, julianday('now', '-2 days'), 'asmith');
+
+-- ==== section: the hygiene programme's new facility ====
+-- A facility of the hygiene programme that no one has been named for yet: its link
+-- carries no contacts, so the first visit adds them. Sanitation visits may be begun up
+-- to five days early, so this one and the third visit can be performed already.
+INSERT INTO norvan_ref_codes (RV_DOMAIN, RV_LOW_VALUE, RV_HIGH_VALUE, RV_MEANING, RV_ABBREVIATION) VALUES
+    ('PERFORM FUTURE AUDIT', 'SAN', NULL, 'Sanitation visits may start five days early', '5');
+INSERT INTO customers (SEQ, CODE, NAME, STORE_NO, LANGUAGE_TYPE, PRIM_PROG_CODE, ADDRESS_LINE1, CITY,
+        POSTAL_CODE, STATE_CODE, COU_CODE) VALUES
+    (304, 'F-304', 'Lakeside Canteen', '0214', 'ENGLISH', 'HYGIENE', '3 Lakeshore Drive', 'Portland', '97209',
+        'OR', 'US');
+INSERT INTO nv_facility (CUS_CODE, CUS_SEQ, ADDRESS_LINE1, CITY, POSTAL_CODE, STATE_CODE, COU_CODE, PRIM_PH,
+        HOURS_AND_CLOSING, DIRECTIONS, MODIFY_FLG) VALUES
+    ('F-304', 304, '3 Lakeshore Drive', 'Portland', '97209', 'OR', 'US', '503-555-0170', 'Mon-Fri 11:00-15:00',
+        'Staff entrance beside the boat ramp.', 'N');
+INSERT INTO cus_prog_xref (SEQ, CUS_SEQ, PROG_CODE, PROG_REP_EMP_NO) VALUES (405, 304, 'HYGIENE', 'E101');
+INSERT INTO cus_std_xref (SEQ, CUS_SEQ, STD_CODE, INTEGRATED_FLG) VALUES (454, 304, 'SAN', 'N');
+INSERT INTO nv_visits (VISIT_NO, SCHDL_START_DATETIME, SCHDL_END_DATETIME, ATTEMPTED_FLG, TENTATIVE_FLG,
+        KQ_JOB_NO, CREATE_DATE, CREATE_USER) VALUES
+    ('V1004', julianday('now', 'start of day', '+5 days', '+11 hours'),
+        julianday('now', 'start of day', '+5 days', '+12 hours'), 'N', 'N', 'J-5004',
+        julianday('now', '-7 days'), 'ADMIN');
+INSERT INTO nv_audits (AUDIT_NO, VISIT_NO, FACILITY_CODE, AUDIT_TYPE, AUDIT_CATG, DURATION_NBR, DURATION_UNIT,
+        AUTOMATIC_TIMES_FLG, RUSH_FLG, ANNOUNCED_FLG, SCHEDULE_LOCK_FLG, JOB_NO, SPL_INSTRUCTIONS, COCL_CODE,
+        DONT_SCHDL_BEFORE_DATE, DEADLINE_DATE, AUDIT_ROUND_NAME, CREATE_DATE, CREATE_USER) VALUES
+    ('A1013', 'V1004', 'F-304', 'SANITATION', 'ROUTINE', 1, 'HRS', 'N', 'N', 'Y', 'N', 'J-5004', NULL, 'CL-100',
+        julianday('now', '-1 day'), julianday('now', '+20 days'), 'Round 4', julianday('now', '-7 days'), 'ADMIN');
+INSERT INTO nv_audit_perform (AUDIT_NO, VISIT_NO, AT_SEQ, AUDIT_STATUS, COMPLETED_FLG, ATTEMPTED_FLG,
+        SCHDL_START_DATETIME, SCHDL_END_DATETIME, MAX_AUDIT_SCORE, CREATE_DATE, CREATE_USER) VALUES
+    ('A1013', 'V1004', 200, 'CREATED', 'N', 'N', julianday('now', 'start of day', '+5 days', '+11 hours'),
+        julianday('now', 'start of day', '+5 days', '+12 hours'), 1000, julianday('now', '-7 days'), 'ADMIN');

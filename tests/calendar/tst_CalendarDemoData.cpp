@@ -97,11 +97,11 @@ void tst_CalendarDemoData::demoRowsReachTheDevice()
     QCOMPARE(db.executeQuery(u"SELECT COUNT(*) AS N FROM nv_audits WHERE COCL_CODE = 'CL-100'"_s)
                  .first()
                  .integer(u"N"_s),
-        22);
+        23);
     QCOMPARE(db.executeQuery(u"SELECT NAME FROM customers WHERE CODE = 'CL-100'"_s).first().text(u"NAME"_s),
         u"Coastal Foods Group"_s);
     const QStringList windows{u"08:00-17:00"_s, u"09:30-16:45"_s, QString(), u"07:00-15:00"_s, QString(),
-        QString(), QString(), QString()};
+        QString(), QString(), QString(), QString()};
     const SqlResult audits = db.executeQuery(
         u"SELECT NV_ATTRIBUTE2 FROM nv_audits WHERE AUDIT_NO LIKE 'A1%' ORDER BY AUDIT_NO"_s);
     QCOMPARE(audits.size(), windows.size());
@@ -138,11 +138,11 @@ void tst_CalendarDemoData::demoRowsReachTheDevice()
     }
 
     // V1002's item: a deadline without a time at 23:59 of its day, two days of notice;
-    // V1012 on the day between stays open; V1003 is locked.
+    // V1012 on the day between stays open; V1003 is locked; V1004 comes last.
     CalendarItemSource source(db, ResourceManager::instance());
     CalendarItems items;
     source.loadVisits({DateUtil::startOfDay(today), DateUtil::endOfDay(today.addDays(7))}, items);
-    QCOMPARE(items.size(), 4);
+    QCOMPARE(items.size(), 5);
     QCOMPARE(items.at(1)->visitNumber, u"V1002"_s);
     QCOMPARE(items.at(1)->maxSchedule, at(today.addDays(5), 23, 59));
     QCOMPARE(items.at(1)->advanceSchedule, 2.0);
@@ -151,8 +151,9 @@ void tst_CalendarDemoData::demoRowsReachTheDevice()
     QVERIFY(!items.at(2)->readOnly);
     QCOMPARE(items.at(3)->visitNumber, u"V1003"_s);
     QVERIFY(items.at(3)->readOnly);
+    QCOMPARE(items.at(4)->visitNumber, u"V1004"_s);
 
-    // Jordan Doe's two activities; no visit of the next seven days beyond the four.
+    // Jordan Doe's two activities; no visit of the next seven days beyond the five.
     CalendarItems activities;
     source.loadActivities({DateUtil::startOfDay(today), DateUtil::endOfDay(today.addDays(7))}, activities);
     QCOMPARE(activities.size(), 2);

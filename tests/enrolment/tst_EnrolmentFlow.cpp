@@ -517,7 +517,7 @@ void tst_EnrolmentFlow::homeListsTheAlertsAndOpensOne()
                 || (display.endsWith(QChar(0x2026)) && row->data().lblTxt.startsWith(display.chopped(1))),
             qPrintable(display));
     }
-    const QList<QPair<QString, QString>> expected{{u"Visits in the next 7 days"_s, u"4"_s},
+    const QList<QPair<QString, QString>> expected{{u"Visits in the next 7 days"_s, u"5"_s},
         {u" audits to schedule"_s, u"4"_s}, {u"Rush audits with special instructions"_s, u"2"_s}};
     QCOMPARE(shown, expected);
     QCOMPARE(home->alertRows().at(0)->backgroundColor(), QColor(0xF1F1F1));

@@ -270,7 +270,7 @@ void tst_AlertQueries::demoAlerts()
     QVERIFY(initDatabase(db));
 
     const HomeAlerts::Listing english = HomeAlerts(db).load(u"en_US"_s);
-    const QList<QTXHomeAlertVO> expected{{u"Visits in the next 7 days"_s, u"4"_s, u"1"_s, 4},
+    const QList<QTXHomeAlertVO> expected{{u"Visits in the next 7 days"_s, u"5"_s, u"1"_s, 5},
         {u" audits to schedule"_s, u"4"_s, u"2"_s, 4},
         {u"Rush audits with special instructions"_s, u"2"_s, u"3"_s, 2}};
     QCOMPARE(english.alerts, expected);
@@ -294,7 +294,7 @@ void tst_AlertQueries::demoAlerts()
     for (const QTXAlertVO &row : toSchedule)
         QCOMPARE(row.alertView, QString(AlertActionUtil::SCHEDULER_SCREEN));
     const QList<QTXAlertVO> visits = query.rows(u"1"_s, u"en_US"_s);
-    QCOMPARE(visits.size(), 4);
+    QCOMPARE(visits.size(), 5);
     QCOMPARE(visits.first().iconType, QString());
     QCOMPARE(visits.at(1).iconType, u"FLG_REVIEW_REQUIRED"_s);
 }

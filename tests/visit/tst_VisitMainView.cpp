@@ -153,6 +153,8 @@ private Q_SLOTS:
     void informationTabShowsTheVisit();
     void performLeadsToThePerformVisitScreenAndBack();
     void aVisitTooFarAheadCannotBePerformedButCanBeScheduled();
+    void sanitationVisitsMayBePerformedFiveDaysEarly_data();
+    void sanitationVisitsMayBePerformedFiveDaysEarly();
     void tabsReloadOnChangeOnlyAndDropPendingBlocks();
     void contactBoxesFollowTheProfile();
     void performNowSchedulesTheVisitAndOpensIt();
@@ -249,6 +251,28 @@ void tst_VisitMainView::aVisitTooFarAheadCannotBePerformedButCanBeScheduled()
     QCOMPARE(device.nav.activeView()->data().toString(), u"V1002"_s);
     clickBack(device.nav);
     QTRY_COMPARE(device.nav.activeViewName(), QString(ScreenNames::VISIT_MAIN_VIEW));
+}
+
+void tst_VisitMainView::sanitationVisitsMayBePerformedFiveDaysEarly_data()
+{
+    QTest::addColumn<QString>("visit");
+    QTest::newRow("four days on") << u"V1003"_s;
+    QTest::newRow("five days on, a facility without contacts") << u"V1004"_s;
+}
+
+void tst_VisitMainView::sanitationVisitsMayBePerformedFiveDaysEarly()
+{
+    QFETCH(QString, visit);
+    VisitDevice device;
+    QVERIFY(device.open());
+    VisitMainView *view = device.openVisit(visit);
+    QVERIFY(view);
+    QAbstractButton *perform = barButton(view, u"visitPerform"_s);
+    QTRY_VERIFY(perform && perform->isVisible());
+    QVERIFY(perform->isEnabled());
+    QTest::mouseClick(perform, Qt::LeftButton);
+    QTRY_COMPARE(device.nav.activeViewName(), QString(ScreenNames::PV_MAIN_VIEW));
+    QCOMPARE(device.nav.activeView()->data().toString(), visit);
 }
 
 void tst_VisitMainView::tabsReloadOnChangeOnlyAndDropPendingBlocks()
