@@ -77,6 +77,7 @@
 #include "shell/widgets/AlertManager.h"
 #include "shell/widgets/BusyIndicatorManager.h"
 #include "shell/widgets/HomeIcon.h"
+#include "shell/widgets/ModalPopUp.h"
 #include "shell/widgets/PlaceholderView.h"
 #include "shell/widgets/QTXAlertPopUp.h"
 #include "shell/widgets/QTXBusyIndicBlocker.h"
@@ -87,6 +88,9 @@
 #include "state/NorvanHolder.h"
 #include "submission/widgets/ActualTimesPane.h"
 #include "submission/widgets/QTXAddContactPopOverView.h"
+#include "submission/widgets/ReportWaitWindow.h"
+#include "submission/widgets/SubmitAuditWindow.h"
+#include "submission/widgets/VisitSignature.h"
 #include "support/EventSpy.h"
 #include "support/RecordingFileChooser.h"
 #include "support/RenderChecks.h"
@@ -1131,6 +1135,27 @@ void tst_ShellScreens::performVisitScreensFitTheirTexts()
     check(u"pvsubmit-findings"_s);
     AlertManager::closeAlert();
     check(u"pvsubmit"_s);
+    // The signature capture panel, and the submission and report windows in a working and an ended state.
+    QTest::mouseClick(view->tabBody(PVMainView::SIGN_SUBMIT)->findChild<VisitSignature *>()->captureButton(),
+        Qt::LeftButton);
+    QTRY_VERIFY(view->signaturePopUp() && view->signaturePopUp()->isOpen());
+    check(u"pvsignature"_s);
+    view->popView();
+    QTRY_VERIFY(!view->findChild<QTXPopOverView *>());
+    {
+        auto *submitting = new SubmitAuditWindow(db, Clock::system(), u"jdoe"_s);
+        ModalPopUp::open(submitting, &nav);
+        check(u"submitwindow-score"_s);
+        submitting->beginSubmit(u"V-NONE"_s);
+        check(u"submitwindow-error"_s);
+        QTest::mouseClick(submitting->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(ModalPopUp::openOver(&nav).isEmpty());
+        auto *report = new ReportWaitWindow;
+        ModalPopUp::open(report, &nav);
+        check(u"reportwindow-score"_s);
+        report->close();
+        QTRY_VERIFY(ModalPopUp::openOver(&nav).isEmpty());
+    }
     tapTab(PVMainView::AUDITS);
     QTRY_VERIFY(view->auditsBody() && view->auditsBody()->rows().size() == 2);
     QTest::mouseClick(view->auditsBody()->rows().first()->numberLabel(), Qt::LeftButton);

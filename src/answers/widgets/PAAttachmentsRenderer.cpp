@@ -1,11 +1,10 @@
 #include "answers/widgets/PAAttachmentsRenderer.h"
 
+#include "answers/widgets/FittedImage.h"
 #include "answers/widgets/QTXCloseIcon.h"
 #include "platform/events/EventTarget.h"
 #include "platform/ui/StyleRegistry.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -140,18 +139,9 @@ void PAAttachmentsRenderer::decodeThumbnail(int side)
     const std::optional<QByteArray> bytes = attachment().attachmentBytes;
     if (!bytes || bytes->isEmpty() || side <= 0)
         return;
-    QByteArray data = *bytes;
-    QBuffer buffer(&data);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    const QSize full = reader.size();
-    if (!full.isValid())
-        return;
     const qreal ratio = devicePixelRatioF();
-    const QSize shown = full.scaled(QSize(side, side), Qt::KeepAspectRatio).expandedTo({1, 1});
-    reader.setScaledSize((QSizeF(shown) * ratio).toSize());
     ++m_decodes;
-    QImage image = reader.read();
+    QImage image = FittedImage::decode(*bytes, (QSizeF(side, side) * ratio).toSize());
     if (image.isNull())
         return;
     image.setDevicePixelRatio(ratio);

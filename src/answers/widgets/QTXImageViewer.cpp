@@ -1,10 +1,9 @@
 #include "answers/widgets/QTXImageViewer.h"
 
+#include "answers/widgets/FittedImage.h"
 #include "platform/events/EventTarget.h"
 #include "platform/ui/Tween.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -71,19 +70,8 @@ void QTXImageViewer::decodeFor(const QSize &size)
         && m_decodedFor.height() >= size.height())
         return;
     m_decodedFor = size;
-    QByteArray data = *m_imgSrc;
-    QBuffer buffer(&data);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    const QSize full = reader.size();
-    if (!full.isValid())
-        return;
-    const QSize wanted = (QSizeF(size) * devicePixelRatioF()).toSize();
-    // Never larger than the picture itself.
-    if (full.width() > wanted.width() || full.height() > wanted.height())
-        reader.setScaledSize(full.scaled(wanted, Qt::KeepAspectRatio).expandedTo({1, 1}));
     ++m_decodes;
-    m_image = reader.read();
+    m_image = FittedImage::decode(*m_imgSrc, (QSizeF(size) * devicePixelRatioF()).toSize());
     m_img->update();
 }
 

@@ -122,6 +122,8 @@ StepWaitWindow::StepWaitWindow(
         QFont subjectFont = font();
         subjectFont.setBold(true);
         m_subject->setFont(subjectFont);
+        // Shown once there is something to name.
+        m_subjectRow->hide();
         line->addWidget(m_subjectMark);
         line->addWidget(m_subject, 1);
         form->addWidget(m_subjectRow);
@@ -218,8 +220,10 @@ void StepWaitWindow::navigateOnCompletion(
 
 void StepWaitWindow::setSubject(const QString &text)
 {
-    if (m_subject)
+    if (m_subject) {
         m_subject->setText(text);
+        m_subjectRow->setVisible(!text.isEmpty());
+    }
 }
 
 void StepWaitWindow::enterState(const QString &state)

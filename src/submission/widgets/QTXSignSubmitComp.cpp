@@ -97,7 +97,8 @@ void QTXSignSubmitComp::buildChildren()
 
     auto *times = new QWidget(content);
     times->setObjectName(u"timesRow"_s);
-    auto *timesRow = new QHBoxLayout(times);
+    auto *timesRow = new QBoxLayout(QBoxLayout::LeftToRight, times);
+    m_timesRow = timesRow;
     timesRow->setContentsMargins(0, 0, 0, 0);
     timesRow->setSpacing(gap);
     m_start = new QTXActualTimeComp(times, m_clock);
@@ -112,6 +113,16 @@ void QTXSignSubmitComp::buildChildren()
     }
     centred(times);
     column->addStretch(1);
+}
+
+void QTXSignSubmitComp::resizeEvent(QResizeEvent *event)
+{
+    VisitTabBody::resizeEvent(event);
+    // Side by side the two pickers' wheels need a tablet's width; a phone stacks them.
+    const double scale
+        = StyleRegistry::instance().scaleFactor() > 0 ? StyleRegistry::instance().scaleFactor() : 1;
+    if (m_timesRow)
+        m_timesRow->setDirection(width() < 600 * scale ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 
 void QTXSignSubmitComp::load()

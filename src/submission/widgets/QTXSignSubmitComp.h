@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class QBoxLayout;
+
 namespace qtx {
 
 class Clock;
@@ -52,6 +54,7 @@ public:
 
 protected:
     void load() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     enum class Kind { Tab, Pane };
@@ -79,6 +82,7 @@ private:
     VisitSignature *m_signature = nullptr;
     QTXActualTimeComp *m_start = nullptr;
     QTXActualTimeComp *m_end = nullptr;
+    QBoxLayout *m_timesRow = nullptr;
     DatabaseTransactionManager *m_queue = nullptr;
     QList<Queued> m_waiting;
     std::optional<Queued> m_running;

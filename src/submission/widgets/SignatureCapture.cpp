@@ -71,8 +71,16 @@ void SignatureCapture::lineTo(const QPointF &at)
         return;
     QPainter painter(&m_layer);
     painter.setRenderHint(QPainter::Antialiasing);
-    // What leaves the rounded field is not part of the signature.
-    painter.setClipPath(fieldShape(m_layer.size()));
+    // What leaves the rounded field is not part of the signature. Clipping to
+    // the rounded shape is dear, and only a segment that reaches into a
+    // corner or past an edge needs it.
+    const QRectF reach
+        = QRectF(m_last, at).normalized().adjusted(-STROKE_WIDTH, -STROKE_WIDTH, STROKE_WIDTH, STROKE_WIDTH);
+    const QRectF field(QPointF(0, 0), QSizeF(m_layer.size()));
+    const QRectF across = field.adjusted(CORNER_RADIUS, 0, -CORNER_RADIUS, 0);
+    const QRectF down = field.adjusted(0, CORNER_RADIUS, 0, -CORNER_RADIUS);
+    if (!across.contains(reach) && !down.contains(reach))
+        painter.setClipPath(fieldShape(m_layer.size()));
     painter.setPen(QPen(Qt::black, STROKE_WIDTH, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawLine(m_last, at);
     m_last = at;

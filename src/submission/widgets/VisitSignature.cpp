@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -60,13 +61,14 @@ VisitSignature::VisitSignature(Database &db, const Clock &clock, const QString &
     caption->setWordWrap(true);
     StyleRegistry::instance().applyTextStyle(caption, u"text16HelveticaNormal"_s);
     column->addWidget(caption);
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(gap);
+    m_buttons = new QGridLayout;
+    m_buttons->setSpacing(gap);
+    QGridLayout *buttons = m_buttons;
     const auto button = [&](const QString &name, const QString &key) {
         auto *made = new QTXActionButton(text(key), this);
         made->setObjectName(name);
         made->setMinimumHeight(qRound(40 * scale));
-        buttons->addWidget(made, 1);
+        buttons->addWidget(made, 0, buttons->count());
         return made;
     };
     m_capture = button(u"btnCapture"_s, u"SignaturePaneCapture"_s);
@@ -181,9 +183,26 @@ void VisitSignature::refresh()
     m_save->setEnabled(!m_sigData.isEmpty());
 }
 
+void VisitSignature::placeButtons()
+{
+    // Two to a row where the row is too narrow for all of them.
+    const double scale
+        = StyleRegistry::instance().scaleFactor() > 0 ? StyleRegistry::instance().scaleFactor() : 1;
+    const int columns = width() < 480 * scale ? 2 : 5;
+    int index = 0;
+    for (QTXActionButton *button : {m_capture, m_browse, m_pad, m_clear, m_save}) {
+        m_buttons->removeWidget(button);
+        if (button->isHidden())
+            continue;
+        m_buttons->addWidget(button, index / columns, index % columns);
+        ++index;
+    }
+}
+
 void VisitSignature::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    placeButtons();
     m_changed = true;
     refresh();
 }

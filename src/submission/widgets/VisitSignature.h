@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QGridLayout;
 class QLabel;
 
 namespace qtx {
@@ -70,6 +71,7 @@ private:
     void setChanged(bool changed);
     void newImage(const QByteArray &bytes, const QString &extension);
     void refresh();
+    void placeButtons();
     void browse();
     void usePad();
     void clear();
@@ -92,6 +94,7 @@ private:
     QTXActionButton *m_save = nullptr;
     QTXActionButton *m_browse = nullptr;
     QTXActionButton *m_pad = nullptr;
+    QGridLayout *m_buttons = nullptr;
     DatabaseTransactionManager *m_clearQueue = nullptr;
 };
 
