@@ -3,8 +3,8 @@
 #include "perform/PerformAuditPackage.h"
 #include "review/ReviewSectionVO.h"
 
-#include <QLatin1StringView>
 #include <QAnyStringView>
+#include <QLatin1StringView>
 #include <QList>
 #include <QString>
 
