@@ -24,8 +24,11 @@
 #include "shell/widgets/QTXBusyIndicBlocker.h"
 #include "shell/widgets/QtxViewNavigator.h"
 #include "state/NorvanHolder.h"
+#include "submission/widgets/QTXSignaturePopOverView.h"
 #include "submission/widgets/QTXVisitInfoComp.h"
+#include "submission/widgets/SignatureCapture.h"
 #include "submission/widgets/SubmitAuditWindow.h"
+#include "submission/widgets/VisitSignature.h"
 #include "support/LogCapture.h"
 #include "support/PdfReadBack.h"
 #include "support/TestStorage.h"
@@ -706,6 +709,30 @@ private Q_SLOTS:
         // The window stays over the home screen until it is closed.
         tap(window->closeButton());
         QTRY_VERIFY(ModalPopUp::openOver(&*m_nav).isEmpty());
+    }
+
+    void backFromTheCapturePanelLeavesTheSignatureAsItWas()
+    {
+        QVERIFY(open(u"V1001"_s));
+        PVMainView *view = screen();
+        QTRY_VERIFY(!view->isPreparing());
+        tap(view->tabButtons().at(PVMainView::SIGN_SUBMIT));
+        QTRY_VERIFY(view->tabBody(PVMainView::SIGN_SUBMIT));
+        AlertManager::closeAlert();
+        auto *pane = view->tabBody(PVMainView::SIGN_SUBMIT)->findChild<VisitSignature *>();
+        QVERIFY(pane);
+        tap(pane->captureButton());
+        QTRY_VERIFY(view->signaturePopUp() && view->signaturePopUp()->isOpen());
+        auto *panel = qobject_cast<QTXSignaturePopOverView *>(view->signaturePopUp());
+        QTest::mousePress(panel->signature(), Qt::LeftButton, {}, QPoint(30, 30));
+        QTest::mouseRelease(panel->signature(), Qt::LeftButton, {}, QPoint(90, 60));
+        view->popView();
+        QTRY_VERIFY(!view->findChild<QTXPopOverView *>());
+        // The screen stays, and the pane shows and holds nothing new.
+        QCOMPARE(m_nav->activeViewName(), QString(ScreenNames::PV_MAIN_VIEW));
+        QCOMPARE(pane->skinState(), u"normal"_s);
+        QVERIFY(pane->signatureData().isEmpty());
+        QVERIFY(!view->tabBody(PVMainView::SIGN_SUBMIT)->hasDataChanged());
     }
 
     void backClosesThePanelsFirstAndHomeSavesNothing()

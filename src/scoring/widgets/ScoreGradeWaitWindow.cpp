@@ -39,17 +39,7 @@ void ScoreGradeWaitWindow::setControl(ScoreGradeReportClient *client)
 
 void ScoreGradeWaitWindow::onProgress(const ScoreGradeReportClientEvent &event)
 {
-    switch (event.progressCode) {
-    case ScoreGradeReportClientEvent::CODE_SCORE_PROGRESS:
-        followProgress(QString(STATE_SCORE), event.progressLevel, event.progressMax);
-        break;
-    case ScoreGradeReportClientEvent::CODE_SCORE:
-    case ScoreGradeReportClientEvent::CODE_GRADE_PROGRESS:
-        followProgress(QString(STATE_GRADE), event.progressLevel, event.progressMax);
-        break;
-    default:
-        break;
-    }
+    followScoring(event);
 }
 
 void ScoreGradeWaitWindow::applyState(const QString &state)

@@ -4,6 +4,7 @@
 #include "controls/widgets/QtxProgressBar.h"
 #include "platform/i18n/ResourceManager.h"
 #include "platform/ui/StyleRegistry.h"
+#include "scoring/ScoreGradeReportClientEvent.h"
 #include "shell/widgets/QtxViewNavigator.h"
 
 #include <QHBoxLayout>
@@ -243,6 +244,21 @@ void StepWaitWindow::followProgress(const QString &state, double level, double t
     }
     m_progress->setProgress(0, 100);
     enterState(state);
+}
+
+bool StepWaitWindow::followScoring(const ScoreGradeReportClientEvent &event)
+{
+    switch (event.progressCode) {
+    case ScoreGradeReportClientEvent::CODE_SCORE_PROGRESS:
+        followProgress(u"score"_s, event.progressLevel, event.progressMax);
+        return true;
+    case ScoreGradeReportClientEvent::CODE_SCORE:
+    case ScoreGradeReportClientEvent::CODE_GRADE_PROGRESS:
+        followProgress(u"grade"_s, event.progressLevel, event.progressMax);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void StepWaitWindow::setLook(const QString &state, const Look &look)

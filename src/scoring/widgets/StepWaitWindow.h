@@ -13,6 +13,7 @@ class QHBoxLayout;
 namespace qtx {
 
 class QTXIconBtn;
+class ScoreGradeReportClientEvent;
 class QtxProgressBar;
 class QtxViewNavigator;
 
@@ -80,6 +81,9 @@ protected:
     void setSubject(const QString &text);
     // Moves the bar to `level` of `total`, or, when the state changes, resets it to 0 of 100.
     void followProgress(const QString &state, double level, double total);
+    // A score-and-grade run's progress: codes 4 "score", 1 and 5 "grade".
+    // False for any other code, which the window maps itself.
+    bool followScoring(const ScoreGradeReportClientEvent &event);
     [[nodiscard]] double scale() const { return m_scale; }
     virtual void applyState(const QString &state) = 0;
     void enterState(const QString &state);

@@ -41,14 +41,9 @@ void ReportWaitWindow::setControl(ScoreGradeReportClient *client)
 
 void ReportWaitWindow::onProgress(const ScoreGradeReportClientEvent &event)
 {
+    if (followScoring(event))
+        return;
     switch (event.progressCode) {
-    case ScoreGradeReportClientEvent::CODE_SCORE_PROGRESS:
-        followProgress(QString(STATE_SCORE), event.progressLevel, event.progressMax);
-        break;
-    case ScoreGradeReportClientEvent::CODE_SCORE:
-    case ScoreGradeReportClientEvent::CODE_GRADE_PROGRESS:
-        followProgress(QString(STATE_GRADE), event.progressLevel, event.progressMax);
-        break;
     case ScoreGradeReportClientEvent::CODE_GRADE:
         followProgress(QString(STATE_REPORT), event.progressLevel, event.progressMax);
         break;

@@ -123,17 +123,7 @@ void SubmitAuditWindow::onProgress(const ScoreGradeReportClientEvent &event)
 {
     if (currentState() == STATE_ERROR)
         return;
-    switch (event.progressCode) {
-    case ScoreGradeReportClientEvent::CODE_SCORE_PROGRESS:
-        followProgress(QString(STATE_SCORE), event.progressLevel, event.progressMax);
-        break;
-    case ScoreGradeReportClientEvent::CODE_SCORE:
-    case ScoreGradeReportClientEvent::CODE_GRADE_PROGRESS:
-        followProgress(QString(STATE_GRADE), event.progressLevel, event.progressMax);
-        break;
-    default:
-        break;
-    }
+    followScoring(event);
 }
 
 void SubmitAuditWindow::onAuditComplete()
