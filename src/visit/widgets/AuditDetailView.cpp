@@ -5,11 +5,11 @@
 #include "platform/events/Event.h"
 #include "platform/events/EventTarget.h"
 #include "platform/log/Logger.h"
+#include "review/ReviewAuditPackage.h"
 #include "shell/ScreenNames.h"
 #include "shell/widgets/BusyIndicatorManager.h"
 #include "shell/widgets/QtxViewNavigator.h"
 #include "visit/AuditDetailPackage.h"
-#include "visit/ReviewAuditPackage.h"
 #include "visit/widgets/QTXAuditDetailsComponent.h"
 
 using namespace Qt::StringLiterals;

@@ -5,7 +5,7 @@
 
 namespace qtx {
 
-// What the review screen is pushed with.
+// What the review screen is pushed with: the audit to review.
 struct ReviewAuditPackage {
     QString auditNumber;
 };
