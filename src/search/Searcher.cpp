@@ -1,7 +1,6 @@
 #include "search/Searcher.h"
 
 #include "database/Database.h"
-#include "state/NorvanHolder.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,8 +17,8 @@ QString textOf(const SqlRow &row, const QString &column)
 
 } // namespace
 
-Searcher::Searcher(Database *db)
-    : m_db(db ? db : NorvanHolder::getDatabase())
+Searcher::Searcher(Database &db)
+    : m_db(db)
 { }
 
 qsizetype Searcher::loadSearch(
@@ -39,7 +38,7 @@ qsizetype Searcher::run(const QString &statement, const QStringList &names, cons
 {
     // A failed read comes back empty and is logged by the database; the
     // auditor sees it as no hits.
-    m_results = m_db ? m_db->executeQuery(statement, names, values) : SqlResult();
+    m_results = m_db.executeQuery(statement, names, values);
     return m_results.size();
 }
 

@@ -21,8 +21,7 @@ class Database;
 class Searcher
 {
 public:
-    // The database is the process's own unless a caller hands in another.
-    explicit Searcher(Database *db = nullptr);
+    explicit Searcher(Database &db);
     virtual ~Searcher() = default;
     Searcher(const Searcher &) = delete;
     Searcher &operator=(const Searcher &) = delete;
@@ -44,7 +43,7 @@ protected:
     qsizetype run(const QString &statement, const QStringList &names, const QVariantList &values);
 
 private:
-    Database *m_db = nullptr;
+    Database &m_db;
     SqlResult m_results;
 };
 

@@ -124,7 +124,7 @@ void tst_Searcher::sections()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, found);
-    SectionSearcher searcher(&m_fixture->db());
+    SectionSearcher searcher(m_fixture->db());
     QCOMPARE(searcher.loadSearch(text, audit1), found.size());
     const auto hits = searcher.processSearchResults(text);
     QCOMPARE(texts(hits), found);
@@ -138,7 +138,7 @@ void tst_Searcher::sections()
 
 void tst_Searcher::sectionHitCarriesDisplayId()
 {
-    SectionSearcher searcher(&m_fixture->db());
+    SectionSearcher searcher(m_fixture->db());
     QCOMPARE(searcher.loadSearch(u"Storage"_s, audit1), 3);
     const auto hits = searcher.processSearchResults(u"Storage"_s);
     QVERIFY(hits);
@@ -186,7 +186,7 @@ void tst_Searcher::questions()
     QFETCH(QString, text);
     QFETCH(int, count);
     QFETCH(QStringList, found);
-    QuestionSearcher searcher(&m_fixture->db());
+    QuestionSearcher searcher(m_fixture->db());
     QCOMPARE(searcher.loadSearch(text, audit1), count);
     const auto hits = searcher.processSearchResults(text);
     QCOMPARE(texts(hits), found);
@@ -195,7 +195,7 @@ void tst_Searcher::questions()
 
 void tst_Searcher::questionHitFields()
 {
-    QuestionSearcher searcher(&m_fixture->db());
+    QuestionSearcher searcher(m_fixture->db());
     QCOMPARE(searcher.loadSearch(u"serviced"_s, audit1), 1);
     auto hits = searcher.processSearchResults(u"serviced"_s);
     QVERIFY(hits);
@@ -222,8 +222,8 @@ void tst_Searcher::questionHitFields()
 void tst_Searcher::emptyAuditFindsNothing()
 {
     for (const QString &text : {u"%"_s, u"fire"_s}) {
-        SectionSearcher sections(&m_fixture->db());
-        QuestionSearcher questions(&m_fixture->db());
+        SectionSearcher sections(m_fixture->db());
+        QuestionSearcher questions(m_fixture->db());
         QCOMPARE(sections.loadSearch(text, u"NO-SUCH-AUDIT"_s), 0);
         QCOMPARE(questions.loadSearch(text, u"NO-SUCH-AUDIT"_s), 0);
         QVERIFY(!sections.processSearchResults(text));
@@ -233,7 +233,7 @@ void tst_Searcher::emptyAuditFindsNothing()
 
 void tst_Searcher::callersOwnStatement()
 {
-    SectionSearcher searcher(&m_fixture->db());
+    SectionSearcher searcher(m_fixture->db());
     QCOMPARE(
         searcher.loadSearch(u"ignored"_s, audit2,
             u"SELECT SEQ, SECTION_NAME AS TEXT FROM nv_audit_sections WHERE AUDIT_NO = :parameter AND ATS_SEQ = 20"_s),
@@ -245,7 +245,7 @@ void tst_Searcher::callersOwnStatement()
 
 void tst_Searcher::dumpDataForgetsRows()
 {
-    QuestionSearcher searcher(&m_fixture->db());
+    QuestionSearcher searcher(m_fixture->db());
     QCOMPARE(searcher.loadSearch(u"clean"_s, audit1), 2);
     searcher.dumpData();
     QVERIFY(searcher.results().isEmpty());

@@ -24,7 +24,6 @@
 #include "shell/widgets/AlertManager.h"
 #include "shell/widgets/BusyIndicatorManager.h"
 #include "shell/widgets/QtxViewNavigator.h"
-#include "state/NorvanHolder.h"
 #include "state/ProfileUIRestrictionProcessor.h"
 #include "sync/ReportLoadSyncClient.h"
 #include "sync/SynchronizationEvent.h"
@@ -342,7 +341,7 @@ void VisitMainView::syncReports()
     leaving->close();
     BusyIndicatorManager::hideBusyIndic();
 
-    m_reportLoad = new ReportLoadSyncClient(m_database, NorvanHolder::getSyncURL(), QString(), this);
+    m_reportLoad = new ReportLoadSyncClient(m_database, m_session.syncURL(), QString(), this);
     m_reportLoad->addEventListener(QString(SynchronizationEvent::SYNC_COMPLETE), this,
         [this](SynchronizationEvent &) { onReportsLoaded(false); });
     m_reportLoad->addEventListener(
