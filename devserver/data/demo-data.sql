@@ -2136,3 +2136,43 @@ INSERT INTO nv_audit_perform (AUDIT_NO, VISIT_NO, AT_SEQ, AUDIT_STATUS, COMPLETE
         SCHDL_START_DATETIME, SCHDL_END_DATETIME, MAX_AUDIT_SCORE, CREATE_DATE, CREATE_USER) VALUES
     ('A1013', 'V1004', 200, 'CREATED', 'N', 'N', julianday('now', 'start of day', '+5 days', '+11 hours'),
         julianday('now', 'start of day', '+5 days', '+12 hours'), 1000, julianday('now', '-7 days'), 'ADMIN');
+
+-- ==== section: hand-wash stations at the Spanish market ====
+-- A second audit of the market's visit checks each hand-wash station in a repeatable
+-- section, already repeated once. Its hand-washing question is the one the food
+-- safety audit asks too, answered once for both: an answer goes to the other audit,
+-- while the second station keeps its own.
+INSERT INTO nv_audit_type_master (AUDIT_TYPE, DESCR, STD_CODE, PROG_CODE) VALUES
+    ('HANDWASH', 'Hand-wash station check', 'SAN', 'HYGIENE');
+INSERT INTO nv_audit_templates (SEQ, AUDIT_TYPE, VERSION_NO, EFF_DATE, EXP_DATE, INFORMATION_NOTE_FLG,
+        ATTACH_PHOTO_FLG, ATTACH_DOC_FLG, AUDIT_SCORE_FORMULA, CREATE_DATE, CREATE_USER) VALUES
+    (210, 'HANDWASH', 1, julianday('now', '-1 year'), julianday('now', '+1 year'), 'N', 'Y', 'N',
+        NULL, julianday('now', '-1 year'), 'ADMIN');
+INSERT INTO nv_at_sections (SEQ, AT_SEQ, SECTION_NAME, DSP_SEQ_NBR, SEC_DSP_ID, REPEATED_FLG, NA_ALLOWED_FLG,
+        SCORE_APPLICABLE_FLG, CATG_LABEL, SECTION_CATEGORY) VALUES
+    (2101, 210, 'Hand-wash stations', 1, '1', 'Y', 'N', 'Y', NULL, NULL);
+INSERT INTO nv_at_sec_questions (SEQ, ATS_SEQ, QUES_SEQ, DSP_SEQ_NBR, QUES_DSP_ID, POLICY_NO, POLICY_NO2,
+        INFORMATION_NOTE, CONTROL_QUES_FLG, QUES_MAX_SCORE, GROUP_LABEL, QUESTION_GROUP,
+        QUES_IMPORTANCE_LEVEL) VALUES
+    (21001, 2101, 5005, 1, '1.1', 'FS-104', NULL, NULL, 'N', 5, 'Group', 'Hand washing', 'HIGH');
+INSERT INTO nv_at_sec_ques_dtls (ATSQ_SEQ, QA_SEQ, ANS_SCORE, CA_APPLICABLE_FLG, CRITICAL_ANS_FLG,
+        ATSQD_ATTRIBUTE1, EXCL_QUES_FRM_CALC_FLG, DEFAULT_ANS_FLG) VALUES
+    (21001, 7021, 5, 'N', 'N', NULL, 'N', 'N'),
+    (21001, 7022, 0, 'Y', 'N', 'MINOR', 'N', 'N');
+INSERT INTO nv_audits (AUDIT_NO, VISIT_NO, FACILITY_CODE, AUDIT_TYPE, AUDIT_CATG, DURATION_NBR, DURATION_UNIT,
+        AUTOMATIC_TIMES_FLG, RUSH_FLG, ANNOUNCED_FLG, SCHEDULE_LOCK_FLG, JOB_NO, SPL_INSTRUCTIONS, COCL_CODE,
+        DONT_SCHDL_BEFORE_DATE, DEADLINE_DATE, AUDIT_ROUND_NAME, CREATE_DATE, CREATE_USER) VALUES
+    ('A1014', 'V1012', 'F-303', 'HANDWASH', 'ROUTINE', 1, 'HRS', 'N', 'N', 'Y', 'N', 'J-5012', NULL, 'CL-100',
+        julianday('now', '-1 day'), julianday('now', '+20 days'), 'Round 4', julianday('now', '-7 days'), 'ADMIN');
+INSERT INTO nv_audit_perform (AUDIT_NO, VISIT_NO, AT_SEQ, AUDIT_STATUS, COMPLETED_FLG, ATTEMPTED_FLG,
+        SCHDL_START_DATETIME, SCHDL_END_DATETIME, MAX_AUDIT_SCORE, CREATE_DATE, CREATE_USER) VALUES
+    ('A1014', 'V1012', 210, 'CREATED', 'N', 'N', julianday('now', 'start of day', '+3 days', '+11 hours'),
+        julianday('now', 'start of day', '+3 days', '+12 hours'), 500, julianday('now', '-7 days'), 'ADMIN');
+INSERT INTO nv_audit_sections (SEQ, AUDIT_NO, ATS_SEQ, PARENT_AUS_SEQ, SECTION_NAME, NA_FLG, MAX_SECTION_SCORE,
+        CREATE_DATE, CREATE_USER) VALUES
+    ('A1014-2101-01', 'A1014', 2101, NULL, 'Hand-wash stations', 'N', 500, julianday('now', '-2 days'), 'asmith'),
+    ('A1014-2101-02', 'A1014', 2101, NULL, 'Hand-wash stations-02', 'N', 500, julianday('now', '-2 days'), 'asmith');
+INSERT INTO nv_audit_sec_questions (SEQ, AUDIT_NO, AUS_SEQ, ATSQ_SEQ, QUES_SEQ, MAX_QUESTION_SCORE,
+        QUES_IMPORTANCE_LEVEL, CREATE_DATE, CREATE_USER) VALUES
+    ('A1014-2101-21001-1', 'A1014', 'A1014-2101-01', 21001, 5005, 500, 'HIGH', julianday('now', '-2 days'), 'asmith'),
+    ('A1014-2101-21001-2', 'A1014', 'A1014-2101-02', 21001, 5005, 500, 'HIGH', julianday('now', '-2 days'), 'asmith');

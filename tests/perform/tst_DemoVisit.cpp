@@ -157,6 +157,39 @@ private Q_SLOTS:
         QVERIFY(!save.commitContentNew(row, {}, &refusal).has_value());
         QCOMPARE(refusal, QString::fromLatin1(QuestionSave::NO_NOTES_KEY));
     }
+    // The market's hand-wash check repeats its station section once; answering the
+    // shared hand-washing question at the first station answers it in the food safety
+    // audit of the same visit, and leaves the second station to its own answer.
+    void aSharedAnswerReachesTheOtherAuditButNotTheRepeatedStation()
+    {
+        const ManualClock clock(QDateTime::currentDateTimeUtc());
+        PerformAuditPrepper prepper(*m_db, clock, u"asmith"_s);
+        for (const QString &audit : {u"A1012"_s, u"A1014"_s})
+            QVERIFY(run(prepper.getPrepperTransaction(audit)));
+        QCOMPARE(column(u"SELECT SEQ FROM nv_audit_sections WHERE AUDIT_NO = :a ORDER BY SEQ"_s, u"A1014"_s),
+            QStringList({u"A1014-2101-01"_s, u"A1014-2101-02"_s}));
+
+        const auto rows
+            = m_db->executeQuery(
+                      AuditMasterSql::GET_QUESTIONS_FROM_SECTION + AuditMasterSql::SQL_QUESTION_WHERE,
+                      {AuditMasterSql::PARAMETER, u":mod_date"_s}, {u"A1014-2101-21001-1"_s, clock.now()})
+                  .toMaps();
+        QCOMPARE(rows.size(), 1);
+        QVariantMap row = rows.first();
+        QCOMPARE(row.value(u"SAME_FLG"_s).toString(), u"Y"_s);
+        row.insert(u"ANSWER"_s, u"Yes"_s);
+        row.insert(u"QA_SEQ"_s, 7021);
+        row.insert(u"CA_FLG"_s, u"N"_s);
+        QuestionSave save(*m_db, clock, [](const QString &key) { return key; });
+        QVERIFY(
+            run(save.saveTransaction(row, {{{u"AUDIT_NO"_s, u"A1012"_s}}, {{u"AUDIT_NO"_s, u"A1014"_s}}})));
+
+        QCOMPARE(column(u"SELECT AUS_SEQ || '=' || IFNULL(ANSWER, '') FROM nv_audit_sec_questions "
+                        "WHERE QUES_SEQ = 5005 AND AUDIT_NO IN (:a, 'A1014') ORDER BY SEQ"_s,
+                     u"A1012"_s),
+            QStringList({u"A1012-1004-01=Yes"_s, u"A1012-1005-01=Yes"_s, u"A1014-2101-01=Yes"_s,
+                u"A1014-2101-02="_s}));
+    }
 };
 
 } // namespace qtx::test
