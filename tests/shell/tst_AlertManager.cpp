@@ -7,6 +7,7 @@
 #include "shell/widgets/QTXMobileView.h"
 #include "support/WidgetTestSupport.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QtTest>
 
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void secondAlertReplacesFirstWithoutHandlers();
     void surroundTapClosesWithoutHandler();
     void tapInsideBoxDoesNothing();
+    void keysAnswerTheAlert_data();
+    void keysAnswerTheAlert();
     void handlersRunBeforeClosing();
     void handlerThatClosesLeavesNothingToClose();
     void withoutHostNothingShowsUntilReplaced();
@@ -128,6 +131,38 @@ void tst_AlertManager::surroundTapClosesWithoutHandler()
     QVERIFY(!alert->closeButton());
     QTest::mouseClick(alert, Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(handlers, 0);
+    QVERIFY(!AlertManager::isOpen());
+}
+
+void tst_AlertManager::keysAnswerTheAlert_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("buttonRuns");
+    QTest::newRow("Return") << int(Qt::Key_Return) << 1;
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << 1;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << 0;
+}
+
+void tst_AlertManager::keysAnswerTheAlert()
+{
+    QFETCH(int, key);
+    QFETCH(int, buttonRuns);
+    m_screen->show();
+    m_screen->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_screen.get()));
+    int buttons = 0;
+    int closes = 0;
+    AlertManager::showAlert({.message = u"Saved"_s,
+        .host = m_screen.get(),
+        .buttonHandler = [&](AlertPopUpEvent &) { ++buttons; },
+        .closeHandler = [&](AlertPopUpEvent &) { ++closes; }});
+    QTXAlertPopUp *alert = AlertManager::currentPopUp();
+    QVERIFY(alert);
+    // The key goes where a person's would: to the widget with the focus.
+    QTRY_COMPARE(QApplication::focusWidget(), alert);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(buttons, buttonRuns);
+    QCOMPARE(closes, 0);
     QVERIFY(!AlertManager::isOpen());
 }
 

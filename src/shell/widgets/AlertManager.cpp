@@ -122,13 +122,16 @@ void AlertManager::show(Target target, bool isList, AlertOptions options)
     s.auxHandler = reg(AlertPopUpEvent::ALERT_AUX_BTN_CLICK, options.auxHandler);
 
     if (target == Target::Application) {
-        if (s.application)
+        if (s.application) {
             popUp->attach(s.application);
+            popUp->setFocus(Qt::PopupFocusReason);
+        }
         return;
     }
     if (options.host) {
         s.hostScreen = options.host;
         popUp->attach(options.host);
+        popUp->setFocus(Qt::PopupFocusReason);
     }
     // Without a host the alert is prepared and not shown; it counts as open until replaced or closed.
 }

@@ -13,6 +13,7 @@
 #include "shell/widgets/AlertManager.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -47,6 +48,8 @@ QTXAlertPopUp::QTXAlertPopUp(bool showAuxButton, bool showCloseButton, bool isEr
     , m_success(isSuccessType)
     , m_info(isInfoType)
 {
+    // Keys typed while the alert shows answer it, never the screen beneath.
+    setFocusPolicy(Qt::StrongFocus);
     const StyleRegistry &styles = StyleRegistry::instance();
     const QString rule = u"QTXAlertPopUp"_s;
     m_scale = styles.number(rule, u"scaleFactor"_s, 1);
@@ -212,6 +215,24 @@ void QTXAlertPopUp::raiseAndClose(const QString &type)
     // A handler may have closed this alert or raised a newer one; only this one closes here.
     if (self)
         AlertManager::closeAlertOf(this);
+}
+
+void QTXAlertPopUp::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!event->isAutoRepeat())
+            raiseAndClose(AlertPopUpEvent::ALERT_BTN_CLICK);
+        break;
+    case Qt::Key_Escape:
+        AlertManager::closeAlertOf(this);
+        break;
+    default:
+        PopUpLayer::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void QTXAlertPopUp::hostResized()

@@ -19,7 +19,8 @@ class QTXStyleableButton;
 // holds the close icon, the title, a dashed rule, the message and the button
 // row. A tap on a button or the close icon raises its AlertPopUpEvent on the
 // pop-up and then closes the alert; a tap on the surround closes it without
-// any handler; a tap elsewhere inside the box does nothing.
+// any handler; a tap elsewhere inside the box does nothing. On a keyboard,
+// Enter answers as the main button does and Escape as the surround.
 class QTXAlertPopUp : public PopUpLayer
 {
     Q_OBJECT
@@ -54,6 +55,7 @@ public:
 
 protected:
     void hostResized() override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void raiseAndClose(const QString &type);
