@@ -2,6 +2,7 @@
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
 #include "enrolment/widgets/EnrolmentScreens.h"
+#include "enrolment/widgets/ReportDownloader.h"
 #include "home/widgets/HomeScreens.h"
 #include "perform/widgets/PerformScreens.h"
 #include "platform/core/AppSettings.h"
@@ -13,12 +14,14 @@
 #include "platform/ui/StyleRegistry.h"
 #include "reports/CustomReportUtil.h"
 #include "reports/PDFOpener.h"
+#include "reports/widgets/CustomReportInstallWindow.h"
 #include "settings/QueryPagePassword.h"
 #include "settings/ReportFontDownload.h"
 #include "settings/SupportSnapshot.h"
 #include "settings/widgets/SettingsScreens.h"
 #include "shell/ScreenServices.h"
 #include "shell/Session.h"
+#include "shell/widgets/ModalPopUp.h"
 #include "shell/widgets/PlaceholderScreens.h"
 #include "shell/widgets/QtxViewNavigator.h"
 #include "shell/widgets/Zorvik.h"
@@ -38,6 +41,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -172,9 +176,26 @@ int main(int argc, char *argv[])
     qtx::NativeServices::setDefaultApplicationOpener(
         [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
 #endif
+    // The report generator's install window, read from the settings at each
+    // opening: the report-install prompt and the settings screen open it.
+    std::function<QWidget *()> reportInstallWindow;
+#if !defined(Q_OS_ANDROID) && !defined(Q_OS_IOS)
+    reportInstallWindow = [] {
+        return new qtx::CustomReportInstallWindow(qtx::CustomReportInstallWindow::Options::platform());
+    };
+    qtx::ReportDownloader::setInstallWindowFactory(
+        [](QWidget *host, const QString &completeView, qtx::QtxViewNavigator *navigator) -> QWidget * {
+            auto *window
+                = new qtx::CustomReportInstallWindow(qtx::CustomReportInstallWindow::Options::platform());
+            window->registerCompleteNavigate(completeView, navigator);
+            qtx::ModalPopUp::open(window, host);
+            return window;
+        });
+#endif
     qtx::SettingsScreens::registerScreens(zorvik, services,
         {.downloadHost
-            = QUrl(qtx::AppSettings::text(QString(qtx::ReportFontDownload::SETTING_DOWNLOAD_HOST)))});
+            = QUrl(qtx::AppSettings::text(QString(qtx::ReportFontDownload::SETTING_DOWNLOAD_HOST))),
+            .reportWindow = reportInstallWindow});
     qtx::PerformScreens::registerScreens(zorvik, services);
     // Report and NC Form of the perform-visit screen make the audit's documents in the application.
     const auto auditReport = [&database](const QString &audit, QString *error) {
