@@ -6,6 +6,7 @@
 #include "search/panels/SearchRenderer.h"
 #include "shell/BusyIndicatorEvent.h"
 #include "support/LiveFixture.h"
+#include "support/SearchPanelRows.h"
 #include "support/WidgetTestSupport.h"
 
 #include <QLabel>
@@ -54,17 +55,6 @@ public:
     }
 };
 
-QStringList rowTexts(QTXVerticalList *list)
-{
-    QStringList texts;
-    if (!list)
-        return texts;
-    list->validateNow();
-    for (QTXListItemRenderer *row : list->itemRenderers())
-        texts << static_cast<SearchRenderer *>(row)->text();
-    return texts;
-}
-
 // The panel's children from the top, by what they are.
 QStringList shownOrder(QTXSearchPopOverView *panel)
 {
@@ -90,13 +80,6 @@ QStringList shownOrder(QTXSearchPopOverView *panel)
     return order;
 }
 
-QString caption(LabelledLabel *header)
-{
-    if (!header)
-        return {};
-    header->validateNow();
-    return header->captionLabel()->text();
-}
 } // namespace
 
 class tst_QTXSearchPopOverView : public QObject
@@ -184,8 +167,8 @@ void tst_QTXSearchPopOverView::hitCountDecidesListsOrMessage()
     QFETCH(QString, questionsCaption);
     QFETCH(bool, message);
     type(text);
-    QCOMPARE(caption(m_panel->sectionsHeader()), sectionsCaption);
-    QCOMPARE(caption(m_panel->questionsHeader()), questionsCaption);
+    QCOMPARE(headerCaption(m_panel->sectionsHeader()), sectionsCaption);
+    QCOMPARE(headerCaption(m_panel->questionsHeader()), questionsCaption);
     QCOMPARE(bool(m_panel->sectionsList()), !sectionsCaption.isEmpty());
     QCOMPARE(bool(m_panel->questionsList()), !questionsCaption.isEmpty());
     QCOMPARE(m_panel->messageLine()->isVisible(), message);
@@ -216,19 +199,19 @@ void tst_QTXSearchPopOverView::sectionsComeAboveQuestionsWhenTheyAppear()
     QCOMPARE(shownOrder(m_panel), (QStringList{u"message"_s, u"input"_s}));
     type(u"Zone 3"_s);
     QCOMPARE(shownOrder(m_panel), (QStringList{u"input"_s, u"sections header"_s, u"sections"_s}));
-    QCOMPARE(rowTexts(m_panel->sectionsList()), (QStringList{u"3 - Zone 3"_s, u"30 - Zone 30"_s}));
+    QCOMPARE(searchRowTexts(m_panel->sectionsList()), (QStringList{u"3 - Zone 3"_s, u"30 - Zone 30"_s}));
 }
 
 void tst_QTXSearchPopOverView::clearingTheTextKeepsWhatIsShown()
 {
     type(u"Zone 2"_s);
-    const QStringList shown = rowTexts(m_panel->sectionsList());
+    const QStringList shown = searchRowTexts(m_panel->sectionsList());
     // Zone 2 and Zone 20 to Zone 29.
     QCOMPARE(shown.size(), 11);
     type(QString());
     QCOMPARE(m_panel->searchInput()->text(), QString());
-    QCOMPARE(rowTexts(m_panel->sectionsList()), shown);
-    QCOMPARE(caption(m_panel->sectionsHeader()), u"Sections  #11"_s);
+    QCOMPARE(searchRowTexts(m_panel->sectionsList()), shown);
+    QCOMPARE(headerCaption(m_panel->sectionsHeader()), u"Sections  #11"_s);
     type(u"nowhere"_s);
     type(QString());
     QVERIFY(m_panel->messageLine()->isVisible());
@@ -253,7 +236,7 @@ void tst_QTXSearchPopOverView::rowTextLeavesOutAMissingDisplayId()
     QFETCH(QString, text);
     QFETCH(QStringList, rows);
     type(text);
-    QStringList shown = rowTexts(m_panel->sectionsList()) + rowTexts(m_panel->questionsList());
+    QStringList shown = searchRowTexts(m_panel->sectionsList()) + searchRowTexts(m_panel->questionsList());
     QCOMPARE(shown, rows);
 }
 

@@ -16,6 +16,7 @@
 #include "shell/ScreenNames.h"
 #include "shell/ScreenServices.h"
 #include "support/EnrolmentDevice.h"
+#include "support/SearchPanelRows.h"
 #include "support/TestStorage.h"
 #include "support/WidgetTestSupport.h"
 
@@ -34,17 +35,6 @@ QTXIconBtn *searchIcon(QTXActionBar *bar)
     return bar->findChild<QTXIconBtn *>(u"searchBoxGrey"_s);
 }
 
-QStringList rowTexts(QTXVerticalList *list)
-{
-    QStringList texts;
-    if (!list)
-        return texts;
-    list->validateNow();
-    for (QTXListItemRenderer *row : list->itemRenderers())
-        texts << static_cast<SearchRenderer *>(row)->text();
-    return texts;
-}
-
 SearchRenderer *rowWithText(QTXVerticalList *list, const QString &text)
 {
     if (!list)
@@ -54,14 +44,6 @@ SearchRenderer *rowWithText(QTXVerticalList *list, const QString &text)
         if (static_cast<SearchRenderer *>(row)->text() == text)
             return static_cast<SearchRenderer *>(row);
     return nullptr;
-}
-
-QString caption(LabelledLabel *header)
-{
-    if (!header)
-        return {};
-    header->validateNow();
-    return header->captionLabel()->text();
 }
 
 // The audit's question key that a row of the question list shows.
@@ -174,15 +156,17 @@ void tst_SearchPanelFlow::sectionListFindsAndOpensASection()
     QCOMPARE(panel->geometry(), sections->rect());
 
     QTest::keyClicks(panel->searchInput(), u"fire"_s);
-    QCOMPARE(caption(panel->sectionsHeader()), u"Sections  #2"_s);
-    QCOMPARE(rowTexts(panel->sectionsList()), (QStringList{u"1 - Fire Safety"_s, u"2 - Bonfire Area"_s}));
-    QCOMPARE(caption(panel->questionsHeader()), u"Questions #4"_s);
+    QCOMPARE(test::headerCaption(panel->sectionsHeader()), u"Sections  #2"_s);
+    QCOMPARE(test::searchRowTexts(panel->sectionsList()),
+        (QStringList{u"1 - Fire Safety"_s, u"2 - Bonfire Area"_s}));
+    QCOMPARE(test::headerCaption(panel->questionsHeader()), u"Questions #4"_s);
     QCOMPARE(panel->questionsList()->dataProvider().size(), 4);
     test::keepScreenshot(test::rendered(sections), u"search-panel-fire"_s);
     // Upper case finds the same.
     panel->searchInput()->selectAll();
     QTest::keyClicks(panel->searchInput(), u"FIRE"_s);
-    QCOMPARE(rowTexts(panel->sectionsList()), (QStringList{u"1 - Fire Safety"_s, u"2 - Bonfire Area"_s}));
+    QCOMPARE(test::searchRowTexts(panel->sectionsList()),
+        (QStringList{u"1 - Fire Safety"_s, u"2 - Bonfire Area"_s}));
 
     // Nothing found: the message, no lists.
     QTest::keyClicks(panel->searchInput(), u"x"_s);
@@ -215,8 +199,9 @@ void tst_SearchPanelFlow::sectionListOpensAQuestionFoundByItsDisplayId()
     // Only a question: its header follows the input directly.
     QTest::keyClicks(panel->searchInput(), u"FX-12"_s);
     QVERIFY(!panel->sectionsHeader());
-    QCOMPARE(caption(panel->questionsHeader()), u"Questions #1"_s);
-    QCOMPARE(rowTexts(panel->questionsList()), (QStringList{u"FX-12 - Are the exit signs lit?"_s}));
+    QCOMPARE(test::headerCaption(panel->questionsHeader()), u"Questions #1"_s);
+    QCOMPARE(
+        test::searchRowTexts(panel->questionsList()), (QStringList{u"FX-12 - Are the exit signs lit?"_s}));
     QCOMPARE(panel->layout()->indexOf(panel->questionsHeader()),
         panel->layout()->indexOf(panel->searchInput()) + 1);
 
@@ -252,7 +237,7 @@ void tst_SearchPanelFlow::questionListJumpsToAQuestionAndBackClosesThePanel()
     QVERIFY(panel);
     QTest::keyClicks(panel->searchInput(), u"kitchen's"_s);
     const QString row = u"3.1 - Are the escape routes free of the kitchen's stock?"_s;
-    QCOMPARE(rowTexts(panel->questionsList()), QStringList{row});
+    QCOMPARE(test::searchRowTexts(panel->questionsList()), QStringList{row});
     tap(rowWithText(panel->questionsList(), row));
     QTRY_COMPARE(view->sectionSeq(), u"A1020-2303-01"_s);
     QVERIFY(!view->searchPanel());
