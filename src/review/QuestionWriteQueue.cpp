@@ -68,3 +68,5 @@ void QuestionWriteQueue::drained(bool failed, const QString &message)
 }
 
 } // namespace qtx
+
+#include "moc_QuestionWriteQueue.cpp"
