@@ -1122,3 +1122,5 @@ void DesktopCalendarHeader::paintEvent(QPaintEvent *)
 }
 
 } // namespace qtx
+
+#include "moc_DesktopCalendar.cpp"
