@@ -39,6 +39,16 @@ void DialogFileChooser::browseForOpen(
     dialog->open();
 }
 
+void DialogFileChooser::browseForSave(const QString &title, QWidget *over, QObject *context, Answer chosen)
+{
+    auto *dialog = new QFileDialog(over ? over->window() : nullptr, title);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    answerOnce(dialog, context, std::move(chosen));
+    dialog->open();
+}
+
 void DialogFileChooser::browseForFolder(const QString &title, QWidget *over, QObject *context, Answer chosen)
 {
     auto *dialog = new QFileDialog(over ? over->window() : nullptr, title);
