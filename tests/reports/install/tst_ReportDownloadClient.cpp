@@ -6,6 +6,7 @@
 #include "support/EventSpy.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackCertificate.h"
+#include "support/RangedDownloads.h"
 #include "support/TestStorage.h"
 
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QHostAddress>
 #include <QHttpServer>
 #include <QNetworkAccessManager>
-#include <QRandomGenerator>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QTcpServer>
@@ -31,23 +31,11 @@ using Misbehaviour = qtx::DownloadHost::Misbehaviour;
 
 namespace {
 
-constexpr qint64 Segment = ResumableDownloaderClient::SegmentLength + 1; // bytes in a full range
+constexpr qint64 Segment = test::FULL_RANGE;
 constexpr int Patience = 30000;
 
-QByteArray rangeOf(qint64 first)
-{
-    return "bytes=" + QByteArray::number(first) + '-'
-        + QByteArray::number(first + ResumableDownloaderClient::SegmentLength);
-}
-
-QByteArray patternBytes(qint64 size, quint32 seed)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator generator(seed);
-    for (qsizetype i = 0; i < size; ++i)
-        bytes[i] = char(generator.generate());
-    return bytes;
-}
+using test::patternBytes;
+using test::rangeOf;
 
 // What the host does to one request: a misbehaviour, or nothing (answers well).
 struct HostStep {
