@@ -1,4 +1,3 @@
-#include "controls/widgets/MobileMenu.h"
 #include "controls/widgets/QTXActionButton.h"
 #include "controls/widgets/QTXLabelledMobileDropDown.h"
 #include "devserver/DevServer.h"
@@ -14,11 +13,11 @@
 #include "shell/widgets/QtxViewNavigator.h"
 #include "state/NorvanHolder.h"
 #include "state/PreferencesHolder.h"
+#include "support/DropDownChoice.h"
 #include "support/EnrolmentDevice.h"
 #include "support/TestStorage.h"
 #include "support/WidgetTestSupport.h"
 
-#include <QListWidget>
 #include <QtTest>
 
 #include <memory>
@@ -36,22 +35,11 @@ QStringList shippedLocales()
     return locales;
 }
 
+using test::choose;
+
 int indexOf(const QString &locale)
 {
     return int(shippedLocales().indexOf(locale));
-}
-
-// Opens the drop-down's menu over its host and taps the row.
-void choose(QTXLabelledMobileDropDown *dropDown, int row)
-{
-    QTest::mouseClick(dropDown, Qt::LeftButton, {}, QPoint(20, dropDown->captionRoom() + 10));
-    MobileMenu *menu = dropDown->dropDownMenu();
-    QVERIFY(menu);
-    QTRY_COMPARE(menu->state(), MobileMenu::State::Open);
-    QListWidget *list = menu->list();
-    list->scrollToItem(list->item(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-    QTRY_COMPARE(dropDown->selectedIndex(), row);
 }
 
 } // namespace
