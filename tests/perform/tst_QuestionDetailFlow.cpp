@@ -273,6 +273,14 @@ void tst_QuestionDetailFlow::previousAndNextStopAtTheEnds()
     QCOMPARE(view->currentQuesIndex(), 1);
     QVERIFY(panel->header()->fieldTxt().startsWith(u"4.2: "_s));
     QVERIFY(panel->prevArrow()->isVisible());
+    // On a tablet the column's text stands clear of both arrows' reach,
+    // whatever height the arrows meet it at.
+    const auto inPanel = [panel](QWidget *w) { return QRect(w->mapTo(panel, QPoint()), w->size()); };
+    for (QWidget *text :
+        {static_cast<QWidget *>(panel->header()), static_cast<QWidget *>(panel->notesField())}) {
+        QVERIFY(inPanel(text).left() > inPanel(panel->prevArrow()).right());
+        QVERIFY(inPanel(text).right() < inPanel(panel->nextArrow()).left());
+    }
     // Stepping on saves the question left, changed or not.
     QVERIFY(stored(view->questions().first()->text(u"SEQ"_s)).value(u"MODIFY_DATE"_s).toDateTime() > before);
 
