@@ -464,8 +464,10 @@ void tst_QuestionDetailFlow::triggerRowsNestInBothListsAndLeaveWithAConformingAn
     QCOMPARE(panel->curretQuesIndex, 1);
     // The parent was saved on the way.
     QCOMPARE(stored(u"A1001-1001-10001-1"_s).value(u"ANSWER"_s).toString(), u"No"_s);
+    // The answer's text area is built after the header shows the question,
+    // a little later on a loaded machine.
+    QTRY_VERIFY(panel->answerControl() && panel->answerControl()->textArea());
     QTXMobileLabeTA *area = panel->answerControl()->textArea();
-    QVERIFY(area);
     area->setIsFocussed(true);
     QTest::keyClicks(area->textArea(), u"Probe was broken"_s);
     QVERIFY(closePanel(view));
