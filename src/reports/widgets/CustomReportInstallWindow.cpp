@@ -2,6 +2,7 @@
 
 #include "controls/widgets/QTXActionButton.h"
 #include "controls/widgets/QTXIconBtn.h"
+#include "controls/widgets/QTXVerticalScrollBarSkin.h"
 #include "controls/widgets/QtxProgressBar.h"
 #include "platform/core/AppSettings.h"
 #include "platform/core/RuntimeInfo.h"
@@ -12,6 +13,7 @@
 #include "platform/log/Logger.h"
 #include "platform/net/NetworkAccess.h"
 #include "platform/ui/FileChooser.h"
+#include "platform/ui/StyleRegistry.h"
 #include "reports/ReportUtil.h"
 #include "reports/install/DigestCheck.h"
 #include "reports/install/ReportAttainmentClientV3.h"
@@ -26,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -72,21 +75,40 @@ CustomReportInstallWindow::CustomReportInstallWindow(Options options, QWidget *p
     , m_options(std::move(options))
 {
     setObjectName(u"CustomReportInstallWindow"_s);
-    // The window's own size, as the design gives it, whatever the density.
-    setFixedSize(400, 300);
+    // The design's own size, whatever the density; a screen too small for it shrinks it.
+    setMaximumSize(WINDOW_SIZE);
     // Every state names its own way out; the strip's icon would skip the Close of "complete".
     closeButton()->hide();
 
-    m_intro = wrappedLabel(u"intro"_s, this);
-    body()->addWidget(m_intro);
-    m_status = wrappedLabel(u"status"_s, this);
-    body()->addWidget(m_status);
-    m_downloadBar = new QtxProgressBar(this);
+    // The texts scroll when the density's fonts need more room than the window has.
+    m_scroller = new QScrollArea(this);
+    m_scroller->setObjectName(u"installScroller"_s);
+    m_scroller->setFrameShape(QFrame::NoFrame);
+    m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroller->setWidgetResizable(true);
+    // The thin bar of the application's lists, not the desktop's.
+    m_scroller->setVerticalScrollBar(
+        new QTXVerticalScrollBarSkin(StyleRegistry::instance().densityClass(), m_scroller));
+    auto *content = new QWidget;
+    content->setObjectName(u"installContent"_s);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(body()->spacing());
+    m_scroller->setWidget(content);
+    m_scroller->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    body()->addWidget(m_scroller, 1);
+
+    m_intro = wrappedLabel(u"intro"_s, content);
+    column->addWidget(m_intro);
+    m_status = wrappedLabel(u"status"_s, content);
+    column->addWidget(m_status);
+    m_downloadBar = new QtxProgressBar(content);
     m_downloadBar->setObjectName(u"downloadBar"_s);
     m_downloadBar->hide();
-    body()->addWidget(m_downloadBar);
+    column->addWidget(m_downloadBar);
 
-    m_installPanel = new QWidget(this);
+    m_installPanel = new QWidget(content);
     auto *installColumn = new QVBoxLayout(m_installPanel);
     installColumn->setContentsMargins(0, 0, 0, 0);
     m_entryBar = new QtxProgressBar(m_installPanel);
@@ -98,23 +120,23 @@ CustomReportInstallWindow::CustomReportInstallWindow(Options options, QWidget *p
     m_overallBar = new QtxProgressBar(m_installPanel);
     m_overallBar->setObjectName(u"overallBar"_s);
     installColumn->addWidget(m_overallBar);
-    body()->addWidget(m_installPanel);
+    column->addWidget(m_installPanel);
 
-    m_message = wrappedLabel(u"message"_s, this);
-    body()->addWidget(m_message);
-    body()->addStretch(1);
+    m_message = wrappedLabel(u"message"_s, content);
+    column->addWidget(m_message);
+    column->addStretch(1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(10);
+    m_buttons = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_buttons->setSpacing(body()->spacing());
     m_main = new QTXActionButton(this);
     m_main->setObjectName(u"mainButton"_s);
     m_main->setMinimumHeight(40);
     m_second = new QTXActionButton(this);
     m_second->setObjectName(u"secondButton"_s);
     m_second->setMinimumHeight(40);
-    buttons->addWidget(m_main, 1);
-    buttons->addWidget(m_second, 1);
-    body()->addLayout(buttons);
+    m_buttons->addWidget(m_main, 1);
+    m_buttons->addWidget(m_second, 1);
+    body()->addLayout(m_buttons);
     connect(m_main, &QAbstractButton::clicked, this, &CustomReportInstallWindow::onMain);
     connect(m_second, &QAbstractButton::clicked, this, &CustomReportInstallWindow::onSecond);
 
@@ -180,9 +202,31 @@ void CustomReportInstallWindow::setCurrentState(const QString &state)
     m_main->setVisible(!mainLabel.isEmpty());
     m_main->setLabel(mainLabel);
     m_second->setLabel(secondLabel);
+    arrangeButtons();
     // The button the person most likely wants holds the keyboard.
     (m_main->isVisible() ? m_main : m_second)->setFocus(Qt::OtherFocusReason);
     EventTarget::announceChange(this, u"currentState"_s);
+}
+
+QSize CustomReportInstallWindow::sizeHint() const
+{
+    return WINDOW_SIZE;
+}
+
+void CustomReportInstallWindow::resizeEvent(QResizeEvent *event)
+{
+    ToolWindow::resizeEvent(event);
+    arrangeButtons();
+}
+
+void CustomReportInstallWindow::arrangeButtons()
+{
+    // Side by side while both captions fit; one above the other otherwise.
+    const QMargins margins = body()->contentsMargins();
+    const int room = width() - margins.left() - margins.right() - m_buttons->spacing();
+    const bool both = m_main->isVisibleTo(this);
+    const int wanted = (both ? m_main->sizeHint().width() : 0) + m_second->sizeHint().width();
+    m_buttons->setDirection(both && wanted > room ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 
 void CustomReportInstallWindow::setStatusText(const QString &statusText)

@@ -4,9 +4,12 @@
 #include "sync/ResumableDownloaderClient.h"
 
 #include <QPointer>
+#include <QSize>
 #include <QUrl>
 
+class QBoxLayout;
 class QLabel;
+class QScrollArea;
 class QNetworkAccessManager;
 
 namespace qtx {
@@ -44,6 +47,7 @@ public:
     static constexpr QLatin1StringView STATE_MAC{"mac"};
     static constexpr QLatin1StringView SOURCE_FOLDER{"/zorvikdld/"};
     static constexpr QLatin1StringView MAC_FOLDER_FILE{"jre_mac.txt"};
+    static constexpr QSize WINDOW_SIZE{400, 300};
 
     struct Options {
         // The download host (scheme, host and port); its "zorvikdld" folder holds both files.
@@ -87,14 +91,19 @@ public:
     // Whether the download bar has been added to the panel.
     [[nodiscard]] bool hasDownloadBar() const { return m_downloadBarAdded; }
 
+    // The design's 400 by 300, not multiplied by the density's scale.
+    [[nodiscard]] QSize sizeHint() const override;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     [[nodiscard]] bool isMac() const;
     [[nodiscard]] QUrl sourceUrl(const QString &fileName) const;
     void setCurrentState(const QString &state);
     void setStatusText(const QString &text);
+    void arrangeButtons();
     void onMain();
     void onSecond();
     void startGenerator(bool reinstall);
@@ -123,6 +132,8 @@ private:
     QtxProgressBar *m_entryBar = nullptr;
     QtxProgressBar *m_overallBar = nullptr;
     QWidget *m_installPanel = nullptr;
+    QScrollArea *m_scroller = nullptr;
+    QBoxLayout *m_buttons = nullptr;
     QTXActionButton *m_main = nullptr;
     QTXActionButton *m_second = nullptr;
     bool m_downloadBarAdded = false;
