@@ -4,6 +4,7 @@
 #include "enrolment/widgets/EnrolmentScreens.h"
 #include "home/widgets/HomeScreens.h"
 #include "perform/widgets/PerformScreens.h"
+#include "platform/camera/multimedia/CameraSourceChoice.h"
 #include "platform/core/AppSettings.h"
 #include "platform/core/BuildConfig.h"
 #include "platform/core/NativeServices.h"
@@ -175,7 +176,9 @@ int main(int argc, char *argv[])
     qtx::SettingsScreens::registerScreens(zorvik, services,
         {.downloadHost
             = QUrl(qtx::AppSettings::text(QString(qtx::ReportFontDownload::SETTING_DOWNLOAD_HOST)))});
-    qtx::PerformScreens::registerScreens(zorvik, services);
+    // The question's camera takes the live source "camera/source" names where there is no camera application.
+    qtx::PerformScreens::registerScreens(
+        zorvik, services, {.evidence = {.camera = {.frameSource = qtx::CameraSourceChoice::fromSettings()}}});
     // Report and NC Form of the perform-visit screen make the audit's documents in the application.
     const auto auditReport = [&database](const QString &audit, QString *error) {
         return qtx::CustomReportUtil::makeReport(database, audit, error);
