@@ -143,8 +143,10 @@ void QTXIconBtn::createChildren()
         return;
     m_childrenCreated = true;
     const StyleRegistry &styles = StyleRegistry::instance();
-    if (m_showIcon)
-        m_icon = EmbeddedIcons::pixmap(styles.text(m_styleName, u"iconUp"_s));
+    if (m_showIcon) {
+        m_iconName = styles.text(m_styleName, u"iconUp"_s);
+        m_icon = EmbeddedIcons::pixmap(m_iconName);
+    }
     if (m_showLabel) {
         m_label = new QLabel(this);
         m_label->setAlignment(Qt::AlignCenter);
@@ -338,7 +340,8 @@ void QTXIconBtn::paintEvent(QPaintEvent *)
             p.rotate(m_iconRotation);
             p.translate(-QRectF(m_iconRect).center());
         }
-        p.drawPixmap(m_iconRect.topLeft(), m_icon);
+        p.drawPixmap(
+            m_iconRect.topLeft(), EmbeddedIcons::forDirection(m_icon, m_iconName, layoutDirection()));
     }
 }
 
