@@ -4,6 +4,7 @@
 #include "controls/widgets/MobileMenu.h"
 #include "platform/events/EventTarget.h"
 #include "platform/ui/EmbeddedIcons.h"
+#include "platform/ui/LocaleDirection.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/StyleRegistry.h"
 
@@ -36,6 +37,7 @@ MobileDropDown::MobileDropDown(QWidget *parent)
     m_text = new QLabel(this);
     m_text->setTextFormat(Qt::PlainText);
     m_text->setWordWrap(false);
+    LocaleDirection::alignLeading(m_text);
     m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
     StyleRegistry::instance().applyTextStyle(m_text, m_labelStyleName);
     m_menu = new MobileMenu;

@@ -2,6 +2,7 @@
 
 #include "platform/events/EventTarget.h"
 #include "platform/ui/EmbeddedIcons.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/StyleRegistry.h"
 
 #include <QLabel>
@@ -284,8 +285,9 @@ void QTXIconBtn::place()
     } else if (!label.isEmpty()) {
         labelRect = QRect(QPoint(centreX(label.width()), centreY(label.height())), label);
     }
+    m_iconRect = Placement::mirrored(this, m_iconRect);
     if (m_label)
-        m_label->setGeometry(labelRect);
+        Placement::setGeometry(m_label, labelRect);
     if (m_badge) {
         // On the top edge; a widget clips its children, so the badge hangs just inside it.
         m_badge->move((w - m_badge->width()) / 2, 0);

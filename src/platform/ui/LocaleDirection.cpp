@@ -1,6 +1,7 @@
 #include "platform/ui/LocaleDirection.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLocale>
 #include <QResizeEvent>
 #include <QWidget>
@@ -19,7 +20,52 @@ void placeAgain(QWidget *widget)
             placeAgain(static_cast<QWidget *>(child));
     }
 }
+
+class LeadingAlignment : public QObject
+{
+public:
+    LeadingAlignment(QLabel *label, Qt::Alignment vertical)
+        : QObject(label)
+        , m_label(label)
+        , m_vertical(vertical & Qt::AlignVertical_Mask)
+    {
+        apply();
+        label->installEventFilter(this);
+    }
+
+    void setVertical(Qt::Alignment vertical)
+    {
+        m_vertical = vertical & Qt::AlignVertical_Mask;
+        apply();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_label && event->type() == QEvent::LayoutDirectionChange)
+            apply();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void apply()
+    {
+        const Qt::Alignment start = m_label->isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft;
+        m_label->setAlignment(Qt::AlignAbsolute | start | m_vertical);
+    }
+
+    QLabel *m_label;
+    Qt::Alignment m_vertical;
+};
 } // namespace
+
+void LocaleDirection::alignLeading(QLabel *label, Qt::Alignment vertical)
+{
+    if (auto *kept = label->findChild<LeadingAlignment *>(QString(), Qt::FindDirectChildrenOnly))
+        kept->setVertical(vertical);
+    else
+        new LeadingAlignment(label, vertical);
+}
 
 Qt::LayoutDirection LocaleDirection::of(const QString &locale)
 {
