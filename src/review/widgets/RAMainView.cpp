@@ -101,6 +101,8 @@ void RAMainView::createChildren()
         button->setItemIndex(tab);
         button->setStyleName(u"reviewTab%1"_s.arg(tab + 1));
         button->setLabelText(texts.getString(QString(TABS[tab].textKey)));
+        // Dark and small enough for four tabs across a phone, as on the perform-visit screen.
+        button->setLblStyleName(u"text12HelveticaNormal"_s);
         button->validateNow();
         strip->addWidget(button, 1);
         EventTarget::addEventListener(button, QString(QTXIconBtn::SELECTION_STATE_CHANGE), this,

@@ -73,10 +73,10 @@ int ReviewValueLine::flow(int width, bool move) const
             lineHeight = 0;
         }
         // A value longer than a whole line (a narrative answer) wraps beside its label.
-        if (labelWidth + valueWidth > width) {
+        if (labelWidth + valueWidth > width)
             valueWidth = qMax(1, width - labelWidth);
+        if (!value->text().isEmpty())
             h = qMax(h, value->heightForWidth(valueWidth));
-        }
         if (move) {
             label->setGeometry(x, y, labelWidth, label->fontMetrics().height());
             value->setGeometry(x + labelWidth, y, valueWidth, h);

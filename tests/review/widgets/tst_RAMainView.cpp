@@ -303,7 +303,7 @@ void tst_RAMainView::performVisitReviewScoresAndListsTheSections()
     QStringList tabs;
     for (QTXIconBtn *button : view->tabButtons())
         tabs << button->labelText();
-    QCOMPARE(tabs, (QStringList{u"General"_s, u"Unanswered"_s, u"Non Conformance"_s, u"All Questions"_s}));
+    QCOMPARE(tabs, (QStringList{u"General"_s, u"Unanswered"_s, u"NC Questions"_s, u"All Questions"_s}));
     QCOMPARE(alertText(), QString());
     QVERIFY(!view->noDataLabel()->isVisible());
     // Graded anew before the figures are read; the rows show the stored figures.
