@@ -14,6 +14,7 @@
 #include "reports/CustomReportUtil.h"
 #include "reports/PDFOpener.h"
 #include "review/widgets/ReviewScreens.h"
+#include "search/panels/QTXSearchPopOverView.h"
 #include "settings/QueryPagePassword.h"
 #include "settings/ReportFontDownload.h"
 #include "settings/SupportSnapshot.h"
@@ -176,7 +177,10 @@ int main(int argc, char *argv[])
     qtx::SettingsScreens::registerScreens(zorvik, services,
         {.downloadHost
             = QUrl(qtx::AppSettings::text(QString(qtx::ReportFontDownload::SETTING_DOWNLOAD_HOST)))});
-    qtx::PerformScreens::registerScreens(zorvik, services);
+    // The in-audit search the section and question lists open from their search icon.
+    const auto searchPanel
+        = [&database]() -> qtx::QTXPopOverView * { return new qtx::QTXSearchPopOverView(database); };
+    qtx::PerformScreens::registerScreens(zorvik, services, {.searchPanel = searchPanel});
     // Report and NC Form of the perform-visit screen make the audit's documents in the application.
     const auto auditReport = [&database](const QString &audit, QString *error) {
         return qtx::CustomReportUtil::makeReport(database, audit, error);

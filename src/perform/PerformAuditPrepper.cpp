@@ -79,10 +79,11 @@ const QString questionColumns = uR"((SEQ, AUDIT_NO, AUS_SEQ, ATSQ_SEQ, QUES_SEQ,
     LEFT JOIN nv_ques_answers qa ON qa.SEQ = dtl.QA_SEQ
     WHERE aus.AUDIT_NO = :audit_no)"_s;
 
-// The trigger rows of the audit that another option of the question links
-// and the chosen one does not.
+// The trigger rows below the question that another of its options links
+// and the chosen one does not. Only its own children: in a repeated section
+// each copy of the question has its own, with their notes and attachments.
 const QString unlinkedChildren = uR"(SELECT uq.SEQ FROM nv_audit_sec_questions uq
-        WHERE uq.AUDIT_NO = :audit_no
+        WHERE uq.AUDIT_NO = :audit_no AND uq.PARENT_AUSQ_SEQ = :parent_seq
             AND uq.ATSQ_SEQ IN (SELECT ax.LINKED_ATSQ_SEQ FROM nv_atsqd_atsq_xref ax WHERE ax.ATSQ_SEQ = :atsq_seq)
             AND uq.ATSQ_SEQ NOT IN (SELECT cx.LINKED_ATSQ_SEQ FROM nv_atsqd_atsq_xref cx
                 WHERE cx.ATSQ_SEQ = :atsq_seq AND cx.QA_SEQ = :qa_seq))"_s;
@@ -146,14 +147,19 @@ const QString PerformAuditPrepper::UPDATE_SET_COMPLETED = uR"(UPDATE nv_audit_pe
     SET COMPLETED_FLG = :completed, MODIFY_DATE = :now, MODIFY_USER = :user WHERE AUDIT_NO = :audit_no)"_s;
 
 // A child whose template section is the parent's own goes into the parent's
-// own copy of it; otherwise the lowest key of the copies is offered first.
+// own copy of it, otherwise into the lowest key of the copies, and takes that
+// copy's number as preparing does: each copy of a repeated section gets its
+// own children.
 const QString PerformAuditPrepper::NV_AUDIT_SEC_QUESTIONS_TRIGGERS
     = u"INSERT OR IGNORE INTO nv_audit_sec_questions "_s
-    + questionColumns.arg(u", PARENT_AUSQ_SEQ"_s, u", :parent_seq"_s, u"'1'"_s) + uR"(
+    + questionColumns.arg(u", PARENT_AUSQ_SEQ"_s, u", :parent_seq"_s, sectionCopyNumber) + uR"(
         AND tq.SEQ IN (SELECT lx.LINKED_ATSQ_SEQ FROM nv_atsqd_atsq_xref lx
             WHERE lx.ATSQ_SEQ = :atsq_seq AND lx.QA_SEQ = :qa_seq)
-    ORDER BY CASE WHEN aus.SEQ = (SELECT pq.AUS_SEQ FROM nv_audit_sec_questions pq WHERE pq.SEQ = :parent_seq)
-        THEN 0 ELSE 1 END, aus.SEQ)"_s;
+        AND aus.SEQ = IFNULL((SELECT pq.AUS_SEQ FROM nv_audit_sec_questions pq
+                JOIN nv_audit_sections ps ON ps.SEQ = pq.AUS_SEQ
+                WHERE pq.SEQ = :parent_seq AND ps.ATS_SEQ = aus.ATS_SEQ),
+            (SELECT MIN(os.SEQ) FROM nv_audit_sections os
+                WHERE os.AUDIT_NO = aus.AUDIT_NO AND os.ATS_SEQ = aus.ATS_SEQ)))"_s;
 
 const QString PerformAuditPrepper::RECORD_PN_TRIGGERS = UserDeleteRecord::recordSql(
     u"nv_audit_qdtl_adnl_note"_s, noteKey, u"row.AUSQ_SEQ IN ("_s + unlinkedChildren + u")"_s);

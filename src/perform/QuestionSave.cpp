@@ -37,6 +37,12 @@ void QuestionSave::validate(const QVariantMap &row) const
                                            .toMaps();
     if (!details.isEmpty() && details.first().value(u"FILLED_TRIGGERS"_s).toInt() > 0)
         return;
+    validateNotes(row);
+}
+
+void QuestionSave::validateNotes(const QVariantMap &row) const
+{
+    const QString seq = row.value(u"SEQ"_s).toString();
     if (row.value(u"CA_FLG"_s).toString() != u"Y"_s || !row.value(u"NOTES"_s).toString().isEmpty())
         return;
     if (row.value(u"PREDEF_COUNT"_s).toInt() > 0) {

@@ -32,6 +32,9 @@ public:
     // A non-conformance needs notes or a chosen predefined note, unless the
     // chosen answer brings in trigger questions. Throws QuestionSaveError.
     void validate(const QVariantMap &row) const;
+    // The same without the trigger questions' exception: a screen that lists
+    // the trigger rows themselves asks notes of every non-conformance.
+    void validateNotes(const QVariantMap &row) const;
 
     // The copies of the answer to the same master question of the other
     // related audits when the question is answered alike, then the row itself.

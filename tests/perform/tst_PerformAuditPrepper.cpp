@@ -51,6 +51,7 @@ private Q_SLOTS:
     void failedCompletionReadNeverReportsComplete();
     void triggerTransactionSwapsChildrenAndRecordsDeletions();
     void triggerChildGoesIntoTheParentsOwnSectionCopy();
+    void eachSectionCopyKeepsItsOwnTriggerChildren();
     void failedTriggerStatementLeavesNothingBehind();
     void attemptRemovesPerformedRowsAndKeepsAuditAttachments();
     void attemptedTypeInstantiatesItsTemplateWithParents();
@@ -477,6 +478,71 @@ void tst_PerformAuditPrepper::triggerChildGoesIntoTheParentsOwnSectionCopy()
                      {{u":tq"_s, S::TQ_STORAGE_PEST}})
                  .toString(),
         key(audit, S::SECTION_STORAGE, 2));
+}
+
+void tst_PerformAuditPrepper::eachSectionCopyKeepsItsOwnTriggerChildren()
+{
+    PerformDatabase fixture;
+    // A second non-conforming option of CLEAN links HANDS instead of PEST.
+    fixture.builder().addOption(5009, S::QUESTION_CLEAN, u"Very dirty"_s, 4);
+    fixture.builder().addAnswerDetail(S::TQ_STORAGE_CLEAN, 5009, {{u"CA_APPLICABLE_FLG"_s, u"Y"_s}});
+    fixture.builder().addTemplateQuestion(205, S::SECTION_STORAGE, S::QUESTION_HANDS, 3);
+    fixture.builder().addAnswerDetail(205, S::OPTION_HANDS_YES, {{u"DEFAULT_ANS_FLG"_s, u"Y"_s}});
+    fixture.builder().addTriggerLink(301, S::TEMPLATE, S::TQ_STORAGE_CLEAN, 5009, 205);
+    QVERIFY2(fixture.openPrepared(), qPrintable(fixture.errorText()));
+    const QString audit = PerformDatabase::audit1();
+    PerformAuditPrepper prepper(fixture.db(), fixture.clock(), PerformDatabase::user());
+    Transaction copy;
+    copy.addStatement(
+        u"INSERT INTO nv_audit_sections (SEQ, AUDIT_NO, ATS_SEQ, NA_FLG) VALUES (:s, :a, :t, 'N')"_s,
+        QVariantMap{
+            {u":s"_s, key(audit, S::SECTION_STORAGE, 2)}, {u":a"_s, audit}, {u":t"_s, S::SECTION_STORAGE}});
+    copy.addStatement(u"INSERT INTO nv_audit_sec_questions (SEQ, AUDIT_NO, AUS_SEQ, ATSQ_SEQ, QUES_SEQ) "
+                      "VALUES (:s, :a, :aus, :tq, :q)"_s,
+        QVariantMap{{u":s"_s, qkey(audit, S::SECTION_STORAGE, S::TQ_STORAGE_CLEAN, 2)}, {u":a"_s, audit},
+            {u":aus"_s, key(audit, S::SECTION_STORAGE, 2)}, {u":tq"_s, S::TQ_STORAGE_CLEAN},
+            {u":q"_s, S::QUESTION_CLEAN}});
+    QVERIFY(fixture.run(copy));
+    const QString clean1 = qkey(audit, S::SECTION_STORAGE, S::TQ_STORAGE_CLEAN);
+    const QString clean2 = qkey(audit, S::SECTION_STORAGE, S::TQ_STORAGE_CLEAN, 2);
+    const QString pest1 = qkey(audit, S::SECTION_STORAGE, S::TQ_STORAGE_PEST);
+    const QString pest2 = qkey(audit, S::SECTION_STORAGE, S::TQ_STORAGE_PEST, 2);
+    QVERIFY(fixture.run(
+        prepper.getTrigggerQuestionTransaction(audit, clean1, S::TQ_STORAGE_CLEAN, S::OPTION_CLEAN_NO)));
+    QVERIFY(fixture.run(
+        prepper.getTrigggerQuestionTransaction(audit, clean2, S::TQ_STORAGE_CLEAN, S::OPTION_CLEAN_NO)));
+    const auto childOf = [&](const QString &seq) {
+        return fixture
+            .value(
+                u"SELECT PARENT_AUSQ_SEQ || ' in ' || AUS_SEQ FROM nv_audit_sec_questions WHERE SEQ = :s"_s,
+                {{u":s"_s, seq}})
+            .toString();
+    };
+    // The second copy's pick brought its own child, under its own key.
+    QCOMPARE(childOf(pest1), clean1 + u" in "_s + key(audit, S::SECTION_STORAGE));
+    QCOMPARE(childOf(pest2), clean2 + u" in "_s + key(audit, S::SECTION_STORAGE, 2));
+    Transaction evidence;
+    evidence.addStatement(
+        u"INSERT INTO nv_audit_qdtl_adnl_note (AUSQ_SEQ, PN_BU_CODE, PN_CODE) VALUES (:s, 'BU1', 'N1')"_s,
+        QVariantMap{{u":s"_s, pest1}});
+    evidence.addStatement(
+        u"INSERT INTO nv_attachments (ID, OBJECT_TYPE, OBJECT_REF, NVAT_ATTRIBUTE2, NVAT_ATTRIBUTE3) "
+        "VALUES ('PH-1', 'AUDIT', :a, 'QUESTION', :s)"_s,
+        QVariantMap{{u":s"_s, pest1}, {u":a"_s, audit}});
+    QVERIFY(fixture.run(evidence));
+
+    // Another answer in the second copy swaps only that copy's children.
+    QVERIFY(fixture.run(prepper.getTrigggerQuestionTransaction(audit, clean2, S::TQ_STORAGE_CLEAN, 5009)));
+    const QStringList keys = fixture.keys(u"nv_audit_sec_questions"_s, audit);
+    QVERIFY(keys.contains(pest1));
+    QVERIFY(!keys.contains(pest2));
+    QCOMPARE(childOf(qkey(audit, S::SECTION_STORAGE, 205, 2)),
+        clean2 + u" in "_s + key(audit, S::SECTION_STORAGE, 2));
+    QVERIFY(!keys.contains(qkey(audit, S::SECTION_STORAGE, 205)));
+    QCOMPARE(fixture.value(u"SELECT COUNT(*) FROM nv_audit_qdtl_adnl_note"_s).toInt(), 1);
+    QCOMPARE(fixture.value(u"SELECT COUNT(*) FROM nv_attachments"_s).toInt(), 1);
+    QCOMPARE(fixture.recordedDeletions(),
+        QStringList{u"DELETE FROM nv_audit_sec_questions WHERE SEQ = '%1'"_s.arg(pest2)});
 }
 
 void tst_PerformAuditPrepper::failedTriggerStatementLeavesNothingBehind()
