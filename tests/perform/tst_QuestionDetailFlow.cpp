@@ -273,6 +273,14 @@ void tst_QuestionDetailFlow::previousAndNextStopAtTheEnds()
     QCOMPARE(view->currentQuesIndex(), 1);
     QVERIFY(panel->header()->fieldTxt().startsWith(u"4.2: "_s));
     QVERIFY(panel->prevArrow()->isVisible());
+    // On a tablet the column's text stands clear of both arrows' reach,
+    // whatever height the arrows meet it at.
+    const auto inPanel = [panel](QWidget *w) { return QRect(w->mapTo(panel, QPoint()), w->size()); };
+    for (QWidget *text :
+        {static_cast<QWidget *>(panel->header()), static_cast<QWidget *>(panel->notesField())}) {
+        QVERIFY(inPanel(text).left() > inPanel(panel->prevArrow()).right());
+        QVERIFY(inPanel(text).right() < inPanel(panel->nextArrow()).left());
+    }
     // Stepping on saves the question left, changed or not.
     QVERIFY(stored(view->questions().first()->text(u"SEQ"_s)).value(u"MODIFY_DATE"_s).toDateTime() > before);
 
@@ -456,8 +464,10 @@ void tst_QuestionDetailFlow::triggerRowsNestInBothListsAndLeaveWithAConformingAn
     QCOMPARE(panel->curretQuesIndex, 1);
     // The parent was saved on the way.
     QCOMPARE(stored(u"A1001-1001-10001-1"_s).value(u"ANSWER"_s).toString(), u"No"_s);
+    // The answer's text area is built after the header shows the question,
+    // a little later on a loaded machine.
+    QTRY_VERIFY(panel->answerControl() && panel->answerControl()->textArea());
     QTXMobileLabeTA *area = panel->answerControl()->textArea();
-    QVERIFY(area);
     area->setIsFocussed(true);
     QTest::keyClicks(area->textArea(), u"Probe was broken"_s);
     QVERIFY(closePanel(view));
