@@ -4,6 +4,7 @@
 #include "enrolment/widgets/EnrolmentScreens.h"
 #include "home/widgets/HomeScreens.h"
 #include "perform/widgets/PerformScreens.h"
+#include "platform/camera/multimedia/CameraSourceChoice.h"
 #include "platform/core/AppSettings.h"
 #include "platform/core/BuildConfig.h"
 #include "platform/core/NativeServices.h"
@@ -180,7 +181,10 @@ int main(int argc, char *argv[])
     // The in-audit search the section and question lists open from their search icon.
     const auto searchPanel
         = [&database]() -> qtx::QTXPopOverView * { return new qtx::QTXSearchPopOverView(database); };
-    qtx::PerformScreens::registerScreens(zorvik, services, {.searchPanel = searchPanel});
+    // The question's camera takes the live source "camera/source" names where there is no camera application.
+    qtx::PerformScreens::registerScreens(zorvik, services,
+        {.searchPanel = searchPanel,
+            .evidence = {.camera = {.frameSource = qtx::CameraSourceChoice::fromSettings()}}});
     // Report and NC Form of the perform-visit screen make the audit's documents in the application.
     const auto auditReport = [&database](const QString &audit, QString *error) {
         return qtx::CustomReportUtil::makeReport(database, audit, error);

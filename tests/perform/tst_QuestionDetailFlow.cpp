@@ -113,7 +113,6 @@ private Q_SLOTS:
     void numericStepsAndTypedTextAreSaved();
     void triggerRowsNestInBothListsAndLeaveWithAConformingAnswer();
     void nestedTriggerRowOpensThatRow();
-    void evidenceRequestsSayTheyAreNotThereYet();
     void failedSaveIsShownAndNothingMoves();
     void otherNonConformingOptionReplacesTheTriggerRows();
     void homeSavesTheQuestionFirst();
@@ -519,25 +518,6 @@ void tst_QuestionDetailFlow::nestedTriggerRowOpensThatRow()
     QCOMPARE(answers.size(), 2);
     QCOMPARE(answers.at(0).value(u"ANSWER"_s).toString(), u"No"_s);
     QCOMPARE(answers.at(1).value(u"ANSWER"_s).toString(), u"No"_s);
-}
-
-void tst_QuestionDetailFlow::evidenceRequestsSayTheyAreNotThereYet()
-{
-    PAQuestionViewNew *view = section(u"Receiving"_s);
-    QVERIFY(view);
-    QTXQuestionDetailViewPopOver *panel = open(view, u"1.1"_s);
-    QVERIFY(panel);
-    const QString notice = ResourceManager::instance().getString(u"AuditPerformEvidenceTitle"_s) + u'|'
-        + ResourceManager::instance().getString(u"AuditPerformEvidenceNotYet"_s);
-    QTXQuestionOptions *bar = panel->optionBar();
-    for (QTXIconBtn *button :
-        {bar->cameraButton(), bar->attachmentsButton(), bar->policyButton(), bar->notesButton()}) {
-        tap(button);
-        QTRY_COMPARE(alertText(), notice);
-        AlertManager::closeAlert();
-    }
-    QVERIFY(view->detailPanel());
-    QVERIFY(closePanel(view));
 }
 
 void tst_QuestionDetailFlow::failedSaveIsShownAndNothingMoves()
