@@ -2272,25 +2272,25 @@ INSERT INTO nv_audit_sec_questions (SEQ, AUDIT_NO, AUS_SEQ, ATSQ_SEQ, QUES_SEQ, 
 -- for the list's filter. The auditor's own activities eight to twelve days on
 -- fill the weeks after the next one; none falls within seven days.
 INSERT INTO nv_visits (VISIT_NO, ATTEMPTED_FLG, TENTATIVE_FLG, KQ_JOB_NO, CREATE_DATE, CREATE_USER) VALUES
-    ('V1020', 'N', 'N', 'J-5020', julianday('now', '-2 days'), 'ADMIN'),
-    ('V1021', 'N', 'N', 'J-5021', julianday('now', '-2 days'), 'ADMIN');
+    ('V1030', 'N', 'N', 'J-5030', julianday('now', '-2 days'), 'ADMIN'),
+    ('V1031', 'N', 'N', 'J-5031', julianday('now', '-2 days'), 'ADMIN');
 INSERT INTO nv_audits (AUDIT_NO, VISIT_NO, FACILITY_CODE, AUDIT_TYPE, AUDIT_CATG, DURATION_NBR, DURATION_UNIT,
         AUTOMATIC_TIMES_FLG, RUSH_FLG, ANNOUNCED_FLG, SCHEDULE_LOCK_FLG, JOB_NO, SPL_INSTRUCTIONS, COCL_CODE,
         NV_ATTRIBUTE2, DONT_SCHDL_BEFORE_DATE, DEADLINE_DATE, AUDIT_ROUND_NAME, CREATE_DATE, CREATE_USER) VALUES
-    ('A1020', 'V1020', 'F-301', 'FOODSAFE', 'ROUTINE', 2, 'HRS', 'N', 'N', 'Y', 'N', 'J-5020', NULL, 'CL-100',
+    ('A1030', 'V1030', 'F-301', 'FOODSAFE', 'ROUTINE', 2, 'HRS', 'N', 'N', 'Y', 'N', 'J-5030', NULL, 'CL-100',
         '08:00-17:00', julianday('now', '-1 day'), julianday('now', '+25 days'), 'Round 5',
         julianday('now', '-2 days'), 'ADMIN'),
-    ('A1021', 'V1020', 'F-302', 'SANITATION', 'ROUTINE', 1, 'HRS', 'N', 'N', 'Y', 'N', 'J-5020', NULL, 'CL-100',
+    ('A1031', 'V1030', 'F-302', 'SANITATION', 'ROUTINE', 1, 'HRS', 'N', 'N', 'Y', 'N', 'J-5030', NULL, 'CL-100',
         '08:00-17:00', julianday('now', '-1 day'), julianday('now', '+25 days'), 'Round 5',
         julianday('now', '-2 days'), 'ADMIN'),
-    ('A1022', 'V1021', 'F-303', 'SANITATION', 'ROUTINE', 1, 'HRS', 'N', 'N', 'Y', 'N', 'J-5021', NULL, 'CL-100',
+    ('A1032', 'V1031', 'F-303', 'SANITATION', 'ROUTINE', 1, 'HRS', 'N', 'N', 'Y', 'N', 'J-5031', NULL, 'CL-100',
         '09:00-18:00', NULL, julianday('now', 'start of day', '+28 days'), 'Round 5',
         julianday('now', '-2 days'), 'ADMIN');
 INSERT INTO nv_audit_perform (AUDIT_NO, VISIT_NO, AT_SEQ, AUDIT_STATUS, COMPLETED_FLG, ATTEMPTED_FLG,
         MAX_AUDIT_SCORE, CREATE_DATE, CREATE_USER) VALUES
-    ('A1020', 'V1020', 100, 'CREATED', 'N', 'N', 3000, julianday('now', '-2 days'), 'ADMIN'),
-    ('A1021', 'V1020', 200, 'CREATED', 'N', 'N', 1000, julianday('now', '-2 days'), 'ADMIN'),
-    ('A1022', 'V1021', 200, 'CREATED', 'N', 'N', 1000, julianday('now', '-2 days'), 'ADMIN');
+    ('A1030', 'V1030', 100, 'CREATED', 'N', 'N', 3000, julianday('now', '-2 days'), 'ADMIN'),
+    ('A1031', 'V1030', 200, 'CREATED', 'N', 'N', 1000, julianday('now', '-2 days'), 'ADMIN'),
+    ('A1032', 'V1031', 200, 'CREATED', 'N', 'N', 1000, julianday('now', '-2 days'), 'ADMIN');
 INSERT INTO nv_emp_calendar (SEQ, EMP_NO, START_DATE_TIME, END_DATE_TIME, TIME_ZONE, NAME, DESCR, CREATE_DATE,
         CREATE_USER)
     SELECT 'E100-' || strftime('%m%d', 'now', a.column1 || ' days') || substr(strftime('%Y', 'now', a.column1 || ' days'), 3)

@@ -461,6 +461,7 @@ void CalendarMaster::reload(bool withActivities)
             m_source.loadActivities(m_calendar->visibleRange(), m_items);
         ++m_loads;
         m_calendar->refresh();
+        return;
     }
     if (m_mobileCalendar) {
         m_source.loadVisits(m_mobileCalendar->visibleRange(), m_items);
@@ -539,7 +540,8 @@ void CalendarMaster::queueActivityChange(const Transaction &transaction)
 
 void CalendarMaster::popUp(QtxTitleWindow *window)
 {
-    window->popUpOver(this);
+    // The desktop's screen has room for the editors' whole forms.
+    window->popUpOver(this, m_calendar ? QSize(400, 300) : QSize());
     m_openWindows.append(window);
     qApp->removeEventFilter(this);
     qApp->installEventFilter(this);

@@ -1010,7 +1010,7 @@ void DesktopCalendarBody::paintYear(QPainter &painter, const QRect &exposed)
         painter.setFont(font());
         for (int column = 0; column < 7; ++column) {
             painter.drawText(QRectF(area.left() + column * cellWidth, area.top() + 20, cellWidth, cellHeight),
-                Qt::AlignCenter, locale.dayName(column + 1, QLocale::NarrowFormat));
+                Qt::AlignCenter, locale.dayName(column + 1, QLocale::ShortFormat).left(2));
         }
         const QDate first(owner.m_date.year(), month, 1);
         for (QDate day = first; day.month() == month; day = day.addDays(1)) {

@@ -10,6 +10,7 @@
 #include "calendar/widgets/CustomCalendarControlBar.h"
 #include "calendar/widgets/DesktopCalendar.h"
 #include "calendar/widgets/QTXDesktopCalendarView.h"
+#include "calendar/widgets/QTXScheduleCalendarPopOver.h"
 #include "controls/widgets/QTXActionButton.h"
 #include "legacy/widgets/TextInputWithLabel.h"
 #include "platform/core/Clock.h"
@@ -250,6 +251,7 @@ private Q_SLOTS:
     void blackoutBoxShadesTheWeek();
     void unscheduledPanelShowsTheRowsVisit();
     void exportWritesThePayload();
+    void rescheduleCalendarOnTheDesktopControl();
 };
 
 void tst_DesktopCalendarFlow::movesFollowTheRules()
@@ -612,7 +614,7 @@ void tst_DesktopCalendarFlow::unscheduledPanelShowsTheRowsVisit()
         qPrintable(panel->boundsLine()->text()));
     QVERIFY(panel->boundsLine()->text().contains(u" - "_s));
     QCOMPARE(panel->boundsLine()->palette().color(QPalette::WindowText), QColor(0xFF0000));
-    QCOMPARE(panel->itemLine()->text(), renderer->lblData()->text());
+    QCOMPARE(panel->itemLine()->text(), renderer->text());
     // A press anywhere outside hides it; the row opens it again.
     QTest::mouseClick(device.bar()->todayButton(), Qt::LeftButton);
     QTRY_VERIFY(!renderer->panel());
@@ -659,6 +661,51 @@ void tst_DesktopCalendarFlow::exportWritesThePayload()
     QVERIFY(device.chooser.choose(QDir(notAFolder).filePath(u"week.vcs"_s)));
     QTRY_VERIFY(AlertManager::isOpen());
     QCOMPARE(AlertManager::currentPopUp()->message(), text("CalendarExportFailed"));
+}
+
+void tst_DesktopCalendarFlow::rescheduleCalendarOnTheDesktopControl()
+{
+    DesktopDevice device;
+    QVERIFY(device.open());
+    QWidget stage;
+    stage.resize(1024, 768);
+    QTXScheduleCalendarPopOver panel(*device.db, Clock::system(), u"jdoe"_s, &device.nav, &stage,
+        QTXScheduleCalendarPopOver::Look::Desktop);
+    panel.setGeometry(stage.rect());
+    panel.show();
+    stage.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&stage));
+    CalendarMaster *cm = panel.cm();
+    DesktopCalendar *calendar = cm->calendar();
+    QVERIFY(calendar && !cm->mobileCalendar());
+    QCOMPARE(calendar->width(), cm->width());
+
+    panel.setViewMode(DesktopCalendar::modeNumber(DesktopCalendar::Mode::Week));
+    QCOMPARE(calendar->displayMode(), DesktopCalendar::Mode::Week);
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    QDate sunday = tomorrow;
+    while (sunday.dayOfWeek() != 7)
+        sunday = sunday.addDays(1);
+    panel.setInitialDate(sunday);
+    QCOMPARE(calendar->currentDate(), sunday);
+
+    // Two refreshes in a row show each visit and activity once, activities with the visits.
+    panel.refreshData();
+    panel.refreshData();
+    QStringList keys;
+    for (const CalendarItem &item : cm->items())
+        keys.append(item->isActivity ? item->activitySeq : item->visitNumber);
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+    const CalendarRange range = calendar->visibleRange();
+    bool meeting = false;
+    for (const CalendarItem &item : cm->items())
+        meeting = meeting || (item->isActivity && item->title == u"Team meeting"_s);
+    QCOMPARE(meeting, tomorrow >= range.start.date() && tomorrow <= range.end.date());
+
+    // The visit's overlay is shaded on the desktop control: Sundays are out.
+    QCOMPARE(coloursAcross(calendar, sunday, QTime(10, 0)), 1);
+    panel.setVisitNumber(u"V1001"_s);
+    QTRY_VERIFY(coloursAcross(calendar, sunday, QTime(10, 0)) > 1);
 }
 
 } // namespace qtx::test
