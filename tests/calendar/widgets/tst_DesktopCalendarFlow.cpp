@@ -12,8 +12,12 @@
 #include "calendar/widgets/QTXDesktopCalendarView.h"
 #include "calendar/widgets/QTXScheduleCalendarPopOver.h"
 #include "controls/widgets/QTXActionButton.h"
+#include "controls/widgets/SearchableGroup.h"
+#include "legacy/widgets/CalendarSearchSkin.h"
+#include "legacy/widgets/SearchDropDown.h"
 #include "legacy/widgets/TextInputWithLabel.h"
 #include "platform/core/Clock.h"
+#include "platform/ui/SpinnerWheel.h"
 #include "shell/ScreenNames.h"
 #include "shell/widgets/AlertManager.h"
 #include "shell/widgets/PlaceholderView.h"
@@ -187,6 +191,26 @@ QString alertText()
     return AlertManager::currentPopUp() ? AlertManager::currentPopUp()->message() : QString();
 }
 
+// Chooses the item as a person does: open, tap its row, close.
+bool choose(QtxDropDownList &list, const QString &label)
+{
+    QTest::mouseClick(list.openButton(), Qt::LeftButton);
+    SpinnerWheel *wheel = list.spinner();
+    if (!wheel)
+        return false;
+    QStringList labels;
+    for (const QVariant &item : list.dataProvider())
+        labels << item.toMap().value(u"label"_s).toString();
+    const int target = int(labels.indexOf(label));
+    if (target < 0)
+        return false;
+    for (int guard = 0; guard < 50 && wheel->selectedIndex() != target; ++guard)
+        QTest::mouseClick(
+            wheel, Qt::LeftButton, {}, wheel->rowCentre(target > wheel->selectedIndex() ? 1 : -1));
+    QTest::mouseClick(list.closeButton(), Qt::LeftButton);
+    return list.selectedIndex() == target;
+}
+
 // The first start of the visit's week, on the hour, that its rules let through, other than its own.
 QDateTime allowedStart(Database &db, const QtxCalendarObject &visit, const CalendarRange &week)
 {
@@ -252,6 +276,7 @@ private Q_SLOTS:
     void unscheduledPanelShowsTheRowsVisit();
     void exportWritesThePayload();
     void rescheduleCalendarOnTheDesktopControl();
+    void filterHidesAndShowsTheList();
 };
 
 void tst_DesktopCalendarFlow::movesFollowTheRules()
@@ -706,6 +731,47 @@ void tst_DesktopCalendarFlow::rescheduleCalendarOnTheDesktopControl()
     QCOMPARE(coloursAcross(calendar, sunday, QTime(10, 0)), 1);
     panel.setVisitNumber(u"V1001"_s);
     QTRY_VERIFY(coloursAcross(calendar, sunday, QTime(10, 0)) > 1);
+}
+
+void tst_DesktopCalendarFlow::filterHidesAndShowsTheList()
+{
+    DesktopDevice device;
+    QVERIFY(device.open());
+    const QDate day = freeDay();
+    device.showWeekOf(day);
+    CalendarMaster *master = device.master();
+    QListWidget *list = master->unscheduledList();
+    auto *criteria = qobject_cast<CalendarSearchSkin *>(master->searcher()->skin());
+    QVERIFY(criteria);
+    QAbstractButton *filter = device.view()->findChild<QAbstractButton *>(u"btnFilter"_s);
+    QAbstractButton *clear = device.view()->findChild<QAbstractButton *>(u"btnClear"_s);
+    QVERIFY(filter && clear && clear->isVisible());
+    const qsizetype all = master->unscheduledItems().size();
+
+    // No unscheduled visit in Thailand: the list goes, and so do drops.
+    QVERIFY(choose(*criteria->drpCountries(), u"Thailand"_s));
+    QTest::mouseClick(filter, Qt::LeftButton);
+    QVERIFY(list->isHidden());
+    QVERIFY(!device.calendar()->acceptsListDrops());
+
+    // The Spanish market's visit: the list is back with it alone, and takes drops.
+    QVERIFY(choose(*criteria->drpCountries(), u"Spain"_s));
+    QTest::mouseClick(filter, Qt::LeftButton);
+    QVERIFY(!list->isHidden());
+    QCOMPARE(master->unscheduledItems().size(), 1);
+    QCOMPARE(master->unscheduledItems().first()->visitNumber, u"V1031"_s);
+    const QDateTime start(day, QTime(10, 0));
+    QVERIFY(device.dropRow(0, *device.calendar()->pointAt(start)));
+    const CalendarItem dropped = device.item(u"V1031"_s);
+    QVERIFY(dropped);
+    QCOMPARE(dropped->startTime, start);
+
+    // Clear empties the criteria only; the next filter lists every visit left.
+    QTest::mouseClick(clear, Qt::LeftButton);
+    QCOMPARE(criteria->drpCountries()->selectedIndex(), -1);
+    QTest::mouseClick(filter, Qt::LeftButton);
+    QVERIFY(!list->isHidden());
+    QCOMPARE(master->unscheduledItems().size(), all - 1);
 }
 
 } // namespace qtx::test
