@@ -353,8 +353,9 @@ int main(int argc, char **argv)
     viewFigures("busiest week, 500/month", DesktopCalendar::Mode::Week, month, rounds);
     viewFigures("week of 500 visits", DesktopCalendar::Mode::Week, week, rounds);
 
-    std::printf("\nweek view by visits\n");
-    for (int count : {125, 250, 500, 1000}) {
+    std::printf("\nweek view by visits (per visit: beyond the empty week's paint)\n");
+    double empty = 0;
+    for (int count : {0, 125, 250, 500, 1000}) {
         const CalendarItems items = visits(count, true);
         Stage stage(items);
         DesktopCalendar &calendar = *stage.calendar;
@@ -363,8 +364,13 @@ int main(int argc, char **argv)
         QImage image(calendar.body()->size(), QImage::Format_ARGB32_Premultiplied);
         const double layout = timeMs(rounds, [&] { calendar.setItems(&items); });
         const double paint = timeMs(rounds, [&] { paintInto(calendar.body(), image); });
+        if (count == 0) {
+            empty = layout + paint;
+            std::printf("%5d visits  layout %7.3f  paint %7.3f\n", count, layout, paint);
+            continue;
+        }
         std::printf("%5d visits  layout %7.3f  paint %7.3f  (%6.2f us/visit)\n", count, layout, paint,
-            1000 * (layout + paint) / count);
+            1000 * (layout + paint - empty) / count);
     }
     return releaseFigures(std::max(rounds, 21));
 }
