@@ -1,8 +1,13 @@
 #include "calendar/widgets/CalendarActivityWindow.h"
 #include "calendar/widgets/CalendarMaster.h"
+#include "calendar/widgets/CalendarUnscheduledItemRenderer.h"
+#include "calendar/widgets/CalendarUnscheduledPanel.h"
 #include "calendar/widgets/CalendarVisitEditorWindow.h"
+#include "calendar/widgets/CustomCalendarControlBar.h"
+#include "calendar/widgets/DesktopCalendar.h"
 #include "calendar/widgets/MobileCalendar.h"
 #include "calendar/widgets/QTXCalendarView.h"
+#include "calendar/widgets/QTXDesktopCalendarView.h"
 #include "calendar/widgets/QTXScheduleCalendarPopOver.h"
 #include "calendar/widgets/QTXSchedulerScreen.h"
 #include "controls/PickerTestSupport.h"
@@ -67,6 +72,9 @@
 #include "platform/ui/EmbeddedFonts.h"
 #include "platform/ui/EmbeddedIcons.h"
 #include "reports/widgets/CustomReportInstallWindow.h"
+#include "review/ReviewAuditPackage.h"
+#include "review/widgets/RAMainView.h"
+#include "scoring/widgets/ScoreGradeWaitWindow.h"
 #include "settings/QueryPagePassword.h"
 #include "settings/ReportFontDownload.h"
 #include "settings/widgets/AdminPage.h"
@@ -109,6 +117,7 @@
 #include "visit/widgets/VisitMainView.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QNetworkAccessManager>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -116,6 +125,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
 #include <QtTest>
 
 #include <functional>
@@ -212,6 +222,10 @@ private Q_SLOTS:
     void calendarScreensFitTheirTexts();
     void reportInstallWindowFitsItsTexts_data() { screensFitTheirTexts_data(); }
     void reportInstallWindowFitsItsTexts();
+    void reviewScreenFitsItsTexts_data() { screensFitTheirTexts_data(); }
+    void reviewScreenFitsItsTexts();
+    void desktopCalendarFitsItsTexts_data();
+    void desktopCalendarFitsItsTexts();
 };
 
 void tst_ShellScreens::screensFitTheirTexts_data()
@@ -1421,6 +1435,203 @@ void tst_ShellScreens::reportInstallWindowFitsItsTexts()
     check(u"reports-mac-wrongfolder"_s);
     close(window);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+}
+
+// The review of the demo visit's two audits: General with its Totals row,
+// each question tab with its bands and wrapped titles, the empty tab's label
+// and the scoring wait pop-up.
+void tst_ShellScreens::reviewScreenFitsItsTexts()
+{
+    QFETCH(QSize, logical);
+    QFETCH(int, density);
+    const QSize size = useTurnedDevice(logical, density);
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
+    ResourceManager::instance().setLocaleChain({u"en_US"_s});
+
+    test::TestStorage storage;
+    const QString demoError = writeDemoDeviceFile(storage);
+    QVERIFY2(demoError.isEmpty(), qPrintable(demoError));
+    NorvanHolder::resetForTesting();
+    Database db(storage.path());
+    NorvanHolder::follow(db);
+    QVERIFY(test::initDatabase(db));
+    {
+        // Prepared as Perform does, the sanitation audit answered.
+        DatabaseTransactionManager queue(&db);
+        EventSpy<DatabaseTransactionManagerEvent> done(
+            &queue, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
+        const ManualClock clock(QDateTime::currentDateTimeUtc());
+        PerformAuditPrepper prepper(db, clock, u"jdoe"_s);
+        queue.addTransaction(prepper.getPrepperTransaction(u"A1001"_s));
+        queue.addTransaction(prepper.getPrepperTransaction(u"A1002"_s));
+        Transaction answers;
+        answers.addStatement(u"UPDATE nv_audit_sec_questions SET ANSWER = 'Yes', QA_SEQ = 7031, CA_FLG = 'N' "
+                             "WHERE SEQ = 'A1002-2002-20002-1'"_s);
+        queue.addTransaction(answers);
+        QVERIFY(done.wait(10000));
+    }
+    QtxViewNavigator nav;
+    nav.setTransitionDuration(0);
+    nav.registerView(QString(ScreenNames::RA_MAIN_VIEW),
+        [&db] { return new RAMainView(db, Clock::system(), ScoreGradeReportClient::Options{}); });
+    nav.resize(size);
+    nav.show();
+
+    QStringList problems;
+    auto check = [&](const QString &what) {
+        QTRY_VERIFY(!BusyIndicatorManager::isVisibleOnScreen());
+        problems += settledScreenProblems(nav, what, tag, [](QWidget *w) {
+            return qobject_cast<QLabel *>(w) || qobject_cast<QTXIconBtn *>(w)
+                || qobject_cast<QTXListItemRenderer *>(w);
+        });
+    };
+    const auto open = [&nav](const QString &audit) {
+        nav.pushView(QString(ScreenNames::RA_MAIN_VIEW), QVariant::fromValue(ReviewAuditPackage{audit}));
+        auto *view = qobject_cast<RAMainView *>(nav.activeView());
+        return view && QTest::qWaitFor([view] {
+            return ModalPopUp::openOver(view).isEmpty() && !view->list()->dataProvider().isEmpty();
+        })
+            ? view
+            : nullptr;
+    };
+    const auto tapTab = [](RAMainView *view, int tab) {
+        QWidget *button = view->tabButtons().at(tab);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        QTRY_VERIFY(!view->isAllQuestionsPending());
+    };
+
+    RAMainView *view = open(u"A1002"_s);
+    QVERIFY(view);
+    check(u"review-general"_s);
+    // The tab row: at least 85 high at the scale, the buttons 2 apart.
+    const double scale = density / 160.0;
+    QVERIFY(view->tabStrip()->height() >= qCeil(85 * scale));
+    QCOMPARE(
+        view->tabButtons().at(1)->x() - view->tabButtons().at(0)->geometry().right() - 1, qRound(2 * scale));
+    nav.popView(false);
+
+    view = open(u"A1001"_s);
+    QVERIFY(view);
+    check(u"review-general-food"_s);
+    tapTab(view, RAMainView::UNANSWERED);
+    check(u"review-unanswered"_s);
+    tapTab(view, RAMainView::NON_CONFORMANCE);
+    QVERIFY(view->noDataLabel()->isVisible());
+    check(u"review-nodata"_s);
+    tapTab(view, RAMainView::ALL_QUESTIONS);
+    check(u"review-all"_s);
+    view->list()->ensureIndexIsVisible(int(view->list()->dataProvider().size()) - 1);
+    check(u"review-all-end"_s);
+    {
+        auto *waiting = new ScoreGradeWaitWindow;
+        ModalPopUp::open(waiting, view);
+        check(u"review-wait"_s);
+        waiting->close();
+        QTRY_VERIFY(ModalPopUp::openOver(view).isEmpty());
+    }
+
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+    nav.popAll(false);
+    QCoreApplication::processEvents();
+    AuditConstants::resetDeviceState();
+    db.waitForWrites();
+    NorvanHolder::resetForTesting();
+}
+
+void tst_ShellScreens::desktopCalendarFitsItsTexts_data()
+{
+    QTest::addColumn<QSize>("logical");
+    QTest::addColumn<int>("density");
+    for (int density : {160, 240, 320}) {
+        QTest::addRow("tablet-%d", density) << QSize(1024, 768) << density;
+        QTest::addRow("desktop-%d", density) << QSize(1366, 768) << density;
+    }
+}
+
+// The desktop calendar in its four views, an unscheduled visit's panel, and both editors over it.
+void tst_ShellScreens::desktopCalendarFitsItsTexts()
+{
+    QFETCH(QSize, logical);
+    QFETCH(int, density);
+    const QSize size = useTurnedDevice(logical, density);
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
+    ResourceManager::instance().setLocaleChain({u"en_US"_s});
+
+    test::TestStorage storage;
+    const QString demoError = writeDemoDeviceFile(storage);
+    QVERIFY2(demoError.isEmpty(), qPrintable(demoError));
+    NorvanHolder::resetForTesting();
+    Database db(storage.path());
+    NorvanHolder::follow(db);
+    QVERIFY(test::initDatabase(db));
+    Session session(db);
+    session.setUsername(u"jdoe"_s);
+    QtxViewNavigator nav;
+    nav.setTransitionDuration(0);
+    nav.registerView(QString(ScreenNames::CALENDAR_VIEW),
+        [&db, &session] { return new QTXDesktopCalendarView(db, session, Clock::system()); });
+    nav.resize(size);
+    nav.show();
+    nav.pushView(QString(ScreenNames::CALENDAR_VIEW));
+    auto *view = qobject_cast<QTXDesktopCalendarView *>(nav.activeView());
+    QVERIFY(view);
+
+    QStringList problems;
+    const auto check = [&](const QString &what) {
+        problems += settledScreenProblems(nav, what, tag,
+            [](QWidget *w) { return qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w); });
+    };
+    CalendarMaster *master = view->calendar();
+    CustomCalendarControlBar *bar = master->controlBar();
+    DesktopCalendar *calendar = master->calendar();
+    QVERIFY(bar && calendar && !master->unscheduledItems().isEmpty());
+    check(u"desktop-month"_s);
+    QTest::mouseClick(bar->weekButton(), Qt::LeftButton);
+    calendar->setCurrentDate(QDate::currentDate().addDays(1));
+    check(u"desktop-week"_s);
+    QTest::mouseClick(bar->dayButton(), Qt::LeftButton);
+    check(u"desktop-day"_s);
+    calendar->setYearViewEnabled(true);
+    bar->manageYearButtonVisibility();
+    QTest::mouseClick(bar->yearButton(), Qt::LeftButton);
+    QCOMPARE(calendar->displayMode(), DesktopCalendar::Mode::Year);
+    check(u"desktop-year"_s);
+
+    QListWidget *list = master->unscheduledList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    auto *row = qobject_cast<CalendarUnscheduledItemRenderer *>(list->itemWidget(list->item(0)));
+    QVERIFY(row && row->panel() && row->panel()->isVisible());
+    check(u"desktop-unscheduled-panel"_s);
+    QTest::mouseClick(row->panel()->closeButton(), Qt::LeftButton);
+
+    QTest::mouseClick(bar->weekButton(), Qt::LeftButton);
+    calendar->setCurrentDate(QDate::currentDate().addDays(1));
+    CalendarItem visit;
+    for (const CalendarItem &each : master->items()) {
+        if (!each->isActivity && !calendar->itemRect(each).isEmpty())
+            visit = each;
+    }
+    QVERIFY(visit);
+    QTest::mouseDClick(calendar->body(), Qt::LeftButton, {},
+        calendar->body()->mapFrom(calendar, calendar->itemRect(visit).center()));
+    CalendarVisitEditorWindow *editor = master->visitEditor();
+    QVERIFY(editor && editor->isVisible());
+    QVERIFY(editor->width() >= 400 && editor->height() >= 300);
+    check(u"desktop-visiteditor"_s);
+    QTest::mouseClick(editor->closeButton(), Qt::LeftButton);
+    QTRY_VERIFY(!master->visitEditor());
+    const QDateTime from(QDate::currentDate().addDays(1), QTime(16, 0));
+    master->openActivityEditor({}, from, from.addSecs(3600));
+    QVERIFY(master->activityEditor() && master->activityEditor()->isVisible());
+    QVERIFY(master->activityEditor()->width() >= 400 && master->activityEditor()->height() >= 300);
+    check(u"desktop-activityeditor"_s);
+
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+    nav.popAll(false);
+    QCoreApplication::processEvents();
+    AuditConstants::resetDeviceState();
+    db.waitForWrites();
+    NorvanHolder::resetForTesting();
 }
 
 QTEST_MAIN(tst_ShellScreens)
