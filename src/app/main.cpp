@@ -15,6 +15,7 @@
 #include "reports/CustomReportUtil.h"
 #include "reports/PDFOpener.h"
 #include "search/panels/QTXSearchPopOverView.h"
+#include "search/widgets/SearchScreens.h"
 #include "settings/QueryPagePassword.h"
 #include "settings/ReportFontDownload.h"
 #include "settings/SupportSnapshot.h"
@@ -191,6 +192,7 @@ int main(int argc, char *argv[])
     qtx::VisitScreens::registerScreens(
         zorvik, services, {.auditReport = auditReport, .ncForm = &qtx::CustomReportUtil::getNCFormInstance});
     qtx::CalendarScreens::registerScreens(zorvik, services);
+    qtx::SearchScreens::registerScreens(zorvik, services);
 
     // The auditor's skin and text-size preferences take effect once the style rules are in place.
     qtx::PreferencesHolder::setStyleApplier([](const QHash<QString, QString> &skins, int fontSizeIncrease) {
