@@ -63,12 +63,14 @@ public:
         QStringList shortNames;
     };
     [[nodiscard]] static std::optional<QTXAlertVO> buildRow(const SqlRow &row, const Columns &columns,
-        const QList<ColumnCaption> &captions, QString *error = nullptr, FlagRule rule = FlagRule::LastVisited);
+        const QList<ColumnCaption> &captions, QString *error = nullptr,
+        FlagRule rule = FlagRule::LastVisited);
 
     // Every row in result order; building stops at the first row that cannot
     // be built, keeping the rows before it.
-    [[nodiscard]] static QList<QTXAlertVO> buildRows(const SqlResult &result, const QList<ColumnCaption> &captions,
-        QString *error = nullptr, FlagRule rule = FlagRule::LastVisited);
+    [[nodiscard]] static QList<QTXAlertVO> buildRows(const SqlResult &result,
+        const QList<ColumnCaption> &captions, QString *error = nullptr,
+        FlagRule rule = FlagRule::LastVisited);
 };
 
 } // namespace qtx

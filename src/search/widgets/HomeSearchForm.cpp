@@ -120,6 +120,9 @@ QTXLabelledMobileDropDown *HomeSearchForm::addDropDown(
     dropDown->setLabelField(u"label"_s);
     dropDown->setTable(table);
     dropDown->setField(field);
+    // Kept at their own height: a tall neighbour (the date spinners) would squeeze them.
+    dropDown->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    dropDown->setMinimumHeight(dropDown->sizeHint().height());
     addCriterion(group, dropDown);
     return dropDown;
 }

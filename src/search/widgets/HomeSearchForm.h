@@ -55,8 +55,8 @@ protected:
 
     [[nodiscard]] QTXFormTiLabelled *addText(QWidget *group, const QString &name, const char *captionKey,
         const QString &table, const QString &field, bool matchExact);
-    [[nodiscard]] QTXLabelledMobileDropDown *addDropDown(
-        QWidget *group, const QString &name, const char *captionKey, const QString &table, const QString &field);
+    [[nodiscard]] QTXLabelledMobileDropDown *addDropDown(QWidget *group, const QString &name,
+        const char *captionKey, const QString &table, const QString &field);
     void addCriterion(QWidget *group, QWidget *criterion);
     // The rows of a list statement as drop-down items; nothing for no rows or a failed read.
     [[nodiscard]] QVariantList items(

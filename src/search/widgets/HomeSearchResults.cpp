@@ -56,7 +56,8 @@ QList<AlertRows::ColumnCaption> HomeSearchResults::captions()
 QList<QTXAlertVO> HomeSearchResults::rows(const SqlResult &result)
 {
     QString error;
-    QList<QTXAlertVO> rows = AlertRows::buildRows(result, captions(), &error, AlertRows::FlagRule::ByPriority);
+    QList<QTXAlertVO> rows
+        = AlertRows::buildRows(result, captions(), &error, AlertRows::FlagRule::ByPriority);
     if (!error.isEmpty())
         log().error(u"rows:the result rows stop after row {0}: {1}"_s, rows.size(), error);
     return rows;

@@ -52,9 +52,12 @@ QTXAuditSearchComp::QTXAuditSearchComp(Database &db, QWidget *parent)
     // Countries by name as the auditor's language sorts them.
     m_countries = items(AuditMasterSql::GET_SEARCH_AUDIT_COUNTRIES);
     QCollator collator;
-    std::stable_sort(m_countries.begin(), m_countries.end(), [&collator](const QVariant &a, const QVariant &b) {
-        return collator.compare(a.toMap().value(u"label"_s).toString(), b.toMap().value(u"label"_s).toString()) < 0;
-    });
+    std::stable_sort(
+        m_countries.begin(), m_countries.end(), [&collator](const QVariant &a, const QVariant &b) {
+            return collator.compare(
+                       a.toMap().value(u"label"_s).toString(), b.toMap().value(u"label"_s).toString())
+                < 0;
+        });
     countryDD->setDataProvider(m_countries);
     fill(auditTypeDD, items(AuditMasterSql::GET_SEARCH_AUDIT_TYPE));
     fill(auditStatusDD, items(AuditMasterSql::GET_SEARCH_AUDIT_STATUS));
@@ -81,7 +84,8 @@ void QTXAuditSearchComp::onDropDownItemSelected(QObject *dropDown, int index)
             stateDD->setEnabled(false);
             return;
         }
-        fill(stateDD, items(AuditMasterSql::GET_SEARCH_AUDIT_FORM_STATE, {u":code"_s}, {country.value(u"value"_s)}));
+        fill(stateDD,
+            items(AuditMasterSql::GET_SEARCH_AUDIT_FORM_STATE, {u":code"_s}, {country.value(u"value"_s)}));
     } else if (dropDown == auditTypeDD) {
         const QString type = auditTypeDD->dataProvider().value(index).toMap().value(u"label"_s).toString();
         if (type.isEmpty()) {

@@ -149,7 +149,8 @@ void QTXHomeSearchView::setTabData(int index)
             m_auditForm = new QTXAuditSearchComp(m_db, m_formHolder);
         form = m_auditForm;
     }
-    connect(form, &HomeSearchForm::submitRequested, this, &QTXHomeSearchView::performSearch, Qt::UniqueConnection);
+    connect(form, &HomeSearchForm::submitRequested, this, &QTXHomeSearchView::performSearch,
+        Qt::UniqueConnection);
     m_formLayout->addWidget(form);
     form->show();
     form->resizeView();
@@ -201,7 +202,8 @@ void QTXHomeSearchView::processSearch(const QString &columns, const QString &fro
         BusyIndicatorManager::hideBusyIndic();
         return;
     }
-    const SqlResult result = m_db.executeQuery(columns + u' ' + from + u' ' + condition + u' ', names, values);
+    const SqlResult result
+        = m_db.executeQuery(columns + u' ' + from + u' ' + condition + u' ', names, values);
     if (result.isEmpty()) {
         BusyIndicatorManager::hideBusyIndic();
         AlertManager::showAlert({.title = text("SearchAlertTitle"),

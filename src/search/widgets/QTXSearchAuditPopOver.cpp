@@ -33,6 +33,7 @@ QTXSearchAuditPopOver::QTXSearchAuditPopOver(const QString &caption, QWidget *pa
     m_header->setFixedHeight(qRound(90 * scale));
     m_header->rowLayout()->setContentsMargins(qRound(10 * scale), 0, 0, 0);
     m_header->rowLayout()->setAlignment(m_header->captionLabel(), Qt::Alignment(Qt::AlignVCenter));
+    m_header->valueLabel()->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     m_header->setLblTxt(caption);
     column->addWidget(m_header);
     m_list = new QTXVerticalList(this);

@@ -80,7 +80,8 @@ void QTXVisitSearchComp::onDropDownItemSelected(QObject *dropDown, int index)
         stateDD->setEnabled(false);
         return;
     }
-    fill(stateDD, items(AuditMasterSql::GET_SEARCH_AUDIT_FORM_STATE, {u":code"_s}, {country.value(u"value"_s)}));
+    fill(stateDD,
+        items(AuditMasterSql::GET_SEARCH_AUDIT_FORM_STATE, {u":code"_s}, {country.value(u"value"_s)}));
 }
 
 } // namespace qtx

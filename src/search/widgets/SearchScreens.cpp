@@ -6,7 +6,8 @@
 
 namespace qtx {
 
-void SearchScreens::registerScreens(ZorvikMobileApp &app, const ScreenServices &services, const Options &options)
+void SearchScreens::registerScreens(
+    ZorvikMobileApp &app, const ScreenServices &services, const Options &options)
 {
     Database &database = services.database;
     app.registerView(QString(ScreenNames::HOME_SEARCH_VIEW),

@@ -65,8 +65,9 @@ QString valueOf(const QTXAlertVO &row, const QString &caption)
 QString alertText()
 {
     QTXAlertPopUp *alert = AlertManager::currentPopUp();
-    return alert && AlertManager::isOpen() ? alert->titleLabel()->text() + u'|' + alert->messageLabel()->text()
-                                           : QString();
+    return alert && AlertManager::isOpen()
+        ? alert->titleLabel()->text() + u'|' + alert->messageLabel()->text()
+        : QString();
 }
 } // namespace
 
@@ -136,7 +137,8 @@ QTXHomeSearchView *tst_HomeSearchFlow::openSearch()
         if (tile->labelText() == test::text("HomeTileSearch"))
             tap(tile);
     QTXHomeSearchView *view = nullptr;
-    if (!QTest::qWaitFor([&] { return (view = m_device->view<QTXHomeSearchView>()) && view->auditSearchView(); }))
+    if (!QTest::qWaitFor(
+            [&] { return (view = m_device->view<QTXHomeSearchView>()) && view->auditSearchView(); }))
         return nullptr;
     return view;
 }
@@ -200,9 +202,9 @@ void tst_HomeSearchFlow::auditsByNameAndListsOpenTheVisit()
     const QTXAlertVO first = panel->listData().first();
     // An audit's row: all fourteen pairs in the wanted order, the country last.
     QCOMPARE(captionsOf(first),
-        (QStringList{u"Visit No."_s, u"Audit No."_s, u"Status"_s, u"Facility Name"_s, u"Don't Schedule Before"_s,
-            u"Deadline"_s, u"Start Date"_s, u"End Date"_s, u"Store No."_s, u"Address"_s, u"City"_s, u"State"_s,
-            u"Postal Code"_s, u"Country"_s}));
+        (QStringList{u"Visit No."_s, u"Audit No."_s, u"Status"_s, u"Facility Name"_s,
+            u"Don't Schedule Before"_s, u"Deadline"_s, u"Start Date"_s, u"End Date"_s, u"Store No."_s,
+            u"Address"_s, u"City"_s, u"State"_s, u"Postal Code"_s, u"Country"_s}));
     QCOMPARE(valueOf(first, u"Country"_s), u"United States"_s);
     QCOMPARE(first.alertView, QString(ScreenNames::VISIT_MAIN_VIEW));
     QVERIFY(!first.iconType.isEmpty());
