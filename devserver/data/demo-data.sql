@@ -2265,3 +2265,11 @@ INSERT INTO nv_audit_sec_questions (SEQ, AUDIT_NO, AUS_SEQ, ATSQ_SEQ, QUES_SEQ, 
     ('A1020-2302-23004-1', 'A1020', 'A1020-2302-01', 23004, 5304, 500, 'HIGH', julianday('now', '-2 days'), 'asmith'),
     ('A1020-2302-23005-1', 'A1020', 'A1020-2302-01', 23005, 5305, 500, 'MEDIUM', julianday('now', '-2 days'), 'asmith'),
     ('A1020-2303-23006-1', 'A1020', 'A1020-2303-01', 23006, 5306, 500, 'HIGH', julianday('now', '-2 days'), 'asmith');
+
+-- ==== section: the home search's lists ====
+-- Food safety audits come in periods; sanitation has rounds but no periods.
+-- Canada is offered without states.
+UPDATE nv_audits SET PERIOD_NO = 1 WHERE AUDIT_NO IN ('A1001', 'A1003');
+UPDATE nv_audits SET PERIOD_NO = 2 WHERE AUDIT_NO IN ('A1006', 'A1012');
+UPDATE nv_audits SET AUDIT_ROUND_NAME = 'Round 4' WHERE AUDIT_NO IN ('A1002', 'A1004');
+INSERT INTO countries (CODE, NAME) VALUES ('CA', 'Canada');
