@@ -2265,3 +2265,18 @@ INSERT INTO nv_audit_sec_questions (SEQ, AUDIT_NO, AUS_SEQ, ATSQ_SEQ, QUES_SEQ, 
     ('A1020-2302-23004-1', 'A1020', 'A1020-2302-01', 23004, 5304, 500, 'HIGH', julianday('now', '-2 days'), 'asmith'),
     ('A1020-2302-23005-1', 'A1020', 'A1020-2302-01', 23005, 5305, 500, 'MEDIUM', julianday('now', '-2 days'), 'asmith'),
     ('A1020-2303-23006-1', 'A1020', 'A1020-2303-01', 23006, 5306, 500, 'HIGH', julianday('now', '-2 days'), 'asmith');
+
+-- ==== section: reviewing audits ====
+-- The rush visit's food safety audit was begun with a non-conforming slicer
+-- guard whose trigger question is still open, and that question has no maximum
+-- score, so the review lists the two together and shows the open one's Score empty.
+INSERT INTO nv_audit_sections (SEQ, AUDIT_NO, ATS_SEQ, PARENT_AUS_SEQ, SECTION_NAME, NA_FLG, MAX_SECTION_SCORE,
+        CREATE_DATE, CREATE_USER) VALUES
+    ('A1006-1005-01', 'A1006', 1005, NULL, 'Equipment checks', 'N', 0, julianday('now', '-1 day'), 'jdoe');
+UPDATE nv_at_sec_questions SET QUES_MAX_SCORE = NULL WHERE SEQ = 10103;
+INSERT INTO nv_audit_sec_questions (SEQ, AUDIT_NO, AUS_SEQ, ATSQ_SEQ, QUES_SEQ, QA_SEQ, ANSWER, CA_FLG, SCORE,
+        NOTES, MAX_QUESTION_SCORE, QUES_IMPORTANCE_LEVEL, PARENT_AUSQ_SEQ, CREATE_DATE, CREATE_USER) VALUES
+    ('A1006-1005-10102-1', 'A1006', 'A1006-1005-01', 10102, 5102, 7112, 'No', 'Y', 0,
+        'Guard cracked along the blade edge.', 500, 'HIGH', NULL, julianday('now', '-1 day'), 'jdoe'),
+    ('A1006-1005-10103-1', 'A1006', 'A1006-1005-01', 10103, 5103, NULL, NULL, 'N', NULL, NULL, 0, 'HIGH',
+        'A1006-1005-10102-1', julianday('now', '-1 day'), 'jdoe');
