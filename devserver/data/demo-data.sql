@@ -2309,3 +2309,18 @@ UPDATE nv_audits SET PERIOD_NO = 1 WHERE AUDIT_NO IN ('A1001', 'A1003');
 UPDATE nv_audits SET PERIOD_NO = 2 WHERE AUDIT_NO IN ('A1006', 'A1012');
 UPDATE nv_audits SET AUDIT_ROUND_NAME = 'Round 4' WHERE AUDIT_NO IN ('A1002', 'A1004');
 INSERT INTO countries (CODE, NAME) VALUES ('CA', 'Canada');
+
+-- ==== section: reviewing audits ====
+-- The rush visit's food safety audit was begun with a non-conforming slicer
+-- guard whose trigger question is still open, and that question has no maximum
+-- score, so the review lists the two together and shows the open one's Score empty.
+INSERT INTO nv_audit_sections (SEQ, AUDIT_NO, ATS_SEQ, PARENT_AUS_SEQ, SECTION_NAME, NA_FLG, MAX_SECTION_SCORE,
+        CREATE_DATE, CREATE_USER) VALUES
+    ('A1006-1005-01', 'A1006', 1005, NULL, 'Equipment checks', 'N', 0, julianday('now', '-1 day'), 'jdoe');
+UPDATE nv_at_sec_questions SET QUES_MAX_SCORE = NULL WHERE SEQ = 10103;
+INSERT INTO nv_audit_sec_questions (SEQ, AUDIT_NO, AUS_SEQ, ATSQ_SEQ, QUES_SEQ, QA_SEQ, ANSWER, CA_FLG, SCORE,
+        NOTES, MAX_QUESTION_SCORE, QUES_IMPORTANCE_LEVEL, PARENT_AUSQ_SEQ, CREATE_DATE, CREATE_USER) VALUES
+    ('A1006-1005-10102-1', 'A1006', 'A1006-1005-01', 10102, 5102, 7112, 'No', 'Y', 0,
+        'Guard cracked along the blade edge.', 500, 'HIGH', NULL, julianday('now', '-1 day'), 'jdoe'),
+    ('A1006-1005-10103-1', 'A1006', 'A1006-1005-01', 10103, 5103, NULL, NULL, 'N', NULL, NULL, 0, 'HIGH',
+        'A1006-1005-10102-1', julianday('now', '-1 day'), 'jdoe');
