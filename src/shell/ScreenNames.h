@@ -38,6 +38,8 @@ struct ScreenNames {
     static constexpr QLatin1StringView PV_MAIN_VIEW{"PVMainView"};
     static constexpr QLatin1StringView AUDIT_DETAIL_VIEW{"AuditDetailView"};
     static constexpr QLatin1StringView RA_MAIN_VIEW{"RAMainView"};
+    // The inline-edit question screen a reviewed question opens.
+    static constexpr QLatin1StringView PA_QUESTION_VIEW{"PAQuestionView"};
 };
 
 } // namespace qtx

@@ -1,0 +1,503 @@
+#include "answers/widgets/AnswerControl.h"
+#include "answers/widgets/NumericAnswer.h"
+#include "answers/widgets/NumericAnswerSkin.h"
+#include "answers/widgets/QTXToggle.h"
+#include "answers/widgets/QTXToggleItem.h"
+#include "controls/widgets/MobileDropDown.h"
+#include "controls/widgets/MobileMenu.h"
+#include "controls/widgets/QTXActionBar.h"
+#include "controls/widgets/QTXFormTALabelled.h"
+#include "controls/widgets/QTXFramedTextInput.h"
+#include "controls/widgets/QTXIconBtn.h"
+#include "controls/widgets/QTXTextArea.h"
+#include "controls/widgets/QTXVerticalList.h"
+#include "controls/widgets/QTXViewBlocker.h"
+#include "home/widgets/QTXHomeActionItems.h"
+#include "home/widgets/QTXSynchronizeView.h"
+#include "perform/QuestionRows.h"
+#include "perform/widgets/PerformScreens.h"
+#include "platform/core/AuditConstants.h"
+#include "review/widgets/PAQuestionRenderer.h"
+#include "review/widgets/PAQuestionView.h"
+#include "shell/widgets/QTXAlertPopUp.h"
+#include "support/EnrolmentDevice.h"
+#include "support/PerformWalk.h"
+#include "support/TestStorage.h"
+#include "support/WidgetTestSupport.h"
+
+#include <QListWidget>
+#include <QScrollBar>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace qtx;
+
+namespace {
+using test::tap;
+
+QString audit()
+{
+    return u"A1001"_s;
+}
+
+// The display ids of the screen's rows, with their nesting level.
+QStringList shown(PAQuestionView *view)
+{
+    QStringList ids;
+    for (const SharedQuestionRow &row : view->questions())
+        ids << row->text(u"QUES_DSP_ID"_s) + u':' + row->text(QString(QuestionRows::NEST_LEVEL));
+    return ids;
+}
+
+PAQuestionRenderer *rowOf(PAQuestionView *view, const QString &displayId)
+{
+    view->list()->validateNow();
+    for (PAQuestionRenderer *row : view->rows())
+        if (row->isVisible() && row->question() && row->question()->text(u"QUES_DSP_ID"_s) == displayId)
+            return row;
+    return nullptr;
+}
+
+QString alertText()
+{
+    QTXAlertPopUp *alert = AlertManager::currentPopUp();
+    return alert && AlertManager::isOpen()
+        ? alert->titleLabel()->text() + u'|' + alert->messageLabel()->text().trimmed()
+        : QString();
+}
+
+// The option tile, once the row's answer input is built.
+QTXToggleItem *tile(PAQuestionRenderer *row, const QString &label)
+{
+    QTXToggleItem *found = nullptr;
+    (void)QTest::qWaitFor([&] {
+        QTXToggle *toggle = row && row->answerControl() ? row->answerControl()->toggle() : nullptr;
+        if (!toggle)
+            return false;
+        toggle->validateNow();
+        for (QTXToggleItem *item : toggle->tiles())
+            if (item->itemLabel() && item->itemLabel()->text() == label)
+                found = item;
+        return found != nullptr;
+    });
+    return found;
+}
+
+QTXIconBtn *barButton(PAQuestionView *view, const QString &name)
+{
+    return view->toolBar()->findChild<QTXIconBtn *>(name);
+}
+
+bool idle(PAQuestionView *view)
+{
+    return view && view->isListPopulated() && !BusyIndicatorManager::isVisibleOnScreen();
+}
+} // namespace
+
+// The inline-edit question screen driven through its widgets on a device
+// enrolled against the stand-in services and their demo data.
+class tst_PAQuestionView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
+    void cleanup();
+
+    void opensOnTheTappedQuestion();
+    void answersOfEachTypeAreSaved();
+    void nonConformingPickNestsItsChildrenAndConformingHidesThem();
+    void refusedSaveNamesEveryRowThenSaves();
+    void failedCommitIsShownAndNothingMoves();
+    void arrowsAndKeysSaveAndMove();
+    void markingNAShowsTheBlocker();
+    void repeatShowsTheCopy();
+    void backClosesPanelsFirstAndHomeWaitsForTheQueue();
+    // Last: it replaces the device's database.
+    void synchronisationTakesTheAnswersToTheServer();
+
+private:
+    PAQuestionView *open(const QString &sectionSeq, const QString &name, const QString &goTo = {});
+    QVariantMap stored(const QString &seq);
+
+    std::unique_ptr<test::TestStorage> m_storage;
+    std::unique_ptr<DevServer> m_server;
+    std::unique_ptr<SyncServices> m_services;
+    std::unique_ptr<test::EnrolmentDevice> m_device;
+    bool m_prepared = false;
+};
+
+void tst_PAQuestionView::initTestCase()
+{
+    test::useApplicationStyles(160);
+    NorvanHolder::resetForTesting();
+    AuditConstants::resetDeviceState();
+    ResourceManager::instance().setLocaleChain({u"en_US"_s});
+    m_storage = std::make_unique<test::TestStorage>();
+    QString error;
+    QVERIFY2(test::startStandIns(m_server, m_services, &error), qPrintable(error));
+    m_device = std::make_unique<test::EnrolmentDevice>(m_storage->path(),
+        test::DeviceOptions{.pinIterations = 2000}, test::DeviceStart{.size = {1024, 768}});
+    const ScreenServices services{.database = m_device->db, .session = m_device->session};
+    PerformScreens::registerScreens(m_device->app, services, {.panelSlideMs = 0});
+    m_device->app.registerView(QString(ScreenNames::PA_QUESTION_VIEW), [this] {
+        return new PAQuestionView(m_device->db, Clock::system(),
+            {.userName = [] { return u"jdoe"_s; },
+                .panelSlideMs = 0,
+                .text = [](const QString &key) { return ResourceManager::instance().getString(key); }});
+    });
+    test::activate(*m_device, u"ZRV-DEMO-2024"_s);
+    test::logInAndSetPin(*m_device, u"jdoe"_s, u"Audit-2024"_s, u"Ab12"_s);
+    m_device->nav()->setTransitionDuration(0);
+}
+
+void tst_PAQuestionView::cleanupTestCase()
+{
+    m_device.reset();
+    m_services.reset();
+    m_server.reset();
+    m_storage.reset();
+    NorvanHolder::resetForTesting();
+}
+
+void tst_PAQuestionView::cleanup()
+{
+    AlertManager::closeAlert();
+}
+
+QVariantMap tst_PAQuestionView::stored(const QString &seq)
+{
+    return m_device->db
+        .executeQuery(u"SELECT * FROM nv_audit_sec_questions WHERE SEQ = :seq"_s, {u":seq"_s}, {seq})
+        .toMaps()
+        .value(0);
+}
+
+PAQuestionView *tst_PAQuestionView::open(const QString &sectionSeq, const QString &name, const QString &goTo)
+{
+    if (!m_prepared) {
+        // Prepared as Perform prepares it.
+        if (!test::openSections(*m_device, audit()))
+            return nullptr;
+        m_prepared = true;
+    }
+    m_device->nav()->popToFirstView();
+    // What the review hands over for a tapped question.
+    PerformAuditPackage package;
+    package.auditNumber = audit();
+    package.currentSectionSeq = sectionSeq;
+    package.currentSectionName = name;
+    package.goToSpecificQuestion = goTo;
+    package.relatedAudits = {{{u"AUDIT_NO"_s, u"A1002"_s}}};
+    m_device->nav()->pushView(QString(ScreenNames::PA_QUESTION_VIEW), QVariant::fromValue(package));
+    PAQuestionView *view = nullptr;
+    if (!QTest::qWaitFor([&] { return idle(view = m_device->view<PAQuestionView>()); }, 10000))
+        return nullptr;
+    return view;
+}
+
+void tst_PAQuestionView::opensOnTheTappedQuestion()
+{
+    PAQuestionView *view = open(u"A1001-1005-01"_s, u"Equipment checks"_s, u"a1001-1005-10116-1"_s);
+    QVERIFY(view);
+    QCOMPARE(view->title(), u"A1001 - FOODSAFE - Equipment checks"_s);
+    QCOMPARE(view->questions().size(), 16);
+    // The key is found in any letter case, and the row is brought into view.
+    // Rows are built only where the list shows them.
+    QTRY_VERIFY(rowOf(view, u"4.14"_s));
+    QVERIFY(!rowOf(view, u"4.1"_s));
+    // A control question's label says so.
+    view->list()->ensureIndexIsVisible(0);
+    PAQuestionRenderer *control = nullptr;
+    QTRY_VERIFY((control = rowOf(view, u"4.1"_s)));
+    QVERIFY(control->labelText().startsWith(
+        ResourceManager::instance().getString(u"AuditPerformQuestionRendererControlQuestion"_s)
+        + u" - 4.1: "_s));
+}
+
+void tst_PAQuestionView::answersOfEachTypeAreSaved()
+{
+    // Options, the narrative child and "Save Complete" once the writes are in.
+    PAQuestionView *view = open(u"A1001-1001-01"_s, u"Receiving"_s);
+    QVERIFY(view);
+    PAQuestionRenderer *row = rowOf(view, u"1.1"_s);
+    QVERIFY(row);
+    QVERIFY(tile(row, u"Yes"_s) && tile(row, u"Yes"_s)->isSelected());
+    tap(tile(row, u"Not applicable"_s));
+    QCOMPARE(row->question()->text(u"ANSWER"_s), u"Not applicable"_s);
+    QCOMPARE(stored(u"A1001-1001-10001-1"_s).value(u"ANSWER"_s).toString(), u"Yes"_s);
+    tap(barButton(view, u"saveBtn"_s));
+    QTRY_COMPARE(alertText(), u"Saving|Save Complete"_s);
+    const QVariantMap saved = stored(u"A1001-1001-10001-1"_s);
+    QCOMPARE(saved.value(u"ANSWER"_s).toString(), u"Not applicable"_s);
+    QCOMPARE(saved.value(u"QA_SEQ"_s).toInt(), 7003);
+    QCOMPARE(saved.value(u"AUSQ_ATTRIBUTE1"_s).toString(), u"Y"_s);
+    AlertManager::closeAlert();
+    tap(tile(row, u"Yes"_s));
+    tap(barButton(view, u"saveBtn"_s));
+    QTRY_COMPARE(alertText(), u"Saving|Save Complete"_s);
+    AlertManager::closeAlert();
+
+    // The drop-down picks through the menu the screen hosts.
+    view = open(u"A1001-1002-01"_s, u"Storage area"_s);
+    QVERIFY(view);
+    row = rowOf(view, u"2.1"_s);
+    QVERIFY(row);
+    MobileDropDown *dropDown = nullptr;
+    QTRY_VERIFY((dropDown = row->answerControl()->dropDown()));
+    QCOMPARE(dropDown->shownText(), u"On shelves off the floor"_s);
+    tap(dropDown);
+    QTRY_VERIFY(dropDown->dropDownMenu() && dropDown->dropDownMenu()->isVisible());
+    QListWidget *list = dropDown->dropDownMenu()->list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+    QTRY_VERIFY(!dropDown->dropDownMenu()->isVisible());
+    QCOMPARE(row->question()->text(u"ANSWER"_s), u"Mixed with chemicals"_s);
+    // Non-conforming: the notes open at once.
+    QTRY_VERIFY(row->notesArea() && row->notesArea()->isVisible());
+    row->notesArea()->setIsFocussed(true);
+    QTest::keyClicks(row->notesArea()->textArea(), u"Bleach on the flour shelf."_s);
+    QCOMPARE(row->question()->text(u"NOTES"_s), u"Bleach on the flour shelf."_s);
+    tap(barButton(view, u"saveBtn"_s));
+    QTRY_COMPARE(alertText(), u"Saving|Save Complete"_s);
+    AlertManager::closeAlert();
+    QCOMPARE(stored(u"A1001-1002-10003-1"_s).value(u"ANSWER"_s).toString(), u"Mixed with chemicals"_s);
+    QCOMPARE(stored(u"A1001-1002-10003-1"_s).value(u"NOTES"_s).toString(), u"Bleach on the flour shelf."_s);
+
+    // The stepper's value is kept as it changes and written by the save.
+    view = open(u"A1001-1003-01"_s, u"Cold storage"_s);
+    QVERIFY(view);
+    row = rowOf(view, u"2.1.1"_s);
+    QVERIFY(row);
+    NumericAnswer *stepper = nullptr;
+    QTRY_VERIFY((stepper = row->answerControl()->numericAnswer()) && stepper->skin());
+    tap(stepper->skin()->btnIncrement());
+    tap(stepper->skin()->btnIncrement());
+    tap(stepper->skin()->btnDecrement());
+    QCOMPARE(row->question()->text(u"ANSWER"_s), stepper->skin()->txtValue()->text());
+    const QString reading = row->question()->text(u"ANSWER"_s);
+    QVERIFY(!reading.isEmpty());
+    tap(view->backIcon());
+    QTRY_VERIFY(!m_device->view<PAQuestionView>());
+    QCOMPARE(stored(u"A1001-1003-10004-1"_s).value(u"ANSWER"_s).toString(), reading);
+}
+
+void tst_PAQuestionView::nonConformingPickNestsItsChildrenAndConformingHidesThem()
+{
+    PAQuestionView *view = open(u"A1001-1005-01"_s, u"Equipment checks"_s);
+    QVERIFY(view);
+    PAQuestionRenderer *guard = rowOf(view, u"4.2"_s);
+    QVERIFY(guard);
+    QVERIFY(guard->triggersPossible());
+    tap(tile(guard, u"No"_s));
+    QTRY_VERIFY(
+        test::busyShows(QString(PAQuestionView::LOADING_TRIGGERS)) || shown(view).contains(u"4.2.1:1"_s));
+    QTRY_VERIFY(shown(view).contains(u"4.2.1:1"_s));
+    QVERIFY(idle(view) || QTest::qWaitFor([&] { return idle(view); }));
+    QCOMPARE(shown(view).mid(0, 3), (QStringList{u"4.1:0"_s, u"4.2:0"_s, u"4.2.1:1"_s}));
+    // Written before they are shown, under the question picked.
+    QCOMPARE(stored(u"A1001-1005-10103-1"_s).value(u"PARENT_AUSQ_SEQ"_s).toString(), u"A1001-1005-10102-1"_s);
+
+    guard = rowOf(view, u"4.2"_s);
+    tap(tile(guard, u"Yes"_s));
+    QTRY_VERIFY(!shown(view).contains(u"4.2.1:1"_s));
+    // Nothing deleted: the child stays stored for a later non-conformance.
+    QVERIFY(!stored(u"A1001-1005-10103-1"_s).isEmpty());
+    tap(barButton(view, u"saveBtn"_s));
+    QTRY_COMPARE(alertText(), u"Saving|Save Complete"_s);
+}
+
+void tst_PAQuestionView::refusedSaveNamesEveryRowThenSaves()
+{
+    PAQuestionView *view = open(u"A1001-1004-01"_s, u"Personal hygiene"_s);
+    QVERIFY(view);
+    PAQuestionRenderer *hands = rowOf(view, u"3.1"_s);
+    QVERIFY(hands);
+    // Answered alike across the visit: "CS" shows selected, as the save will copy.
+    QTXIconBtn *copySame = hands->findChild<QTXIconBtn *>(u"copySameBtn"_s);
+    QVERIFY(copySame && copySame->isSelected());
+    tap(tile(hands, u"No"_s));
+    tap(barButton(view, u"saveBtn"_s));
+    const QString refusal = ResourceManager::instance()
+                                .getString(u"AuditPerformSaveErrorCANoNotes"_s)
+                                .replace(u"%DISPLAY_NUMBER%"_s, u"3.1"_s);
+    QTRY_COMPARE(alertText(), u"Error|"_s + refusal);
+    AlertManager::closeAlert();
+    QVERIFY(stored(u"A1001-1004-10005-1"_s).value(u"ANSWER"_s).isNull());
+    // The edits stay in the rows.
+    QCOMPARE(hands->question()->text(u"ANSWER"_s), u"No"_s);
+
+    QTRY_VERIFY(hands->notesArea() && hands->notesArea()->isVisible());
+    hands->notesArea()->setIsFocussed(true);
+    QTest::keyClicks(hands->notesArea()->textArea(), u"Two staff skipped washing."_s);
+    tap(barButton(view, u"saveBtn"_s));
+    QTRY_COMPARE(alertText(), u"Saving|Save Complete"_s);
+    QCOMPARE(stored(u"A1001-1004-10005-1"_s).value(u"NOTES"_s).toString(), u"Two staff skipped washing."_s);
+    const QVariantMap copy = m_device->db
+                                 .executeQuery(u"SELECT ANSWER, NOTES FROM nv_audit_sec_questions "
+                                               "WHERE AUDIT_NO = 'A1002' AND QUES_SEQ = 5005"_s)
+                                 .toMaps()
+                                 .value(0);
+    QCOMPARE(copy.value(u"ANSWER"_s).toString(), u"No"_s);
+    QCOMPARE(copy.value(u"NOTES"_s).toString(), u"Two staff skipped washing."_s);
+}
+
+void tst_PAQuestionView::failedCommitIsShownAndNothingMoves()
+{
+    PAQuestionView *view = open(u"A1001-1001-01"_s, u"Receiving"_s);
+    QVERIFY(view);
+    m_device->db.executeNonQuery(u"CREATE TRIGGER refuse_answers BEFORE UPDATE ON nv_audit_sec_questions "
+                                 "BEGIN SELECT RAISE(ABORT, 'answers are locked'); END"_s);
+    QVERIFY(m_device->db.waitForWrites());
+    PAQuestionRenderer *row = rowOf(view, u"1.1"_s);
+    tap(tile(row, u"Not applicable"_s));
+    tap(barButton(view, u"saveBtn"_s));
+    QTRY_VERIFY(alertText().startsWith(u"Error|"_s));
+    QVERIFY(alertText().contains(u"answers are locked"_s));
+    AlertManager::closeAlert();
+    // Back saves again, fails again, and stays.
+    tap(view->backIcon());
+    QTRY_VERIFY(alertText().startsWith(u"Error|"_s));
+    AlertManager::closeAlert();
+    QTest::qWait(100);
+    QCOMPARE(m_device->view<PAQuestionView>(), view);
+    QCOMPARE(row->question()->text(u"ANSWER"_s), u"Not applicable"_s);
+    m_device->db.executeNonQuery(u"DROP TRIGGER refuse_answers"_s);
+    QVERIFY(m_device->db.waitForWrites());
+    tap(tile(row, u"Yes"_s));
+    tap(view->backIcon());
+    QTRY_VERIFY(m_device->view<PAQuestionView>() != view);
+    QCOMPARE(stored(u"A1001-1001-10001-1"_s).value(u"ANSWER"_s).toString(), u"Yes"_s);
+}
+
+void tst_PAQuestionView::arrowsAndKeysSaveAndMove()
+{
+    PAQuestionView *view = open(u"A1001-1001-01"_s, u"Receiving"_s);
+    QVERIFY(view);
+    QCOMPARE(view->package().currentSectionIndex, 0);
+    QVERIFY(!view->prevArrow()->isVisible());
+    QVERIFY(view->nextArrow()->isVisible());
+    tap(view->nextArrow());
+    QTRY_COMPARE(view->package().currentSectionName, u"Storage area"_s);
+    QTRY_VERIFY(idle(view));
+    QCOMPARE(view->title(), u"A1001 - FOODSAFE - Storage area"_s);
+    QVERIFY(view->prevArrow()->isVisible());
+
+    // An invalid row keeps the screen on its section.
+    PAQuestionRenderer *row = rowOf(view, u"2.1"_s);
+    QVERIFY(row);
+    row->question()->set(u"CA_FLG"_s, u"Y"_s);
+    row->question()->set(u"NOTES"_s, QString());
+    view->list()->setFocus();
+    QTest::keyClick(view->list(), Qt::Key_Left);
+    QTRY_VERIFY(alertText().startsWith(u"Error|"_s));
+    AlertManager::closeAlert();
+    QCOMPARE(view->package().currentSectionName, u"Storage area"_s);
+    row->question()->set(u"CA_FLG"_s, u"N"_s);
+    QTest::keyClick(view->list(), Qt::Key_Left);
+    QTRY_COMPARE(view->package().currentSectionName, u"Receiving"_s);
+    QTRY_VERIFY(idle(view));
+    QVERIFY(!view->prevArrow()->isVisible());
+}
+
+void tst_PAQuestionView::markingNAShowsTheBlocker()
+{
+    PAQuestionView *view = open(u"A1001-1004-01"_s, u"Personal hygiene"_s);
+    QVERIFY(view);
+    QTXIconBtn *na = barButton(view, u"naBtn"_s);
+    QVERIFY(na && na->isVisible());
+    QVERIFY(!view->blocker()->isVisible());
+    tap(na);
+    QVERIFY(view->blocker()->isVisible());
+    QCOMPARE(view->blocker()->blockerText(), QString(PAQuestionView::NA_TEXT));
+    QTRY_COMPARE(
+        m_device->db.executeQuery(u"SELECT NA_FLG FROM nv_audit_sections WHERE SEQ = 'A1001-1004-01'"_s)
+            .toMaps()
+            .value(0)
+            .value(u"NA_FLG"_s)
+            .toString(),
+        u"Y"_s);
+    tap(na);
+    QVERIFY(!view->blocker()->isVisible());
+    QTRY_COMPARE(
+        m_device->db.executeQuery(u"SELECT NA_FLG FROM nv_audit_sections WHERE SEQ = 'A1001-1004-01'"_s)
+            .toMaps()
+            .value(0)
+            .value(u"NA_FLG"_s)
+            .toString(),
+        u"N"_s);
+}
+
+void tst_PAQuestionView::repeatShowsTheCopy()
+{
+    PAQuestionView *view = open(u"A1001-1002-01"_s, u"Storage area"_s);
+    QVERIFY(view);
+    QTXIconBtn *repeat = nullptr;
+    QTRY_VERIFY((repeat = barButton(view, u"repeatBtn"_s)) && repeat->isVisible());
+    tap(repeat);
+    QTRY_COMPARE(view->sectionSeq(), u"A1001-1002-02"_s);
+    QTRY_VERIFY(idle(view));
+    QCOMPARE(view->package().currentSectionName, u"Storage area-02"_s);
+    QCOMPARE(view->title(), u"A1001 - FOODSAFE - Storage area-02"_s);
+    QVERIFY(!view->questions().isEmpty());
+}
+
+void tst_PAQuestionView::backClosesPanelsFirstAndHomeWaitsForTheQueue()
+{
+    PAQuestionView *view = open(u"A1001-1001-01"_s, u"Receiving"_s);
+    QVERIFY(view);
+    tap(barButton(view, u"relatedDocBtn"_s));
+    QTRY_VERIFY(view->docsPanel() && view->docsPanel()->isOpen());
+    tap(view->backIcon());
+    QTRY_VERIFY(!view->docsPanel());
+    QCOMPARE(m_device->view<PAQuestionView>(), view);
+
+    // Home drops the unsaved edit, but not the N/A mark already queued.
+    PAQuestionRenderer *row = rowOf(view, u"1.1"_s);
+    tap(tile(row, u"No"_s));
+    view = open(u"A1001-1004-01"_s, u"Personal hygiene"_s);
+    QVERIFY(view);
+    tap(barButton(view, u"naBtn"_s));
+    tap(view->homeIcon());
+    QTRY_COMPARE(m_device->nav()->length(), 1);
+    QCOMPARE(m_device->db.executeQuery(u"SELECT NA_FLG FROM nv_audit_sections WHERE SEQ = 'A1001-1004-01'"_s)
+                 .toMaps()
+                 .value(0)
+                 .value(u"NA_FLG"_s)
+                 .toString(),
+        u"Y"_s);
+    QCOMPARE(stored(u"A1001-1001-10001-1"_s).value(u"ANSWER"_s).toString(), u"Yes"_s);
+    m_device->db.executeNonQuery(u"UPDATE nv_audit_sections SET NA_FLG = 'N' WHERE SEQ = 'A1001-1004-01'"_s);
+    QVERIFY(m_device->db.waitForWrites());
+}
+
+void tst_PAQuestionView::synchronisationTakesTheAnswersToTheServer()
+{
+    m_device->nav()->popToFirstView();
+    auto *home = m_device->view<QTXHomeView>();
+    QTRY_VERIFY((home = m_device->view<QTXHomeView>()) && !home->actionItems()->tiles().isEmpty());
+    tap(home->actionItems()->tiles().first());
+    QTXSynchronizeView *sync = nullptr;
+    QTRY_VERIFY((sync = m_device->view<QTXSynchronizeView>()) != nullptr);
+    test::type(sync->passwordField(), u"Audit-2024"_s);
+    tap(sync->syncButton());
+    QTRY_COMPARE_WITH_TIMEOUT(m_device->nav()->stackNames(),
+        (QStringList{ScreenNames::HOME_VIEW, ScreenNames::SYNCHRONIZE_VIEW, ScreenNames::HOME_VIEW}), 60000);
+    SqlResult server;
+    QString error;
+    QVERIFY2(m_services->database().connection().query(
+                 u"SELECT SEQ, ANSWER FROM nv_audit_sec_questions WHERE SEQ IN ('A1001-1002-10003-1', "
+                 "'A1001-1004-10005-1') OR (AUDIT_NO = 'A1002' AND QUES_SEQ = 5005) ORDER BY SEQ"_s,
+                 {}, {}, &server, &error),
+        qPrintable(error));
+    QStringList onServer;
+    for (const QVariantMap &row : server.toMaps())
+        onServer << row.value(u"SEQ"_s).toString() + u'=' + row.value(u"ANSWER"_s).toString();
+    QCOMPARE(onServer,
+        (QStringList{u"A1001-1002-10003-1=Mixed with chemicals"_s, u"A1001-1004-10005-1=No"_s,
+            u"A1002-2002-20003-1=No"_s}));
+}
+
+QTEST_MAIN(tst_PAQuestionView)
+#include "tst_PAQuestionView.moc"
