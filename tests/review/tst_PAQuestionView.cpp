@@ -1,11 +1,22 @@
 #include "answers/widgets/AnswerControl.h"
+#include "answers/widgets/CamContainer.h"
 #include "answers/widgets/NumericAnswer.h"
 #include "answers/widgets/NumericAnswerSkin.h"
+#include "answers/widgets/PAAttachmentsRenderer.h"
+#include "answers/widgets/PAPreDefNotedRenderer.h"
+#include "answers/widgets/QTXAttachmentComp.h"
+#include "answers/widgets/QTXCloseIcon.h"
+#include "answers/widgets/QTXImageViewer.h"
+#include "answers/widgets/QTXPNEntryPopUp.h"
+#include "answers/widgets/QTXPredefinedNotesComp.h"
 #include "answers/widgets/QTXToggle.h"
 #include "answers/widgets/QTXToggleItem.h"
+#include "answers/widgets/QuestionPopOverView.h"
+#include "controls/widgets/MaterialCheckBox.h"
 #include "controls/widgets/MobileDropDown.h"
 #include "controls/widgets/MobileMenu.h"
 #include "controls/widgets/QTXActionBar.h"
+#include "controls/widgets/QTXActionButton.h"
 #include "controls/widgets/QTXFormTALabelled.h"
 #include "controls/widgets/QTXFramedTextInput.h"
 #include "controls/widgets/QTXIconBtn.h"
@@ -16,12 +27,14 @@
 #include "home/widgets/QTXSynchronizeView.h"
 #include "perform/QuestionRows.h"
 #include "perform/widgets/PerformScreens.h"
+#include "platform/camera/FakeFrameSource.h"
 #include "platform/core/AuditConstants.h"
 #include "review/widgets/PAQuestionRenderer.h"
 #include "review/widgets/PAQuestionView.h"
 #include "shell/widgets/QTXAlertPopUp.h"
 #include "support/EnrolmentDevice.h"
 #include "support/PerformWalk.h"
+#include "support/RecordingFileChooser.h"
 #include "support/TestStorage.h"
 #include "support/WidgetTestSupport.h"
 
@@ -115,6 +128,8 @@ private Q_SLOTS:
     void markingNAShowsTheBlocker();
     void repeatShowsTheCopy();
     void backClosesPanelsFirstAndHomeWaitsForTheQueue();
+    void attachDeleteAndPhotoReachTheRow();
+    void predefinedNotesAreSavedByBack();
     // Last: it replaces the device's database.
     void synchronisationTakesTheAnswersToTheServer();
 
@@ -127,6 +142,7 @@ private:
     std::unique_ptr<SyncServices> m_services;
     std::unique_ptr<test::EnrolmentDevice> m_device;
     bool m_prepared = false;
+    test::RecordingFileChooser m_chooser;
 };
 
 void tst_PAQuestionView::initTestCase()
@@ -146,7 +162,11 @@ void tst_PAQuestionView::initTestCase()
         return new PAQuestionView(m_device->db, Clock::system(),
             {.userName = [] { return u"jdoe"_s; },
                 .panelSlideMs = 0,
-                .text = [](const QString &key) { return ResourceManager::instance().getString(key); }});
+                .text = [](const QString &key) { return ResourceManager::instance().getString(key); },
+                .attachments = {.fileChooser = &m_chooser},
+                .camera = {.stillCamera = nullptr, .frameSource = []() -> std::unique_ptr<FrameSource> {
+                               return std::make_unique<FakeFrameSource>();
+                           }}});
     });
     test::activate(*m_device, u"ZRV-DEMO-2024"_s);
     test::logInAndSetPin(*m_device, u"jdoe"_s, u"Audit-2024"_s, u"Ab12"_s);
@@ -470,6 +490,142 @@ void tst_PAQuestionView::backClosesPanelsFirstAndHomeWaitsForTheQueue()
     QCOMPARE(stored(u"A1001-1001-10001-1"_s).value(u"ANSWER"_s).toString(), u"Yes"_s);
     m_device->db.executeNonQuery(u"UPDATE nv_audit_sections SET NA_FLG = 'N' WHERE SEQ = 'A1001-1004-01'"_s);
     QVERIFY(m_device->db.waitForWrites());
+}
+
+void tst_PAQuestionView::attachDeleteAndPhotoReachTheRow()
+{
+    PAQuestionView *view = open(u"A1001-1001-01"_s, u"Receiving"_s);
+    QVERIFY(view);
+    PAQuestionRenderer *row = rowOf(view, u"1.1"_s);
+    QVERIFY(row);
+    const QString seq = row->question()->text(u"SEQ"_s);
+    QTXIconBtn *attachments = row->findChild<QTXIconBtn *>(u"attachmentBtn"_s);
+    QVERIFY(attachments);
+    const int before = attachments->count();
+    const auto stored = [&] {
+        return m_device->db
+            .executeQuery(u"SELECT ID, ATTACHMENT_TYPE, ATTACHMENT_NAME, NVAT_ATTRIBUTE1, CREATE_USER "
+                          "FROM nv_attachments WHERE NVAT_ATTRIBUTE3 = :seq AND NVAT_ATTRIBUTE2 = 'QUESTION' "
+                          "ORDER BY CREATE_DATE, ID"_s,
+                {u":seq"_s}, {seq})
+            .toMaps();
+    };
+    const int storedBefore = int(stored().size());
+
+    // A file of exactly 200 KB goes in, as "OTHER".
+    tap(attachments);
+    QTRY_VERIFY(view->questionPanel() && view->questionPanel()->isOpen());
+    QTXAttachmentComp *pane = nullptr;
+    QTRY_VERIFY((pane = view->questionPanel()->attachmentPane()));
+    test::TestStorage files;
+    const QString path = files.filePath(u"probe-log.pdf"_s);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(204800, 'p'));
+    }
+    tap(pane->browseButton());
+    QVERIFY(m_chooser.choose(path));
+    QTRY_VERIFY(pane->attachButton()->isEnabled());
+    tap(pane->attachButton());
+    QTRY_VERIFY(!view->questionPanel());
+    QTRY_COMPARE(attachments->count(), before + 1);
+    QCOMPARE(row->question()->text(u"ATTACH_COUNT"_s), QString::number(before + 1));
+    QList<QVariantMap> rows = stored();
+    QCOMPARE(rows.size(), storedBefore + 1);
+    QCOMPARE(rows.last().value(u"ATTACHMENT_TYPE"_s).toString(), u"OTHER"_s);
+    QCOMPARE(rows.last().value(u"ATTACHMENT_NAME"_s).toString(), u"probe-log.pdf"_s);
+    QCOMPARE(rows.last().value(u"NVAT_ATTRIBUTE1"_s).toDouble(), 200.0);
+
+    // Deleted from the pane: confirmed once written, the badge follows.
+    tap(attachments);
+    QTRY_VERIFY(view->questionPanel() && view->questionPanel()->attachmentPane());
+    pane = view->questionPanel()->attachmentPane();
+    PAAttachmentsRenderer *listed = nullptr;
+    QTRY_VERIFY([&] {
+        pane->list()->validateNow();
+        for (QTXListItemRenderer *r : pane->list()->itemRenderers()) {
+            auto *a = static_cast<PAAttachmentsRenderer *>(r);
+            if (a->isVisible() && a->attachment().attachmentName == u"probe-log.pdf"_s)
+                listed = a;
+        }
+        return listed != nullptr;
+    }());
+    tap(listed->deleteIcon());
+    QTRY_COMPARE(alertText(), u"File Operation|Delete Successful"_s);
+    AlertManager::closeAlert();
+    QTRY_VERIFY(!view->questionPanel());
+    QTRY_COMPARE(attachments->count(), before);
+    QCOMPARE(stored().size(), storedBefore);
+
+    // A photo without a typed name: "zorvikcap_" and the time, as PNG.
+    QTXIconBtn *camera = row->findChild<QTXIconBtn *>(u"camBtn"_s);
+    QVERIFY(camera);
+    tap(camera);
+    CamContainer *container = nullptr;
+    QTRY_VERIFY(view->questionPanel() && (container = view->questionPanel()->camera()));
+    QTRY_VERIFY(container->captureIcon() && container->captureIcon()->isEnabled());
+    tap(container->captureIcon());
+    tap(container->acceptIcon());
+    QTRY_VERIFY(!view->questionPanel());
+    QTRY_COMPARE(attachments->count(), before + 1);
+    rows = stored();
+    QCOMPARE(rows.last().value(u"ATTACHMENT_TYPE"_s).toString(), u"PHOTO"_s);
+    QVERIFY(rows.last().value(u"ATTACHMENT_NAME"_s).toString().startsWith(u"zorvikcap_"_s));
+    QVERIFY(rows.last().value(u"ATTACHMENT_NAME"_s).toString().endsWith(u".png"_s));
+    const QByteArray png = m_device->db
+                               .executeQuery(u"SELECT ATTACHMENT FROM nv_attachments WHERE ID = :id"_s,
+                                   {u":id"_s}, {rows.last().value(u"ID"_s)})
+                               .toMaps()
+                               .value(0)
+                               .value(u"ATTACHMENT"_s)
+                               .toByteArray();
+    QVERIFY(png.startsWith("\x89PNG"));
+}
+
+void tst_PAQuestionView::predefinedNotesAreSavedByBack()
+{
+    PAQuestionView *view = open(u"A1001-1001-01"_s, u"Receiving"_s);
+    QVERIFY(view);
+    PAQuestionRenderer *row = rowOf(view, u"1.1"_s);
+    QVERIFY(row);
+    QTXIconBtn *notes = nullptr;
+    QTRY_VERIFY((notes = row->findChild<QTXIconBtn *>(u"pnBtn"_s)));
+    // The demo has one note chosen for the question.
+    QTRY_COMPARE(notes->count(), 1);
+    tap(notes);
+    QTXPredefinedNotesComp *pane = nullptr;
+    QTRY_VERIFY(view->questionPanel() && view->questionPanel()->isOpen()
+        && (pane = view->questionPanel()->notesPane()));
+    QList<PAPreDefNotedRenderer *> offered;
+    QTRY_VERIFY([&] {
+        pane->list()->validateNow();
+        offered.clear();
+        for (QTXListItemRenderer *r : pane->list()->itemRenderers())
+            if (r->isVisible())
+                offered << static_cast<PAPreDefNotedRenderer *>(r);
+        return offered.size() >= 2;
+    }());
+    // Tick the first note not yet chosen.
+    PAPreDefNotedRenderer *unticked = nullptr;
+    for (PAPreDefNotedRenderer *note : offered)
+        if (!note->checkBox()->isChecked() && !unticked)
+            unticked = note;
+    QVERIFY(unticked);
+    tap(unticked->checkBox());
+    tap(view->backIcon());
+    QTRY_VERIFY(!view->questionPanel());
+    QTRY_COMPARE(notes->count(), 2);
+    QCOMPARE(m_device->db
+                 .executeQuery(u"SELECT COUNT(*) AS N FROM nv_audit_qdtl_adnl_note WHERE AUSQ_SEQ = :seq"_s,
+                     {u":seq"_s}, {row->question()->text(u"SEQ"_s)})
+                 .toMaps()
+                 .value(0)
+                 .value(u"N"_s)
+                 .toInt(),
+        2);
+    // Back again leaves the screen.
+    QCOMPARE(m_device->view<PAQuestionView>(), view);
 }
 
 void tst_PAQuestionView::synchronisationTakesTheAnswersToTheServer()

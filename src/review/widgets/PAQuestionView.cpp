@@ -1,5 +1,11 @@
 #include "review/widgets/PAQuestionView.h"
 
+#include "answers/widgets/CamContainer.h"
+#include "answers/widgets/QTXAnnotationControls.h"
+#include "answers/widgets/QTXAttachmentComp.h"
+#include "answers/widgets/QTXImageViewer.h"
+#include "answers/widgets/QTXPNEntryPopUp.h"
+#include "answers/widgets/QuestionPopOverView.h"
 #include "controls/widgets/MobileMenu.h"
 #include "controls/widgets/MobileMenuHost.h"
 #include "controls/widgets/QTXActionBar.h"
@@ -11,9 +17,11 @@
 #include "database/AuditMasterSql.h"
 #include "database/Database.h"
 #include "database/TransactionList.h"
+#include "perform/AttachmentRows.h"
 #include "perform/AuditSearchResult.h"
 #include "perform/PerformAuditPrepper.h"
 #include "perform/PerformEvent.h"
+#include "perform/PerformUtil.h"
 #include "perform/QuestionListReads.h"
 #include "perform/QuestionUtil.h"
 #include "perform/SectionRepeatUtil.h"
@@ -30,11 +38,14 @@
 #include "review/QuestionViewSave.h"
 #include "review/QuestionWriteQueue.h"
 #include "review/widgets/PAQuestionRenderer.h"
+#include "shell/AlertEvent.h"
 #include "shell/QTXPopOverEvent.h"
 #include "shell/widgets/AlertManager.h"
 #include "shell/widgets/BusyIndicatorManager.h"
 #include "shell/widgets/QtxViewNavigator.h"
 
+#include <QBuffer>
+#include <QImageWriter>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -88,6 +99,11 @@ QTXNavPopOverView *PAQuestionView::navigatorPanel() const
 QTXRelatedDocsPopOverView *PAQuestionView::docsPanel() const
 {
     return qobject_cast<QTXRelatedDocsPopOverView *>(m_docs.data());
+}
+
+QuestionPopOverView *PAQuestionView::questionPanel() const
+{
+    return qobject_cast<QuestionPopOverView *>(m_questionPanel.data());
 }
 
 void PAQuestionView::createChildren()
@@ -163,6 +179,18 @@ void PAQuestionView::build()
         [this](PerformEvent &event) { triggerRequest(event, true); });
     EventTarget::listen<PerformEvent>(m_list, QString(PerformEvent::HIDE_ITEM_TRIGGER_QUESTIONS), this,
         [this](PerformEvent &event) { triggerRequest(event, false); });
+    const auto panelRequest = [this](QLatin1StringView type, Pane pane) {
+        EventTarget::addEventListener(m_list, QString(type), this, [this, pane](Event &event) {
+            // The camera is heard once the screen is in use.
+            if (pane == Pane::Camera && !m_cameraHeard)
+                return;
+            openQuestionPanel(rowOf(event), pane);
+        });
+    };
+    panelRequest(PerformEvent::SHOW_PRE_DEFINED_NOTES, Pane::Notes);
+    panelRequest(PerformEvent::SHOW_POLICY_NOTES, Pane::Policies);
+    panelRequest(PerformEvent::SHOW_QUES_ATTACHMENTS, Pane::Attachments);
+    panelRequest(PerformEvent::LAUNCH_DEVICE_CAMERA, Pane::Camera);
     EventTarget::addEventListener(m_list, QString(PAQuestionRenderer::QUERY_CHECKED_PN), this,
         [this](Event &event) { countPredefinedNotes(qobject_cast<PAQuestionRenderer *>(event.target())); });
 
@@ -189,6 +217,7 @@ void PAQuestionView::build()
     initialise();
     loadQuestions();
     m_isListPopulated = true;
+    m_cameraHeard = true;
     m_list->setFocus();
     BusyIndicatorManager::hideBusyIndic();
 }
@@ -516,7 +545,7 @@ bool PAQuestionView::eventFilter(QObject *watched, QEvent *event)
         place();
     if (m_list && (watched == m_list || watched == m_list->viewport()) && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        const bool panelOver = m_nav || m_docs || m_search;
+        const bool panelOver = m_nav || m_docs || m_search || m_questionPanel;
         if (!panelOver && (key->key() == Qt::Key_Right || key->key() == Qt::Key_Left)) {
             moveBy(key->key() == Qt::Key_Right ? 1 : -1, false);
             return true;
@@ -809,8 +838,16 @@ void PAQuestionView::afterResize()
 void PAQuestionView::popView()
 {
     BusyIndicatorManager::showBusyIndic(loading(), this);
-    if (m_nav || m_search || m_docs) {
-        if (m_nav)
+    QuestionPopOverView *panel = questionPanel();
+    if (panel && panel->isForPN()) {
+        // Leaving the notes is what keeps the notes ticked.
+        savePredefinedNotes();
+        return;
+    }
+    if (panel || m_nav || m_search || m_docs) {
+        if (panel)
+            closeQuestionPanel();
+        else if (m_nav)
             closeNavigator();
         else if (m_search)
             closeSearch();
@@ -838,6 +875,211 @@ void PAQuestionView::onHomeClick()
         if (self && self->navigator())
             self->navigator()->popToFirstView();
     });
+}
+
+void PAQuestionView::openQuestionPanel(PAQuestionRenderer *row, Pane pane)
+{
+    if (!row || !row->question() || m_questionPanel)
+        return;
+    if (pane == Pane::Camera)
+        selectRow(row);
+    m_current = row->question();
+    // A file above the limit is refused before it is read, in the screen's words.
+    QTXAttachmentComp::Options attachments = m_options.attachments;
+    attachments.maxBytes = AttachmentRows::MAX_FILE_BYTES;
+    attachments.sizeText = ResourceManager::instance().getString(u"AuditPerformAttachmentMessageSizeError"_s);
+    auto *panel = new QuestionPopOverView(m_db,
+        {.clock = &m_clock,
+            .userName = m_options.userName ? m_options.userName() : QString(),
+            .attachments = attachments,
+            .camera = m_options.camera});
+    m_questionPanel = panel;
+    panel->setData(QVariant::fromValue(m_current));
+    switch (pane) {
+    case Pane::Notes:
+        panel->setIsForPN(true);
+        break;
+    case Pane::Policies:
+        panel->setIsForPolicy(true);
+        break;
+    case Pane::Attachments: {
+        const QList<QVariantMap> rows
+            = m_db.executeQuery(AuditMasterSql::GET_ATTACHMENT, {u":seq"_s, u":mode"_s},
+                      {m_current->text(u"SEQ"_s), u"QUESTION"_s})
+                  .toMaps();
+        panel->setAttachmentsData(PerformUtil::getAttachmentVOFromObject(rows));
+        panel->setIsForAttachments(true);
+        EventTarget::addEventListener(panel, QString(QTXAttachmentComp::ATTACH_FILE), this,
+            [this](Event &event) { attachFile(event); });
+        EventTarget::addEventListener(panel, QString(QTXAttachmentComp::DELETE_FILE), this,
+            [this](Event &event) { deleteFile(event); });
+        EventTarget::addEventListener(
+            panel, QString(QTXAttachmentComp::CLOSE_POP_OVER), this, [this](Event &) { popView(); });
+        break;
+    }
+    case Pane::Camera:
+        panel->setIsForCamera(true);
+        EventTarget::addEventListener(panel, QString(CamContainer::ACCEPT_SNAPSHOT), this,
+            [this](Event &event) { acceptSnapshot(event); });
+        EventTarget::addEventListener(panel, QString(CamContainer::CANCEL_SNAPSHOT), this, [this](Event &) {
+            closeQuestionPanel();
+            BusyIndicatorManager::hideBusyIndic();
+        });
+        break;
+    }
+    preparePanel(panel);
+    if (pane != Pane::Notes) {
+        panel->open(QString(QTXPopOverView::DIRECTION_RIGHT), {}, this);
+        return;
+    }
+    BusyIndicatorManager::showBusyIndic(QString(), this);
+    const QPointer<QuestionPopOverView> later(panel);
+    QTimer::singleShot(delay(PANEL_DELAY_MS), this, [this, later] {
+        if (later) {
+            later->open(QString(QTXPopOverView::DIRECTION_RIGHT), {}, this);
+        }
+        BusyIndicatorManager::hideBusyIndic();
+    });
+}
+
+void PAQuestionView::closeQuestionPanel()
+{
+    QuestionPopOverView *panel = questionPanel();
+    if (!panel)
+        return;
+    m_questionPanel = nullptr;
+    if (panel->isImageViewerOpen())
+        panel->onImgaeViewerClose();
+    dismiss(panel);
+}
+
+void PAQuestionView::queueEvidence(const Transaction &transaction, std::function<void(bool failed)> after)
+{
+    m_queue->add(transaction);
+    const QPointer<PAQuestionView> self(this);
+    m_queue->afterDrain([self, after = std::move(after)](bool failed, const QString &message) {
+        if (!self)
+            return;
+        if (failed) {
+            log().error(u"queueEvidence:the write failed: {0}"_s, message);
+            AlertManager::showAlerts({message},
+                {.title = ResourceManager::instance().getString(QString(ATTACHMENT_TITLE_KEY)),
+                    .host = self,
+                    .isError = true});
+        }
+        after(failed);
+    });
+}
+
+void PAQuestionView::attachFile(Event &event)
+{
+    auto *pane = qobject_cast<QTXAttachmentComp *>(event.target());
+    if (!pane || !m_current || !pane->attachmentData)
+        return;
+    const AttachmentRows::FileAttachment file{.data = *pane->attachmentData,
+        .fileName = pane->fileName,
+        .suffix = pane->suffix,
+        .comments = pane->commentsTxt()};
+    const QString title = ResourceManager::instance().getString(QString(ATTACHMENT_TITLE_KEY));
+    switch (AttachmentRows::checkFile(file)) {
+    case AttachmentRows::FileCheck::TooLarge:
+        AlertManager::showAlerts(
+            {ResourceManager::instance().getString(u"AuditPerformAttachmentMessageSizeError"_s)},
+            {.title = title, .host = this, .isError = true});
+        return;
+    case AttachmentRows::FileCheck::NameTooLong:
+        AlertManager::showAlert({.title = title,
+            .message
+            = ResourceManager::instance().getString(u"AuditPerformAttachmentMessageAttachFilename"_s),
+            .host = this,
+            .isError = true});
+        return;
+    case AttachmentRows::FileCheck::Ok:
+        break;
+    }
+    const AttachmentRows rows(m_db, m_clock, m_options.userName ? m_options.userName() : QString());
+    queueEvidence(rows.fileTransaction(m_current->text(u"SEQ"_s), file), [this](bool) {
+        QTimer::singleShot(delay(REFRESH_DELAY_MS), this, [this] { refreshAttachments(); });
+        closeQuestionPanel();
+    });
+}
+
+void PAQuestionView::deleteFile(Event &event)
+{
+    auto *pane = qobject_cast<QTXAttachmentComp *>(event.target());
+    if (!pane || pane->currentDeleteID.isEmpty())
+        return;
+    const AttachmentRows rows(m_db, m_clock, m_options.userName ? m_options.userName() : QString());
+    queueEvidence(rows.deleteTransaction(pane->currentDeleteID), [this](bool failed) {
+        if (!failed) {
+            AlertEvent done(QString(AlertEvent::SHOW_ALERT),
+                {.title = QString(FILE_OPERATION),
+                    .message = QString(DELETE_SUCCESSFUL),
+                    .isErrorAlert = false,
+                    .isSuccessAlert = true});
+            EventTarget::dispatchEvent(this, done);
+        }
+        QTimer::singleShot(delay(REFRESH_DELAY_MS), this, [this] { refreshAttachments(); });
+        closeQuestionPanel();
+    });
+}
+
+void PAQuestionView::acceptSnapshot(Event &event)
+{
+    auto *camera = qobject_cast<CamContainer *>(event.target());
+    if (!camera || !m_current)
+        return;
+    const QImage picture = camera->snapShotData();
+    const QString typed = camera->annControls() ? camera->annControls()->fileName() : QString();
+    closeQuestionPanel();
+    BusyIndicatorManager::showBusyIndic(QString(SAVING), this);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    // The smallest file: photos travel to the server.
+    writer.setQuality(0);
+    writer.write(picture);
+    const AttachmentRows rows(m_db, m_clock, m_options.userName ? m_options.userName() : QString());
+    queueEvidence(rows.photoTransaction(m_current->text(u"SEQ"_s), typed, png), [this](bool) {
+        BusyIndicatorManager::hideBusyIndic();
+        QTimer::singleShot(delay(REFRESH_DELAY_MS), this, [this] { refreshAttachments(); });
+    });
+}
+
+void PAQuestionView::savePredefinedNotes()
+{
+    QuestionPopOverView *panel = questionPanel();
+    const std::optional<QList<SqlStatement>> statements = panel ? panel->savePNs() : std::nullopt;
+    if (!statements || statements->isEmpty()) {
+        closeQuestionPanel();
+        BusyIndicatorManager::hideBusyIndic();
+        return;
+    }
+    Transaction transaction;
+    for (const SqlStatement &statement : *statements)
+        transaction.addStatement(statement);
+    queueEvidence(transaction, [this](bool) {
+        if (PAQuestionRenderer *row = rendererFor(m_current))
+            countPredefinedNotes(row);
+        closeQuestionPanel();
+        BusyIndicatorManager::hideBusyIndic();
+    });
+}
+
+void PAQuestionView::refreshAttachments()
+{
+    BusyIndicatorManager::hideBusyIndic();
+    if (!m_current)
+        return;
+    const QList<QVariantMap> rows
+        = m_db.executeQuery(AuditMasterSql::GET_ATTACHMENTS, {u":seq"_s, u":mode"_s},
+                  {m_current->text(u"SEQ"_s), u"QUESTION"_s})
+              .toMaps();
+    // The row keeps the count while it is scrolled out of view.
+    m_current->set(u"ATTACH_COUNT"_s, QString::number(rows.size()));
+    if (PAQuestionRenderer *row = rendererFor(m_current))
+        row->updateAttachments(rows);
 }
 
 } // namespace qtx

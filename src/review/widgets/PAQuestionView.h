@@ -1,5 +1,7 @@
 #pragma once
 
+#include "answers/widgets/CamContainer.h"
+#include "answers/widgets/QTXAttachmentComp.h"
 #include "perform/PerformAuditPackage.h"
 #include "perform/QuestionRow.h"
 #include "perform/QuestionSave.h"
@@ -26,6 +28,7 @@ class QTXNavPopOverView;
 class QTXPopOverView;
 class QTXRelatedDocsPopOverView;
 class QTXVerticalList;
+class QuestionPopOverView;
 class QTXViewBlocker;
 class QuestionListReads;
 class QuestionViewSave;
@@ -50,6 +53,9 @@ public:
         int panelSlideMs = -1;
         // The profile's wording of a text key (the save's refusals).
         QuestionSave::TextLookup text = {};
+        // The evidence panes' file chooser and reader, and the camera's source.
+        QTXAttachmentComp::Options attachments = {};
+        CamContainer::Options camera = {};
         // Off: the deferred steps (building, scrolling, moves, trigger rows) run at the next turn of the
         // loop.
         bool deferrals = true;
@@ -68,6 +74,11 @@ public:
     static constexpr QLatin1StringView SAVING{"Saving"};
     static constexpr QLatin1StringView ERROR_TITLE{"Error"};
     static constexpr QLatin1StringView NA_TEXT{"Section Marked N/A"};
+    static constexpr QLatin1StringView FILE_OPERATION{"File Operation"};
+    static constexpr QLatin1StringView DELETE_SUCCESSFUL{"Delete Successful"};
+    static constexpr QLatin1StringView ATTACHMENT_TITLE_KEY{"AuditPerformAttachmentMessageAlertTitle"};
+    static constexpr int PANEL_DELAY_MS = 150;
+    static constexpr int REFRESH_DELAY_MS = 300;
 
     PAQuestionView(Database &db, const Clock &clock, Options options, QWidget *parent = nullptr);
     ~PAQuestionView() override;
@@ -83,6 +94,7 @@ public:
     [[nodiscard]] QTXNavPopOverView *navigatorPanel() const;
     [[nodiscard]] QTXPopOverView *searchPanel() const { return m_search; }
     [[nodiscard]] QTXRelatedDocsPopOverView *docsPanel() const;
+    [[nodiscard]] QuestionPopOverView *questionPanel() const;
     [[nodiscard]] bool isListPopulated() const { return m_isListPopulated; }
     [[nodiscard]] QString title() const { return m_title; }
     // The rows shown now, in list order.
@@ -141,6 +153,16 @@ private:
     void closeRelatedDocs();
     void afterResize();
     void keepPackage();
+
+    enum class Pane { Notes, Policies, Attachments, Camera };
+    void openQuestionPanel(PAQuestionRenderer *row, Pane pane);
+    void closeQuestionPanel();
+    void attachFile(Event &event);
+    void deleteFile(Event &event);
+    void acceptSnapshot(Event &event);
+    void savePredefinedNotes();
+    void refreshAttachments();
+    void queueEvidence(const Transaction &transaction, std::function<void(bool failed)> after);
     void preparePanel(QTXPopOverView *panel);
     void dismiss(QTXPopOverView *panel);
 
@@ -174,6 +196,8 @@ private:
     QPointer<QTXPopOverView> m_nav;
     QPointer<QTXPopOverView> m_docs;
     QPointer<QTXPopOverView> m_search;
+    QPointer<QTXPopOverView> m_questionPanel;
+    bool m_cameraHeard = false;
     QTimer m_resizeTimer;
 };
 
