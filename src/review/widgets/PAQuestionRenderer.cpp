@@ -11,6 +11,7 @@
 #include "controls/widgets/QTXIconBtn.h"
 #include "controls/widgets/QTXMobileLabeTA.h"
 #include "controls/widgets/QTXTextArea.h"
+#include "controls/widgets/QTXVerticalList.h"
 #include "perform/PerformEvent.h"
 #include "perform/QuestionRows.h"
 #include "perform/SectionUtil.h"
@@ -63,6 +64,7 @@ PAQuestionRenderer::PAQuestionRenderer(Database &db, TriggerWork triggerWork, QW
     EventTarget::addEventListener(m_answer, QString(AnswerControl::LAYOUT_COMPLETE), this, [this](Event &) {
         watchStepper();
         place();
+        followHeight();
     });
     EventTarget::addEventListener(
         this, QString(FormTextItem::INPUT_CHANGE), this, [this](Event &event) { inputChanged(event); });
@@ -171,7 +173,21 @@ void PAQuestionRenderer::commit()
         send(QUERY_CHECKED_PN);
     updateGeometry();
     place();
+    followHeight();
     update();
+}
+
+void PAQuestionRenderer::followHeight()
+{
+    const int h = heightForWidth(width() > 0 ? width() : sizeHint().width());
+    if (h == m_lastHeight)
+        return;
+    m_lastHeight = h;
+    for (QWidget *up = parentWidget(); up; up = up->parentWidget())
+        if (auto *list = qobject_cast<QTXVerticalList *>(up)) {
+            list->invalidateLayout();
+            return;
+        }
 }
 
 QTXIconBtn *PAQuestionRenderer::button(
@@ -379,6 +395,8 @@ QTXFormTALabelled *PAQuestionRenderer::textArea(
     area->setLblTxt(ResourceManager::instance().getString(caption));
     area->setRequired(false);
     area->setTextHeight(70 * m_scale);
+    // From that height on the area grows with what is typed.
+    area->textArea()->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     area->show();
     SpellCheckUtil::turnOnSpellCheck(area->textArea());
     return area;
@@ -401,8 +419,13 @@ void PAQuestionRenderer::includeTextControls()
             u"AuditPerformInformationNotesTitleLabel"_s);
         m_infoNote->setText(m_row->text(u"INFORMATION_NOTE"_s));
     }
+    // Their heights count in the row's own at once.
+    for (QTXFormTALabelled *area : {m_notes.data(), m_infoNote.data()})
+        if (area)
+            area->validateNow();
     updateGeometry();
     place();
+    followHeight();
 }
 
 void PAQuestionRenderer::excludeTextControls()
@@ -413,6 +436,7 @@ void PAQuestionRenderer::excludeTextControls()
     removeTextAreas();
     updateGeometry();
     place();
+    followHeight();
 }
 
 void PAQuestionRenderer::removeTextAreas()
@@ -466,9 +490,7 @@ PAQuestionRenderer::Layout PAQuestionRenderer::measure(int width) const
         {std::pair{m_notes.data(), &layout.notes}, std::pair{m_infoNote.data(), &layout.infoNote}}) {
         if (!area)
             continue;
-        const int h
-            = area->hasHeightForWidth() ? area->heightForWidth(contentWidth) : area->sizeHint().height();
-        *rect = QRect(left, y, contentWidth, qMax(h, area->sizeHint().height()));
+        *rect = QRect(left, y, contentWidth, area->sizeHint().height());
         y += rect->height() + gap;
     }
     layout.height = y - gap + margin;

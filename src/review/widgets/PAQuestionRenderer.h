@@ -95,6 +95,8 @@ private:
         const QString &name, const QString &tag, const QString &caption);
     [[nodiscard]] Layout measure(int width) const;
     void place();
+    // Tells the list when the row's height is no longer what it measured.
+    void followHeight();
     [[nodiscard]] int nestLevel() const;
     [[nodiscard]] double scale() const { return m_scale; }
 
@@ -125,6 +127,7 @@ private:
     QPointer<QTXFormTALabelled> m_notes;
     QPointer<QTXFormTALabelled> m_infoNote;
     bool m_placing = false;
+    int m_lastHeight = -1;
 };
 
 } // namespace qtx
