@@ -14,6 +14,7 @@
 //     bench_calendar [visits] [rounds]
 
 #include "bench/BenchSupport.h"
+#include "bench/GeneratedDevice.h"
 #include "calendar/BlackoutProcessor.h"
 #include "calendar/CalendarItemSource.h"
 #include "calendar/OutlookCalendarExporter.h"
@@ -26,8 +27,6 @@
 #include "database/DatabaseTransactionManager.h"
 #include "database/SqlDates.h"
 #include "devserver/BenchmarkDataGenerator.h"
-#include "devserver/DemoData.h"
-#include "devserver/ServerDatabase.h"
 #include "platform/core/Clock.h"
 #include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
@@ -129,8 +128,6 @@ int main(int argc, char *argv[])
     QTemporaryDir storage;
     const QString live = storage.filePath(QString::fromLatin1(Database::LIVE_FILE));
     {
-        ServerDatabase data;
-        QString error;
         BenchmarkDataGenerator::Options options;
         options.visits = visits;
         options.startedAudits = 0;
@@ -138,12 +135,8 @@ int main(int argc, char *argv[])
         options.questionsPerSection = 2;
         options.targetBytes = 0;
         options.alerts = 0;
-        if (!data.create(work.path(), DemoData::builtInFolder(), &error)
-            || !BenchmarkDataGenerator::generate(data, options, &error)
-            || !data.buildUserFile(live, &error)) {
-            std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
+        if (!bench::generateDevice(work.path(), live, options))
             return 1;
-        }
     }
     Database db(storage.path());
     if (!openDatabase(db)) {

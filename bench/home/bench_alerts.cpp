@@ -10,12 +10,11 @@
 //     bench_alerts [visits] [rounds]
 
 #include "bench/BenchSupport.h"
+#include "bench/GeneratedDevice.h"
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
 #include "database/StoredSql.h"
 #include "devserver/BenchmarkDataGenerator.h"
-#include "devserver/DemoData.h"
-#include "devserver/ServerDatabase.h"
 #include "home/AlertDetailQuery.h"
 #include "home/HomeAlerts.h"
 #include "home/widgets/QTXHomeAlertRenderer.h"
@@ -76,18 +75,12 @@ int main(int argc, char *argv[])
     QTemporaryDir storage;
     const QString live = storage.filePath(QString::fromLatin1(Database::LIVE_FILE));
     {
-        ServerDatabase data;
-        QString error;
         BenchmarkDataGenerator::Options options;
         options.visits = visits;
         options.startedAudits = 0;
         options.targetBytes = 0;
-        if (!data.create(work.path(), DemoData::builtInFolder(), &error)
-            || !BenchmarkDataGenerator::generate(data, options, &error)
-            || !data.buildUserFile(live, &error)) {
-            std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
+        if (!bench::generateDevice(work.path(), live, options))
             return 1;
-        }
     }
     {
         sqlite3 *edit = nullptr;

@@ -12,6 +12,7 @@
 //     bench_perform_screens [rounds]
 
 #include "bench/BenchSupport.h"
+#include "bench/GeneratedDevice.h"
 #include "bench/perform/PerformBenchSupport.h"
 #include "controls/widgets/QTXListItemRenderer.h"
 #include "controls/widgets/QTXVerticalList.h"
@@ -19,8 +20,6 @@
 #include "database/DatabaseEvent.h"
 #include "database/DatabaseResponder.h"
 #include "devserver/BenchmarkDataGenerator.h"
-#include "devserver/DemoData.h"
-#include "devserver/ServerDatabase.h"
 #include "perform/PerformAuditPackage.h"
 #include "perform/panels/NavigationContainer.h"
 #include "perform/panels/NavigationTree.h"
@@ -82,8 +81,6 @@ void plainList(QWidget *host, int rows, bool allRows)
 
 bool generate(const QString &folder, const QString &live, int sections, int perSection)
 {
-    ServerDatabase data;
-    QString error;
     BenchmarkDataGenerator::Options options;
     options.visits = 2;
     options.startedAudits = 1;
@@ -91,12 +88,7 @@ bool generate(const QString &folder, const QString &live, int sections, int perS
     options.questionsPerSection = perSection;
     options.targetBytes = 0;
     options.alerts = 0;
-    if (!data.create(folder, DemoData::builtInFolder(), &error)
-        || !BenchmarkDataGenerator::generate(data, options, &error) || !data.buildUserFile(live, &error)) {
-        std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
-        return false;
-    }
-    return true;
+    return bench::generateDevice(folder, live, options);
 }
 
 struct Figures {

@@ -16,6 +16,7 @@
 #include "answers/widgets/QTXToggle.h"
 #include "answers/widgets/QTXToggleItem.h"
 #include "bench/BenchSupport.h"
+#include "bench/GeneratedDevice.h"
 #include "bench/perform/PerformBenchSupport.h"
 #include "controls/widgets/QTXColouredGroup.h"
 #include "controls/widgets/QTXIconBtn.h"
@@ -28,8 +29,6 @@
 #include "database/DatabaseTransactionManagerEvent.h"
 #include "database/TransactionList.h"
 #include "devserver/BenchmarkDataGenerator.h"
-#include "devserver/DemoData.h"
-#include "devserver/ServerDatabase.h"
 #include "perform/PerformAuditPackage.h"
 #include "perform/PerformAuditPrepper.h"
 #include "perform/QuestionSave.h"
@@ -91,8 +90,6 @@ void plainWidget(QWidget *host, int items, bool rows)
 // have no rows yet.
 bool generate(const QString &folder, const QString &live)
 {
-    ServerDatabase data;
-    QString error;
     BenchmarkDataGenerator::Options options;
     options.visits = 2;
     options.startedAudits = 1;
@@ -100,11 +97,8 @@ bool generate(const QString &folder, const QString &live)
     options.questionsPerSection = 200;
     options.targetBytes = 0;
     options.alerts = 0;
-    if (!data.create(folder, DemoData::builtInFolder(), &error)
-        || !BenchmarkDataGenerator::generate(data, options, &error) || !data.buildUserFile(live, &error)) {
-        std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
+    if (!bench::generateDevice(folder, live, options))
         return false;
-    }
     sqlite3 *db = nullptr;
     if (sqlite3_open(qPrintable(live), &db) != SQLITE_OK)
         return false;

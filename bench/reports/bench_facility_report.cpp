@@ -7,12 +7,12 @@
 //   bench_facility_report                   timings, then memory at about 10, 50 and 200 pages
 //   bench_facility_report --rss DIR AUDIT   one report of the device file in DIR; prints its size and peak
 //   memory
+#include "bench/BenchSupport.h"
+#include "bench/GeneratedDevice.h"
 #include "database/Database.h"
 #include "database/DatabaseEvent.h"
 #include "database/DatabaseResponder.h"
 #include "devserver/BenchmarkDataGenerator.h"
-#include "devserver/DemoData.h"
-#include "devserver/ServerDatabase.h"
 #include "platform/events/EventTarget.h"
 #include "reports/DefaultFacilityReport.h"
 #include "reports/FacilityReportSql.h"
@@ -86,8 +86,6 @@ bool exec(sqlite3 *db, const char *sql)
 // questions non-conforming with notes.
 bool makeDevice(const QString &folder, int questionsPerSection)
 {
-    ServerDatabase server;
-    QString error;
     BenchmarkDataGenerator::Options options;
     options.visits = 4;
     options.sectionsPerTemplate = SECTIONS;
@@ -98,12 +96,8 @@ bool makeDevice(const QString &folder, int questionsPerSection)
     options.blackouts = 0;
     options.genericBlackouts = 0;
     const QString file = QDir(folder).filePath(QString(Database::LIVE_FILE));
-    if (!server.create(folder + u"/server"_s, DemoData::builtInFolder(), &error)
-        || !BenchmarkDataGenerator::generate(server, options, &error)
-        || !server.buildUserFile(file, &error)) {
-        std::fprintf(stderr, "no benchmark data: %s\n", qPrintable(error));
+    if (!bench::generateDevice(folder + u"/server"_s, file, options))
         return false;
-    }
     sqlite3 *db = nullptr;
     sqlite3_open(file.toUtf8().constData(), &db);
     const QByteArray nc = QStringLiteral(
@@ -117,21 +111,6 @@ bool makeDevice(const QString &folder, int questionsPerSection)
     const bool ok = exec(db, nc.constData());
     sqlite3_close(db);
     return ok;
-}
-
-bool openDatabase(Database &database)
-{
-    DatabaseResponder responder;
-    QEventLoop loop;
-    bool opened = false;
-    EventTarget::listen<DatabaseEvent>(&responder, QString(DatabaseEvent::RESULT_EVENT), &loop,
-        [&](const DatabaseEvent &) { opened = true, loop.quit(); });
-    EventTarget::listen<DatabaseEvent>(
-        &responder, QString(DatabaseEvent::ERROR_EVENT), &loop, [&](const DatabaseEvent &) { loop.quit(); });
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    database.init(&responder);
-    loop.exec();
-    return opened;
 }
 
 // Steps every row of a statement with named parameters, reading each column as text.
@@ -286,7 +265,7 @@ int main(int argc, char **argv)
 
     if (args.size() == 4 && args.at(1) == u"--rss") {
         Database database(args.at(2));
-        if (!openDatabase(database))
+        if (!bench::openDatabase(database))
             return 1;
         // What the open database and the faces take before the report is the same at every size.
         PdfFaces::ensureLoaded(ReportFace::Courier);
@@ -313,7 +292,7 @@ int main(int argc, char **argv)
     if (!makeDevice(folder.path(), 40))
         return 1;
     Database database(folder.path());
-    if (!openDatabase(database))
+    if (!bench::openDatabase(database))
         return 1;
     RawReader raw(database.liveFilePath());
 

@@ -1,9 +1,10 @@
 // Cold start to the first screen shown, in fresh processes, offscreen: the
 // application on an empty storage directory and on one with an enrolled
-// user, beside a bare Qt Widgets window started the same way, and the same
-// bare window with one line of text. The four run in turn, round after round,
-// and each application start is set against the bare windows of its own
-// round, so the ratios hold while the machine's speed drifts.
+// user (in English and in Japanese), beside a bare Qt Widgets window started
+// the same way, and the same bare window with one line of text. The five run
+// in turn, round after round, and each application start is set against the
+// bare windows of its own round, so the ratios hold while the machine's speed
+// drifts.
 //
 // Two readings of each start: to its first frame (each process prints the
 // monotonic clock once its event loop has returned after painting it) and to
@@ -134,7 +135,7 @@ void printRatios(const QList<double> &times, const QList<double> &bare, const ch
     std::printf("    %-30s %7.2fx %7.2fx %7.2fx\n", label.constData(), s.min, s.median, s.max);
 }
 
-bool enrol(const QString &directory)
+bool enrol(const QString &directory, const QString &locale = u"en_US"_s)
 {
     qtx::DatabaseResponder responder;
     qtx::Database db(directory);
@@ -153,8 +154,7 @@ bool enrol(const QString &directory)
         loop.exec();
     if (!ok)
         return false;
-    db.initializeUsers(
-        u"auditor"_s, QString(), u"https://sync.invalid"_s, u"en_US"_s, u"ACT-1"_s, u"TWOWEEKS"_s);
+    db.initializeUsers(u"auditor"_s, QString(), u"https://sync.invalid"_s, locale, u"ACT-1"_s, u"TWOWEEKS"_s);
     return db.waitForWrites();
 }
 } // namespace
@@ -176,21 +176,22 @@ int main(int argc, char *argv[])
     // Both windows the same size, within the offscreen screen (800x800), which the application checks.
     const QStringList appArgs{u"--exit-when-started"_s, u"--size"_s, u"800x600"_s};
 
-    QTemporaryDir enrolled;
-    if (!enrol(enrolled.path())) {
+    QTemporaryDir enrolled, enrolledJapanese;
+    if (!enrol(enrolled.path()) || !enrol(enrolledJapanese.path(), u"ja_JP"_s)) {
         std::fprintf(stderr, "bench: could not prepare the enrolled storage\n");
         return 1;
     }
 
-    QList<Start> bare, bareText, empty, withUser;
+    QList<Start> bare, bareText, empty, withUser, withJapaneseUser;
     for (int i = 0; i < ROUNDS; ++i) {
         bare << timedRun(self, {u"--bare"_s}, {});
         bareText << timedRun(self, {u"--bare-text"_s}, {});
         withUser << timedRun(zorvik, appArgs, enrolled.path());
+        withJapaneseUser << timedRun(zorvik, appArgs, enrolledJapanese.path());
         QTemporaryDir fresh; // every start on an empty storage directory
         empty << timedRun(zorvik, appArgs, fresh.path());
     }
-    for (const auto *list : {&bare, &bareText, &empty, &withUser}) {
+    for (const auto *list : {&bare, &bareText, &empty, &withUser, &withJapaneseUser}) {
         if (std::any_of(list->cbegin(), list->cend(), [](const Start &s) { return s.processMs < 0; }))
             return 1;
     }
@@ -211,6 +212,8 @@ int main(int argc, char *argv[])
         printTimes("application, enrolled user", reading(withUser));
         printRatios(reading(withUser), reading(bare));
         printRatios(reading(withUser), reading(bareText), "the text window");
+        printTimes("application, user in ja_JP", reading(withJapaneseUser));
+        printRatios(reading(withJapaneseUser), reading(withUser), "the user in en_US");
         printTimes("application, empty storage", reading(empty));
         printRatios(reading(empty), reading(bare));
         printRatios(reading(empty), reading(bareText), "the text window");

@@ -17,6 +17,7 @@
 //     bench_perform_visit [rounds]
 
 #include "bench/BenchSupport.h"
+#include "bench/GeneratedDevice.h"
 #include "controls/widgets/QTXIconBtn.h"
 #include "database/AuditMasterSql.h"
 #include "database/Database.h"
@@ -26,8 +27,6 @@
 #include "database/DatabaseTransactionManagerEvent.h"
 #include "database/WriteGate.h"
 #include "devserver/BenchmarkDataGenerator.h"
-#include "devserver/DemoData.h"
-#include "devserver/ServerDatabase.h"
 #include "platform/core/Clock.h"
 #include "platform/events/EventTarget.h"
 #include "scoring/PreSubmissionValidators.h"
@@ -108,16 +107,14 @@ int main(int argc, char *argv[])
     qputenv("QTX_STORAGE_DIR", storage.path().toUtf8());
     const QString live = storage.filePath(QString::fromLatin1(Database::LIVE_FILE));
     {
-        ServerDatabase data;
-        QString error;
         BenchmarkDataGenerator::Options options;
         options.visits = 200;
         options.startedAudits = 2;
         options.targetBytes = 0;
-        if (!data.create(work.path(), DemoData::builtInFolder(), &error)
-            || !BenchmarkDataGenerator::generate(data, options, &error) || !data.buildUserFile(live, &error)
-            || !gatherTheVisit(live)) {
-            std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
+        if (!bench::generateDevice(work.path(), live, options))
+            return 1;
+        if (!gatherTheVisit(live)) {
+            std::fprintf(stderr, "gathering the visit failed\n");
             return 1;
         }
     }

@@ -17,14 +17,13 @@
 //     bench_visit_view [visits] [rounds]
 
 #include "bench/BenchSupport.h"
+#include "bench/GeneratedDevice.h"
 #include "controls/widgets/QTXIconBtn.h"
 #include "database/AuditMasterSql.h"
 #include "database/Database.h"
 #include "database/DatabaseEvent.h"
 #include "database/DatabaseResponder.h"
 #include "devserver/BenchmarkDataGenerator.h"
-#include "devserver/DemoData.h"
-#include "devserver/ServerDatabase.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/core/Clock.h"
 #include "platform/core/NativeServices.h"
@@ -128,16 +127,14 @@ int main(int argc, char *argv[])
     qputenv("QTX_STORAGE_DIR", storage.path().toUtf8());
     const QString live = storage.filePath(QString::fromLatin1(Database::LIVE_FILE));
     {
-        ServerDatabase data;
-        QString error;
         BenchmarkDataGenerator::Options options;
         options.visits = visits;
         options.startedAudits = 0;
         options.targetBytes = 0;
-        if (!data.create(work.path(), DemoData::builtInFolder(), &error)
-            || !BenchmarkDataGenerator::generate(data, options, &error) || !data.buildUserFile(live, &error)
-            || !addDocuments(live)) {
-            std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
+        if (!bench::generateDevice(work.path(), live, options))
+            return 1;
+        if (!addDocuments(live)) {
+            std::fprintf(stderr, "adding the documents failed\n");
             return 1;
         }
     }

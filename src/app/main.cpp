@@ -4,6 +4,7 @@
 #include "enrolment/widgets/EnrolmentScreens.h"
 #include "home/widgets/HomeScreens.h"
 #include "perform/widgets/PerformScreens.h"
+#include "platform/camera/multimedia/CameraSourceChoice.h"
 #include "platform/core/AppSettings.h"
 #include "platform/core/BuildConfig.h"
 #include "platform/core/NativeServices.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/StyleRegistry.h"
 #include "reports/CustomReportUtil.h"
 #include "reports/PDFOpener.h"
+#include "search/panels/QTXSearchPopOverView.h"
 #include "settings/QueryPagePassword.h"
 #include "settings/ReportFontDownload.h"
 #include "settings/SupportSnapshot.h"
@@ -175,7 +177,13 @@ int main(int argc, char *argv[])
     qtx::SettingsScreens::registerScreens(zorvik, services,
         {.downloadHost
             = QUrl(qtx::AppSettings::text(QString(qtx::ReportFontDownload::SETTING_DOWNLOAD_HOST)))});
-    qtx::PerformScreens::registerScreens(zorvik, services);
+    // The in-audit search the section and question lists open from their search icon.
+    const auto searchPanel
+        = [&database]() -> qtx::QTXPopOverView * { return new qtx::QTXSearchPopOverView(database); };
+    // The question's camera takes the live source "camera/source" names where there is no camera application.
+    qtx::PerformScreens::registerScreens(zorvik, services,
+        {.searchPanel = searchPanel,
+            .evidence = {.camera = {.frameSource = qtx::CameraSourceChoice::fromSettings()}}});
     // Report and NC Form of the perform-visit screen make the audit's documents in the application.
     const auto auditReport = [&database](const QString &audit, QString *error) {
         return qtx::CustomReportUtil::makeReport(database, audit, error);

@@ -94,7 +94,19 @@ void HomeAlerts::forgetTimedOutCounts()
 QString HomeAlerts::labelText(const QString &name)
 {
     QString label = name;
-    replaceFirst(label, COUNT_PLACEHOLDER, QString());
+    // The count stands in the blue block beside the label, so the blank that
+    // parted it from its words goes with it: "#COUNT# audits to schedule" reads
+    // "audits to schedule", not " audits to schedule".
+    const qsizetype at = label.indexOf(COUNT_PLACEHOLDER);
+    if (at >= 0) {
+        label.remove(at, COUNT_PLACEHOLDER.size());
+        const bool blankBefore = at > 0 && label.at(at - 1) == u' ';
+        const bool blankAfter = at < label.size() && label.at(at) == u' ';
+        if (blankAfter && (blankBefore || at == 0))
+            label.remove(at, 1);
+        else if (blankBefore && at == label.size())
+            label.remove(at - 1, 1);
+    }
     replaceFirst(label, DAYS_PLACEHOLDER, QString(DAYS_TEXT));
     return label;
 }

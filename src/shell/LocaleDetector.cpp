@@ -22,7 +22,11 @@ QString LocaleDetector::getPreferredLocale(const QStringList &locales) const
         if (locale.compare(m_language, Qt::CaseInsensitive) == 0)
             return m_language;
     }
-    const QStringView prefix = QStringView(m_language).left(2);
+    QString prefix = m_language.left(2);
+    // ISO names Czech "cs", but the Czech texts ship under "cz_CZ", the code that
+    // users.locale and the server's LOCALE rows hold.
+    if (prefix.compare(u"cs"_s, Qt::CaseInsensitive) == 0)
+        prefix = u"cz"_s;
     if (prefix.size() == 2) {
         for (const QString &locale : locales) {
             if (QStringView(locale).left(2).compare(prefix, Qt::CaseInsensitive) == 0)

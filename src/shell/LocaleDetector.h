@@ -13,7 +13,7 @@ public:
     explicit LocaleDetector(QString deviceLanguage = systemLanguage());
 
     // The exact entry (as the device spells it), else the first entry with
-    // the same language, else "en_US".
+    // the same language (a Czech device's "cs" is "cz_CZ"), else "en_US".
     [[nodiscard]] QString getPreferredLocale(const QStringList &locales) const;
     [[nodiscard]] const QString &deviceLanguage() const { return m_language; }
 

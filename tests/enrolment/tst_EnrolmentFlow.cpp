@@ -46,6 +46,7 @@
 #include "support/TestStorage.h"
 #include "support/WidgetTestSupport.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QScopeGuard>
@@ -518,7 +519,7 @@ void tst_EnrolmentFlow::homeListsTheAlertsAndOpensOne()
             qPrintable(display));
     }
     const QList<QPair<QString, QString>> expected{{u"Visits in the next 7 days"_s, u"5"_s},
-        {u" audits to schedule"_s, u"4"_s}, {u"Rush audits with special instructions"_s, u"2"_s}};
+        {u"audits to schedule"_s, u"4"_s}, {u"Rush audits with special instructions"_s, u"2"_s}};
     QCOMPARE(shown, expected);
     QCOMPARE(home->alertRows().at(0)->backgroundColor(), QColor(0xF1F1F1));
     QCOMPARE(home->alertRows().at(1)->backgroundColor(), QColor(0xFFFFFF));
@@ -610,16 +611,22 @@ void tst_EnrolmentFlow::enterSubmitsEveryForm()
         Device device(m_storage->path());
         QTRY_COMPARE(device.screen(), QString(ScreenNames::ACTIVATION_VIEW));
         device.nav()->setTransitionDuration(0);
+        // Each form opens with its first field taking the keyboard, so a
+        // keyboard user types at once.
+        const auto focused = [] { return QApplication::focusWidget(); };
         auto *activation = device.view<QTXActivationView>();
+        QTRY_COMPARE(focused(), activation->codeField()->nativeInput());
         type(activation->codeField(), QString::fromLatin1(CODE));
         enter(activation->codeField());
         QTRY_COMPARE_WITH_TIMEOUT(device.screen(), QString(ScreenNames::INITIAL_LOGIN_VIEW), 15000);
         auto *login = device.view<QTXInitialLoginView>();
+        QTRY_COMPARE(focused(), login->usernameField()->nativeInput());
         type(login->usernameField(), QString::fromLatin1(USER));
         type(login->passwordField(), QString::fromLatin1(PASSWORD));
         enter(login->passwordField());
         QTRY_COMPARE_WITH_TIMEOUT(device.screen(), QString(ScreenNames::SET_PIN_VIEW), 60000);
         auto *setPin = device.view<QTXSetPinView>();
+        QTRY_COMPARE(focused(), setPin->pinField()->nativeInput());
         type(setPin->pinField(), u"2468"_s);
         type(setPin->confirmationField(), u"2468"_s);
         enter(setPin->confirmationField());
@@ -630,6 +637,7 @@ void tst_EnrolmentFlow::enterSubmitsEveryForm()
     QTRY_COMPARE(device.screen(), QString(ScreenNames::LOGIN_VIEW));
     device.nav()->setTransitionDuration(0);
     auto *pinLogin = device.view<LoginView>();
+    QTRY_COMPARE(QApplication::focusWidget(), pinLogin->pinField()->nativeInput());
     // A wrong PIN ended with Enter says so, and the release of that Enter is
     // not yet the next key release that hides the line.
     type(pinLogin->pinField(), u"1111"_s);

@@ -101,8 +101,12 @@ void tst_AlertQueries::labels_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("label");
     QTest::newRow("days twice") << u"Due in #DAYS# days, not #DAYS#"_s << u"Due in 7 days, not #DAYS#"_s;
-    QTest::newRow("count removed once") << u"#COUNT# audits (#COUNT#)"_s << u" audits (#COUNT#)"_s;
-    QTest::newRow("both") << u"#COUNT# visits in #DAYS# days"_s << u" visits in 7 days"_s;
+    QTest::newRow("count removed once") << u"#COUNT# audits (#COUNT#)"_s << u"audits (#COUNT#)"_s;
+    QTest::newRow("both") << u"#COUNT# visits in #DAYS# days"_s << u"visits in 7 days"_s;
+    QTest::newRow("count inside") << u"Visits with #COUNT# notes"_s << u"Visits with notes"_s;
+    QTest::newRow("count at the end") << u"Open visits: #COUNT#"_s << u"Open visits:"_s;
+    QTest::newRow("count alone") << u"#COUNT#"_s << QString();
+    QTest::newRow("count without blanks") << u"(#COUNT#) open"_s << u"() open"_s;
     QTest::newRow("placeholders are case-sensitive") << u"#days# left"_s << u"#days# left"_s;
     QTest::newRow("empty") << QString() << QString();
 }
@@ -132,7 +136,7 @@ void tst_AlertQueries::homeCountsTheAlertsOfTheLanguage()
     const HomeAlerts::Listing english = HomeAlerts(*data.db).load(u"en_US"_s);
     QVERIFY(english.hasDefinitions);
     const QList<QTXHomeAlertVO> expected{{u"Visits in 7 days"_s, u"3"_s, u"1"_s, 3},
-        {u" audits"_s, u"4"_s, u"2"_s, 4}, {u"Audit types"_s, u"2"_s, u"4"_s, 2},
+        {u"audits"_s, u"4"_s, u"2"_s, 4}, {u"Audit types"_s, u"2"_s, u"4"_s, 2},
         {QString(), u"2"_s, u"5"_s, 2}, {u"Closed"_s, u"1"_s, u"6"_s, 1},
         {u"Commented"_s, u"3"_s, u"7"_s, 3}};
     QCOMPARE(english.alerts, expected);
@@ -271,12 +275,12 @@ void tst_AlertQueries::demoAlerts()
 
     const HomeAlerts::Listing english = HomeAlerts(db).load(u"en_US"_s);
     const QList<QTXHomeAlertVO> expected{{u"Visits in the next 7 days"_s, u"5"_s, u"1"_s, 5},
-        {u" audits to schedule"_s, u"4"_s, u"2"_s, 4},
+        {u"audits to schedule"_s, u"4"_s, u"2"_s, 4},
         {u"Rush audits with special instructions"_s, u"2"_s, u"3"_s, 2}};
     QCOMPARE(english.alerts, expected);
     const HomeAlerts::Listing spanish = HomeAlerts(db).load(u"es_ES"_s);
     QCOMPARE(spanish.alerts.size(), 3);
-    QCOMPARE(spanish.alerts.at(1).lblTxt, u" auditorías por programar"_s);
+    QCOMPARE(spanish.alerts.at(1).lblTxt, u"auditorías por programar"_s);
 
     const AlertDetailQuery query(db);
     const QList<QTXAlertVO> rush = query.rows(u"3"_s, u"en_US"_s);

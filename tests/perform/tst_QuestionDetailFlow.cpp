@@ -113,7 +113,6 @@ private Q_SLOTS:
     void numericStepsAndTypedTextAreSaved();
     void triggerRowsNestInBothListsAndLeaveWithAConformingAnswer();
     void nestedTriggerRowOpensThatRow();
-    void evidenceRequestsSayTheyAreNotThereYet();
     void failedSaveIsShownAndNothingMoves();
     void otherNonConformingOptionReplacesTheTriggerRows();
     void homeSavesTheQuestionFirst();
@@ -273,6 +272,14 @@ void tst_QuestionDetailFlow::previousAndNextStopAtTheEnds()
     QCOMPARE(view->currentQuesIndex(), 1);
     QVERIFY(panel->header()->fieldTxt().startsWith(u"4.2: "_s));
     QVERIFY(panel->prevArrow()->isVisible());
+    // On a tablet the column's text stands clear of both arrows' reach,
+    // whatever height the arrows meet it at.
+    const auto inPanel = [panel](QWidget *w) { return QRect(w->mapTo(panel, QPoint()), w->size()); };
+    for (QWidget *text :
+        {static_cast<QWidget *>(panel->header()), static_cast<QWidget *>(panel->notesField())}) {
+        QVERIFY(inPanel(text).left() > inPanel(panel->prevArrow()).right());
+        QVERIFY(inPanel(text).right() < inPanel(panel->nextArrow()).left());
+    }
     // Stepping on saves the question left, changed or not.
     QVERIFY(stored(view->questions().first()->text(u"SEQ"_s)).value(u"MODIFY_DATE"_s).toDateTime() > before);
 
@@ -456,8 +463,10 @@ void tst_QuestionDetailFlow::triggerRowsNestInBothListsAndLeaveWithAConformingAn
     QCOMPARE(panel->curretQuesIndex, 1);
     // The parent was saved on the way.
     QCOMPARE(stored(u"A1001-1001-10001-1"_s).value(u"ANSWER"_s).toString(), u"No"_s);
+    // The answer's text area is built after the header shows the question,
+    // a little later on a loaded machine.
+    QTRY_VERIFY(panel->answerControl() && panel->answerControl()->textArea());
     QTXMobileLabeTA *area = panel->answerControl()->textArea();
-    QVERIFY(area);
     area->setIsFocussed(true);
     QTest::keyClicks(area->textArea(), u"Probe was broken"_s);
     QVERIFY(closePanel(view));
@@ -509,25 +518,6 @@ void tst_QuestionDetailFlow::nestedTriggerRowOpensThatRow()
     QCOMPARE(answers.size(), 2);
     QCOMPARE(answers.at(0).value(u"ANSWER"_s).toString(), u"No"_s);
     QCOMPARE(answers.at(1).value(u"ANSWER"_s).toString(), u"No"_s);
-}
-
-void tst_QuestionDetailFlow::evidenceRequestsSayTheyAreNotThereYet()
-{
-    PAQuestionViewNew *view = section(u"Receiving"_s);
-    QVERIFY(view);
-    QTXQuestionDetailViewPopOver *panel = open(view, u"1.1"_s);
-    QVERIFY(panel);
-    const QString notice = ResourceManager::instance().getString(u"AuditPerformEvidenceTitle"_s) + u'|'
-        + ResourceManager::instance().getString(u"AuditPerformEvidenceNotYet"_s);
-    QTXQuestionOptions *bar = panel->optionBar();
-    for (QTXIconBtn *button :
-        {bar->cameraButton(), bar->attachmentsButton(), bar->policyButton(), bar->notesButton()}) {
-        tap(button);
-        QTRY_COMPARE(alertText(), notice);
-        AlertManager::closeAlert();
-    }
-    QVERIFY(view->detailPanel());
-    QVERIFY(closePanel(view));
 }
 
 void tst_QuestionDetailFlow::failedSaveIsShownAndNothingMoves()

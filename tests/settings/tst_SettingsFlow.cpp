@@ -44,6 +44,7 @@
 #include "shell/widgets/ZorvikMobileApp.h"
 #include "state/NorvanHolder.h"
 #include "state/PreferencesHolder.h"
+#include "support/DropDownChoice.h"
 #include "support/EnrolmentDevice.h"
 #include "support/RenderChecks.h"
 #include "support/TestStorage.h"
@@ -70,22 +71,10 @@ constexpr auto USER = "jdoe";
 constexpr auto PASSWORD = "Audit-2024";
 constexpr auto CODE = "ZRV-DEMO-2024";
 
+using test::choose;
 using test::tap;
 using test::text;
 using test::type;
-
-// Opens the drop-down's menu over its host and taps the row.
-void choose(QTXLabelledMobileDropDown *dropDown, int row)
-{
-    QTest::mouseClick(dropDown, Qt::LeftButton, {}, QPoint(20, dropDown->captionRoom() + 10));
-    MobileMenu *menu = dropDown->dropDownMenu();
-    QVERIFY(menu);
-    QTRY_COMPARE(menu->state(), MobileMenu::State::Open);
-    QListWidget *list = menu->list();
-    list->scrollToItem(list->item(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-    QTRY_COMPARE(dropDown->selectedIndex(), row);
-}
 
 QStringList tileCaptions(const QTXSettingView *view)
 {

@@ -114,4 +114,24 @@ inline void typeText(QWidget *widget, const QString &text)
     }
 }
 
+// The offscreen platform cannot size a top-level window to its hints and
+// says so whenever a dialog (a pane's message box) fixes its size; that
+// says nothing of the code under test, so only that line is dropped from
+// the test log. Installed once per process.
+inline void dropOffscreenSizeHintNotice()
+{
+    static QtMessageHandler previous = nullptr;
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            if (type == QtWarningMsg
+                && message == QLatin1StringView("This plugin does not support propagateSizeHints()"))
+                return;
+            previous(type, context, message);
+        });
+}
+
 } // namespace qtx::test

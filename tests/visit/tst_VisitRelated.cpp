@@ -1,4 +1,7 @@
 #include "VisitDemoDevice.h"
+#include "answers/widgets/PAAttachmentsRenderer.h"
+#include "answers/widgets/QTXAttachmentComp.h"
+#include "answers/widgets/QuestionPopOverView.h"
 #include "controls/widgets/LabelledLabel.h"
 #include "controls/widgets/QTXActionBar.h"
 #include "controls/widgets/QTXActionButton.h"
@@ -37,6 +40,7 @@
 #include <QAbstractButton>
 #include <QDesktopServices>
 #include <QDir>
+#include <QLabel>
 #include <QTest>
 #include <QUrl>
 
@@ -213,7 +217,7 @@ private Q_SLOTS:
     void aReportIdThatIsNoNumberWritesNothing();
     void aFailedWriteIsShown();
     void reportsLoadWithThePasswordTypedOnce();
-    void jobAttachmentsAreReadButNotShownYet();
+    void jobAttachmentsAreListedToLookAtOnly();
 };
 
 void tst_VisitRelated::documentButtonsFollowTheStoredIds_data()
@@ -573,22 +577,22 @@ void tst_VisitRelated::reportsLoadWithThePasswordTypedOnce()
             QVERIFY2(!event.message.contains(secret), qPrintable(event.message));
 }
 
-void tst_VisitRelated::jobAttachmentsAreReadButNotShownYet()
+void tst_VisitRelated::jobAttachmentsAreListedToLookAtOnly()
 {
     RelatedDevice device;
     QVERIFY(device.open());
-    QVERIFY(device.write(
-        u"INSERT INTO nv_attachments (ID, OBJECT_TYPE, OBJECT_REF, ATTACHMENT_TYPE, ATTACHMENT_NAME, "
-        "DESCRIPTION, NVAT_ATTRIBUTE1, NVAT_ATTRIBUTE2, NVAT_ATTRIBUTE3, ATTACHMENT) VALUES "
-        "('ATT-J1', 'JOB', 'J-5001', 'TEMPLOG', 'Job sheet.pdf', 'Signed job sheet', '12.5', "
-        "'JOB', 'J-5001', X'25504446')"_s));
-    const QList<AttachmentVO> records = VisitDocuments::jobAttachments(*device.env.db, u"J-5001"_s);
-    QCOMPARE(records.size(), 1);
-    QCOMPARE(records.first().attachmentID, u"ATT-J1"_s);
-    QCOMPARE(records.first().attachmentName, u"Job sheet.pdf"_s);
-    QCOMPARE(records.first().attachmentSize, u"12.5"_s);
+    // The demo job's two files, one with a type; their bytes are not read.
+    QList<AttachmentVO> records = VisitDocuments::jobAttachments(*device.env.db, u"J-5001"_s);
+    std::sort(records.begin(), records.end(),
+        [](const AttachmentVO &a, const AttachmentVO &b) { return a.attachmentID < b.attachmentID; });
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records.first().attachmentID, u"ATT-J5001-1"_s);
+    QCOMPARE(records.first().attachmentName, u"Chiller log March.pdf"_s);
+    QCOMPARE(records.first().attachmentSize, u"0.02"_s);
     QCOMPARE(records.first().attachmentTypeLbl, std::optional<QString>(u"Temperature log"_s));
-    QVERIFY(!records.first().attachmentBytes);
+    QVERIFY(!records.last().attachmentTypeLbl);
+    for (const AttachmentVO &record : records)
+        QVERIFY(!record.attachmentBytes);
     QVERIFY(VisitDocuments::jobAttachments(*device.env.db, u"J-0000"_s).isEmpty());
 
     device.nav.pushView(QString(ScreenNames::VISIT_MAIN_VIEW), u"V1001"_s);
@@ -597,13 +601,43 @@ void tst_VisitRelated::jobAttachmentsAreReadButNotShownYet()
     QAbstractButton *button = view->bar()->findChild<QAbstractButton *>(u"jobAttachments"_s);
     QTRY_VERIFY(button && button->isVisible() && button->isEnabled());
     tap(button);
-    QTRY_VERIFY(alertOver(view));
-    QCOMPARE(alertOver(view)->title(), text("VisitLabelJobAttachments"));
-    QCOMPARE(alertOver(view)->message(), text("ShellStepNotAvailable"));
+    QuestionPopOverView *panel = nullptr;
+    QTRY_VERIFY((panel = view->jobAttachmentsPanel()) && panel->isOpen());
+    QTXAttachmentComp *pane = panel->attachmentPane();
+    QVERIFY(pane);
+    QVERIFY(!pane->isForAudit());
+    pane->validateNow();
+    pane->list()->validateNow();
+    QList<PAAttachmentsRenderer *> rows;
+    for (QTXListItemRenderer *row : pane->list()->itemRenderers())
+        rows << static_cast<PAAttachmentsRenderer *>(row);
+    QCOMPARE(rows.size(), 2);
+    // No question above the list.
+    panel->questionRow()->validateNow();
+    QCOMPARE(panel->questionRow()->valueLabel()->text(), QString());
+
+    // Cancel and delete change nothing: the list stays, and so do the rows.
+    tap(pane->cancelButton());
+    tap(rows.first()->deleteTapArea());
+    QTest::qWait(50);
+    QCOMPARE(view->jobAttachmentsPanel(), panel);
+    QCOMPARE(VisitDocuments::jobAttachments(*device.env.db, u"J-5001"_s).size(), 2);
+    // A tap on a thumbnail opens an empty viewer; Back closes the viewer, then the list, then the screen.
+    tap(rows.first()->thumbnail());
+    QVERIFY(panel->isImageViewerOpen());
+    tap(view->backIcon());
+    QVERIFY(!panel->isImageViewerOpen());
+    QCOMPARE(view->jobAttachmentsPanel(), panel);
+    QPointer<QuestionPopOverView> closing = panel;
+    tap(view->backIcon());
+    QVERIFY(!view->jobAttachmentsPanel());
+    QTRY_VERIFY(!closing);
+    QCOMPARE(device.nav.activeView(), view);
+    tap(view->backIcon());
+    QTRY_VERIFY(device.nav.activeView() != view);
 
     // A visit without a job number has no such button.
     QVERIFY(device.write(u"UPDATE nv_visits SET KQ_JOB_NO = '' WHERE VISIT_NO = 'V1002'"_s));
-    AlertManager::closeAlert();
     device.nav.pushView(QString(ScreenNames::VISIT_MAIN_VIEW), u"V1002"_s);
     view = qobject_cast<VisitMainView *>(device.nav.activeView());
     QTest::qWait(20);

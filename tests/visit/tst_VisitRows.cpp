@@ -126,7 +126,7 @@ private Q_SLOTS:
             u"SELECT ID, OBJECT_TYPE, OBJECT_REF, ATTACHMENT_TYPE, NVAT_ATTRIBUTE1, NVAT_ATTRIBUTE2, "
             "NVAT_ATTRIBUTE3, NVAT_ATTRIBUTE4, CREATE_USER, ATTACHMENT_CATG, FACILITY_CODE, "
             "LENGTH(ATTACHMENT) "
-            "FROM nv_attachments WHERE OBJECT_REF = 'A1001'"_s);
+            "FROM nv_attachments WHERE OBJECT_REF = 'A1001' AND NVAT_ATTRIBUTE2 = 'AUDIT'"_s);
         QCOMPARE(rows.size(), 1);
         const auto row = *rows.begin();
         QCOMPARE(row.valueAt(0).toString(), user + QString::number(m_clock.now().toMSecsSinceEpoch()));

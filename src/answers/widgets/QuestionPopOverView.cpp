@@ -62,6 +62,16 @@ QuestionPopOverView::QuestionPopOverView(Database &db, Options options, QWidget 
 
 QuestionPopOverView::~QuestionPopOverView() = default;
 
+QTXImageViewer *QuestionPopOverView::imageViewer() const
+{
+    return m_viewer;
+}
+
+QTXPNEntryPopUp *QuestionPopOverView::noteEditor() const
+{
+    return m_editor;
+}
+
 void QuestionPopOverView::setData(const QVariant &data)
 {
     SharedQuestionRow row;

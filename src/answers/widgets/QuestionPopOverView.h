@@ -121,8 +121,8 @@ public:
     [[nodiscard]] QScrollArea *policyScroller() const { return m_policyScroller; }
     [[nodiscard]] QTXAttachmentComp *attachmentPane() const { return m_attachmentPane; }
     [[nodiscard]] CamContainer *camera() const { return m_camera; }
-    [[nodiscard]] QTXImageViewer *imageViewer() const { return m_viewer; }
-    [[nodiscard]] QTXPNEntryPopUp *noteEditor() const { return m_editor; }
+    [[nodiscard]] QTXImageViewer *imageViewer() const;
+    [[nodiscard]] QTXPNEntryPopUp *noteEditor() const;
     void validateNow() { m_commit.validateNow(); }
 
 protected:

@@ -192,8 +192,7 @@ void CalendarActivityWindow::onSave()
         m_master->items().append(change.item);
     }
     m_master->queueActivityChange(*change.transaction);
-    if (MobileCalendar *calendar = m_master->mobileCalendar())
-        calendar->refresh();
+    m_master->refreshCalendar();
     close();
 }
 
@@ -207,8 +206,7 @@ void CalendarActivityWindow::onDelete()
     m_master->queueActivityChange(writer.remove(key));
     m_master->items().removeIf(
         [&key](const CalendarItem &each) { return each && each->isActivity && each->activitySeq == key; });
-    if (MobileCalendar *calendar = m_master->mobileCalendar())
-        calendar->refresh();
+    m_master->refreshCalendar();
     close();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/CalendarItemSource.h"
+#include "calendar/OutlookCalendarExporter.h"
 #include "calendar/QtxCalendarObject.h"
 #include "calendar/widgets/CalendarActivityWindow.h"
 #include "calendar/widgets/CalendarVisitEditorWindow.h"
@@ -13,11 +14,19 @@
 
 #include <memory>
 
+class QCheckBox;
+class QListWidget;
+class QMimeData;
+
 namespace qtx {
 
 class BlackoutProcessor;
 class CalendarActivityWindow;
 class CalendarSkin;
+class CustomCalendarControlBar;
+class DatabaseTransactionManagerEvent;
+class DesktopCalendar;
+class FileChooser;
 class CalendarVisitEditorWindow;
 class Clock;
 class Database;
@@ -51,6 +60,25 @@ public:
     [[nodiscard]] CalendarSkin *skin() const { return m_skin; }
 
     [[nodiscard]] MobileCalendar *mobileCalendar() const { return m_mobileCalendar; }
+    // The desktop calendar control and its companions, when the skin has them.
+    [[nodiscard]] DesktopCalendar *calendar() const { return m_calendar; }
+    [[nodiscard]] CustomCalendarControlBar *controlBar() const { return m_controlBar; }
+    [[nodiscard]] QListWidget *unscheduledList() const { return m_unscheduled; }
+    [[nodiscard]] const CalendarItems &unscheduledItems() const { return m_unscheduledItems; }
+    [[nodiscard]] QCheckBox *blackoutsCheck() const { return m_blackoutsCheck; }
+    // The visit dropped last, until the write queue has answered.
+    [[nodiscard]] CalendarItem pendingDrop() const { return m_pendingDrop; }
+    // Where the export asks for its file; the platform's dialog unless set.
+    void setFileChooser(FileChooser *chooser) { m_fileChooser = chooser; }
+    [[nodiscard]] const OutlookCalendarExporter &exporter() const { return m_exporter; }
+    // The reschedule calendars' settings: a desktop control's mode and date.
+    void setViewMode(int mode);
+    void setInitialDate(QDate date);
+
+    // One transaction: the visit's times, its perform rows' and a history row.
+    void saveVisitItem(const QString &visitNumber, const QDateTime &start, const QDateTime &end);
+    // Draws every item of the calendar in use at its current times.
+    void refreshCalendar();
     [[nodiscard]] CalendarItems &items() { return m_items; }
     [[nodiscard]] const CalendarItems &items() const { return m_items; }
     [[nodiscard]] Database &db() const { return m_db; }
@@ -86,6 +114,26 @@ protected:
 
 private:
     void mobileCalendarAdded(MobileCalendar *calendar);
+    void desktopCalendarAdded(DesktopCalendar *calendar);
+    void controlBarAdded(CustomCalendarControlBar *bar);
+    void unscheduledListAdded(QListWidget *list);
+    void onDesktopRangeChanged();
+    void updateDateLabel();
+    void onItemChanged(const CalendarItem &item, const QDateTime &start, const QDateTime &end);
+    void onDrop(const QMimeData *data, const QPoint &at);
+    void onUnscheduledSelected();
+    void clearBlackoutDisplay();
+    void onFilter();
+    void onExport();
+    // Fills the list from the unscheduled visits the condition finds (all
+    // without one); false, with the list hidden, when it finds none.
+    bool loadUnscheduled(const QString &where = {}, const QStringList &names = {},
+        const QVariantList &values = {}, bool show = true);
+    void fillUnscheduledList();
+    void setUnscheduledShown(bool shown);
+    void queueDesktopWrite(const Transaction &transaction);
+    void onWritesDone(const DatabaseTransactionManagerEvent &done);
+    [[nodiscard]] QDateTime windowStart(const QtxCalendarObject &visit, QDate day) const;
     void applyInitialState();
     void onMobileRangeChanged();
     void onItemTapped(const CalendarItem &item, const QDateTime &start, const QDateTime &end);
@@ -104,6 +152,17 @@ private:
     QDate m_initialDate;
     CalendarSkin *m_skin = nullptr;
     MobileCalendar *m_mobileCalendar = nullptr;
+    DesktopCalendar *m_calendar = nullptr;
+    CustomCalendarControlBar *m_controlBar = nullptr;
+    QListWidget *m_unscheduled = nullptr;
+    CalendarItems m_unscheduledItems;
+    QCheckBox *m_blackoutsCheck = nullptr;
+    bool m_showBlackouts = false;
+    CalendarItem m_pendingDrop;
+    // Whether a move, resize or drop waits for the queue's answer.
+    bool m_desktopWritePending = false;
+    OutlookCalendarExporter m_exporter;
+    FileChooser *m_fileChooser = nullptr;
     QPointer<CalendarVisitEditorWindow> m_visitEditor;
     QPointer<CalendarActivityWindow> m_activityEditor;
     bool m_withActivities = false;

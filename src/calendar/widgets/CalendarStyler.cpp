@@ -1,7 +1,13 @@
 #include "calendar/widgets/CalendarStyler.h"
 
 #include "calendar/widgets/CalendarItemRenderer.h"
+#include "calendar/widgets/DesktopCalendar.h"
 #include "calendar/widgets/MobileCalendar.h"
+#include "calendar/widgets/OutlookCalendarDayCellRenderer.h"
+#include "calendar/widgets/OutlookCalendarDayHeaderRenderer.h"
+#include "calendar/widgets/OutlookColumnHeaderRenderer.h"
+#include "calendar/widgets/OutlookHoursGridRenderer.h"
+#include "calendar/widgets/OutlookItemRenderer.h"
 #include "platform/core/AuditConstants.h"
 
 #include <QCalendarWidget>
@@ -36,6 +42,38 @@ void CalendarStyler::applyMiniCalendarStyle(QCalendarWidget &calendar)
         "QCalendarWidget QAbstractItemView { background: #FFFFFF; selection-background-color: #FFFFCC; "
         "selection-color: #000000; }"
         "QCalendarWidget QAbstractItemView:item:hover { background: #FFFF99; }"_s);
+}
+
+void CalendarStyler::applyOutlookTheme(DesktopCalendar &calendar)
+{
+    DesktopCalendarTheme theme = calendar.theme();
+    theme.hoursBarBackground = QColor(0xE5E3E3);
+    theme.inactiveDayCell = QColor(0xE5E3E3);
+    theme.inactiveDayHeader = QColor(0xE5E3E3);
+    theme.dayCell = QColor(0xE6EDF7);
+    theme.todayDayCell = QColor(0xE6EDF7);
+    theme.dayHeader = QColor(0xA5BFE1);
+    theme.todayDayHeader = QColor(0xA5BFE1);
+    theme.dayHeaderBorder = QColor(0x5D8CC9);
+    theme.daysBarBorder = QColor(0x5D8CC9);
+    theme.dayCellBorder = QColor(0x5D8CC9);
+    theme.daysBarBackground = QColor(0xE3EFFF);
+    theme.mouseSelection = QColor(0x294C7A);
+    theme.monthHeaderBackground = QColor(0xA5BFE1);
+    theme.highlightedRange = QColor(0xFFFFFF);
+    theme.keepsSelection = true;
+    theme.hoursGridWidth = 60;
+    theme.itemMargin = 0;
+    theme.leftItemMargin = 0;
+    theme.rightItemMargin = 10;
+    theme.dayHeaderHeight = 40;
+    theme.weekNumbersInTimeViews = false;
+    calendar.setTheme(theme);
+    calendar.setHoursGridRenderer(std::make_unique<OutlookHoursGridRenderer>());
+    calendar.setItemRenderer(std::make_unique<OutlookItemRenderer>());
+    calendar.setDayCellRenderer(std::make_unique<OutlookCalendarDayCellRenderer>());
+    calendar.setDayHeaderRenderer(std::make_unique<OutlookCalendarDayHeaderRenderer>());
+    calendar.setColumnHeaderRenderer(std::make_unique<OutlookColumnHeaderRenderer>());
 }
 
 } // namespace qtx

@@ -4,6 +4,7 @@ class QCalendarWidget;
 
 namespace qtx {
 
+class DesktopCalendar;
 class MobileCalendar;
 
 // The application's settings of its calendar controls.
@@ -17,6 +18,8 @@ public:
     static void applyMobileTheme(MobileCalendar &calendar);
     // The colours of the small month calendar of a date field.
     static void applyMiniCalendarStyle(QCalendarWidget &calendar);
+    // The desktop calendar's colours, renderers and measures.
+    static void applyOutlookTheme(DesktopCalendar &calendar);
 };
 
 } // namespace qtx

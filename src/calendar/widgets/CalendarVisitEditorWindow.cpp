@@ -188,8 +188,6 @@ void CalendarVisitEditorWindow::answered(const ScheduleProcessorEvent &event, bo
             CalendarItems &items = m_parentRef->items();
             const QString visit = m_item->visitNumber;
             items.removeIf([&visit](const CalendarItem &each) { return each && each->visitNumber == visit; });
-            if (m_mobileCalendar)
-                m_mobileCalendar->refresh();
             m_parentRef->onEditorClose();
         }
         close();
@@ -199,7 +197,9 @@ void CalendarVisitEditorWindow::answered(const ScheduleProcessorEvent &event, bo
     m_message->show();
     m_item->startTime = event.start;
     m_item->endTime = event.end;
-    if (m_mobileCalendar)
+    if (m_parentRef)
+        m_parentRef->refreshCalendar();
+    else if (m_mobileCalendar)
         m_mobileCalendar->refresh();
 }
 

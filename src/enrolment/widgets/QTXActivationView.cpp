@@ -18,6 +18,7 @@
 #include "shell/Session.h"
 #include "shell/StatusColorUtil.h"
 #include "shell/widgets/BusyIndicatorManager.h"
+#include "shell/widgets/InterfaceLocale.h"
 #include "state/ProfileUIRestrictionProcessor.h"
 #include "sync/SyncResponder.h"
 
@@ -128,7 +129,7 @@ void QTXActivationView::onLanguageChosen(int index)
         return;
     m_languageIndex = index;
     // Every text looked up from now on is in the chosen language.
-    ResourceManager::instance().setLocaleChain({QString(languages().at(index).locale)});
+    InterfaceLocale::apply(QString(languages().at(index).locale));
     invalidateProperties();
 }
 

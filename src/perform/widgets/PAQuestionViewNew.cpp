@@ -1,5 +1,8 @@
 #include "perform/widgets/PAQuestionViewNew.h"
 
+#include "answers/widgets/CamContainer.h"
+#include "answers/widgets/QTXAnnotationControls.h"
+#include "answers/widgets/QTXAttachmentComp.h"
 #include "controls/widgets/MobileMenu.h"
 #include "controls/widgets/MobileMenuHost.h"
 #include "controls/widgets/QTXActionBar.h"
@@ -12,8 +15,10 @@
 #include "database/DatabaseTransactionManager.h"
 #include "database/DatabaseTransactionManagerEvent.h"
 #include "database/TransactionList.h"
+#include "perform/AttachmentRows.h"
 #include "perform/AuditSearchResult.h"
 #include "perform/PerformEvent.h"
+#include "perform/PerformUtil.h"
 #include "perform/QTXQuestionDetailVO.h"
 #include "perform/QuestionListReads.h"
 #include "perform/QuestionRows.h"
@@ -23,6 +28,7 @@
 #include "perform/panels/QTXNavPopOverView.h"
 #include "perform/panels/QTXRelatedDocsPopOverView.h"
 #include "perform/widgets/PAQuestionRendererNew.h"
+#include "perform/widgets/QTXQuestionOptions.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/events/EventTarget.h"
 #include "platform/events/ZorvikEvents.h"
@@ -34,6 +40,7 @@
 #include "shell/widgets/BusyIndicatorManager.h"
 #include "shell/widgets/QtxViewNavigator.h"
 
+#include <QBuffer>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -54,6 +61,16 @@ QString loading()
 }
 
 const QString LOADING_QUESTIONS = u"Please wait... Loading Questions"_s;
+const QString QUESTION_SCOPE = u"QUESTION"_s;
+const QString ATTACHMENT_TITLE_KEY = u"AuditPerformAttachmentMessageAlertTitle"_s;
+const QString ATTACHMENT_SIZE_KEY = u"AuditPerformAttachmentMessageSizeError"_s;
+const QString ATTACHMENT_NAME_KEY = u"AuditPerformAttachmentMessageAttachFilename"_s;
+const QString NOTES_NOT_SAVED_KEY = u"AuditPerformPredefinedNotesNotSaved"_s;
+
+QString text(const QString &key)
+{
+    return ResourceManager::instance().getString(key);
+}
 const QString LEAVING = u"Please wait..."_s;
 
 QSize appSize(const QWidget *fallback)
@@ -630,12 +647,25 @@ void PAQuestionViewNew::afterResize()
 {
     m_bar->updateGeometry();
     place();
+    if (m_popOver) {
+        // An open camera lays itself out again rather than starting anew.
+        m_popOver->setIsResized(true);
+        m_popOver->resize(appSize(this));
+    }
     // Its layout pass hides the overlay.
     m_list->invalidateLayout();
 }
 
 void PAQuestionViewNew::popView()
 {
+    // The evidence pop-over lies over everything else, the detail panel included.
+    if (m_popOver) {
+        if (m_popOver->isForPN())
+            savePredefinedNotes(true);
+        else
+            closeEvidencePanel();
+        return;
+    }
     if (m_detailPanel && !m_nav && !m_search && !m_docs) {
         closeDetailPanel();
         return;
@@ -774,8 +804,8 @@ void PAQuestionViewNew::openDetailPanel(int index)
         [this](Event &) { refreshTriggerRows(true); });
     for (QLatin1StringView request : {PerformEvent::SHOW_POLICY_NOTES, PerformEvent::SHOW_PRE_DEFINED_NOTES,
              PerformEvent::SHOW_QUES_ATTACHMENTS, PerformEvent::LAUNCH_DEVICE_CAMERA})
-        EventTarget::addEventListener(
-            panel, QString(request), this, [this](Event &) { evidenceRequested(); });
+        EventTarget::listen<PerformEvent>(panel, QString(request), this,
+            [this, request](PerformEvent &event) { evidenceRequested(QString(request), event); });
     preparePanel(panel);
     panel->open(QString(QTXPopOverView::DIRECTION_RIGHT), {}, this);
 }
@@ -854,14 +884,276 @@ void PAQuestionViewNew::closeDetailPanel()
     });
 }
 
-void PAQuestionViewNew::evidenceRequested()
+QuestionPopOverView *PAQuestionViewNew::newEvidencePanel()
 {
-    AlertEvent notice(QString(AlertEvent::SHOW_ALERTS),
-        {.title = ResourceManager::instance().getString(u"AuditPerformEvidenceTitle"_s),
-            .data = {ResourceManager::instance().getString(u"AuditPerformEvidenceNotYet"_s)},
-            .isErrorAlert = false,
-            .isInfoAlert = true});
-    EventTarget::dispatchEvent(this, notice);
+    QuestionPopOverView::Options options = m_options.evidence;
+    options.clock = &m_clock;
+    options.userName = m_options.userName ? m_options.userName() : QString();
+    // The pane refuses a larger file unread, in the words this screen's own check uses.
+    options.attachments.maxBytes = AttachmentRows::MAX_FILE_BYTES;
+    options.attachments.sizeText = text(ATTACHMENT_SIZE_KEY);
+    return new QuestionPopOverView(m_db, std::move(options));
+}
+
+void PAQuestionViewNew::openEvidencePanel(QuestionPopOverView *pop)
+{
+    m_popOver = pop;
+    preparePanel(pop);
+    pop->open(QString(QTXPopOverView::DIRECTION_RIGHT), {}, this);
+}
+
+void PAQuestionViewNew::evidenceRequested(const QString &request, PerformEvent &event)
+{
+    auto *bar = qobject_cast<QTXQuestionOptions *>(event.data());
+    // One pop-over at a time: a second tap while one opens is not a second request.
+    if (!bar || !bar->data() || m_popOver || m_notesPending)
+        return;
+    m_currentDataItem = bar;
+    m_evidenceQuestion = bar->data();
+    const QVariant row = QVariant::fromValue(m_evidenceQuestion);
+    if (request == PerformEvent::SHOW_POLICY_NOTES) {
+        QuestionPopOverView *pop = newEvidencePanel();
+        pop->setIsForPolicy(true);
+        pop->setData(row);
+        openEvidencePanel(pop);
+    } else if (request == PerformEvent::LAUNCH_DEVICE_CAMERA) {
+        QuestionPopOverView *pop = newEvidencePanel();
+        pop->setIsForCamera(true);
+        EventTarget::addEventListener(pop, QString(CamContainer::ACCEPT_SNAPSHOT), this,
+            [this](Event &accepted) { storePhoto(qobject_cast<CamContainer *>(accepted.target())); });
+        EventTarget::addEventListener(
+            pop, QString(CamContainer::CANCEL_SNAPSHOT), this, [this](Event &) { cancelPhoto(); });
+        openEvidencePanel(pop);
+    } else if (request == PerformEvent::SHOW_QUES_ATTACHMENTS) {
+        const QList<QVariantMap> rows
+            = m_db.executeQuery(AuditMasterSql::GET_ATTACHMENT, {u":seq"_s, u":mode"_s},
+                      {m_evidenceQuestion->text(u"SEQ"_s), QUESTION_SCOPE})
+                  .toMaps();
+        QuestionPopOverView *pop = newEvidencePanel();
+        pop->setData(row);
+        pop->setAttachmentsData(PerformUtil::getAttachmentVOFromObject(rows));
+        pop->setIsForAttachments(true);
+        EventTarget::addEventListener(pop, QString(QTXAttachmentComp::ATTACH_FILE), this,
+            [this](Event &attach) { attachFile(qobject_cast<QTXAttachmentComp *>(attach.target())); });
+        EventTarget::addEventListener(pop, QString(QTXAttachmentComp::DELETE_FILE), this,
+            [this](Event &remove) { deleteFile(qobject_cast<QTXAttachmentComp *>(remove.target())); });
+        EventTarget::addEventListener(
+            pop, QString(QTXAttachmentComp::CLOSE_POP_OVER), this, [this](Event &) { closeEvidencePanel(); });
+        openEvidencePanel(pop);
+    } else if (request == PerformEvent::SHOW_PRE_DEFINED_NOTES) {
+        if (m_detailPanel && m_detailPanel->isVisible()) {
+            m_detailPanel->hide();
+            m_panelHiddenForNotes = true;
+        }
+        m_notesPending = true;
+        BusyIndicatorManager::showBusyIndic(QString(), this);
+        // The overlay is drawn before the checklist is read and built.
+        QTimer::singleShot(NOTES_OPEN_DELAY_MS, this, [this] { openNotesPanel(); });
+    }
+}
+
+void PAQuestionViewNew::openNotesPanel()
+{
+    m_notesPending = false;
+    QuestionPopOverView *pop = newEvidencePanel();
+    pop->setIsForPN(true);
+    pop->setData(QVariant::fromValue(m_evidenceQuestion));
+    EventTarget::addEventListener(
+        pop, QString(QuestionPopOverView::SAVE_PN), this, [this](Event &) { savePredefinedNotes(false); });
+    openEvidencePanel(pop);
+    BusyIndicatorManager::hideBusyIndic();
+}
+
+void PAQuestionViewNew::closeEvidencePanel()
+{
+    QuestionPopOverView *pop = m_popOver;
+    if (!pop)
+        return;
+    m_popOver = nullptr;
+    m_closingNotes = false;
+    if (m_panelHiddenForNotes && m_detailPanel)
+        m_detailPanel->show();
+    m_panelHiddenForNotes = false;
+    if (pop->isForAttachments() && pop->isImageViewerOpen())
+        pop->onImgaeViewerClose();
+    if (pop->isForPN() && m_detailPanel)
+        m_detailPanel->assignPNData();
+    // Sliding out it is no one's any more: a late tap in it reaches nothing here.
+    for (QLatin1StringView type :
+        {CamContainer::ACCEPT_SNAPSHOT, CamContainer::CANCEL_SNAPSHOT, QTXAttachmentComp::ATTACH_FILE,
+            QTXAttachmentComp::DELETE_FILE, QTXAttachmentComp::CLOSE_POP_OVER, QuestionPopOverView::SAVE_PN})
+        EventTarget::removeEventListeners(pop, QString(type), this);
+    dismiss(pop);
+}
+
+void PAQuestionViewNew::savePredefinedNotes(bool closing)
+{
+    QuestionPopOverView *pop = m_popOver;
+    // Back again while the pop-over is about to close saves nothing twice.
+    if (!pop || m_closingNotes)
+        return;
+    BusyIndicatorManager::showBusyIndic(LEAVING, this);
+    const std::optional<QList<SqlStatement>> statements = pop->savePNs();
+    if (!statements || statements->isEmpty()) {
+        closeEvidencePanel();
+        BusyIndicatorManager::hideBusyIndic();
+        return;
+    }
+    Transaction transaction;
+    transaction.statements = *statements;
+    const QString seq = m_evidenceQuestion ? m_evidenceQuestion->text(u"SEQ"_s) : QString();
+    whenQueueDone([this, closing, seq](bool failed, const QString &message) {
+        BusyIndicatorManager::hideBusyIndic();
+        if (!failed)
+            return;
+        // Unseen, the choice would be lost and the next save refused for missing notes.
+        log().error(u"savePredefinedNotes:the notes of {0} were not saved: {1}"_s, seq, message);
+        QStringList lines;
+        if (closing)
+            lines << text(NOTES_NOT_SAVED_KEY);
+        lines << message;
+        AlertEvent error(QString(AlertEvent::SHOW_ALERTS), {.title = u"Error"_s, .data = lines});
+        EventTarget::dispatchEvent(this, error);
+    });
+    m_transactions->append(transaction);
+    if (!closing)
+        return;
+    m_closingNotes = true;
+    const QPointer<QuestionPopOverView> closingPop = pop;
+    QTimer::singleShot(NOTES_CLOSE_DELAY_MS, this, [this, closingPop] {
+        if (closingPop && closingPop == m_popOver)
+            closeEvidencePanel();
+    });
+}
+
+void PAQuestionViewNew::showAttachmentError(const QString &message)
+{
+    AlertEvent error(
+        QString(AlertEvent::SHOW_ALERTS), {.title = text(ATTACHMENT_TITLE_KEY), .data = {message}});
+    EventTarget::dispatchEvent(this, error);
+}
+
+void PAQuestionViewNew::attachFile(QTXAttachmentComp *pane)
+{
+    const SharedQuestionRow question = m_evidenceQuestion;
+    if (!pane || !question)
+        return;
+    m_attacher = pane;
+    const AttachmentRows::FileAttachment file{.data = pane->attachmentData.value_or(QByteArray()),
+        .fileName = pane->fileName,
+        .suffix = pane->suffix,
+        .comments = pane->commentsTxt()};
+    switch (AttachmentRows::checkFile(file)) {
+    case AttachmentRows::FileCheck::TooLarge: {
+        AlertEvent refusal(QString(AlertEvent::SHOW_ALERTS),
+            {.title = text(ATTACHMENT_TITLE_KEY), .data = {text(ATTACHMENT_SIZE_KEY)}});
+        EventTarget::dispatchEvent(this, refusal);
+        return;
+    }
+    case AttachmentRows::FileCheck::NameTooLong: {
+        AlertEvent refusal(QString(AlertEvent::SHOW_ALERT),
+            {.title = text(ATTACHMENT_TITLE_KEY), .message = text(ATTACHMENT_NAME_KEY)});
+        EventTarget::dispatchEvent(this, refusal);
+        return;
+    }
+    case AttachmentRows::FileCheck::Ok:
+        break;
+    }
+    const AttachmentRows rows(m_db, m_clock, m_options.userName ? m_options.userName() : QString());
+    const Transaction transaction = rows.fileTransaction(question->text(u"SEQ"_s), file);
+    whenQueueDone([this, question](bool failed, const QString &message) {
+        closeEvidencePanel();
+        QTimer::singleShot(
+            ATTACHMENT_REFRESH_DELAY_MS, this, [this, question] { refreshAttachments(question, true); });
+        if (failed) {
+            log().error(
+                u"attachFile:the attachment of {0} was not stored: {1}"_s, question->text(u"SEQ"_s), message);
+            showAttachmentError(message);
+        }
+    });
+    m_transactions->append(transaction);
+}
+
+void PAQuestionViewNew::deleteFile(QTXAttachmentComp *pane)
+{
+    const SharedQuestionRow question = m_evidenceQuestion;
+    if (!pane || !question || pane->currentDeleteID.isEmpty())
+        return;
+    m_attacher = pane;
+    const AttachmentRows rows(m_db, m_clock, m_options.userName ? m_options.userName() : QString());
+    const QString id = pane->currentDeleteID;
+    whenQueueDone([this, question, id](bool failed, const QString &message) {
+        if (failed) {
+            log().error(u"deleteFile:the attachment {0} was not deleted: {1}"_s, id, message);
+            showAttachmentError(message);
+        } else {
+            AlertEvent done(QString(AlertEvent::SHOW_ALERT),
+                {.title = u"File Operation"_s,
+                    .message = u"Delete Successful"_s,
+                    .isErrorAlert = false,
+                    .isSuccessAlert = true});
+            EventTarget::dispatchEvent(this, done);
+        }
+        closeEvidencePanel();
+        QTimer::singleShot(
+            ATTACHMENT_REFRESH_DELAY_MS, this, [this, question] { refreshAttachments(question, true); });
+    });
+    m_transactions->append(rows.deleteTransaction(id));
+}
+
+void PAQuestionViewNew::storePhoto(CamContainer *camera)
+{
+    const SharedQuestionRow question = m_evidenceQuestion;
+    if (!camera || !question)
+        return;
+    // Taken before the pop-over, and the camera with it, goes.
+    const QImage picture = camera->snapShotData();
+    const QString annotatedName = camera->annControls() ? camera->annControls()->fileName() : QString();
+    closeEvidencePanel();
+    BusyIndicatorManager::showBusyIndic(u"Saving"_s, this);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPG", PHOTO_JPEG_QUALITY);
+    const AttachmentRows rows(m_db, m_clock, m_options.userName ? m_options.userName() : QString());
+    const Transaction transaction = rows.photoTransaction(question->text(u"SEQ"_s), annotatedName, jpeg);
+    whenQueueDone([this, question](bool failed, const QString &message) {
+        BusyIndicatorManager::hideBusyIndic();
+        QTimer::singleShot(
+            ATTACHMENT_REFRESH_DELAY_MS, this, [this, question] { refreshAttachments(question, false); });
+        closeEvidencePanel();
+        if (failed) {
+            log().error(
+                u"storePhoto:the photo of {0} was not stored: {1}"_s, question->text(u"SEQ"_s), message);
+            showAttachmentError(message);
+        }
+    });
+    m_transactions->append(transaction);
+}
+
+void PAQuestionViewNew::cancelPhoto()
+{
+    closeEvidencePanel();
+    BusyIndicatorManager::hideBusyIndic();
+}
+
+void PAQuestionViewNew::refreshAttachments(const SharedQuestionRow &question, bool afterFileOperation)
+{
+    const QList<QVariantMap> rows
+        = m_db.executeQuery(AuditMasterSql::GET_ATTACHMENTS, {u":seq"_s, u":mode"_s},
+                  {question->text(u"SEQ"_s), QUESTION_SCOPE})
+              .toMaps();
+    if (afterFileOperation && m_attacher) {
+        m_attacher->setAttachments(PerformUtil::getAttachmentVOFromObject(rows));
+        m_attacher->currentDeleteID.clear();
+    }
+    if (m_currentDataItem && m_currentDataItem->data() == question)
+        m_currentDataItem->updateAttachments(rows);
+    else
+        question->set(u"ATTACH_COUNT"_s, QString::number(rows.size()));
+    if (m_list)
+        m_list->itemsUpdated();
+    BusyIndicatorManager::hideBusyIndic();
 }
 
 } // namespace qtx

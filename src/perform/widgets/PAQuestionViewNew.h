@@ -1,5 +1,6 @@
 #pragma once
 
+#include "answers/widgets/QuestionPopOverView.h"
 #include "perform/PerformAuditPackage.h"
 #include "perform/QuestionRow.h"
 #include "perform/panels/QTXNavPopOverView.h"
@@ -15,11 +16,15 @@
 
 namespace qtx {
 
+class CamContainer;
 class Clock;
 class Database;
 class DatabaseTransactionManager;
 class QTXActionBar;
+class PerformEvent;
+class QTXAttachmentComp;
 class QTXIconBtn;
+class QTXQuestionOptions;
 class QTXVerticalList;
 class QTXViewBlocker;
 class QuestionListReads;
@@ -38,6 +43,10 @@ class TransactionList;
 // section arrows and keys save that question first and go on only once the
 // save is done; a refused or failed save is shown and nothing moves.
 // Back and Home after an N/A change or a repeat leave once it is done.
+// The panel's option bar opens the evidence pop-over over the screen: the
+// policies, the predefined notes (saved on the editor's OK and on Back), the
+// question's attachments and the camera; the screen stores the files, photos
+// and notes that come back through the same queue and recounts the bar.
 class PAQuestionViewNew : public QTXMobileView
 {
     Q_OBJECT
@@ -49,12 +58,19 @@ public:
         int panelSlideMs = -1;
         // The profile's wording of a text key (the save's refusals).
         QuestionSave::TextLookup text = {};
+        // The evidence pop-over's file chooser, reader, photo library and
+        // camera; the screen adds its user, clock and file-size limit.
+        QuestionPopOverView::Options evidence = {};
     };
 
     static constexpr int BUILD_DELAY_MS = 150;
     static constexpr int SCROLL_DELAY_MS = 200;
     static constexpr int RESIZE_DELAY_MS = 80;
     static constexpr int MOVE_DELAY_MS = 100;
+    static constexpr int NOTES_OPEN_DELAY_MS = 150;
+    static constexpr int NOTES_CLOSE_DELAY_MS = 200;
+    static constexpr int ATTACHMENT_REFRESH_DELAY_MS = 300;
+    static constexpr int PHOTO_JPEG_QUALITY = 50;
 
     PAQuestionViewNew(Database &db, const Clock &clock, Options options, QWidget *parent = nullptr);
     ~PAQuestionViewNew() override;
@@ -76,6 +92,7 @@ public:
     // The row the detail panel shows, or showed last; what a save writes.
     [[nodiscard]] const SharedQuestionRow &openQuestion() const { return m_openQuestion; }
     [[nodiscard]] int currentQuesIndex() const { return m_currentQuesIndex; }
+    [[nodiscard]] QuestionPopOverView *evidencePanel() const { return m_popOver; }
 
     void popView() override;
     void onHomeClick() override;
@@ -122,7 +139,18 @@ private:
     void refreshTriggerRows(bool removal);
     void showRows();
     void closeDetailPanel();
-    void evidenceRequested();
+    void evidenceRequested(const QString &request, PerformEvent &event);
+    QuestionPopOverView *newEvidencePanel();
+    void openEvidencePanel(QuestionPopOverView *pop);
+    void openNotesPanel();
+    void closeEvidencePanel();
+    void savePredefinedNotes(bool closing);
+    void attachFile(QTXAttachmentComp *pane);
+    void deleteFile(QTXAttachmentComp *pane);
+    void storePhoto(CamContainer *camera);
+    void cancelPhoto();
+    void refreshAttachments(const SharedQuestionRow &question, bool afterFileOperation);
+    void showAttachmentError(const QString &message);
     // Saves the question shown last, then runs next; nothing runs when the
     // save is refused or fails (both are shown).
     void saveOpenQuestion(std::function<void()> next);
@@ -156,6 +184,15 @@ private:
     QPointer<QTXQuestionDetailViewPopOver> m_detailPanel;
     SharedQuestionRow m_openQuestion;
     int m_currentQuesIndex = -1;
+
+    QPointer<QuestionPopOverView> m_popOver;
+    // The option bar that asked last, and the question it showed then.
+    QPointer<QTXQuestionOptions> m_currentDataItem;
+    SharedQuestionRow m_evidenceQuestion;
+    QPointer<QTXAttachmentComp> m_attacher;
+    bool m_notesPending = false;
+    bool m_closingNotes = false;
+    bool m_panelHiddenForNotes = false;
 
     TransactionList *m_transactions = nullptr;
     DatabaseTransactionManager *m_queue = nullptr;

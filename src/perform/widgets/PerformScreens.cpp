@@ -25,14 +25,19 @@ void PerformScreens::registerScreens(
         [&database, clock, userName] { return new VisitAuditsStandIn(database, *clock, userName); });
     app.registerView(QString(ScreenNames::SECTION_VIEW),
         [&database, clock, options] { return new PASectionView(database, *clock, options.searchPanel); });
-    app.registerView(QString(ScreenNames::QUESTION_VIEW), [&database, clock, options, userName] {
+    QuestionPopOverView::Options evidence = options.evidence;
+    if (!evidence.attachments.fileChooser)
+        evidence.attachments.fileChooser = services.fileChooser;
+    app.registerView(QString(ScreenNames::QUESTION_VIEW), [&database, clock, options, userName, evidence] {
         return new PAQuestionViewNew(database, *clock,
             {.userName = userName,
                 .searchPanel = options.searchPanel,
                 .panelSlideMs = options.panelSlideMs,
-                .text = [](const QString &key) {
-                    return ProfileLabelProcessor::getString(u"LocalizedStrings"_s, key);
-                }});
+                .text =
+                    [](const QString &key) {
+                        return ProfileLabelProcessor::getString(u"LocalizedStrings"_s, key);
+                    },
+                .evidence = evidence});
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "answers/widgets/QuestionPopOverView.h"
 #include "perform/widgets/PASectionView.h"
 
 #include <QString>
@@ -22,6 +23,9 @@ public:
         PASectionView::SearchPanelFactory searchPanel = {};
         // The slides of the panels the question list opens; 1 s when unset.
         int panelSlideMs = -1;
+        // What the evidence pop-over reads files and takes photos with; the
+        // file chooser is the services' one unless set here.
+        QuestionPopOverView::Options evidence = {};
     };
 
     PerformScreens() = delete;

@@ -234,6 +234,12 @@ void QTXQuestionDetailViewPopOver::place()
         m_next->move(width() - m_next->width() + beyond, y);
         m_prev->raise();
         m_next->raise();
+        // On a wide screen the arrows would lie over the captions and text at
+        // the column's edges, and there is room to keep them clear; a phone
+        // keeps its width for the text.
+        const int gap = qRound(10 * scaleFactor());
+        const int side = width() >= qRound(600 * scaleFactor()) ? m_prev->width() - beyond + gap : gap;
+        m_columnLayout->setContentsMargins(side, gap, side, gap);
     }
     if (m_blocker) {
         m_blocker->setGeometry(rect());

@@ -35,6 +35,22 @@ void DialogFileChooser::browseForOpen(
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setNameFilters(names);
+    answerOnce(dialog, context, std::move(chosen));
+    dialog->open();
+}
+
+void DialogFileChooser::browseForSave(const QString &title, QWidget *over, QObject *context, Answer chosen)
+{
+    auto *dialog = new QFileDialog(over ? over->window() : nullptr, title);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    answerOnce(dialog, context, std::move(chosen));
+    dialog->open();
+}
+
+void DialogFileChooser::answerOnce(QFileDialog *dialog, QObject *context, Answer chosen)
+{
     // Answered once: accepting a file also finishes the dialog.
     auto answer = std::make_shared<Answer>(std::move(chosen));
     QObject::connect(dialog, &QFileDialog::fileSelected, context, [answer](const QString &path) {
@@ -45,7 +61,6 @@ void DialogFileChooser::browseForOpen(
         if (*answer)
             std::exchange(*answer, nullptr)(std::nullopt);
     });
-    dialog->open();
 }
 
 } // namespace qtx

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class QFileDialog;
 class QObject;
 class QWidget;
 
@@ -18,7 +19,7 @@ struct FileFilter {
     QString pattern;
 };
 
-// Asks the person for one existing file to open. The answer comes later,
+// Asks the person for one existing file to open, or for a file to save to. The answer comes later,
 // once, through `chosen`: the file's path, or nothing when the chooser was
 // cancelled. Nothing is called once `context` is gone.
 class FileChooser
@@ -31,6 +32,9 @@ public:
     virtual void browseForOpen(
         const QList<FileFilter> &filters, QWidget *over, QObject *context, Answer chosen)
         = 0;
+    // Any file name the person gives, existing or not, under the title given;
+    // no name is proposed and no extension added.
+    virtual void browseForSave(const QString &title, QWidget *over, QObject *context, Answer chosen) = 0;
 
     // The platform's own file dialog.
     [[nodiscard]] static FileChooser &system();
@@ -42,9 +46,13 @@ class DialogFileChooser : public FileChooser
 public:
     void browseForOpen(
         const QList<FileFilter> &filters, QWidget *over, QObject *context, Answer chosen) override;
+    void browseForSave(const QString &title, QWidget *over, QObject *context, Answer chosen) override;
 
     // The dialog's text for one filter: "SQLite DB files (*.db)".
     [[nodiscard]] static QString nameFilter(const FileFilter &filter);
+
+private:
+    static void answerOnce(QFileDialog *dialog, QObject *context, Answer chosen);
 };
 
 } // namespace qtx

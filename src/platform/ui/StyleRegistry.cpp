@@ -131,9 +131,25 @@ double StyleRegistry::scaleFactor() const
     return factor > 0 ? factor : 1;
 }
 
+QStringList StyleRegistry::localeFaces(const QString &locale)
+{
+    // Apple, Windows and Android name their system faces; the last face of each
+    // list is the one scripts/deps installs for Linux.
+    static const QHash<QString, QStringList> faces{
+        {u"ja_JP"_s, {u"Hiragino Sans"_s, u"Yu Gothic UI"_s, u"Meiryo"_s, u"Noto Sans CJK JP"_s}},
+        {u"ko_KR"_s, {u"Apple SD Gothic Neo"_s, u"Malgun Gothic"_s, u"Noto Sans CJK KR"_s}},
+        {u"zh_CN"_s, {u"PingFang SC"_s, u"Microsoft YaHei"_s, u"Noto Sans CJK SC"_s}},
+        {u"th_TH"_s, {u"Thonburi"_s, u"Leelawadee UI"_s, u"Noto Sans Thai"_s, u"Loma"_s}},
+        {u"he_IL"_s, {u"Arial Hebrew"_s, u"Segoe UI"_s, u"Noto Sans Hebrew"_s, u"DejaVu Sans"_s}},
+    };
+    return faces.value(locale);
+}
+
 QFont StyleRegistry::font(const QString &textStyle) const
 {
     QFont f = EmbeddedFonts::font(text(textStyle, u"fontFamily"_s, u"helvetica_regular"_s));
+    if (const QStringList faces = localeFaces(m_locale); !faces.isEmpty())
+        f.setFamilies(QStringList{f.family()} + faces);
     const double size = number(textStyle, u"fontSize"_s, 14) + m_fontIncrease;
     f.setPixelSize(qMax(1, qRound(size * scaleFactor())));
     return f;

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class QWidget;
@@ -57,8 +58,17 @@ public:
     // The design scale of the current class; 1 when no rule names one.
     [[nodiscard]] double scaleFactor() const;
 
+    // The interface locale ("ja_JP"): its script faces follow the style's face
+    // in every font, so Han characters take that country's forms.
+    void setLocale(const QString &locale) { m_locale = locale; }
+    [[nodiscard]] const QString &locale() const { return m_locale; }
+    // The faces that show a locale's script, each platform's system face first
+    // and the Linux package face last; empty where the style's face covers it.
+    [[nodiscard]] static QStringList localeFaces(const QString &locale);
+
     // The font and colour of a text style ("fontFamily", "fontSize" in design
     // pixels, "color"); a style without rules gives the regular face at 14.
+    // Its families are the style's face, then the locale's faces.
     [[nodiscard]] QFont font(const QString &textStyle) const;
     [[nodiscard]] QColor textColor(const QString &textStyle) const;
     void applyTextStyle(QWidget *widget, const QString &textStyle) const;
@@ -76,6 +86,7 @@ private:
     int m_density = 160;
     int m_fontIncrease = 0;
     bool m_applicationLoaded = false;
+    QString m_locale;
 };
 
 } // namespace qtx

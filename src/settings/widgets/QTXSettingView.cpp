@@ -26,6 +26,7 @@
 #include "shell/ScreenNames.h"
 #include "shell/widgets/AlertManager.h"
 #include "shell/widgets/BusyIndicatorManager.h"
+#include "shell/widgets/InterfaceLocale.h"
 #include "shell/widgets/ModalPopUp.h"
 #include "shell/widgets/QtxActionBar.h"
 
@@ -330,7 +331,7 @@ void QTXSettingView::onLanguageChosen(int index)
         return;
     m_selectedIndexDD = index;
     // For this run only: the next start takes the language of the `users` row again.
-    ResourceManager::instance().setLocaleChain({QString(interfaceLanguages().at(index).locale)});
+    InterfaceLocale::apply(QString(interfaceLanguages().at(index).locale));
     updateTexts();
     placeParts();
 }

@@ -11,9 +11,11 @@
 #include "shell/widgets/BusyIndicatorManager.h"
 #include "shell/widgets/QtxActionBar.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -115,6 +117,21 @@ void EnrolmentView::showEvent(QShowEvent *event)
         m_shownOnce = true;
         if (BusyIndicatorManager::hostScreen() == this)
             BusyIndicatorManager::hideBusyIndic();
+        focusFirstField();
+    }
+}
+
+void EnrolmentView::focusFirstField()
+{
+    // A form that opens with nothing focused makes the auditor click before
+    // typing; a screen that placed the focus itself keeps its choice.
+    if (isAncestorOf(QApplication::focusWidget()))
+        return;
+    for (QLineEdit *field : m_columnWidget->findChildren<QLineEdit *>()) {
+        if (field->isVisibleTo(this) && field->isEnabled() && !field->isReadOnly()) {
+            field->setFocus(Qt::OtherFocusReason);
+            return;
+        }
     }
 }
 

@@ -84,6 +84,7 @@ protected:
 
 private:
     void fitColumn();
+    void focusFirstField();
 
     Layout m_layout;
     QWidget *m_bar = nullptr;

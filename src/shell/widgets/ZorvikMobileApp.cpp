@@ -21,6 +21,7 @@
 #include "shell/ScreenNames.h"
 #include "shell/widgets/AlertManager.h"
 #include "shell/widgets/BusyIndicatorManager.h"
+#include "shell/widgets/InterfaceLocale.h"
 #include "shell/widgets/QTXKeyCover.h"
 #include "shell/widgets/QTXMobileView.h"
 #include "state/NorvanHolder.h"
@@ -305,9 +306,8 @@ void ZorvikMobileApp::navigate()
         return;
     }
 
-    ResourceManager &texts = ResourceManager::instance();
     if (hasUser) {
-        texts.setLocaleChain({m_db->getUserLocale()});
+        InterfaceLocale::apply(m_db->getUserLocale());
         if (isAdminModule) {
             log().info(u"navigate:User found, proceed to login"_s);
             m_navigator->pushView(ScreenNames::ADMIN_LOGIN_VIEW, QVariantMap{});
@@ -320,8 +320,8 @@ void ZorvikMobileApp::navigate()
             m_navigator->pushView(ScreenNames::LOGIN_VIEW, QVariantMap{});
         return;
     }
-    texts.setLocaleChain(
-        {LocaleDetector().getPreferredLocale(m_selectableLocales.isEmpty() ? m_langs : m_selectableLocales)});
+    InterfaceLocale::apply(
+        LocaleDetector().getPreferredLocale(m_selectableLocales.isEmpty() ? m_langs : m_selectableLocales));
     const QVariantMap data{{u"mode"_s, AuditConstants::NORMAL_MODE}};
     if (isAdminModule) {
         log().info(u"navigate:User not found, proceed to activation"_s);

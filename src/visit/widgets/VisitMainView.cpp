@@ -1,5 +1,6 @@
 #include "visit/widgets/VisitMainView.h"
 
+#include "answers/widgets/QuestionPopOverView.h"
 #include "calendar/DateUtil.h"
 #include "calendar/SchedulingUtil.h"
 #include "calendar/VisitReschedule.h"
@@ -34,7 +35,6 @@
 #include "visit/widgets/QTXViewVisitMiscDocsComp.h"
 #include "visit/widgets/QTXViewVistDocscomp.h"
 #include "visit/widgets/QTXVisitViewInfoPane.h"
-#include "visit/widgets/StepNotAvailable.h"
 
 #include <QHBoxLayout>
 #include <QResizeEvent>
@@ -367,11 +367,46 @@ void VisitMainView::onReportsLoaded(bool failed)
     loadTab();
 }
 
+QuestionPopOverView *VisitMainView::jobAttachmentsPanel() const
+{
+    return m_jobAttachments;
+}
+
 void VisitMainView::showJobAttachments()
 {
+    if (m_jobAttachments)
+        return;
     const QList<AttachmentVO> attachments = VisitDocuments::jobAttachments(m_database, m_jobNumber);
     log().info(u"showJobAttachment:{0} holds {1} attachments"_s, m_jobNumber, attachments.size());
-    showStepNotAvailable(this, text(u"VisitLabelJobAttachments"_s), u"the job attachments pop-over"_s, log());
+    // The rows come without their bytes: the list and the viewer stay empty
+    // of pictures, and the pane's Attach, Cancel and delete are not heard.
+    auto *panel = new QuestionPopOverView(m_database, {.clock = &m_clock});
+    m_jobAttachments = panel;
+    panel->setIsForAttachments(true);
+    panel->setAttachmentsData(attachments);
+    panel->setSlideDuration(m_delays.slideMs);
+    panel->resize(size());
+    panel->open(QString(QTXPopOverView::DIRECTION_RIGHT), {}, this);
+}
+
+void VisitMainView::popView()
+{
+    QuestionPopOverView *panel = m_jobAttachments;
+    if (!panel) {
+        QTXMobileView::popView();
+        return;
+    }
+    // A viewer over the list closes first; the next Back closes the list.
+    if (panel->isImageViewerOpen()) {
+        panel->onImgaeViewerClose();
+    } else {
+        m_jobAttachments = nullptr;
+        EventTarget::addEventListener(panel, QString(QTXPopOverEvent::POP_OVERVIEW_DEACTIVATED), panel,
+            [panel](Event &) { panel->deleteLater(); });
+        panel->close();
+        panel->destroy();
+    }
+    BusyIndicatorManager::hideBusyIndic();
 }
 
 void VisitMainView::prepareAuditBlocks()
@@ -469,6 +504,8 @@ void VisitMainView::resizeEvent(QResizeEvent *event)
     placeContent();
     if (m_bar)
         setButtonStatus();
+    if (m_jobAttachments)
+        m_jobAttachments->resize(size());
 }
 
 void VisitMainView::navigateLater(const QString &screen)

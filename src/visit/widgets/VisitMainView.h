@@ -25,6 +25,7 @@ class QTXViewVisitMiscDocsComp;
 class QTXViewVistDocscomp;
 class ReportLoadSyncClient;
 class QTXViewVisitAuditIem;
+class QuestionPopOverView;
 class QTXVisitViewInfoPane;
 class Session;
 
@@ -32,7 +33,8 @@ class Session;
 // Information tab's boxes and audit blocks, the Related tab, and a bar that
 // leads to performing or rescheduling the visit under the business unit's
 // rules. Every tab change and every return to the screen reads the
-// database anew.
+// database anew. Job Attachments lists the job's files in the evidence
+// pop-over, to look at only: nothing is attached or deleted from here.
 class VisitMainView : public QTXMobileView
 {
     Q_OBJECT
@@ -71,6 +73,11 @@ public:
     [[nodiscard]] QTXCARDocsPopOverView *reportPopOver(const QString &kind) const;
     // How many times a tab's content was loaded.
     [[nodiscard]] int loadCount() const { return m_loads; }
+    // The job's attachments, while they are shown.
+    [[nodiscard]] QuestionPopOverView *jobAttachmentsPanel() const;
+
+    // Closes an open image viewer, else the job's attachments, else leaves.
+    void popView() override;
 
 protected:
     void createChildren() override;
@@ -121,6 +128,7 @@ private:
     QPointer<QTXCARDocsPopOverView> m_carPopOver;
     QPointer<QTXCARDocsPopOverView> m_prPopOver;
     QPointer<ReportLoadSyncClient> m_reportLoad;
+    QPointer<QuestionPopOverView> m_jobAttachments;
     TransactionList *m_transactions = nullptr;
     DatabaseTransactionManager *m_queue = nullptr;
     QTimer m_prepareTimer;

@@ -36,7 +36,7 @@ private Q_SLOTS:
         QVERIFY(rm.availableLocales().startsWith(u"en_US"_s));
         QVERIFY(rm.availableLocales().contains(u"es_ES"_s));
         rm.setLocaleChain({u"es_ES"_s});
-        QCOMPARE(rm.getString(u"Loading"_s), u"Cargando..."_s);
+        QCOMPARE(rm.getString(u"Cancel"_s), u"Cancelar"_s);
         rm.setLocaleChain({u"ja_JP"_s});
         QCOMPARE(rm.getString(u"Loading"_s), u"Loading..."_s); // en_US closes every chain
     }

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "calendar/QtxCalendarObject.h"
+#include "calendar/widgets/CalendarUnscheduledPanel.h"
+#include "shell/widgets/QtxViewNavigator.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+
+namespace qtx {
+
+class Database;
+
+// One row of the unscheduled visits: the visit's text, and an anchor beside
+// which the row's details panel opens. The list under it keeps the mouse, so
+// rows are selected and dragged as the list's own.
+class CalendarUnscheduledItemRenderer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CalendarUnscheduledItemRenderer(Database &db, QtxViewNavigator *navigator, QWidget *parent = nullptr);
+
+    void setCalItem(const CalendarItem &item);
+    [[nodiscard]] const CalendarItem &calItem() const { return m_item; }
+    [[nodiscard]] QLabel *lblData() const { return m_data; }
+    [[nodiscard]] QWidget *anchor() const { return m_anchor; }
+
+    // Opens this row's panel in place of any shown before.
+    void openPanel();
+    [[nodiscard]] CalendarUnscheduledPanel *panel() const { return m_panel; }
+    [[nodiscard]] QString currentState() const
+    {
+        return isEnabled() ? QStringLiteral("normal") : QStringLiteral("disabled");
+    }
+
+private:
+    Database &m_db;
+    QPointer<QtxViewNavigator> m_navigator;
+    CalendarItem m_item;
+    QLabel *m_data = nullptr;
+    QWidget *m_anchor = nullptr;
+    QPointer<CalendarUnscheduledPanel> m_panel;
+};
+
+} // namespace qtx

@@ -1,0 +1,14 @@
+#include "shell/widgets/InterfaceLocale.h"
+
+#include "platform/i18n/ResourceManager.h"
+#include "platform/ui/StyleRegistry.h"
+
+namespace qtx {
+
+void InterfaceLocale::apply(const QString &locale)
+{
+    ResourceManager::instance().setLocaleChain({locale});
+    StyleRegistry::instance().setLocale(locale);
+}
+
+} // namespace qtx
