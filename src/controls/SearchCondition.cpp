@@ -1,5 +1,6 @@
 #include "controls/SearchCondition.h"
 
+#include "controls/SearchOperator.h"
 #include "database/SqlIdentifier.h"
 #include "platform/log/Logger.h"
 
@@ -25,8 +26,8 @@ QString SearchCondition::parameterName(const QString &table, const QString &fiel
     return u':' + table + u'_' + field;
 }
 
-SearchCondition SearchCondition::compare(
-    const QString &table, const QString &field, QLatin1StringView op, const QVariant &value)
+SearchCondition SearchCondition::compare(const QString &table, const QString &field, QLatin1StringView op,
+    const QVariant &value, const QString &suffix)
 {
     SearchCondition condition;
     if (!isConfigured(table, field)) {
@@ -36,7 +37,7 @@ SearchCondition SearchCondition::compare(
                 u"criterion on \"{0}\".\"{1}\" left out: not a plain table and column name"_s, table, field);
         return condition;
     }
-    const QString name = parameterName(table, field);
+    const QString name = parameterName(table, field) + suffix;
     condition.m_clause = table + u'.' + field + u' ' + op + u' ' + name + u' ';
     condition.m_parameters.append({name, value});
     return condition;
@@ -50,6 +51,14 @@ SearchCondition SearchCondition::equals(const QString &table, const QString &fie
 SearchCondition SearchCondition::contains(const QString &table, const QString &field, const QString &text)
 {
     return compare(table, field, "LIKE"_L1, QVariant(u'%' + text + u'%'));
+}
+
+SearchCondition SearchCondition::forDay(const QString &table, const QString &field,
+    QLatin1StringView comparison, QDate day, const QString &suffix)
+{
+    if (!day.isValid())
+        return {};
+    return compare(table, field, comparison, SearchOperator::dayBound(day, comparison), suffix);
 }
 
 SearchCondition SearchCondition::forText(

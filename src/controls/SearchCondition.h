@@ -33,6 +33,12 @@ public:
     [[nodiscard]] static SearchCondition forText(
         const QString &table, const QString &field, const QString &text, bool matchExact);
 
+    // table.field <comparison> :table_field<suffix>, the day bound as the
+    // instant SearchOperator gives for the comparison; nothing for no day. The
+    // suffix keeps the two ends of a range on one column apart.
+    [[nodiscard]] static SearchCondition forDay(const QString &table, const QString &field,
+        QLatin1StringView comparison, QDate day, const QString &suffix = {});
+
     [[nodiscard]] static QString parameterName(const QString &table, const QString &field);
     // Both names set and plain identifiers; any other criterion gives no condition.
     [[nodiscard]] static bool isConfigured(const QString &table, const QString &field);
@@ -43,8 +49,8 @@ public:
     [[nodiscard]] bool isEmpty() const { return m_clause.isEmpty(); }
 
 private:
-    static SearchCondition compare(
-        const QString &table, const QString &field, QLatin1StringView op, const QVariant &value);
+    static SearchCondition compare(const QString &table, const QString &field, QLatin1StringView op,
+        const QVariant &value, const QString &suffix = {});
 
     QString m_clause;
     QList<SearchParameter> m_parameters;
