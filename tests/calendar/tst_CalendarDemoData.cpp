@@ -97,7 +97,7 @@ void tst_CalendarDemoData::demoRowsReachTheDevice()
     QCOMPARE(db.executeQuery(u"SELECT COUNT(*) AS N FROM nv_audits WHERE COCL_CODE = 'CL-100'"_s)
                  .first()
                  .integer(u"N"_s),
-        25);
+        26);
     QCOMPARE(db.executeQuery(u"SELECT NAME FROM customers WHERE CODE = 'CL-100'"_s).first().text(u"NAME"_s),
         u"Coastal Foods Group"_s);
     const QStringList windows{u"08:00-17:00"_s, u"09:30-16:45"_s, QString(), u"07:00-15:00"_s, QString(),

@@ -129,12 +129,15 @@ private Q_SLOTS:
     void repeatShowsTheCopy();
     void backClosesPanelsFirstAndHomeWaitsForTheQueue();
     void attachDeleteAndPhotoReachTheRow();
+    void eachCopyOfARepeatedSectionKeepsItsOwnChildren();
+    void emptyOrInheritedNAFlagShowsTheBlocker();
     void predefinedNotesAreSavedByBack();
     // Last: it replaces the device's database.
     void synchronisationTakesTheAnswersToTheServer();
 
 private:
-    PAQuestionView *open(const QString &sectionSeq, const QString &name, const QString &goTo = {});
+    PAQuestionView *open(const QString &sectionSeq, const QString &name, const QString &goTo = {},
+        const QString &auditNumber = audit());
     QVariantMap stored(const QString &seq);
 
     std::unique_ptr<test::TestStorage> m_storage;
@@ -195,7 +198,8 @@ QVariantMap tst_PAQuestionView::stored(const QString &seq)
         .value(0);
 }
 
-PAQuestionView *tst_PAQuestionView::open(const QString &sectionSeq, const QString &name, const QString &goTo)
+PAQuestionView *tst_PAQuestionView::open(
+    const QString &sectionSeq, const QString &name, const QString &goTo, const QString &auditNumber)
 {
     if (!m_prepared) {
         // Prepared as Perform prepares it.
@@ -206,7 +210,7 @@ PAQuestionView *tst_PAQuestionView::open(const QString &sectionSeq, const QStrin
     m_device->nav()->popToFirstView();
     // What the review hands over for a tapped question.
     PerformAuditPackage package;
-    package.auditNumber = audit();
+    package.auditNumber = auditNumber;
     package.currentSectionSeq = sectionSeq;
     package.currentSectionName = name;
     package.goToSpecificQuestion = goTo;
@@ -628,6 +632,96 @@ void tst_PAQuestionView::predefinedNotesAreSavedByBack()
     QCOMPARE(m_device->view<PAQuestionView>(), view);
 }
 
+void tst_PAQuestionView::eachCopyOfARepeatedSectionKeepsItsOwnChildren()
+{
+    const QString dispensers = u"A1021"_s;
+    const auto childOf = [&](const QString &parent) {
+        QStringList found;
+        for (const QVariantMap &row :
+            m_device->db
+                .executeQuery(u"SELECT SEQ, NOTES FROM nv_audit_sec_questions WHERE PARENT_AUSQ_SEQ = :p"_s,
+                    {u":p"_s}, {parent})
+                .toMaps())
+            found << row.value(u"SEQ"_s).toString() + u'=' + row.value(u"NOTES"_s).toString();
+        return found;
+    };
+    const auto photos = [&] {
+        return m_device->db
+            .executeQuery(u"SELECT COUNT(*) AS N FROM nv_attachments WHERE OBJECT_REF = 'A1021'"_s)
+            .toMaps()
+            .value(0)
+            .value(u"N"_s)
+            .toInt();
+    };
+    PAQuestionView *view = open(u"A1021-2401-01"_s, u"Soap dispensers"_s, {}, dispensers);
+    QVERIFY(view);
+    // The control question without display id says what it is.
+    QCOMPARE(shown(view), (QStringList{u"1.1:0"_s, u"1.1.1:1"_s, u":0"_s}));
+    PAQuestionRenderer *control = nullptr;
+    QTRY_VERIFY((control = [&]() -> PAQuestionRenderer * {
+        view->list()->validateNow();
+        for (PAQuestionRenderer *row : view->rows())
+            if (row->question()->text(u"ATSQ_SEQ"_s) == u"24003"_s)
+                return row;
+        return nullptr;
+    }()));
+    QCOMPARE(control->labelText(),
+        ResourceManager::instance().getString(u"AuditPerformQuestionRendererControlQuestion"_s)
+            + u" - : Is the dispenser fixed firmly to the wall?"_s);
+    QVERIFY(control->findChild<QTXIconBtn *>(u"camBtn"_s));
+
+    // In the second copy, an answer that brings no corrective action takes
+    // that copy's child with its photo, and only that copy's.
+    view = open(u"A1021-2401-02"_s, u"Soap dispensers-02"_s, {}, dispensers);
+    QVERIFY(view);
+    PAQuestionRenderer *dispenser = rowOf(view, u"1.1"_s);
+    QVERIFY(dispenser);
+    tap(tile(dispenser, u"Dispenser missing"_s));
+    QTRY_VERIFY(!shown(view).contains(u"1.1.1:1"_s));
+    QCOMPARE(childOf(u"A1021-2401-24001-2"_s), QStringList());
+    QCOMPARE(
+        childOf(u"A1021-2401-24001-1"_s), QStringList{u"A1021-2401-24002-1=Checked again an hour later."_s});
+    QCOMPARE(photos(), 1);
+
+    // "No" again brings this copy its own child, keyed by the copy.
+    dispenser = rowOf(view, u"1.1"_s);
+    tap(tile(dispenser, u"No"_s));
+    QTRY_COMPARE(shown(view).mid(0, 2), (QStringList{u"1.1:0"_s, u"1.1.1:1"_s}));
+    QCOMPARE(view->questions().at(1)->text(u"SEQ"_s), u"A1021-2401-24002-2"_s);
+    QCOMPARE(childOf(u"A1021-2401-24001-1"_s).size(), 1);
+    QCOMPARE(childOf(u"A1021-2401-24001-2"_s), QStringList{u"A1021-2401-24002-2="_s});
+    PAQuestionRenderer *action = nullptr;
+    QTRY_VERIFY((action = rowOf(view, u"1.1.1"_s)) && action->answerControl()->textArea());
+    dispenser = rowOf(view, u"1.1"_s);
+    dispenser->notesArea()->setIsFocussed(true);
+    QTest::keyClicks(dispenser->notesArea()->textArea(), u"Dispenser gone."_s);
+    tap(barButton(view, u"saveBtn"_s));
+    QTRY_COMPARE(alertText(), u"Saving|Save Complete"_s);
+}
+
+void tst_PAQuestionView::emptyOrInheritedNAFlagShowsTheBlocker()
+{
+    // A section whose flag came empty counts as N/A.
+    PAQuestionView *view = open(u"A1021-2402-01"_s, u"Paper towels"_s, {}, u"A1021"_s);
+    QVERIFY(view);
+    QVERIFY(view->blocker()->isVisible());
+    QVERIFY(view->toolBar()->isNASelected());
+
+    // A nested section follows its parent.
+    view = open(u"A1001-1002-01"_s, u"Storage area"_s);
+    QVERIFY(view);
+    m_device->db.executeNonQuery(u"UPDATE nv_audit_sections SET NA_FLG = 'y' WHERE SEQ = 'A1001-1002-01'"_s);
+    QVERIFY(m_device->db.waitForWrites());
+    view = open(u"A1001-1003-01"_s, u"Cold storage"_s);
+    QVERIFY(view);
+    QVERIFY(view->blocker()->isVisible());
+    m_device->db.executeNonQuery(u"UPDATE nv_audit_sections SET NA_FLG = 'N' WHERE SEQ = 'A1001-1002-01'"_s);
+    QVERIFY(m_device->db.waitForWrites());
+    view = open(u"A1001-1003-01"_s, u"Cold storage"_s);
+    QVERIFY(view);
+    QVERIFY(!view->blocker()->isVisible());
+}
+
 void tst_PAQuestionView::synchronisationTakesTheAnswersToTheServer()
 {
     m_device->nav()->popToFirstView();
@@ -653,6 +747,18 @@ void tst_PAQuestionView::synchronisationTakesTheAnswersToTheServer()
     QCOMPARE(onServer,
         (QStringList{u"A1001-1002-10003-1=Mixed with chemicals"_s, u"A1001-1004-10005-1=No"_s,
             u"A1002-2002-20003-1=No"_s}));
+    // The child the second dispenser's answer took away is gone there too.
+    QVERIFY2(m_services->database().connection().query(
+                 u"SELECT SEQ, ANSWER FROM nv_audit_sec_questions WHERE AUDIT_NO = 'A1021' "
+                 "AND ATSQ_SEQ IN (24001, 24002) ORDER BY SEQ"_s,
+                 {}, {}, &server, &error),
+        qPrintable(error));
+    onServer.clear();
+    for (const QVariantMap &row : server.toMaps())
+        onServer << row.value(u"SEQ"_s).toString() + u'=' + row.value(u"ANSWER"_s).toString();
+    QCOMPARE(onServer,
+        (QStringList{u"A1021-2401-24001-1=No"_s, u"A1021-2401-24001-2=No"_s,
+            u"A1021-2401-24002-1=Refilled from the store room."_s, u"A1021-2401-24002-2="_s}));
 }
 
 QTEST_MAIN(tst_PAQuestionView)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/widgets/QTXFormTALabelled.h"
+#include "controls/widgets/QTXIconBtn.h"
 #include "controls/widgets/QTXListItemRenderer.h"
 #include "perform/QuestionRow.h"
 
@@ -19,8 +21,6 @@ class AnswerControl;
 class AnswerControlEvent;
 class Database;
 class Event;
-class QTXFormTALabelled;
-class QTXIconBtn;
 
 // One question of the inline-edit question screen, answered in place: its
 // label, status bar, answer input, evidence buttons ("P", "Notes", "PN",

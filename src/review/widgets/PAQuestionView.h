@@ -6,6 +6,7 @@
 #include "perform/QuestionRow.h"
 #include "perform/QuestionSave.h"
 #include "shell/widgets/QTXMobileView.h"
+#include "shell/widgets/QTXPopOverView.h"
 
 #include <QList>
 #include <QPointer>
@@ -25,7 +26,6 @@ class PerformEvent;
 class QTXActionBar;
 class QTXIconBtn;
 class QTXNavPopOverView;
-class QTXPopOverView;
 class QTXRelatedDocsPopOverView;
 class QTXVerticalList;
 class QuestionPopOverView;
