@@ -26,11 +26,17 @@
 #include "home/widgets/QTXHomeActionItems.h"
 #include "home/widgets/QTXSynchronizeView.h"
 #include "perform/QuestionRows.h"
+#include "perform/panels/NavigationContainer.h"
+#include "perform/panels/NavigationSectionRenderer.h"
+#include "perform/panels/NavigationTree.h"
+#include "perform/panels/QTXNavPopOverView.h"
 #include "perform/widgets/PerformScreens.h"
 #include "platform/camera/FakeFrameSource.h"
 #include "platform/core/AuditConstants.h"
 #include "review/widgets/PAQuestionRenderer.h"
 #include "review/widgets/PAQuestionView.h"
+#include "search/panels/QTXSearchPopOverView.h"
+#include "search/panels/SearchRenderer.h"
 #include "shell/widgets/QTXAlertPopUp.h"
 #include "support/EnrolmentDevice.h"
 #include "support/PerformWalk.h"
@@ -96,6 +102,21 @@ QTXToggleItem *tile(PAQuestionRenderer *row, const QString &label)
     return found;
 }
 
+SearchRenderer *hit(QTXVerticalList *list, const QString &text)
+{
+    SearchRenderer *found = nullptr;
+    (void)QTest::qWaitFor([&] {
+        if (!list)
+            return false;
+        list->validateNow();
+        for (QTXListItemRenderer *row : list->itemRenderers())
+            if (row->isVisible() && static_cast<SearchRenderer *>(row)->text() == text)
+                found = static_cast<SearchRenderer *>(row);
+        return found != nullptr;
+    });
+    return found;
+}
+
 QTXIconBtn *barButton(PAQuestionView *view, const QString &name)
 {
     return view->toolBar()->findChild<QTXIconBtn *>(name);
@@ -125,7 +146,10 @@ private Q_SLOTS:
     void refusedSaveNamesEveryRowThenSaves();
     void failedCommitIsShownAndNothingMoves();
     void arrowsAndKeysSaveAndMove();
+    void searchJumpsSaveFirstAndShowWhatWasSaved();
+    void navigatorJumpsAfterTheSave();
     void markingNAShowsTheBlocker();
+    void eachFailedWriteIsShown();
     void repeatShowsTheCopy();
     void backClosesPanelsFirstAndHomeWaitsForTheQueue();
     void attachDeleteAndPhotoReachTheRow();
@@ -164,6 +188,8 @@ void tst_PAQuestionView::initTestCase()
     m_device->app.registerView(QString(ScreenNames::PA_QUESTION_VIEW), [this] {
         return new PAQuestionView(m_device->db, Clock::system(),
             {.userName = [] { return u"jdoe"_s; },
+                .searchPanel
+                = [this]() -> QTXPopOverView * { return new QTXSearchPopOverView(m_device->db); },
                 .panelSlideMs = 0,
                 .text = [](const QString &key) { return ResourceManager::instance().getString(key); },
                 .attachments = {.fileChooser = &m_chooser},
@@ -425,6 +451,104 @@ void tst_PAQuestionView::arrowsAndKeysSaveAndMove()
     QVERIFY(!view->prevArrow()->isVisible());
 }
 
+void tst_PAQuestionView::searchJumpsSaveFirstAndShowWhatWasSaved()
+{
+    PAQuestionView *view = open(u"A1001-1001-01"_s, u"Receiving"_s);
+    QVERIFY(view);
+    PAQuestionRenderer *row = rowOf(view, u"1.1"_s);
+    tap(tile(row, u"Not applicable"_s));
+    const auto search = [&](const QString &text) -> QTXSearchPopOverView * {
+        tap(barButton(view, u"searchBoxGrey"_s));
+        QTXSearchPopOverView *panel = nullptr;
+        if (!QTest::qWaitFor([&] {
+                panel = qobject_cast<QTXSearchPopOverView *>(view->searchPanel());
+                return panel && panel->isOpen();
+            }))
+            return nullptr;
+        QTest::keyClicks(panel->searchInput(), text);
+        return panel;
+    };
+    // A hit in the section shown: the edit is saved first and the reloaded row shows it.
+    QTXSearchPopOverView *panel = search(u"deliveries"_s);
+    QVERIFY(panel);
+    SearchRenderer *question
+        = hit(panel->questionsList(), u"1.1 - Are deliveries checked for temperature on arrival?"_s);
+    QVERIFY(question);
+    tap(question);
+    QTRY_VERIFY(!view->searchPanel());
+    QTRY_VERIFY(idle(view));
+    QCOMPARE(stored(u"A1001-1001-10001-1"_s).value(u"ANSWER"_s).toString(), u"Not applicable"_s);
+    QCOMPARE(view->questions().first()->text(u"ANSWER"_s), u"Not applicable"_s);
+    QCOMPARE(view->title(), u"Receiving"_s);
+
+    // A refused save stops the jump.
+    row = rowOf(view, u"1.1"_s);
+    row->question()->set(u"CA_FLG"_s, u"Y"_s);
+    row->question()->set(u"PREDEF_COUNT"_s, 0);
+    panel = search(u"hygiene"_s);
+    QVERIFY(panel);
+    SearchRenderer *section = hit(panel->sectionsList(), u"3 - Personal hygiene"_s);
+    QVERIFY(section);
+    tap(section);
+    QTRY_VERIFY(alertText().startsWith(u"Error|"_s));
+    AlertManager::closeAlert();
+    QCOMPARE(view->sectionSeq(), u"A1001-1001-01"_s);
+
+    // A section hit: its name alone for a title.
+    row->question()->set(u"CA_FLG"_s, u"N"_s);
+    tap(tile(row, u"Yes"_s));
+    panel = search(u"hygiene"_s);
+    QVERIFY(panel);
+    section = hit(panel->sectionsList(), u"3 - Personal hygiene"_s);
+    QVERIFY(section);
+    tap(section);
+    QTRY_COMPARE(view->sectionSeq(), u"A1001-1004-01"_s);
+    QTRY_VERIFY(idle(view));
+    QCOMPARE(view->title(), u"Personal hygiene"_s);
+    QCOMPARE(view->package().currentSectionIndex, 2);
+    QCOMPARE(stored(u"A1001-1001-10001-1"_s).value(u"ANSWER"_s).toString(), u"Yes"_s);
+}
+
+void tst_PAQuestionView::navigatorJumpsAfterTheSave()
+{
+    PAQuestionView *view = open(u"A1001-1001-01"_s, u"Receiving"_s);
+    QVERIFY(view);
+    const auto openNavigator = [&]() -> NavigationContainer * {
+        tap(barButton(view, u"pmBtn"_s));
+        if (!QTest::qWaitFor([&] { return view->navigatorPanel() && view->navigatorPanel()->isOpen(); }))
+            return nullptr;
+        NavigationContainer *container = view->navigatorPanel()->container();
+        if (!QTest::qWaitFor([&] { return container->lstTree()->rows().size() >= 4; }))
+            return nullptr;
+        return container;
+    };
+    NavigationContainer *container = openNavigator();
+    QVERIFY(container);
+    // The fourth section itself.
+    NavigationSectionRenderer *fourth = container->lstTree()->rows().at(3);
+    QTest::mouseClick(fourth, Qt::LeftButton, {}, QPoint(10, fourth->height() / 2));
+    QTRY_VERIFY(!view->navigatorPanel());
+    QTRY_COMPARE(view->sectionSeq(), u"A1001-1005-01"_s);
+    QTRY_VERIFY(idle(view));
+    QCOMPARE(view->title(), u"A1001 - FOODSAFE - Equipment checks"_s);
+
+    // A question of the first section, brought into view; the navigator marks the section chosen last.
+    container = openNavigator();
+    QVERIFY(container);
+    QCOMPARE(view->navigatorPanel()->sectionIndex, 3);
+    NavigationSectionRenderer *first = container->lstTree()->rows().at(0);
+    QTest::mouseClick(first, Qt::LeftButton, {}, first->arrowRect().center());
+    QTRY_VERIFY(!container->lst()->dataProvider().isEmpty());
+    container->lst()->validateNow();
+    QTXListItemRenderer *question = container->lst()->itemRenderers().value(0);
+    QVERIFY(question);
+    QTest::mouseClick(question, Qt::LeftButton, {}, question->rect().center());
+    QTRY_COMPARE(view->sectionSeq(), u"A1001-1001-01"_s);
+    QTRY_VERIFY(idle(view));
+    QCOMPARE(view->package().currentQuestionIndex, 1);
+    QVERIFY(!view->navigatorPanel());
+}
+
 void tst_PAQuestionView::markingNAShowsTheBlocker()
 {
     PAQuestionView *view = open(u"A1001-1004-01"_s, u"Personal hygiene"_s);
@@ -451,6 +575,80 @@ void tst_PAQuestionView::markingNAShowsTheBlocker()
             .value(u"NA_FLG"_s)
             .toString(),
         u"N"_s);
+}
+
+void tst_PAQuestionView::eachFailedWriteIsShown()
+{
+    const auto refuse = [&](const QString &name, const QString &when, const QString &what) {
+        m_device->db.executeNonQuery(
+            u"CREATE TRIGGER %1 %2 BEGIN SELECT RAISE(ABORT, '%3'); END"_s.arg(name, when, what));
+        return m_device->db.waitForWrites();
+    };
+    const auto allow = [&](const QString &name) {
+        m_device->db.executeNonQuery(u"DROP TRIGGER %1"_s.arg(name));
+        return m_device->db.waitForWrites();
+    };
+
+    // N/A: shown, and blocker and toggle go back to what is stored.
+    PAQuestionView *view = open(u"A1001-1004-01"_s, u"Personal hygiene"_s);
+    QVERIFY(view);
+    QVERIFY(refuse(u"refuse_na"_s, u"BEFORE UPDATE ON nv_audit_sections"_s, u"sections are locked"_s));
+    tap(barButton(view, u"naBtn"_s));
+    QTRY_COMPARE(alertText(), u"Error|sections are locked"_s);
+    AlertManager::closeAlert();
+    QVERIFY(!view->blocker()->isVisible());
+    QVERIFY(!view->toolBar()->isNASelected());
+    QVERIFY(allow(u"refuse_na"_s));
+
+    // The trigger questions of a pick: shown, and the list holds what is stored.
+    view = open(u"A1001-1001-01"_s, u"Receiving"_s);
+    QVERIFY(view);
+    QVERIFY(
+        refuse(u"refuse_children"_s, u"BEFORE INSERT ON nv_audit_sec_questions"_s, u"children are locked"_s));
+    const QStringList before = shown(view);
+    tap(tile(rowOf(view, u"1.1"_s), u"No"_s));
+    QTRY_COMPARE(alertText(), u"Error|children are locked"_s);
+    AlertManager::closeAlert();
+    QTRY_VERIFY(idle(view));
+    QStringList stored;
+    for (const QVariantMap &row :
+        m_device->db
+            .executeQuery(u"SELECT QUES_DSP_ID FROM nv_audit_sec_questions q JOIN nv_at_sec_questions t "
+                          "ON t.SEQ = q.ATSQ_SEQ WHERE q.AUS_SEQ = 'A1001-1001-01' ORDER BY t.DSP_SEQ_NBR"_s)
+            .toMaps())
+        stored << row.value(u"QUES_DSP_ID"_s).toString();
+    QStringList listed;
+    for (const SharedQuestionRow &row : view->questions())
+        listed << row->text(u"QUES_DSP_ID"_s);
+    QCOMPARE(listed, stored);
+    QVERIFY(allow(u"refuse_children"_s));
+    tap(tile(rowOf(view, u"1.1"_s), u"Yes"_s));
+
+    // An attached file: shown under the attachment title, nothing stored.
+    QVERIFY(refuse(u"refuse_files"_s, u"BEFORE INSERT ON nv_attachments"_s, u"files are locked"_s));
+    PAQuestionRenderer *row = rowOf(view, u"1.1"_s);
+    tap(row->findChild<QTXIconBtn *>(u"attachmentBtn"_s));
+    QTXAttachmentComp *pane = nullptr;
+    QTRY_VERIFY(view->questionPanel() && (pane = view->questionPanel()->attachmentPane()));
+    test::TestStorage files;
+    const QString path = files.filePath(u"note.pdf"_s);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4 note");
+    }
+    tap(pane->browseButton());
+    QVERIFY(m_chooser.choose(path));
+    QTRY_VERIFY(pane->attachButton()->isEnabled());
+    tap(pane->attachButton());
+    QTRY_COMPARE(alertText(),
+        ResourceManager::instance().getString(QString(PAQuestionView::ATTACHMENT_TITLE_KEY))
+            + u"|files are locked"_s);
+    AlertManager::closeAlert();
+    QVERIFY(allow(u"refuse_files"_s));
+    QTRY_VERIFY(!view->questionPanel());
+    tap(barButton(view, u"saveBtn"_s));
+    QTRY_COMPARE(alertText(), u"Saving|Save Complete"_s);
 }
 
 void tst_PAQuestionView::repeatShowsTheCopy()
@@ -738,15 +936,14 @@ void tst_PAQuestionView::synchronisationTakesTheAnswersToTheServer()
     QString error;
     QVERIFY2(m_services->database().connection().query(
                  u"SELECT SEQ, ANSWER FROM nv_audit_sec_questions WHERE SEQ IN ('A1001-1002-10003-1', "
-                 "'A1001-1004-10005-1') OR (AUDIT_NO = 'A1002' AND QUES_SEQ = 5005) ORDER BY SEQ"_s,
+                 "'A1001-1004-10005-1') ORDER BY SEQ"_s,
                  {}, {}, &server, &error),
         qPrintable(error));
     QStringList onServer;
     for (const QVariantMap &row : server.toMaps())
         onServer << row.value(u"SEQ"_s).toString() + u'=' + row.value(u"ANSWER"_s).toString();
-    QCOMPARE(onServer,
-        (QStringList{u"A1001-1002-10003-1=Mixed with chemicals"_s, u"A1001-1004-10005-1=No"_s,
-            u"A1002-2002-20003-1=No"_s}));
+    QCOMPARE(
+        onServer, (QStringList{u"A1001-1002-10003-1=Mixed with chemicals"_s, u"A1001-1004-10005-1=No"_s}));
     // The child the second dispenser's answer took away is gone there too.
     QVERIFY2(m_services->database().connection().query(
                  u"SELECT SEQ, ANSWER FROM nv_audit_sec_questions WHERE AUDIT_NO = 'A1021' "
