@@ -34,6 +34,7 @@
 #include "shell/ScreenNames.h"
 #include "shell/widgets/AlertManager.h"
 #include "shell/widgets/BusyIndicatorManager.h"
+#include "shell/widgets/InterfaceLocale.h"
 #include "shell/widgets/PlaceholderScreens.h"
 #include "shell/widgets/QTXAlertPopUp.h"
 #include "shell/widgets/QTXBusyIndicBlocker.h"
@@ -151,6 +152,8 @@ void tst_EnrolmentFlow::cleanup()
     m_storage.reset();
     NorvanHolder::resetForTesting();
     qunsetenv("QTX_DEVICE_LANGUAGE");
+    // A language chosen by one case (its texts, faces and direction) is not the next one's.
+    InterfaceLocale::apply(u"en_US"_s);
 }
 
 void tst_EnrolmentFlow::activate(Device &device, const QString &code)

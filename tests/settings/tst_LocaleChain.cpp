@@ -1,4 +1,5 @@
 #include "controls/widgets/QTXActionButton.h"
+#include "controls/widgets/QTXIconBtn.h"
 #include "controls/widgets/QTXLabelledMobileDropDown.h"
 #include "devserver/DevServer.h"
 #include "devserver/SyncServices.h"
@@ -18,6 +19,7 @@
 #include "support/TestStorage.h"
 #include "support/WidgetTestSupport.h"
 
+#include <QLabel>
 #include <QtTest>
 
 #include <memory>
@@ -63,6 +65,7 @@ private Q_SLOTS:
 void tst_LocaleChain::cleanup()
 {
     ResourceManager::instance().setLocaleChain({u"en_US"_s});
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     StyleRegistry::instance().setLocale({});
 }
 
@@ -145,7 +148,24 @@ void tst_LocaleChain::settingsLanguageSwitchesTextsAndFacesAtOnce()
     QVERIFY2(faces.contains(u"Noto Sans CJK JP"_s), qPrintable(faces.join(u", "_s)));
     QVERIFY(!faces.contains(u"Noto Sans CJK SC"_s));
 
+    // Hebrew turns the screen round at once: back at the right edge, home at the left, the
+    // drop-down's value at the right; any other language turns it back.
+    QtxViewNavigator *nav = device.nav();
+    const auto centreX = [nav](const QWidget *w) { return w->mapTo(nav, w->rect().center()).x(); };
+    QVERIFY(centreX(settings->backIcon()) < nav->width() / 2);
+    choose(settings->languageList(), indexOf(u"he_IL"_s));
+    QCOMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(settings->title(), u"הגדרות"_s);
+    QVERIFY(settings->isRightToLeft());
+    QVERIFY(centreX(settings->backIcon()) > nav->width() / 2);
+    QVERIFY(centreX(settings->homeIcon()) < nav->width() / 2);
+    const MobileDropDown *box = settings->syncProfileList();
+    QVERIFY(centreX(box->shownTextPart()) > centreX(box));
+    QVERIFY(box->shownTextPart()->alignment().testFlag(Qt::AlignRight));
+
     choose(settings->languageList(), indexOf(u"en_US"_s));
+    QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+    QVERIFY(centreX(settings->backIcon()) < nav->width() / 2);
     QCOMPARE(ResourceManager::instance().localeChain(), QStringList{u"en_US"_s});
     QCOMPARE(settings->title(), u"Settings"_s);
     QCOMPARE(settings->saveButton()->label(), u"Save"_s);

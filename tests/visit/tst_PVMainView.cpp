@@ -1,3 +1,6 @@
+#include "answers/widgets/PAAttachmentsRenderer.h"
+#include "answers/widgets/QTXAttachmentComp.h"
+#include "answers/widgets/QuestionPopOverView.h"
 #include "controls/widgets/LabelledLabel.h"
 #include "controls/widgets/QTXActionBar.h"
 #include "controls/widgets/QTXActionButton.h"
@@ -5,9 +8,11 @@
 #include "controls/widgets/QTXStyleableButton.h"
 #include "controls/widgets/QTXTAFormItem.h"
 #include "controls/widgets/QTXTextArea.h"
+#include "controls/widgets/QTXVerticalList.h"
 #include "perform/PerformAuditPackage.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/core/Clock.h"
+#include "platform/core/ZorvikUtils.h"
 #include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
 #include "reports/CustomReportUtil.h"
@@ -31,8 +36,10 @@
 #include "submission/widgets/VisitSignature.h"
 #include "support/LogCapture.h"
 #include "support/PdfReadBack.h"
+#include "support/RecordingFileChooser.h"
 #include "support/TestStorage.h"
 #include "support/WidgetTestSupport.h"
+#include "visit/AuditAttachments.h"
 #include "visit/AuditDetailPackage.h"
 #include "visit/PerformVisitPackage.h"
 #include "visit/VisitDemoDevice.h"
@@ -46,7 +53,9 @@
 #include "visit/widgets/QTXNotesPopOverView.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -124,6 +133,8 @@ private:
     int m_saves[4] = {};
     // Handed to every perform-visit screen the test opens.
     ReportMaker m_ncForms;
+    RecordingFileChooser m_chooser;
+    QTemporaryDir m_files;
 
     Database &db() { return *m_device->db; }
     PVMainView *screen() { return qobject_cast<PVMainView *>(m_nav->activeView()); }
@@ -160,6 +171,7 @@ private:
             auto *view = new PVMainView(db(), *m_session, Clock::system(), bodies);
             view->setPanelSlideDuration(0);
             view->setNCFormMaker(m_ncForms);
+            view->setFileChooser(&m_chooser);
             return view;
         });
         m_nav->registerView(QString(ScreenNames::AUDIT_DETAIL_VIEW), [] { return new AuditDetailView; });
@@ -206,10 +218,71 @@ private:
         AlertManager::closeAlert();
     }
 
+    // The alert is left open for the test to answer.
+    void expectAlertButtons(const QString &title, const QString &message)
+    {
+        QTRY_VERIFY(AlertManager::isOpen());
+        QTXAlertPopUp *alert = AlertManager::currentPopUp();
+        QCOMPARE(alert->title(), title);
+        QCOMPARE(alert->message(), message);
+        QVERIFY(alert->isInfoType());
+        QCOMPARE(alert->button()->label(), u"Yes"_s);
+        QVERIFY(alert->auxButton() && alert->auxButton()->isVisible());
+        QCOMPARE(alert->auxButton()->label(), u"Cancel"_s);
+        QVERIFY(alert->closeButton() && alert->closeButton()->isVisible());
+    }
+
+    // Picks the file through the pane's Browse, as the auditor would; false when it was not taken.
+    bool pickFile(QTXAttachmentComp *pane, const QString &name, qint64 size)
+    {
+        const QString path = m_files.filePath(name);
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || !out.resize(size))
+            return false;
+        out.close();
+        QTest::mouseClick(pane->browseButton(), Qt::LeftButton);
+        return m_chooser.choose(path);
+    }
+
+    QuestionPopOverView *openAttachmentsOf(const QString &audit)
+    {
+        // A desktop: Browse opens the file chooser.
+        AuditConstants::setDeviceType(ZorvikUtils::DEVICE_WIN);
+        tap(row(audit)->button(QString(PerformVisitListRenderer::VIEW_ADD_ATTACHMENTS)));
+        QuestionPopOverView *pop = nullptr;
+        if (!QTest::qWaitFor([&] { return (pop = screen()->attachmentsPopOver()) && pop->isOpen(); }))
+            return nullptr;
+        pop->validateNow();
+        pop->attachmentPane()->validateNow();
+        return pop;
+    }
+
+    QList<PAAttachmentsRenderer *> listed(QuestionPopOverView *pop)
+    {
+        pop->validateNow();
+        QTXVerticalList *list = pop->attachmentPane()->list();
+        list->validateNow();
+        QList<PAAttachmentsRenderer *> rows;
+        for (QTXListItemRenderer *r : list->itemRenderers())
+            if (r->isVisible())
+                rows << static_cast<PAAttachmentsRenderer *>(r);
+        return rows;
+    }
+
+    QList<QVariantMap> auditAttachments()
+    {
+        return db()
+            .executeQuery(u"SELECT ID, ATTACHMENT_TYPE, ATTACHMENT_NAME, NVAT_ATTRIBUTE1, NVAT_ATTRIBUTE4, "
+                          "FACILITY_CODE, LENGTH(ATTACHMENT) AS BYTES FROM nv_attachments "
+                          "WHERE NVAT_ATTRIBUTE2 = 'AUDIT' AND NVAT_ATTRIBUTE3 = 'A1001' ORDER BY ID"_s)
+            .toMaps();
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
         useApplicationStyles(160);
+        dropOffscreenSizeHintNotice();
         ResourceManager::instance().setLocaleChain({u"en_US"_s});
     }
     void init() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
@@ -384,14 +457,142 @@ private Q_SLOTS:
         QVERIFY(open(u"V1001"_s));
         openAudits();
         PerformVisitListRenderer *sanitation = row(u"A1002"_s);
-        for (const QLatin1StringView event : {PerformVisitListRenderer::VIEW_ADD_ATTACHMENTS,
-                 PerformVisitListRenderer::GEN_REPORT, PerformVisitListRenderer::GEN_NC_FORM}) {
+        for (const QLatin1StringView event :
+            {PerformVisitListRenderer::GEN_REPORT, PerformVisitListRenderer::GEN_NC_FORM}) {
             QTXActionButton *button = sanitation->button(QString(event));
             tap(button);
             QTRY_VERIFY(AlertManager::isOpen());
             QVERIFY(AlertManager::currentPopUp()->isInfoType());
             expectAlert(button->text(), text("ShellStepNotAvailable"));
         }
+        QCOMPARE(m_nav->activeViewName(), QString(ScreenNames::PV_MAIN_VIEW));
+    }
+
+    void auditAttachmentsAreStoredDeletedAndReadAgainInTheOpenPopOver()
+    {
+        QVERIFY(open(u"V1001"_s));
+        openAudits();
+        QuestionPopOverView *pop = openAttachmentsOf(u"A1001"_s);
+        QVERIFY(pop);
+        QTXAttachmentComp *pane = pop->attachmentPane();
+        QVERIFY(pane->isForAudit());
+        QVERIFY(listed(pop).isEmpty());
+
+        // The first type, left as it was offered, and the largest file there may be.
+        QVERIFY(pickFile(pane, u"Temperatures.pdf"_s, AuditAttachments::MAX_FILE_BYTES));
+        QTRY_VERIFY(pane->attachButton()->isEnabled());
+        tap(pane->attachButton());
+        QTRY_COMPARE(listed(pop).size(), 1);
+        QCOMPARE(screen()->attachmentsPopOver(), pop);
+        QTRY_VERIFY(!BusyIndicatorManager::isVisibleOnScreen());
+        QList<QVariantMap> stored = auditAttachments();
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().value(u"ATTACHMENT_TYPE"_s).toString(), u"TEMPLOG"_s);
+        QCOMPARE(stored.first().value(u"NVAT_ATTRIBUTE1"_s).toString(), u"15728.64"_s);
+        QCOMPARE(stored.first().value(u"NVAT_ATTRIBUTE4"_s).toString(), u"E100"_s);
+        QCOMPARE(stored.first().value(u"FACILITY_CODE"_s).toString(), u"F-301"_s);
+        QCOMPARE(stored.first().value(u"BYTES"_s).toLongLong(), AuditAttachments::MAX_FILE_BYTES);
+        QCOMPARE(listed(pop).first()->nameLabel()->text(), u"Temperatures.pdf"_s);
+
+        // One byte more is refused by the pane, unread.
+        QVERIFY(pickFile(pane, u"Too big.pdf"_s, AuditAttachments::MAX_FILE_BYTES + 1));
+        QTRY_VERIFY(pane->messageBox() && pane->messageBox()->isVisible());
+        QCOMPARE(pane->messageBox()->text(), QString(AuditAttachments::TOO_LARGE_ERROR));
+        QVERIFY(!pane->attachmentData);
+        pane->messageBox()->close();
+
+        // A delete asks first; Cancel keeps the file, Yes removes it and tells the server.
+        tap(listed(pop).first()->deleteTapArea());
+        expectAlertButtons(u"Alert"_s, u"Are you sure you want to delete?"_s);
+        tap(AlertManager::currentPopUp()->auxButton());
+        QTRY_VERIFY(!AlertManager::isOpen());
+        QTest::qWait(PVMainView::ATTACHMENT_REREAD_DELAY_MS + 50);
+        QCOMPARE(auditAttachments().size(), 1);
+        tap(listed(pop).first()->deleteTapArea());
+        expectAlertButtons(u"Alert"_s, u"Are you sure you want to delete?"_s);
+        tap(AlertManager::currentPopUp()->button());
+        QTRY_VERIFY(listed(pop).isEmpty());
+        QVERIFY(auditAttachments().isEmpty());
+        QCOMPARE(screen()->attachmentsPopOver(), pop);
+        // The server is told, so the next synchronisation does not bring the file back.
+        QCOMPARE(db().executeQuery(u"SELECT DELETE_STATEMENT FROM user_deletes"_s)
+                     .toMaps()
+                     .value(0)
+                     .value(u"DELETE_STATEMENT"_s)
+                     .toString(),
+            u"DELETE FROM nv_attachments WHERE ID = '"_s + stored.first().value(u"ID"_s).toString() + u'\'');
+        // Done closes it.
+        tap(pane->cancelButton());
+        QTRY_VERIFY(!screen()->attachmentsPopOver());
+    }
+
+    void auditAttachmentsShowRefusalsAndFailedWrites()
+    {
+        QVERIFY(open(u"V1001"_s));
+        openAudits();
+        // Without attachment types there is nothing to pick.
+        QVERIFY(m_device->write({u"UPDATE norvan_ref_codes SET RV_DOMAIN = 'ATTACHMENTTYPE_OFF' "
+                                 "WHERE RV_DOMAIN = 'ATTACHMENTTYPE_AU'"_s}));
+        QuestionPopOverView *pop = openAttachmentsOf(u"A1001"_s);
+        QVERIFY(pop);
+        QVERIFY(pickFile(pop->attachmentPane(), u"log.pdf"_s, 100));
+        QTRY_VERIFY(pop->attachmentPane()->attachButton()->isEnabled());
+        tap(pop->attachmentPane()->attachButton());
+        expectAlert(u"Error"_s, QString(AuditAttachments::NO_TYPE_ERROR));
+        QVERIFY(!BusyIndicatorManager::isVisibleOnScreen());
+        QVERIFY(auditAttachments().isEmpty());
+        tap(screen()->backIcon());
+        QTRY_VERIFY(!screen()->attachmentsPopOver());
+
+        // A write that fails is shown once the list is read again; the pop-over stays.
+        QVERIFY(m_device->write({u"UPDATE norvan_ref_codes SET RV_DOMAIN = 'ATTACHMENTTYPE_AU' "
+                                 "WHERE RV_DOMAIN = 'ATTACHMENTTYPE_OFF'"_s,
+            u"CREATE TRIGGER refuse_attachments BEFORE INSERT ON nv_attachments "
+            "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"_s}));
+        pop = openAttachmentsOf(u"A1001"_s);
+        QVERIFY(pop);
+        QVERIFY(pickFile(pop->attachmentPane(), u"log.pdf"_s, 100));
+        QTRY_VERIFY(pop->attachmentPane()->attachButton()->isEnabled());
+        tap(pop->attachmentPane()->attachButton());
+        QTRY_VERIFY(AlertManager::isOpen());
+        QCOMPARE(AlertManager::currentPopUp()->title(), u"Error"_s);
+        QVERIFY(AlertManager::currentPopUp()->message().contains(u"the disk is full"_s));
+        AlertManager::closeAlert();
+        QCOMPARE(screen()->attachmentsPopOver(), pop);
+        QVERIFY(auditAttachments().isEmpty());
+        // A removal that fails likewise.
+        QVERIFY(m_device->write({u"DROP TRIGGER refuse_attachments"_s,
+            u"INSERT INTO nv_attachments (ID, OBJECT_TYPE, OBJECT_REF, ATTACHMENT_TYPE, ATTACHMENT_NAME, "
+            "ATTACHMENT, NVAT_ATTRIBUTE2, NVAT_ATTRIBUTE3) VALUES ('jdoe7', 'AUDIT', 'A1001', 'TEMPLOG', "
+            "'Wall.png', X'89504E47', 'AUDIT', 'A1001')"_s,
+            u"CREATE TRIGGER refuse_removals BEFORE DELETE ON nv_attachments "
+            "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"_s}));
+        tap(screen()->backIcon());
+        QTRY_VERIFY(!screen()->attachmentsPopOver());
+        pop = openAttachmentsOf(u"A1001"_s);
+        QVERIFY(pop);
+        QCOMPARE(listed(pop).size(), 1);
+        tap(listed(pop).first()->deleteTapArea());
+        QTRY_VERIFY(AlertManager::isOpen());
+        tap(AlertManager::currentPopUp()->button());
+        QTRY_VERIFY(AlertManager::isOpen() && AlertManager::currentPopUp()->title() == u"Error"_s);
+        QVERIFY(AlertManager::currentPopUp()->message().contains(u"the disk is full"_s));
+        AlertManager::closeAlert();
+        QCOMPARE(listed(pop).size(), 1);
+
+        // With the viewer open, Back and Done close the viewer only; the next one closes the pop-over.
+        tap(listed(pop).first()->thumbnail());
+        QVERIFY(pop->isImageViewerOpen());
+        tap(screen()->backIcon());
+        QVERIFY(!pop->isImageViewerOpen());
+        QCOMPARE(screen()->attachmentsPopOver(), pop);
+        tap(listed(pop).first()->thumbnail());
+        QVERIFY(pop->isImageViewerOpen());
+        QTest::mouseClick(pop->attachmentPane()->cancelButton(), Qt::LeftButton);
+        QVERIFY(!pop->isImageViewerOpen());
+        QCOMPARE(screen()->attachmentsPopOver(), pop);
+        tap(screen()->backIcon());
+        QTRY_VERIFY(!screen()->attachmentsPopOver());
         QCOMPARE(m_nav->activeViewName(), QString(ScreenNames::PV_MAIN_VIEW));
     }
 

@@ -19,6 +19,8 @@ NumericAnswer::NumericAnswer(QWidget *parent)
     : QWidget(parent)
     , m_commit(this, [this] { attachSkin(); })
 {
+    // The stepper's minus, number and plus keep their order in every language.
+    setLayoutDirection(Qt::LeftToRight);
     m_commit.invalidate();
 }
 

@@ -171,6 +171,10 @@ MobileCalendar::MobileCalendar(QWidget *parent)
     , m_renderer(std::make_unique<CalendarItemRenderer>())
 {
     setObjectName(u"mobileCalendar"_s);
+    // The painted grid places its days, hours and items left to right; it keeps
+    // that order in a right-to-left language rather than mix mirrored parts
+    // with unmirrored ones.
+    setLayoutDirection(Qt::LeftToRight);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -21,6 +21,8 @@ DateField::DateField(QWidget *parent, const Clock &clock)
     : QWidget(parent)
     , m_clock(clock)
 {
+    // Day, month and year read left to right in every language.
+    setLayoutDirection(Qt::LeftToRight);
     setFont(PickerLook::font());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,7 @@
 #include "controls/widgets/LabelledLabel.h"
 
 #include "platform/events/EventTarget.h"
+#include "platform/ui/LocaleDirection.h"
 #include "platform/ui/StyleRegistry.h"
 
 #include <QHBoxLayout>
@@ -23,7 +24,7 @@ LabelledLabel::LabelledLabel(QWidget *parent)
     m_layout->addWidget(m_value, 1);
     m_value->setWordWrap(true);
     // In a row kept taller than its text the value stays level with its caption.
-    m_value->setAlignment(Qt::AlignLeading | Qt::AlignTop);
+    LocaleDirection::alignLeading(m_value, Qt::AlignTop);
     m_value->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_caption->setTextFormat(Qt::PlainText);
     m_value->setTextFormat(Qt::PlainText);

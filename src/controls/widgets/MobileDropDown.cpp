@@ -4,6 +4,8 @@
 #include "controls/widgets/MobileMenu.h"
 #include "platform/events/EventTarget.h"
 #include "platform/ui/EmbeddedIcons.h"
+#include "platform/ui/LocaleDirection.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/StyleRegistry.h"
 
 #include <QLabel>
@@ -35,6 +37,7 @@ MobileDropDown::MobileDropDown(QWidget *parent)
     m_text = new QLabel(this);
     m_text->setTextFormat(Qt::PlainText);
     m_text->setWordWrap(false);
+    LocaleDirection::alignLeading(m_text);
     m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
     StyleRegistry::instance().applyTextStyle(m_text, m_labelStyleName);
     m_menu = new MobileMenu;
@@ -152,15 +155,18 @@ void MobileDropDown::placeParts()
 {
     const QRect box = boxRect();
     const int h = m_text->sizeHint().height();
-    m_text->setGeometry(
-        box.left() + qRound(15 * m_scale), box.top() + (box.height() - h) / 2, qRound(box.width() * 0.75), h);
+    Placement::setGeometry(m_text, box.left() + qRound(15 * m_scale), box.top() + (box.height() - h) / 2,
+        qRound(box.width() * 0.75), h);
 }
 
 void MobileDropDown::paintEvent(QPaintEvent *)
 {
     const QString image
         = StyleRegistry::instance().text(StyleRegistry::GLOBAL, u"backgroundImage"_s, u"mobiledropdown"_s);
-    const QPixmap picture = EmbeddedIcons::pixmap(image);
+    // Read right to left, the arrow stands at the box's start, the left.
+    const bool mirrored = isRightToLeft();
+    const QPixmap picture
+        = EmbeddedIcons::forDirection(EmbeddedIcons::pixmap(image), image, layoutDirection());
     if (picture.isNull())
         return;
     QPainter painter(this);
@@ -169,19 +175,21 @@ void MobileDropDown::paintEvent(QPaintEvent *)
     // width clear at its own left edge. Ours has no such margin, so it starts
     // where the margin ends; and it is stretched by its middle only, so its
     // corners, its strokes and the arrow keep their drawn shape at any width.
-    const QRect target = boxRect().adjusted(0, 0, -SHIFT, 0);
+    const QRect target = Placement::mirrored(this, boxRect().adjusted(0, 0, -SHIFT, 0));
     // Device pixels of the picture per unit of its drawing, and the same in the widget's pixels.
     const double device = picture.width() / double(ARTWORK_WIDTH);
     const double logical = device / picture.devicePixelRatio();
-    const QMargins slices(qRound(SLICE_LEFT * logical), qRound(SLICE_TOP * logical),
-        qRound(SLICE_RIGHT * logical), qRound(SLICE_BOTTOM * logical));
+    const int startSlice = mirrored ? SLICE_RIGHT : SLICE_LEFT;
+    const int endSlice = mirrored ? SLICE_LEFT : SLICE_RIGHT;
+    const QMargins slices(qRound(startSlice * logical), qRound(SLICE_TOP * logical),
+        qRound(endSlice * logical), qRound(SLICE_BOTTOM * logical));
     if (target.width() <= slices.left() + slices.right()
         || target.height() <= slices.top() + slices.bottom()) {
         painter.drawPixmap(target, picture);
         return;
     }
-    const QMargins source(qRound(SLICE_LEFT * device), qRound(SLICE_TOP * device),
-        qRound(SLICE_RIGHT * device), qRound(SLICE_BOTTOM * device));
+    const QMargins source(qRound(startSlice * device), qRound(SLICE_TOP * device), qRound(endSlice * device),
+        qRound(SLICE_BOTTOM * device));
     qDrawBorderPixmap(&painter, target, slices, picture, picture.rect(), source);
 }
 

@@ -1,5 +1,6 @@
 #include "controls/widgets/MultiLineLabelItemRenderer.h"
 
+#include "platform/ui/Placement.h"
 #include "platform/ui/StyleRegistry.h"
 
 #include <QLabel>
@@ -82,16 +83,16 @@ bool MultiLineLabelItemRenderer::layoutContents(int w, int h)
     const int vPad = m_top + m_bottom;
     const int available = qMax(0, w - hPad);
     if (available == 0) {
-        m_label->setGeometry(m_left, m_top + qRound(factor * (h - vPad)), m_label->width(), 0);
+        Placement::setGeometry(m_label, m_left, m_top + qRound(factor * (h - vPad)), m_label->width(), 0);
         return false;
     }
     const int before = preferredLabelHeight(qMax(0, m_measuringWidth - hPad));
     m_measuringWidth = w;
     const int after = preferredLabelHeight(available);
-    m_label->setGeometry(m_left, m_top + qRound(factor * (h - vPad - before)), available, before);
+    Placement::setGeometry(m_label, m_left, m_top + qRound(factor * (h - vPad - before)), available, before);
     if (after != before) {
         m_label->resize(available, after);
-        m_label->move(m_left, m_top + qRound(factor * (h - vPad - after)));
+        Placement::move(m_label, m_left, m_top + qRound(factor * (h - vPad - after)));
         updateGeometry();
         return true;
     }

@@ -20,6 +20,8 @@ QTXDateSpinner::QTXDateSpinner(DisplayMode mode, QWidget *parent, const Clock &c
     , m_mode(mode)
     , m_clock(clock)
 {
+    // The wheels keep their order (day, month, year, hour, minute) in every language.
+    setLayoutDirection(Qt::LeftToRight);
     setFont(PickerLook::font());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -2,6 +2,8 @@
 
 #include "platform/events/EventTarget.h"
 
+#include <QGuiApplication>
+#include <QStyle>
 #include <QWidget>
 #include <QtMath>
 
@@ -66,16 +68,24 @@ QList<QSizeF> QTXFlowLayout::childSizes() const
     return sizes;
 }
 
+Qt::LayoutDirection QTXFlowLayout::direction() const
+{
+    const QWidget *owner = parentWidget();
+    return owner ? owner->layoutDirection() : QGuiApplication::layoutDirection();
+}
+
 void QTXFlowLayout::runPass(const QRect &area)
 {
     const QList<QSizeF> sizes = childSizes();
     const FlowPass::Result result = pass(sizes, area.width());
     for (qsizetype i = 0; i < m_items.size(); ++i) {
         const QSize size = sizes.at(i).toSize();
-        const QPoint at = area.topLeft() + result.positions.at(i).toPoint();
-        m_items.at(i)->setGeometry(QRect(at, size));
+        // Read right to left, the flow starts at the area's right edge.
+        const QRect placed = QStyle::visualRect(
+            direction(), area, QRect(area.topLeft() + result.positions.at(i).toPoint(), size));
+        m_items.at(i)->setGeometry(placed);
         if (QWidget *w = m_items.at(i)->widget())
-            w->setGeometry(QRect(at, size));
+            w->setGeometry(placed);
     }
     if (result.totalHeight != m_totalHeight) {
         m_totalHeight = result.totalHeight;

@@ -26,6 +26,7 @@ public:
     [[nodiscard]] double totalHeight() const { return m_totalHeight; }
 
     // One flow pass at the width: places every child and publishes totalHeight.
+    [[nodiscard]] Qt::LayoutDirection direction() const;
     void runPass(const QRect &area);
 
     void addItem(QLayoutItem *item) override;

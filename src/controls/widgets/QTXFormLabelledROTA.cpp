@@ -4,6 +4,7 @@
 #include "controls/widgets/QTXBGLabel.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/events/EventTarget.h"
+#include "platform/ui/Placement.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -51,8 +52,8 @@ void QTXFormLabelledROTA::commitProperties()
     m_caption->setLblTxt(shown);
     m_caption->validateNow();
     // The tab takes its new text's width now: an item sized before its first commit gets no resize.
-    m_caption->setGeometry(
-        labelLeft() - 10, 5, m_caption->sizeHint().width(), m_caption->sizeHint().height());
+    Placement::setGeometry(
+        m_caption, labelLeft() - 10, 5, m_caption->sizeHint().width(), m_caption->sizeHint().height());
     placeLabel();
     updateGeometry();
 }
@@ -74,8 +75,8 @@ void QTXFormLabelledROTA::resizeEvent(QResizeEvent *event)
 {
     QTXReadOnlyTA::resizeEvent(event);
     // The text is indented by ten against the caption, which starts where the frame does.
-    m_caption->setGeometry(
-        labelLeft() - 10, 5, m_caption->sizeHint().width(), m_caption->sizeHint().height());
+    Placement::setGeometry(
+        m_caption, labelLeft() - 10, 5, m_caption->sizeHint().width(), m_caption->sizeHint().height());
 }
 
 } // namespace qtx

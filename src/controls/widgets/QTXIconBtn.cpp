@@ -2,6 +2,7 @@
 
 #include "platform/events/EventTarget.h"
 #include "platform/ui/EmbeddedIcons.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/StyleRegistry.h"
 
 #include <QLabel>
@@ -143,8 +144,10 @@ void QTXIconBtn::createChildren()
         return;
     m_childrenCreated = true;
     const StyleRegistry &styles = StyleRegistry::instance();
-    if (m_showIcon)
-        m_icon = EmbeddedIcons::pixmap(styles.text(m_styleName, u"iconUp"_s));
+    if (m_showIcon) {
+        m_iconName = styles.text(m_styleName, u"iconUp"_s);
+        m_icon = EmbeddedIcons::pixmap(m_iconName);
+    }
     if (m_showLabel) {
         m_label = new QLabel(this);
         m_label->setAlignment(Qt::AlignCenter);
@@ -282,8 +285,9 @@ void QTXIconBtn::place()
     } else if (!label.isEmpty()) {
         labelRect = QRect(QPoint(centreX(label.width()), centreY(label.height())), label);
     }
+    m_iconRect = Placement::mirrored(this, m_iconRect);
     if (m_label)
-        m_label->setGeometry(labelRect);
+        Placement::setGeometry(m_label, labelRect);
     if (m_badge) {
         // On the top edge; a widget clips its children, so the badge hangs just inside it.
         m_badge->move((w - m_badge->width()) / 2, 0);
@@ -338,7 +342,8 @@ void QTXIconBtn::paintEvent(QPaintEvent *)
             p.rotate(m_iconRotation);
             p.translate(-QRectF(m_iconRect).center());
         }
-        p.drawPixmap(m_iconRect.topLeft(), m_icon);
+        p.drawPixmap(
+            m_iconRect.topLeft(), EmbeddedIcons::forDirection(m_icon, m_iconName, layoutDirection()));
     }
 }
 

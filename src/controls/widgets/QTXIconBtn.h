@@ -105,6 +105,7 @@ private:
     bool m_childrenCreated = false;
     bool m_pressed = false;
     QPixmap m_icon;
+    QString m_iconName;
     QRect m_iconRect;
     QLabel *m_label = nullptr;
     QWidget *m_badge = nullptr;

@@ -4,6 +4,7 @@
 #include "controls/widgets/MobileDropDownEvent.h"
 #include "controls/widgets/VerticalStyleableTextField.h"
 #include "platform/events/EventTarget.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/StyleRegistry.h"
 
 #include <QEvent>
@@ -120,8 +121,8 @@ void QTXLabelDD::placeParts()
     if (!m_dropDown)
         return;
     const QSize caption = m_caption->sizeHint();
-    m_caption->setGeometry(0, 0, caption.width(), caption.height());
-    m_dropDown->move(0, caption.height());
+    Placement::setGeometry(m_caption, 0, 0, caption.width(), caption.height());
+    Placement::move(m_dropDown, 0, caption.height());
 }
 
 void QTXLabelDD::resizeEvent(QResizeEvent *event)

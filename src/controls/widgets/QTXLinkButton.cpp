@@ -45,10 +45,23 @@ void QTXLinkButton::createChildren()
     if (!m_iconType.isEmpty()) {
         // Both arrow kinds show the next arrow, as they always have.
         m_icon = new QLabel(this);
-        m_icon->setPixmap(EmbeddedIcons::pixmap(StyleRegistry::instance().text({}, u"nextblueIcon"_s)));
+        showArrow();
         m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_row->addWidget(m_icon, 0, Qt::AlignVCenter);
     }
+}
+
+void QTXLinkButton::showArrow()
+{
+    const QString name = StyleRegistry::instance().text({}, u"nextblueIcon"_s);
+    m_icon->setPixmap(EmbeddedIcons::forDirection(EmbeddedIcons::pixmap(name), name, layoutDirection()));
+}
+
+void QTXLinkButton::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LayoutDirectionChange && m_icon)
+        showArrow();
+    QWidget::changeEvent(event);
 }
 
 void QTXLinkButton::setLabel(const QString &text)

@@ -50,11 +50,13 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void createChildren();
     void commitProperties();
     void setPressedLook(bool pressed);
+    void showArrow();
 
     QString m_label;
     QString m_iconType;

@@ -175,6 +175,9 @@ void QTXTiFormItem::setUpInput(QTXFramedTextInput *input)
     input->setFont(styles.font(textStyle));
     input->setTextColour(styles.textColor(textStyle));
     input->setEchoMode(m_isPassword ? QLineEdit::Password : QLineEdit::Normal);
+    // Digits (a PIN, a number) are typed and read left to right in every language.
+    if (m_isNumType)
+        input->setLayoutDirection(Qt::LeftToRight);
     SpellCheckUtil::turnOnSpellCheck(input);
     connect(input, &QLineEdit::textEdited, this, [this, input] { onEdited(input); });
 }

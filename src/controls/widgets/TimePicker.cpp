@@ -50,6 +50,8 @@ TimePicker::TimePicker(Form form, QWidget *parent, const Clock &clock)
     , m_clock(clock)
 {
     setFont(PickerLook::font());
+    // Hours and minutes read left to right in every language.
+    setLayoutDirection(Qt::LeftToRight);
     if (form == Form::Spinner)
         buildSpinnerForm();
     else

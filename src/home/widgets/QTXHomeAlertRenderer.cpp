@@ -2,6 +2,8 @@
 
 #include "platform/core/AuditConstants.h"
 #include "platform/ui/EmbeddedIcons.h"
+#include "platform/ui/LocaleDirection.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/StyleRegistry.h"
 
 #include <QLabel>
@@ -29,6 +31,7 @@ QTXHomeAlertRenderer::QTXHomeAlertRenderer(int itemIndex, QWidget *parent)
     m_label->setTextFormat(Qt::PlainText);
     m_count->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(false);
+    LocaleDirection::alignLeading(m_label);
     // Left-aligned from 20 design pixels, so a count of a few digits stays on its blue block.
     m_count->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -69,13 +72,13 @@ void QTXHomeAlertRenderer::place()
     const double p = 10 * s;
     const int countWidth = qRound(50 * s);
     const int countHeight = m_count->sizeHint().height();
-    m_count->setGeometry(qRound(20 * s), (height() - countHeight) / 2, countWidth, countHeight);
+    Placement::setGeometry(m_count, qRound(20 * s), (height() - countHeight) / 2, countWidth, countHeight);
     const int labelX = qRound(70 * s);
     const int labelRight = width() - qRound(p) - m_decorator.width() - qRound(p);
     const int labelWidth = qMax(1, labelRight - labelX);
     // One line: a name longer than the row ends in an ellipsis rather than being cut off.
     m_label->setText(m_label->fontMetrics().elidedText(m_data.lblTxt, Qt::ElideRight, labelWidth));
-    m_label->setGeometry(labelX, qRound(2 * p), labelWidth, m_label->sizeHint().height());
+    Placement::setGeometry(m_label, labelX, qRound(2 * p), labelWidth, m_label->sizeHint().height());
 }
 
 void QTXHomeAlertRenderer::resizeEvent(QResizeEvent *event)
@@ -89,10 +92,16 @@ void QTXHomeAlertRenderer::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), backgroundColor());
     const double s = scale();
-    painter.fillRect(QRect(0, 0, qRound(10 * s + 50 * s), height()), QColor(COUNT_BLOCK));
-    if (!m_decorator.isNull())
-        painter.drawPixmap(width() - qRound(10 * s) - m_decorator.width(),
-            (height() - m_decorator.height()) / 2, m_decorator);
+    painter.fillRect(
+        Placement::mirrored(this, QRect(0, 0, qRound(10 * s + 50 * s), height())), QColor(COUNT_BLOCK));
+    if (!m_decorator.isNull()) {
+        const QRect at = Placement::mirrored(this,
+            QRect(
+                QPoint(width() - qRound(10 * s) - m_decorator.width(), (height() - m_decorator.height()) / 2),
+                m_decorator.size()));
+        const QString name = StyleRegistry::instance().text({}, u"nextblueIcon"_s);
+        painter.drawPixmap(at.topLeft(), EmbeddedIcons::forDirection(m_decorator, name, layoutDirection()));
+    }
 }
 
 void QTXHomeAlertRenderer::mouseReleaseEvent(QMouseEvent *event)

@@ -3,6 +3,7 @@
 #include "perform/Section.h"
 #include "platform/events/EventTarget.h"
 #include "platform/ui/EmbeddedIcons.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/StyleRegistry.h"
 
 #include <QLabel>
@@ -52,7 +53,7 @@ QRect NavigationSectionRenderer::arrowRect() const
         = m_grey.isNull() ? QSize(m_pad * 2, m_pad * 2) : m_grey.deviceIndependentSize().toSize();
     // The tap area is wider than the icon, so a finger finds it.
     const int side = qMax(icon.width(), icon.height()) + m_pad * 2;
-    return {width() - side, 0, side, height()};
+    return Placement::mirrored(this, {width() - side, 0, side, height()});
 }
 
 void NavigationSectionRenderer::redraw()
@@ -72,7 +73,7 @@ void NavigationSectionRenderer::resizeEvent(QResizeEvent *)
     const int right = m_hasArrow ? arrowRect().width() : m_pad;
     const int room = qMax(1, width() - left - right);
     m_text->setText(m_text->fontMetrics().elidedText(m_fullText, Qt::ElideRight, room));
-    m_text->setGeometry(left, 0, room, height() - 1);
+    Placement::setGeometry(m_text, left, 0, room, height() - 1);
 }
 
 void NavigationSectionRenderer::paintEvent(QPaintEvent *)
@@ -85,10 +86,13 @@ void NavigationSectionRenderer::paintEvent(QPaintEvent *)
         QLinearGradient bar(0, 0, 0, height());
         bar.setColorAt(0, QColor::fromRgb(m_section->barColorTop));
         bar.setColorAt(1, QColor::fromRgb(m_section->barColorBottom));
-        p.fillRect(QRect(0, 0, m_bar, height() - 1), bar);
+        p.fillRect(Placement::mirrored(this, QRect(0, 0, m_bar, height() - 1)), bar);
     }
     if (m_hasArrow) {
-        const QPixmap &icon = m_arrowBlue ? m_blue : m_grey;
+        const QString name = StyleRegistry::instance().text(
+            u"global"_s, m_arrowBlue ? u"iconListDecBlue"_s : u"iconListDecGrey"_s);
+        const QPixmap icon
+            = EmbeddedIcons::forDirection(m_arrowBlue ? m_blue : m_grey, name, layoutDirection());
         const QRect area = arrowRect();
         const QSize size = icon.deviceIndependentSize().toSize();
         p.drawPixmap(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2, icon);

@@ -7,6 +7,7 @@
 #include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
 #include "platform/ui/EmbeddedIcons.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/StyleRegistry.h"
 
 #include <QLabel>
@@ -128,12 +129,12 @@ void PAQuestionRendererNew::place()
     const int w = textWidth(width());
     int y = m_pad;
     const int header = m_header->text().isEmpty() ? 0 : m_header->heightForWidth(w);
-    m_header->setGeometry(textLeft(), y, w, header);
+    Placement::setGeometry(m_header, textLeft(), y, w, header);
     y += header;
     const int answer = m_answer->heightForWidth(w);
-    m_answer->setGeometry(textLeft(), y, w, answer);
+    Placement::setGeometry(m_answer, textLeft(), y, w, answer);
     y += answer;
-    m_counts->setGeometry(textLeft(), y, w, m_counts->heightForWidth(w));
+    Placement::setGeometry(m_counts, textLeft(), y, w, m_counts->heightForWidth(w));
 }
 
 void PAQuestionRendererNew::resizeEvent(QResizeEvent *event)
@@ -152,11 +153,14 @@ void PAQuestionRendererNew::paintEvent(QPaintEvent *)
         QLinearGradient bar(0, 0, 0, height());
         bar.setColorAt(0, QColor::fromRgb(m_colors.at(0)));
         bar.setColorAt(1, QColor::fromRgb(m_colors.at(1)));
-        p.fillRect(QRect(m_indent, 0, m_bar, height()), bar);
+        p.fillRect(Placement::mirrored(this, QRect(m_indent, 0, m_bar, height())), bar);
     }
     if (!m_decorator.isNull()) {
         const QSize size = m_decorator.deviceIndependentSize().toSize();
-        p.drawPixmap(width() - m_pad - size.width(), (height() - size.height()) / 2, m_decorator);
+        const QRect at = Placement::mirrored(
+            this, QRect(QPoint(width() - m_pad - size.width(), (height() - size.height()) / 2), size));
+        const QString name = StyleRegistry::instance().text(u"global"_s, u"nextgrayIcon"_s);
+        p.drawPixmap(at.topLeft(), EmbeddedIcons::forDirection(m_decorator, name, layoutDirection()));
     }
 }
 

@@ -90,6 +90,27 @@ QPixmap EmbeddedIcons::pixmap(const QString &name)
     return pixmap(name, StyleRegistry::instance().densityClass());
 }
 
+bool EmbeddedIcons::pointsAlongLine(const QString &name)
+{
+    static const QStringList along{u"backBlack"_s, u"nextIcon"_s, u"prevIcon"_s, u"bluearrow"_s,
+        u"arrowgrey"_s, u"nextarrowblue"_s, u"nextarrowgray"_s, u"mobiledropdown"_s};
+    return along.contains(name);
+}
+
+QPixmap EmbeddedIcons::forDirection(
+    const QPixmap &picture, const QString &name, Qt::LayoutDirection direction)
+{
+    if (direction != Qt::RightToLeft || picture.isNull() || !pointsAlongLine(name))
+        return picture;
+    static QHash<qint64, QPixmap> mirrors;
+    const auto hit = mirrors.constFind(picture.cacheKey());
+    if (hit != mirrors.cend())
+        return *hit;
+    QImage image = picture.toImage().mirrored(true, false);
+    image.setDevicePixelRatio(picture.devicePixelRatio());
+    return *mirrors.insert(picture.cacheKey(), QPixmap::fromImage(std::move(image)));
+}
+
 QStringList EmbeddedIcons::names()
 {
     QStringList result;

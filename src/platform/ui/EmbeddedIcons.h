@@ -21,6 +21,13 @@ public:
     // The picture for the current density class of the style rules.
     [[nodiscard]] static QPixmap pixmap(const QString &name);
     [[nodiscard]] static QStringList names();
+
+    // Pictures that point along the line of reading (back, next, the list
+    // chevrons, a drop-down's arrow): a right-to-left screen shows them mirrored.
+    [[nodiscard]] static bool pointsAlongLine(const QString &name);
+    // The picture named `name` as a widget of the direction shows it.
+    [[nodiscard]] static QPixmap forDirection(
+        const QPixmap &picture, const QString &name, Qt::LayoutDirection direction);
 };
 
 } // namespace qtx

@@ -67,6 +67,11 @@ void QTXPopOverView::open(
     if (fullSize && parentWidget())
         resize(parentWidget()->size());
     m_direction = direction.isEmpty() ? DIRECTION_UP : direction;
+    // A side panel comes in from the side a right-to-left screen ends on.
+    if (isRightToLeft() && m_direction == DIRECTION_RIGHT)
+        m_direction = QString(DIRECTION_LEFT);
+    else if (isRightToLeft() && m_direction == DIRECTION_LEFT)
+        m_direction = QString(DIRECTION_RIGHT);
     if (!openFrom.isEmpty())
         m_openFrom = openFrom;
 

@@ -40,8 +40,9 @@ void ViewNavigatorSkin::slide(
             done();
         return;
     }
-    // "left": the departing screen leaves to the left and the new one comes from the right.
-    const int sign = transition.direction == u"right"_s ? 1 : -1;
+    // "left": the departing screen leaves to the left and the new one comes from the right;
+    // a screen read right to left goes forward the other way.
+    const int sign = (transition.direction == u"right"_s) != isRightToLeft() ? 1 : -1;
     const int w = area.width();
     QPointer<QWidget> in(incoming);
     QPointer<QWidget> out(outgoing);

@@ -1,13 +1,18 @@
 #include "visit/widgets/PVMainView.h"
 
+#include "answers/widgets/QTXAttachmentComp.h"
+#include "answers/widgets/QuestionPopOverView.h"
 #include "controls/widgets/QTXActionBar.h"
 #include "controls/widgets/QTXActionButton.h"
 #include "controls/widgets/QTXIconBtn.h"
 #include "database/AuditMasterSql.h"
 #include "database/Database.h"
 #include "database/DatabaseTransactionManager.h"
+#include "database/DatabaseTransactionManagerEvent.h"
 #include "database/TransactionList.h"
+#include "perform/AttachmentRows.h"
 #include "perform/PerformAuditPackage.h"
+#include "perform/PerformUtil.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/events/Event.h"
 #include "platform/events/EventTarget.h"
@@ -33,6 +38,7 @@
 #include "submission/widgets/ReportWaitWindow.h"
 #include "submission/widgets/SubmitAuditWindow.h"
 #include "submission/widgets/VisitSignature.h"
+#include "visit/AuditAttachments.h"
 #include "visit/AuditDetailPackage.h"
 #include "visit/PerformVisitPackage.h"
 #include "visit/VisitAudits.h"
@@ -487,6 +493,8 @@ void PVMainView::onRowEvent(Event &event)
         attempted->setAuditNumber(audit);
         m_attempted = attempted;
         openPanel(attempted);
+    } else if (type == PerformVisitListRenderer::VIEW_ADD_ATTACHMENTS) {
+        openAttachments(audit);
     } else if (type == PerformVisitListRenderer::GEN_REPORT && m_scoring.reportBuilder) {
         openReportWindow(audit);
     } else if (type == PerformVisitListRenderer::GEN_NC_FORM && m_ncFormMaker) {
@@ -494,7 +502,6 @@ void PVMainView::onRowEvent(Event &event)
     } else {
         const QAbstractButton *button = row->button(type);
         static const QHash<QString, QString> missing{
-            {QString(PerformVisitListRenderer::VIEW_ADD_ATTACHMENTS), u"the audit's attachments pane"_s},
             {QString(PerformVisitListRenderer::GEN_REPORT), u"the audit report"_s},
             {QString(PerformVisitListRenderer::GEN_NC_FORM), u"the non-conformity form"_s}};
         notAvailable(button ? button->text() : type, missing.value(type));
@@ -698,6 +705,161 @@ void PVMainView::notAvailable(const QString &title, const QString &missing)
     showStepNotAvailable(this, title, missing, log());
 }
 
+QuestionPopOverView *PVMainView::attachmentsPopOver() const
+{
+    return m_attachments;
+}
+
+void PVMainView::whenQueueDone(std::function<void(bool failed, const QString &message)> next)
+{
+    // A context of its own, so the preparing run's listener is left alone.
+    auto *context = new QObject(this);
+    auto pending = std::make_shared<std::function<void(bool, const QString &)>>(std::move(next));
+    EventTarget::listen<DatabaseTransactionManagerEvent>(m_queue,
+        QString(DatabaseTransactionManagerEvent::PROCESSING_COMPLETE), context,
+        [context, pending](DatabaseTransactionManagerEvent &done) {
+            if (!*pending)
+                return;
+            const auto run = std::exchange(*pending, nullptr);
+            context->deleteLater();
+            run(done.errorEncountered(), done.errorMessage());
+        });
+}
+
+void PVMainView::openAttachments(const QString &auditNumber)
+{
+    if (m_attachments)
+        return;
+    m_attachAudit = auditNumber;
+    // A read without rows keeps what an earlier request found.
+    const QList<QVariantMap> facility
+        = m_db.executeQuery(AuditMasterSql::GET_FACILITY_PVA, {u":audit_no"_s}, {auditNumber}).toMaps();
+    if (!facility.isEmpty())
+        m_attachFacility = facility.first().value(u"FACILITY_CODE"_s);
+    const QList<QVariantMap> employee
+        = m_db.executeQuery(AuditMasterSql::GET_EMP_NO_PVA, {u":user"_s}, {m_session.username().toUpper()})
+              .toMaps();
+    if (!employee.isEmpty())
+        m_attachEmployee = employee.first().value(u"EMP_NO"_s);
+
+    auto *pop = new QuestionPopOverView(m_db,
+        {.clock = &m_clock, .userName = m_session.username(), .attachments = {.fileChooser = m_fileChooser}});
+    m_attachments = pop;
+    pop->setShowTypeAttachments(true);
+    pop->setIsForAttachments(true);
+    const QList<QVariantMap> rows
+        = m_db.executeQuery(AuditMasterSql::GET_ATTACHMENTS_PVA, {u":audit_no"_s}, {auditNumber}).toMaps();
+    if (!rows.isEmpty())
+        pop->setAttachmentsData(PerformUtil::getAttachmentVOFromObject(rows));
+    EventTarget::addEventListener(pop, QString(QTXAttachmentComp::ATTACH_FILE), this,
+        [this](Event &event) { attachAuditFile(qobject_cast<QTXAttachmentComp *>(event.target())); });
+    EventTarget::addEventListener(pop, QString(QTXAttachmentComp::DELETE_FILE), this,
+        [this](Event &event) { confirmAuditDelete(qobject_cast<QTXAttachmentComp *>(event.target())); });
+    EventTarget::addEventListener(
+        pop, QString(QTXAttachmentComp::CLOSE_POP_OVER), this, [this](Event &) { closeAttachments(); });
+    openPanel(pop);
+}
+
+void PVMainView::attachAuditFile(QTXAttachmentComp *pane)
+{
+    if (!pane)
+        return;
+    BusyIndicatorManager::showBusyIndic(u"Saving..."_s, this);
+    m_attacher = pane;
+    const AuditAttachments::File file{.typeIndex = pane->typeObj,
+        .typeValue = pane->typeObjLbl.value_or(QString()),
+        .data = pane->attachmentData.value_or(QByteArray()),
+        .fileName = pane->fileName,
+        .comments = pane->commentsTxt()};
+    if (const QString refusal = AuditAttachments::check(file); !refusal.isEmpty()) {
+        BusyIndicatorManager::hideBusyIndic();
+        AlertManager::showAlert({.title = u"Error"_s, .message = refusal, .host = this});
+        return;
+    }
+    const Transaction insert = AuditAttachments(m_clock, m_session.username())
+                                   .insertTransaction({.auditNumber = m_attachAudit,
+                                                          .facilityCode = m_attachFacility,
+                                                          .employeeNumber = m_attachEmployee},
+                                       file);
+    whenQueueDone([this](bool failed, const QString &message) {
+        QTimer::singleShot(ATTACHMENT_REREAD_DELAY_MS, this,
+            [this, failed, message] { rereadAttachments(failed, message); });
+    });
+    m_transactions->append(insert);
+}
+
+void PVMainView::confirmAuditDelete(QTXAttachmentComp *pane)
+{
+    if (!pane)
+        return;
+    m_attacher = pane;
+    const QString id = pane->currentDeleteID;
+    AlertManager::showAlert({.title = u"Alert"_s,
+        .message = u"Are you sure you want to delete?"_s,
+        .host = this,
+        .isError = false,
+        .isInfo = true,
+        .buttonLabel = u"Yes"_s,
+        // After this alert has closed, so an alert of the outcome is not closed with it.
+        .buttonHandler
+        = [this, id](AlertPopUpEvent &) { QTimer::singleShot(0, this, [this, id] { deleteAuditFile(id); }); },
+        .showClose = true,
+        .closeHandler = [](AlertPopUpEvent &) { BusyIndicatorManager::hideBusyIndic(); },
+        .showAux = true,
+        .auxLabel = u"Cancel"_s,
+        .auxHandler = [](AlertPopUpEvent &) { BusyIndicatorManager::hideBusyIndic(); }});
+}
+
+void PVMainView::deleteAuditFile(const QString &id)
+{
+    if (id.isEmpty())
+        return;
+    // Recorded for the server too: unrecorded, the next synchronisation would bring the file back.
+    const Transaction removal = AttachmentRows(m_db, m_clock, m_session.username()).deleteTransaction(id);
+    whenQueueDone([this](bool failed, const QString &message) {
+        QTimer::singleShot(ATTACHMENT_REREAD_DELAY_MS, this,
+            [this, failed, message] { rereadAttachments(failed, message); });
+    });
+    m_transactions->append(removal);
+    if (m_attacher)
+        m_attacher->currentDeleteID.clear();
+}
+
+void PVMainView::rereadAttachments(bool failed, const QString &message)
+{
+    const QList<QVariantMap> rows
+        = m_db.executeQuery(AuditMasterSql::GET_ATTACHMENTS_PVA, {u":audit_no"_s}, {m_attachAudit}).toMaps();
+    // The pop-over stays open and shows what is stored now.
+    if (m_attachments)
+        m_attachments->setAttachmentsData(PerformUtil::getAttachmentVOFromObject(rows));
+    BusyIndicatorManager::hideBusyIndic();
+    if (failed) {
+        log().error(u"attachments:the write for {0} failed: {1}"_s, m_attachAudit, message);
+        AlertManager::showAlert({.title = u"Error"_s,
+            .message
+            = message.isEmpty() ? QString(DatabaseTransactionManager::COMMIT_FAILED_MESSAGE) : message,
+            .host = this});
+    }
+}
+
+void PVMainView::closeAttachments()
+{
+    QuestionPopOverView *pop = m_attachments;
+    if (!pop)
+        return;
+    BusyIndicatorManager::hideBusyIndic();
+    // A viewer over the list closes first; the next request closes the list.
+    if (pop->isImageViewerOpen()) {
+        pop->onImgaeViewerClose();
+        return;
+    }
+    m_attachments = nullptr;
+    for (QLatin1StringView type :
+        {QTXAttachmentComp::ATTACH_FILE, QTXAttachmentComp::DELETE_FILE, QTXAttachmentComp::CLOSE_POP_OVER})
+        EventTarget::removeEventListeners(pop, QString(type), this);
+    closePanel(pop);
+}
+
 void PVMainView::popView()
 {
     // The open panels close first: the contact editor, the signature capture, the attempted one, the note.
@@ -709,6 +871,10 @@ void PVMainView::popView()
             closePanel(panel);
             return;
         }
+    }
+    if (m_attachments) {
+        closeAttachments();
+        return;
     }
     QTXMobileView::popView();
 }
@@ -734,8 +900,8 @@ void PVMainView::resizeEvent(QResizeEvent *event)
         m_auditsBody->updateItemLayout();
     for (QTXPopOverView *panel : {static_cast<QTXPopOverView *>(m_contactEditor.data()),
              static_cast<QTXPopOverView *>(m_signaturePanel.data()),
-             static_cast<QTXPopOverView *>(m_attempted.data()),
-             static_cast<QTXPopOverView *>(m_notes.data())}) {
+             static_cast<QTXPopOverView *>(m_attempted.data()), static_cast<QTXPopOverView *>(m_notes.data()),
+             static_cast<QTXPopOverView *>(m_attachments.data())}) {
         if (panel)
             panel->resize(size());
     }

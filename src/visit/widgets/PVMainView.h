@@ -27,7 +27,9 @@ class FileChooser;
 class PreSubmissionValidators;
 class QTXActionBar;
 class QTXIconBtn;
+class QTXAttachmentComp;
 class QTXPopOverView;
+class QuestionPopOverView;
 class Session;
 class TransactionList;
 
@@ -48,6 +50,7 @@ public:
     static constexpr QLatin1StringView TITLE{"Perform Visit"};
     static constexpr QLatin1StringView INFO_SAVE_ERROR{
         "Error saving facility information, please contact support"};
+    static constexpr int ATTACHMENT_REREAD_DELAY_MS = 200;
 
     // Without a factory the screen builds its own bodies.
     PVMainView(Database &database, Session &session, const Clock &clock, VisitTabBodyFactory bodies = {},
@@ -70,6 +73,8 @@ public:
     [[nodiscard]] QTXAttemptedPopUp *attemptedPopUp() const { return m_attempted; }
     [[nodiscard]] QTXAddContactPopOverView *contactEditor() const { return m_contactEditor; }
     [[nodiscard]] QTXPopOverView *signaturePopUp() const { return m_signaturePanel; }
+    // An audit's attachments, while they are shown.
+    [[nodiscard]] QuestionPopOverView *attachmentsPopOver() const;
     // What Report and Submit score and report with; without a report builder
     // Report only says it is not available.
     void setScoringOptions(ScoreGradeReportClient::Options options) { m_scoring = std::move(options); }
@@ -119,6 +124,14 @@ private:
     void openPanel(QTXPopOverView *panel);
     void closePanel(QTXPopOverView *panel);
     void notAvailable(const QString &title, const QString &missing);
+    void whenQueueDone(std::function<void(bool failed, const QString &message)> next);
+    void openAttachments(const QString &auditNumber);
+    void attachAuditFile(QTXAttachmentComp *pane);
+    void confirmAuditDelete(QTXAttachmentComp *pane);
+    void deleteAuditFile(const QString &id);
+    void rereadAttachments(bool failed, const QString &message);
+    // The pane's Done: an open viewer first, else the pop-over.
+    void closeAttachments();
     void makeNCForm(const QString &auditNumber);
     void place();
 
@@ -147,6 +160,13 @@ private:
     QPointer<QTXAttemptedPopUp> m_attempted;
     QPointer<QTXAddContactPopOverView> m_contactEditor;
     QPointer<QTXPopOverView> m_signaturePanel;
+    // The last attachments request: its audit, facility and employee stay
+    // for the next request when a read finds none.
+    QPointer<QuestionPopOverView> m_attachments;
+    QPointer<QTXAttachmentComp> m_attacher;
+    QString m_attachAudit;
+    QVariant m_attachFacility;
+    QVariant m_attachEmployee;
     int m_slideMs = 1000;
     FileChooser *m_fileChooser = nullptr;
     ScoreGradeReportClient::Options m_scoring = ScoreGradeReportClient::Options::platform();
