@@ -14,6 +14,7 @@
 #include "platform/ui/StyleRegistry.h"
 #include "reports/CustomReportUtil.h"
 #include "reports/PDFOpener.h"
+#include "review/widgets/ReviewScreens.h"
 #include "search/panels/QTXSearchPopOverView.h"
 #include "settings/QueryPagePassword.h"
 #include "settings/ReportFontDownload.h"
@@ -191,6 +192,8 @@ int main(int argc, char *argv[])
     qtx::VisitScreens::registerScreens(
         zorvik, services, {.auditReport = auditReport, .ncForm = &qtx::CustomReportUtil::getNCFormInstance});
     qtx::CalendarScreens::registerScreens(zorvik, services);
+    qtx::ReviewScreens::registerScreens(zorvik, services,
+        {.searchPanel = searchPanel, .camera = {.frameSource = qtx::CameraSourceChoice::fromSettings()}});
 
     // The auditor's skin and text-size preferences take effect once the style rules are in place.
     qtx::PreferencesHolder::setStyleApplier([](const QHash<QString, QString> &skins, int fontSizeIncrease) {

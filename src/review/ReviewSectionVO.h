@@ -22,6 +22,9 @@ struct ReviewSectionVO {
     std::optional<QVariantMap> sectionData;
 
     [[nodiscard]] bool isBand() const { return !sectionData.has_value(); }
+
+    // Lets a reused list row tell a new item from the one it shows.
+    friend bool operator==(const ReviewSectionVO &, const ReviewSectionVO &) = default;
 };
 
 } // namespace qtx

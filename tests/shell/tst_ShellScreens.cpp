@@ -65,8 +65,11 @@
 #include "platform/i18n/ResourceManager.h"
 #include "platform/ui/EmbeddedFonts.h"
 #include "platform/ui/EmbeddedIcons.h"
+#include "review/ReviewAuditPackage.h"
 #include "review/widgets/PAQuestionRenderer.h"
 #include "review/widgets/PAQuestionView.h"
+#include "review/widgets/RAMainView.h"
+#include "scoring/widgets/ScoreGradeWaitWindow.h"
 #include "settings/QueryPagePassword.h"
 #include "settings/ReportFontDownload.h"
 #include "settings/widgets/AdminPage.h"
@@ -116,6 +119,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
 #include <QtTest>
 
 #include <functional>
@@ -212,6 +216,8 @@ private Q_SLOTS:
     void performVisitScreensFitTheirTexts();
     void calendarScreensFitTheirTexts_data() { homeAndAlertListFitTheirTexts_data(); }
     void calendarScreensFitTheirTexts();
+    void reviewScreenFitsItsTexts_data() { screensFitTheirTexts_data(); }
+    void reviewScreenFitsItsTexts();
 };
 
 void tst_ShellScreens::screensFitTheirTexts_data()
@@ -1414,6 +1420,107 @@ void tst_ShellScreens::calendarScreensFitTheirTexts()
     panel->openActivityEditor({}, from, from.addSecs(3600));
     QVERIFY(panel->activityEditor() && panel->activityEditor()->isVisible());
     check(u"calendar-activityeditor"_s);
+
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+    nav.popAll(false);
+    QCoreApplication::processEvents();
+    AuditConstants::resetDeviceState();
+    db.waitForWrites();
+    NorvanHolder::resetForTesting();
+}
+
+// The review of the demo visit's two audits: General with its Totals row,
+// each question tab with its bands and wrapped titles, the empty tab's label
+// and the scoring wait pop-up.
+void tst_ShellScreens::reviewScreenFitsItsTexts()
+{
+    QFETCH(QSize, logical);
+    QFETCH(int, density);
+    const QSize size = useTurnedDevice(logical, density);
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
+    ResourceManager::instance().setLocaleChain({u"en_US"_s});
+
+    test::TestStorage storage;
+    const QString demoError = writeDemoDeviceFile(storage);
+    QVERIFY2(demoError.isEmpty(), qPrintable(demoError));
+    NorvanHolder::resetForTesting();
+    Database db(storage.path());
+    NorvanHolder::follow(db);
+    QVERIFY(test::initDatabase(db));
+    {
+        // Prepared as Perform does, the sanitation audit answered.
+        DatabaseTransactionManager queue(&db);
+        EventSpy<DatabaseTransactionManagerEvent> done(
+            &queue, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
+        const ManualClock clock(QDateTime::currentDateTimeUtc());
+        PerformAuditPrepper prepper(db, clock, u"jdoe"_s);
+        queue.addTransaction(prepper.getPrepperTransaction(u"A1001"_s));
+        queue.addTransaction(prepper.getPrepperTransaction(u"A1002"_s));
+        Transaction answers;
+        answers.addStatement(u"UPDATE nv_audit_sec_questions SET ANSWER = 'Yes', QA_SEQ = 7031, CA_FLG = 'N' "
+                             "WHERE SEQ = 'A1002-2002-20002-1'"_s);
+        queue.addTransaction(answers);
+        QVERIFY(done.wait(10000));
+    }
+    QtxViewNavigator nav;
+    nav.setTransitionDuration(0);
+    nav.registerView(QString(ScreenNames::RA_MAIN_VIEW),
+        [&db] { return new RAMainView(db, Clock::system(), ScoreGradeReportClient::Options{}); });
+    nav.resize(size);
+    nav.show();
+
+    QStringList problems;
+    auto check = [&](const QString &what) {
+        QTRY_VERIFY(!BusyIndicatorManager::isVisibleOnScreen());
+        problems += settledScreenProblems(nav, what, tag, [](QWidget *w) {
+            return qobject_cast<QLabel *>(w) || qobject_cast<QTXIconBtn *>(w)
+                || qobject_cast<QTXListItemRenderer *>(w);
+        });
+    };
+    const auto open = [&nav](const QString &audit) {
+        nav.pushView(QString(ScreenNames::RA_MAIN_VIEW), QVariant::fromValue(ReviewAuditPackage{audit}));
+        auto *view = qobject_cast<RAMainView *>(nav.activeView());
+        return view && QTest::qWaitFor([view] {
+            return ModalPopUp::openOver(view).isEmpty() && !view->list()->dataProvider().isEmpty();
+        })
+            ? view
+            : nullptr;
+    };
+    const auto tapTab = [](RAMainView *view, int tab) {
+        QWidget *button = view->tabButtons().at(tab);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        QTRY_VERIFY(!view->isAllQuestionsPending());
+    };
+
+    RAMainView *view = open(u"A1002"_s);
+    QVERIFY(view);
+    check(u"review-general"_s);
+    // The tab row: at least 85 high at the scale, the buttons 2 apart.
+    const double scale = density / 160.0;
+    QVERIFY(view->tabStrip()->height() >= qCeil(85 * scale));
+    QCOMPARE(
+        view->tabButtons().at(1)->x() - view->tabButtons().at(0)->geometry().right() - 1, qRound(2 * scale));
+    nav.popView(false);
+
+    view = open(u"A1001"_s);
+    QVERIFY(view);
+    check(u"review-general-food"_s);
+    tapTab(view, RAMainView::UNANSWERED);
+    check(u"review-unanswered"_s);
+    tapTab(view, RAMainView::NON_CONFORMANCE);
+    QVERIFY(view->noDataLabel()->isVisible());
+    check(u"review-nodata"_s);
+    tapTab(view, RAMainView::ALL_QUESTIONS);
+    check(u"review-all"_s);
+    view->list()->ensureIndexIsVisible(int(view->list()->dataProvider().size()) - 1);
+    check(u"review-all-end"_s);
+    {
+        auto *waiting = new ScoreGradeWaitWindow;
+        ModalPopUp::open(waiting, view);
+        check(u"review-wait"_s);
+        waiting->close();
+        QTRY_VERIFY(ModalPopUp::openOver(view).isEmpty());
+    }
 
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
     nav.popAll(false);

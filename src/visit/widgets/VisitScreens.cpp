@@ -3,7 +3,6 @@
 #include "reports/ReportUtil.h"
 #include "shell/ScreenNames.h"
 #include "shell/ScreenServices.h"
-#include "shell/widgets/PlaceholderView.h"
 #include "shell/widgets/ZorvikMobileApp.h"
 #include "visit/widgets/AuditDetailView.h"
 #include "visit/widgets/PVMainView.h"
@@ -33,9 +32,6 @@ void VisitScreens::registerScreens(
         return view;
     });
     app.registerView(QString(ScreenNames::AUDIT_DETAIL_VIEW), [] { return new AuditDetailView; });
-    // The review is not built yet; its stand-in says so.
-    const QString review(ScreenNames::RA_MAIN_VIEW);
-    app.registerView(review, [review] { return new PlaceholderView(review); });
 }
 
 } // namespace qtx

@@ -33,10 +33,15 @@
 #include "perform/widgets/PerformScreens.h"
 #include "platform/camera/FakeFrameSource.h"
 #include "platform/core/AuditConstants.h"
+#include "review/ReviewAuditPackage.h"
 #include "review/widgets/PAQuestionRenderer.h"
 #include "review/widgets/PAQuestionView.h"
+#include "review/widgets/RAMainView.h"
+#include "review/widgets/RAQuestionRenderer.h"
+#include "review/widgets/ReviewScreens.h"
 #include "search/panels/QTXSearchPopOverView.h"
 #include "search/panels/SearchRenderer.h"
+#include "shell/widgets/ModalPopUp.h"
 #include "shell/widgets/QTXAlertPopUp.h"
 #include "support/EnrolmentDevice.h"
 #include "support/PerformWalk.h"
@@ -183,20 +188,16 @@ void tst_PAQuestionView::initTestCase()
     QVERIFY2(test::startStandIns(m_server, m_services, &error), qPrintable(error));
     m_device = std::make_unique<test::EnrolmentDevice>(m_storage->path(),
         test::DeviceOptions{.pinIterations = 2000}, test::DeviceStart{.size = {1024, 768}});
-    const ScreenServices services{.database = m_device->db, .session = m_device->session};
+    const ScreenServices services{
+        .database = m_device->db, .session = m_device->session, .fileChooser = &m_chooser};
     PerformScreens::registerScreens(m_device->app, services, {.panelSlideMs = 0});
-    m_device->app.registerView(QString(ScreenNames::PA_QUESTION_VIEW), [this] {
-        return new PAQuestionView(m_device->db, Clock::system(),
-            {.userName = [] { return u"jdoe"_s; },
-                .searchPanel
-                = [this]() -> QTXPopOverView * { return new QTXSearchPopOverView(m_device->db); },
-                .panelSlideMs = 0,
-                .text = [](const QString &key) { return ResourceManager::instance().getString(key); },
-                .attachments = {.fileChooser = &m_chooser},
-                .camera = {.stillCamera = nullptr, .frameSource = []() -> std::unique_ptr<FrameSource> {
-                               return std::make_unique<FakeFrameSource>();
-                           }}});
-    });
+    // As the composition root registers it: the review and the question screen it opens.
+    ReviewScreens::registerScreens(m_device->app, services,
+        {.searchPanel = [this]() -> QTXPopOverView * { return new QTXSearchPopOverView(m_device->db); },
+            .camera = {.stillCamera = nullptr,
+                .frameSource
+                = []() -> std::unique_ptr<FrameSource> { return std::make_unique<FakeFrameSource>(); }},
+            .panelSlideMs = 0});
     test::activate(*m_device, u"ZRV-DEMO-2024"_s);
     test::logInAndSetPin(*m_device, u"jdoe"_s, u"Audit-2024"_s, u"Ab12"_s);
     m_device->nav()->setTransitionDuration(0);
@@ -250,11 +251,38 @@ PAQuestionView *tst_PAQuestionView::open(
 
 void tst_PAQuestionView::opensOnTheTappedQuestion()
 {
-    PAQuestionView *view = open(u"A1001-1005-01"_s, u"Equipment checks"_s, u"a1001-1005-10116-1"_s);
-    QVERIFY(view);
-    QCOMPARE(view->title(), u"A1001 - FOODSAFE - Equipment checks"_s);
+    QVERIFY(open(u"A1001-1001-01"_s, u"Receiving"_s));
+    // The review's All Questions, a question far down the equipment checks tapped.
+    m_device->nav()->popToFirstView();
+    m_device->nav()->pushView(
+        QString(ScreenNames::RA_MAIN_VIEW), QVariant::fromValue(ReviewAuditPackage{audit()}));
+    RAMainView *review = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((review = m_device->view<RAMainView>()) && ModalPopUp::openOver(review).isEmpty()
+            && !review->list()->dataProvider().isEmpty(),
+        15000);
+    tap(review->tabButtons().at(RAMainView::ALL_QUESTIONS));
+    QTRY_VERIFY(!review->isAllQuestionsPending() && !BusyIndicatorManager::isVisibleOnScreen());
+    RAQuestionRenderer *tapped = nullptr;
+    QTRY_VERIFY([&] {
+        QTXVerticalList *list = review->list();
+        for (int i = 0; i < list->dataProvider().size() && !tapped; ++i) {
+            const ReviewSectionVO row = list->dataProvider().at(i).value<ReviewSectionVO>();
+            if (row.isBand() || row.sectionData->value(u"QUES_DSP_ID"_s).toString() != u"4.14"_s)
+                continue;
+            list->ensureIndexIsVisible(i);
+            list->validateNow();
+            tapped = qobject_cast<RAQuestionRenderer *>(list->rendererAt(i));
+        }
+        return tapped != nullptr;
+    }());
+    tap(tapped);
+    PAQuestionView *view = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(idle(view = m_device->view<PAQuestionView>()), 10000);
+    QCOMPARE(view->package().goToSpecificQuestion, u"A1001-1005-10116-1"_s);
+    QCOMPARE(view->package().relatedAudits, (QList<QVariantMap>{{{u"AUDIT_NO"_s, u"A1002"_s}}}));
+    QVERIFY(view->title().startsWith(u"A1001 - FOODSAFE - "_s));
+    QVERIFY(view->title().endsWith(u"Equipment checks"_s));
     QCOMPARE(view->questions().size(), 16);
-    // The key is found in any letter case, and the row is brought into view.
     // Rows are built only where the list shows them.
     QTRY_VERIFY(rowOf(view, u"4.14"_s));
     QVERIFY(!rowOf(view, u"4.1"_s));
@@ -265,6 +293,9 @@ void tst_PAQuestionView::opensOnTheTappedQuestion()
     QVERIFY(control->labelText().startsWith(
         ResourceManager::instance().getString(u"AuditPerformQuestionRendererControlQuestion"_s)
         + u" - 4.1: "_s));
+    // Back saves and returns to the review.
+    tap(view->backIcon());
+    QTRY_VERIFY(m_device->view<RAMainView>());
 }
 
 void tst_PAQuestionView::answersOfEachTypeAreSaved()
