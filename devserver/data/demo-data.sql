@@ -2346,3 +2346,38 @@ INSERT INTO nv_attachments (ID, FACILITY_CODE, OBJECT_TYPE, OBJECT_REF, ATTACHME
         'QUESTION', 'A1021-2401-24002-1', 'NONE', julianday('now', '-2 days'), 'asmith', 'N'),
     ('PH-A1021-2', 'F-303', 'AUDIT', 'A1021', 'PHOTO', 'bottle.png', NULL, X'89504E470D0A1A0A0000000D49484452000000100000000C0802000000E485AAD60000001549444154789C63D0A83841126218D530AA013B0200B0670E106D4278420000000049454E44AE426082',
         'QUESTION', 'A1021-2401-24002-2', 'NONE', julianday('now', '-2 days'), 'asmith', 'N');
+-- ==== section: the desktop calendar's unscheduled visits ====
+-- Two visits wait for a date: one whose audits lie at two facilities (two rows
+-- in the unscheduled list) and one at the Spanish market, in another country
+-- for the list's filter. The auditor's own activities eight to twelve days on
+-- fill the weeks after the next one; none falls within seven days.
+INSERT INTO nv_visits (VISIT_NO, ATTEMPTED_FLG, TENTATIVE_FLG, KQ_JOB_NO, CREATE_DATE, CREATE_USER) VALUES
+    ('V1030', 'N', 'N', 'J-5030', julianday('now', '-2 days'), 'ADMIN'),
+    ('V1031', 'N', 'N', 'J-5031', julianday('now', '-2 days'), 'ADMIN');
+INSERT INTO nv_audits (AUDIT_NO, VISIT_NO, FACILITY_CODE, AUDIT_TYPE, AUDIT_CATG, DURATION_NBR, DURATION_UNIT,
+        AUTOMATIC_TIMES_FLG, RUSH_FLG, ANNOUNCED_FLG, SCHEDULE_LOCK_FLG, JOB_NO, SPL_INSTRUCTIONS, COCL_CODE,
+        NV_ATTRIBUTE2, DONT_SCHDL_BEFORE_DATE, DEADLINE_DATE, AUDIT_ROUND_NAME, CREATE_DATE, CREATE_USER) VALUES
+    ('A1030', 'V1030', 'F-301', 'FOODSAFE', 'ROUTINE', 2, 'HRS', 'N', 'N', 'Y', 'N', 'J-5030', NULL, 'CL-100',
+        '08:00-17:00', julianday('now', '-1 day'), julianday('now', '+25 days'), 'Round 5',
+        julianday('now', '-2 days'), 'ADMIN'),
+    ('A1031', 'V1030', 'F-302', 'SANITATION', 'ROUTINE', 1, 'HRS', 'N', 'N', 'Y', 'N', 'J-5030', NULL, 'CL-100',
+        '08:00-17:00', julianday('now', '-1 day'), julianday('now', '+25 days'), 'Round 5',
+        julianday('now', '-2 days'), 'ADMIN'),
+    ('A1032', 'V1031', 'F-303', 'SANITATION', 'ROUTINE', 1, 'HRS', 'N', 'N', 'Y', 'N', 'J-5031', NULL, 'CL-100',
+        '09:00-18:00', NULL, julianday('now', 'start of day', '+28 days'), 'Round 5',
+        julianday('now', '-2 days'), 'ADMIN');
+INSERT INTO nv_audit_perform (AUDIT_NO, VISIT_NO, AT_SEQ, AUDIT_STATUS, COMPLETED_FLG, ATTEMPTED_FLG,
+        MAX_AUDIT_SCORE, CREATE_DATE, CREATE_USER) VALUES
+    ('A1030', 'V1030', 100, 'CREATED', 'N', 'N', 3000, julianday('now', '-2 days'), 'ADMIN'),
+    ('A1031', 'V1030', 200, 'CREATED', 'N', 'N', 1000, julianday('now', '-2 days'), 'ADMIN'),
+    ('A1032', 'V1031', 200, 'CREATED', 'N', 'N', 1000, julianday('now', '-2 days'), 'ADMIN');
+INSERT INTO nv_emp_calendar (SEQ, EMP_NO, START_DATE_TIME, END_DATE_TIME, TIME_ZONE, NAME, DESCR, CREATE_DATE,
+        CREATE_USER)
+    SELECT 'E100-' || strftime('%m%d', 'now', a.column1 || ' days') || substr(strftime('%Y', 'now', a.column1 || ' days'), 3)
+            || ' ' || a.column2,
+        'E100', julianday('now', 'start of day', a.column1 || ' days', a.column3 || ' minutes'),
+        julianday('now', 'start of day', a.column1 || ' days', a.column4 || ' minutes'), 'GMT-0', a.column5,
+        a.column6, julianday('now', '-3 days'), 'jdoe'
+    FROM (VALUES ('+8', '09:00:00', 540, 600, 'Office day', 'Reports and planning.'),
+        ('+10', '13:00:00', 780, 870, 'Food safety training', 'Allergen labelling refresher.'),
+        ('+12', '08:00:00', 480, 720, 'Regional meeting', NULL)) a;

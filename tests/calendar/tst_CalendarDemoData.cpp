@@ -10,6 +10,7 @@
 #include "sync/SyncTestEnvironment.h"
 #include "sync/SynchronizationSuiteClient.h"
 
+#include <QSet>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -97,11 +98,12 @@ void tst_CalendarDemoData::demoRowsReachTheDevice()
     QCOMPARE(db.executeQuery(u"SELECT COUNT(*) AS N FROM nv_audits WHERE COCL_CODE = 'CL-100'"_s)
                  .first()
                  .integer(u"N"_s),
-        26);
+        29);
     QCOMPARE(db.executeQuery(u"SELECT NAME FROM customers WHERE CODE = 'CL-100'"_s).first().text(u"NAME"_s),
         u"Coastal Foods Group"_s);
     const QStringList windows{u"08:00-17:00"_s, u"09:30-16:45"_s, QString(), u"07:00-15:00"_s, QString(),
-        QString(), QString(), QString(), QString(), QString(), QString(), QString()};
+        QString(), QString(), QString(), QString(), QString(), QString(), QString(), u"08:00-17:00"_s,
+        u"08:00-17:00"_s, u"09:00-18:00"_s};
     const SqlResult audits = db.executeQuery(
         u"SELECT NV_ATTRIBUTE2 FROM nv_audits WHERE AUDIT_NO LIKE 'A1%' ORDER BY AUDIT_NO"_s);
     QCOMPARE(audits.size(), windows.size());
@@ -162,7 +164,16 @@ void tst_CalendarDemoData::demoRowsReachTheDevice()
     QCOMPARE(db.executeQuery(u"SELECT COUNT(*) AS N FROM nv_emp_calendar WHERE EMP_NO = 'E100'"_s)
                  .first()
                  .integer(u"N"_s),
-        2);
+        5);
+    // The other three fill the desktop calendar's weeks after the next, on three days.
+    CalendarItems later;
+    source.loadActivities(
+        {DateUtil::startOfDay(today.addDays(8)), DateUtil::endOfDay(today.addDays(12))}, later);
+    QCOMPARE(later.size(), 3);
+    QSet<QDate> days;
+    for (const CalendarItem &activity : later)
+        days.insert(activity->startTime.date());
+    QCOMPARE(days.size(), 3);
 }
 
 void tst_CalendarDemoData::activityReachesTheServerAndLeavesItForGood()
@@ -195,7 +206,7 @@ void tst_CalendarDemoData::activityReachesTheServerAndLeavesItForGood()
     QVERIFY(synchronize(env, false));
     QCOMPARE(
         env.value(u"SELECT COUNT(*) FROM nv_emp_calendar WHERE SEQ = :s"_s, {u":s"_s}, {seq}).toInt(), 0);
-    QCOMPARE(env.value(u"SELECT COUNT(*) FROM nv_emp_calendar"_s).toInt(), 2);
+    QCOMPARE(env.value(u"SELECT COUNT(*) FROM nv_emp_calendar"_s).toInt(), 5);
 }
 
 } // namespace qtx::test

@@ -35,7 +35,7 @@ private Q_SLOTS:
     {
         QString error;
         QVERIFY2(m_db.create(m_folder.path(), DemoData::builtInFolder(), &error), qPrintable(error));
-        QCOMPARE(value(u"SELECT COUNT(*) FROM nv_visits"_s).toInt(), 16);
+        QCOMPARE(value(u"SELECT COUNT(*) FROM nv_visits"_s).toInt(), 18);
     }
 
     void deletionsOnlyInTheRecordedForm_data()
@@ -67,7 +67,7 @@ private Q_SLOTS:
         const ServerDatabase::ApplyResult result = m_db.applyUpload({statement}, {});
         QCOMPARE(result.deletions, runs ? 1 : 0);
         QCOMPARE(result.errors.size(), runs ? 0 : 1);
-        QCOMPARE(value(u"SELECT COUNT(*) FROM nv_visits"_s).toInt(), 16);
+        QCOMPARE(value(u"SELECT COUNT(*) FROM nv_visits"_s).toInt(), 18);
         QCOMPARE(value(u"SELECT COUNT(*) FROM nv_at_sec_ques_dtls"_s).toInt(), 366);
     }
 

@@ -1,8 +1,13 @@
 #include "calendar/widgets/CalendarActivityWindow.h"
 #include "calendar/widgets/CalendarMaster.h"
 #include "calendar/widgets/CalendarVisitEditorWindow.h"
+#include "calendar/widgets/CalendarUnscheduledItemRenderer.h"
+#include "calendar/widgets/CalendarUnscheduledPanel.h"
+#include "calendar/widgets/CustomCalendarControlBar.h"
+#include "calendar/widgets/DesktopCalendar.h"
 #include "calendar/widgets/MobileCalendar.h"
 #include "calendar/widgets/QTXCalendarView.h"
+#include "calendar/widgets/QTXDesktopCalendarView.h"
 #include "calendar/widgets/QTXScheduleCalendarPopOver.h"
 #include "calendar/widgets/QTXSchedulerScreen.h"
 #include "controls/PickerTestSupport.h"
@@ -112,6 +117,7 @@
 #include "visit/widgets/VisitMainView.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QNetworkAccessManager>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -218,6 +224,8 @@ private Q_SLOTS:
     void calendarScreensFitTheirTexts();
     void reviewScreenFitsItsTexts_data() { screensFitTheirTexts_data(); }
     void reviewScreenFitsItsTexts();
+    void desktopCalendarFitsItsTexts_data();
+    void desktopCalendarFitsItsTexts();
 };
 
 void tst_ShellScreens::screensFitTheirTexts_data()
@@ -1521,6 +1529,102 @@ void tst_ShellScreens::reviewScreenFitsItsTexts()
         waiting->close();
         QTRY_VERIFY(ModalPopUp::openOver(view).isEmpty());
     }
+
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+    nav.popAll(false);
+    QCoreApplication::processEvents();
+    AuditConstants::resetDeviceState();
+    db.waitForWrites();
+    NorvanHolder::resetForTesting();
+}
+
+void tst_ShellScreens::desktopCalendarFitsItsTexts_data()
+{
+    QTest::addColumn<QSize>("logical");
+    QTest::addColumn<int>("density");
+    for (int density : {160, 240, 320}) {
+        QTest::addRow("tablet-%d", density) << QSize(1024, 768) << density;
+        QTest::addRow("desktop-%d", density) << QSize(1366, 768) << density;
+    }
+}
+
+// The desktop calendar in its four views, an unscheduled visit's panel, and both editors over it.
+void tst_ShellScreens::desktopCalendarFitsItsTexts()
+{
+    QFETCH(QSize, logical);
+    QFETCH(int, density);
+    const QSize size = useTurnedDevice(logical, density);
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
+    ResourceManager::instance().setLocaleChain({u"en_US"_s});
+
+    test::TestStorage storage;
+    const QString demoError = writeDemoDeviceFile(storage);
+    QVERIFY2(demoError.isEmpty(), qPrintable(demoError));
+    NorvanHolder::resetForTesting();
+    Database db(storage.path());
+    NorvanHolder::follow(db);
+    QVERIFY(test::initDatabase(db));
+    Session session(db);
+    session.setUsername(u"jdoe"_s);
+    QtxViewNavigator nav;
+    nav.setTransitionDuration(0);
+    nav.registerView(QString(ScreenNames::CALENDAR_VIEW),
+        [&db, &session] { return new QTXDesktopCalendarView(db, session, Clock::system()); });
+    nav.resize(size);
+    nav.show();
+    nav.pushView(QString(ScreenNames::CALENDAR_VIEW));
+    auto *view = qobject_cast<QTXDesktopCalendarView *>(nav.activeView());
+    QVERIFY(view);
+
+    QStringList problems;
+    const auto check = [&](const QString &what) {
+        problems += settledScreenProblems(nav, what, tag,
+            [](QWidget *w) { return qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w); });
+    };
+    CalendarMaster *master = view->calendar();
+    CustomCalendarControlBar *bar = master->controlBar();
+    DesktopCalendar *calendar = master->calendar();
+    QVERIFY(bar && calendar && !master->unscheduledItems().isEmpty());
+    check(u"desktop-month"_s);
+    QTest::mouseClick(bar->weekButton(), Qt::LeftButton);
+    calendar->setCurrentDate(QDate::currentDate().addDays(1));
+    check(u"desktop-week"_s);
+    QTest::mouseClick(bar->dayButton(), Qt::LeftButton);
+    check(u"desktop-day"_s);
+    calendar->setYearViewEnabled(true);
+    bar->manageYearButtonVisibility();
+    QTest::mouseClick(bar->yearButton(), Qt::LeftButton);
+    QCOMPARE(calendar->displayMode(), DesktopCalendar::Mode::Year);
+    check(u"desktop-year"_s);
+
+    QListWidget *list = master->unscheduledList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    auto *row = qobject_cast<CalendarUnscheduledItemRenderer *>(list->itemWidget(list->item(0)));
+    QVERIFY(row && row->panel() && row->panel()->isVisible());
+    check(u"desktop-unscheduled-panel"_s);
+    QTest::mouseClick(row->panel()->closeButton(), Qt::LeftButton);
+
+    QTest::mouseClick(bar->weekButton(), Qt::LeftButton);
+    calendar->setCurrentDate(QDate::currentDate().addDays(1));
+    CalendarItem visit;
+    for (const CalendarItem &each : master->items()) {
+        if (!each->isActivity && !calendar->itemRect(each).isEmpty())
+            visit = each;
+    }
+    QVERIFY(visit);
+    QTest::mouseDClick(calendar->body(), Qt::LeftButton, {},
+        calendar->body()->mapFrom(calendar, calendar->itemRect(visit).center()));
+    CalendarVisitEditorWindow *editor = master->visitEditor();
+    QVERIFY(editor && editor->isVisible());
+    QVERIFY(editor->width() >= 400 && editor->height() >= 300);
+    check(u"desktop-visiteditor"_s);
+    QTest::mouseClick(editor->closeButton(), Qt::LeftButton);
+    QTRY_VERIFY(!master->visitEditor());
+    const QDateTime from(QDate::currentDate().addDays(1), QTime(16, 0));
+    master->openActivityEditor({}, from, from.addSecs(3600));
+    QVERIFY(master->activityEditor() && master->activityEditor()->isVisible());
+    QVERIFY(master->activityEditor()->width() >= 400 && master->activityEditor()->height() >= 300);
+    check(u"desktop-activityeditor"_s);
 
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
     nav.popAll(false);

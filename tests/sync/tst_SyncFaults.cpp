@@ -228,7 +228,7 @@ private Q_SLOTS:
         QVERIFY2(recorder.completed(), qPrintable(recorder.last()->data.toString()));
         QCOMPARE(host->rangeHeaders().first(),
             "bytes=" + QByteArray::number(position) + '-' + QByteArray::number(position + 3145728));
-        QCOMPARE(env.value(u"SELECT COUNT(*) FROM nv_visits"_s).toInt(), 56);
+        QCOMPARE(env.value(u"SELECT COUNT(*) FROM nv_visits"_s).toInt(), 58);
         QCOMPARE(env.value(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
     }
 

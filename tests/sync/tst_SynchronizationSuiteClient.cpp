@@ -102,7 +102,7 @@ private Q_SLOTS:
         QVERIFY(user.previousUser.isNull());
 
         // The server's data is live; `users` exists but stays empty for the enrolment to fill.
-        QCOMPARE(env.value(u"SELECT COUNT(*) FROM nv_visits"_s).toInt(), 16);
+        QCOMPARE(env.value(u"SELECT COUNT(*) FROM nv_visits"_s).toInt(), 18);
         QCOMPARE(env.value(u"SELECT COUNT(*) FROM users"_s).toInt(), 0);
         QCOMPARE(env.value(u"SELECT COUNT(*) FROM dual"_s).toInt(), 1);
         QCOMPARE(env.value(u"SELECT COUNT(*) FROM nv_visits WHERE DIRTY_FLG = 'Y'"_s).toInt(), 0);
@@ -333,7 +333,7 @@ private Q_SLOTS:
         QVERIFY(recorder.completed());
         QVERIFY(recorder.last()->syncRequestErrors);
         QCOMPARE(env.services->data().lastRequestErrors().size(), 1);
-        QCOMPARE(env.value(u"SELECT COUNT(*) FROM nv_visits"_s).toInt(), 16);
+        QCOMPARE(env.value(u"SELECT COUNT(*) FROM nv_visits"_s).toInt(), 18);
         const QStringList kept
             = QDir(env.storage.path()).entryList({QString(UpdateSyncClient::KEPT_BACKUP_PREFIX) + u"*"_s});
         QCOMPARE(kept.size(), 1);
@@ -364,7 +364,7 @@ private Q_SLOTS:
         QCOMPARE(env.services->data().lastRequest(), QVariantList{u"jdoe"_s});
         QCOMPARE(env.server->syncEndpoint().callLog().filter(u"fileSync"_s).size(), 0);
         QVERIFY(!QFile::exists(env.db->backupFilePath()));
-        QCOMPARE(env.value(u"SELECT COUNT(*) FROM nv_visits"_s).toInt(), 16);
+        QCOMPARE(env.value(u"SELECT COUNT(*) FROM nv_visits"_s).toInt(), 18);
     }
 
     void administratorRunForUnknownAuditorFails()

@@ -1,5 +1,7 @@
 #include "calendar/widgets/CalendarDateField.h"
 
+#include "platform/ui/PopUpLayer.h"
+
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -34,9 +36,14 @@ CalendarDateField::CalendarDateField(QWidget *parent)
     row->addWidget(m_button);
     connect(m_button, &QToolButton::clicked, this, &CalendarDateField::openPopUp);
 
-    m_popUp = new QFrame(this, Qt::Popup);
+    // Over the window's content, closed by a tap beside it, as a drop-down is.
+    m_layer = new PopUpLayer(this);
+    m_layer->hide();
+    connect(m_layer, &PopUpLayer::surroundTapped, this, &CalendarDateField::closePopUp);
+    m_popUp = new QFrame(m_layer);
     m_popUp->setObjectName(u"dateFieldPopUp"_s);
     m_popUp->setFrameShape(QFrame::StyledPanel);
+    m_popUp->setAutoFillBackground(true);
     auto *column = new QVBoxLayout(m_popUp);
     column->setContentsMargins(4, 4, 4, 4);
     m_calendar = new QCalendarWidget(m_popUp);
@@ -66,7 +73,11 @@ CalendarDateField::CalendarDateField(QWidget *parent)
     updateMonthTitle();
 }
 
-CalendarDateField::~CalendarDateField() = default;
+CalendarDateField::~CalendarDateField()
+{
+    // An open pop-up stands in the window, not in the field.
+    delete m_layer.data();
+}
 
 void CalendarDateField::setLabel(const QString &label)
 {
@@ -80,20 +91,32 @@ QString CalendarDateField::label() const
 
 void CalendarDateField::openPopUp()
 {
+    if (!m_layer)
+        return;
+    QWidget *stage = window();
+    m_layer->attach(stage);
     m_popUp->adjustSize();
-    m_popUp->move(m_button->mapToGlobal(QPoint(0, m_button->height())));
+    QPoint at = m_button->mapTo(stage, QPoint(0, m_button->height()));
+    at.setX(std::clamp(at.x(), 0, std::max(0, stage->width() - m_popUp->width())));
+    at.setY(std::clamp(at.y(), 0, std::max(0, stage->height() - m_popUp->height())));
+    m_popUp->move(at);
     m_popUp->show();
     m_calendar->setFocus();
 }
 
 void CalendarDateField::closePopUp()
 {
-    m_popUp->hide();
+    if (!m_layer)
+        return;
+    m_layer->detach();
+    // Kept with the field for the next opening.
+    m_layer->setParent(this);
+    m_layer->hide();
 }
 
 bool CalendarDateField::isOpen() const
 {
-    return m_popUp->isVisible();
+    return m_layer && m_layer->isVisible();
 }
 
 void CalendarDateField::pick(QDate date, int displayMode)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/ui/PopUpLayer.h"
+
 #include <QDate>
 #include <QFrame>
+#include <QPointer>
 
 class QCalendarWidget;
 class QToolButton;
@@ -49,6 +52,7 @@ private:
     [[nodiscard]] QDate weekOfRow(int row) const;
 
     QToolButton *m_button = nullptr;
+    QPointer<PopUpLayer> m_layer;
     QFrame *m_popUp = nullptr;
     QCalendarWidget *m_calendar = nullptr;
     QToolButton *m_monthTitle = nullptr;

@@ -12,6 +12,7 @@
 #include "calendar/widgets/CustomCalendarControlBar.h"
 #include "calendar/widgets/DesktopCalendar.h"
 #include "calendar/widgets/MobileCalendar.h"
+#include "controls/widgets/SearchableGroup.h"
 #include "database/Database.h"
 #include "database/DatabaseTransactionManager.h"
 #include "database/DatabaseTransactionManagerEvent.h"
@@ -139,6 +140,9 @@ void CalendarMaster::setSkin(CalendarSkin *skin)
         m_blackoutsCheck = check;
         connect(check, &QCheckBox::toggled, this, [this](bool ticked) { m_showBlackouts = ticked; });
     }
+    m_searcher = skin->searcher();
+    if (QAbstractButton *clear = skin->clearButton())
+        connect(clear, &QAbstractButton::clicked, this, &CalendarMaster::onClear);
     if (QAbstractButton *filter = skin->filterButton())
         connect(filter, &QAbstractButton::clicked, this, &CalendarMaster::onFilter);
     if (QAbstractButton *outlook = skin->outlookButton())
@@ -269,7 +273,21 @@ void CalendarMaster::clearBlackoutDisplay()
 
 void CalendarMaster::onFilter()
 {
-    loadUnscheduled(QString(CalendarItemSource::GET_UNSCHEDULED_WHERE));
+    if (!m_searcher) {
+        loadUnscheduled(QString(CalendarItemSource::GET_UNSCHEDULED_WHERE));
+        return;
+    }
+    m_searcher->queryBaseWhere = QString(CalendarItemSource::GET_UNSCHEDULED_WHERE);
+    const QString logic = m_searcher->generateQueryLogic();
+    loadUnscheduled(logic, m_searcher->getParamNames().value_or(QStringList()),
+        m_searcher->getParamValues().value_or(QVariantList()));
+}
+
+void CalendarMaster::onClear()
+{
+    // Only the criteria: the next filter lists every unscheduled visit again.
+    if (m_searcher)
+        m_searcher->clearSearchers();
 }
 
 void CalendarMaster::onExport()
@@ -461,6 +479,7 @@ void CalendarMaster::reload(bool withActivities)
             m_source.loadActivities(m_calendar->visibleRange(), m_items);
         ++m_loads;
         m_calendar->refresh();
+        return;
     }
     if (m_mobileCalendar) {
         m_source.loadVisits(m_mobileCalendar->visibleRange(), m_items);
@@ -539,7 +558,8 @@ void CalendarMaster::queueActivityChange(const Transaction &transaction)
 
 void CalendarMaster::popUp(QtxTitleWindow *window)
 {
-    window->popUpOver(this);
+    // The desktop's screen has room for the editors' whole forms.
+    window->popUpOver(this, m_calendar ? QSize(400, 300) : QSize());
     m_openWindows.append(window);
     qApp->removeEventFilter(this);
     qApp->installEventFilter(this);

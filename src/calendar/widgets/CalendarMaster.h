@@ -27,6 +27,7 @@ class CustomCalendarControlBar;
 class DatabaseTransactionManagerEvent;
 class DesktopCalendar;
 class FileChooser;
+class SearchableGroup;
 class CalendarVisitEditorWindow;
 class Clock;
 class Database;
@@ -66,6 +67,7 @@ public:
     [[nodiscard]] QListWidget *unscheduledList() const { return m_unscheduled; }
     [[nodiscard]] const CalendarItems &unscheduledItems() const { return m_unscheduledItems; }
     [[nodiscard]] QCheckBox *blackoutsCheck() const { return m_blackoutsCheck; }
+    [[nodiscard]] SearchableGroup *searcher() const { return m_searcher; }
     // The visit dropped last, until the write queue has answered.
     [[nodiscard]] CalendarItem pendingDrop() const { return m_pendingDrop; }
     // Where the export asks for its file; the platform's dialog unless set.
@@ -124,6 +126,7 @@ private:
     void onUnscheduledSelected();
     void clearBlackoutDisplay();
     void onFilter();
+    void onClear();
     void onExport();
     // Fills the list from the unscheduled visits the condition finds (all
     // without one); false, with the list hidden, when it finds none.
@@ -157,6 +160,7 @@ private:
     QListWidget *m_unscheduled = nullptr;
     CalendarItems m_unscheduledItems;
     QCheckBox *m_blackoutsCheck = nullptr;
+    SearchableGroup *m_searcher = nullptr;
     bool m_showBlackouts = false;
     CalendarItem m_pendingDrop;
     // Whether a move, resize or drop waits for the queue's answer.

@@ -3,6 +3,8 @@
 #include "calendar/widgets/CustomCalendarControlBar.h"
 #include "calendar/widgets/DesktopCalendar.h"
 #include "calendar/widgets/MobileCalendar.h"
+#include "controls/widgets/SearchableGroup.h"
+#include "legacy/widgets/CalendarSearchSkin.h"
 #include "platform/i18n/ResourceManager.h"
 
 #include <QCheckBox>
@@ -117,9 +119,9 @@ CalendarViewSkin::CalendarViewSkin(Database &db, const Clock &clock, const QStri
     m_unscheduled->setDragDropMode(QAbstractItemView::DragOnly);
     m_unscheduled->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     side->addWidget(m_unscheduled, 1);
-    m_searcher = new QWidget(m_side);
+    m_searcher = new SearchableGroup(m_side);
     m_searcher->setObjectName(u"searcher"_s);
-    bareColumn(m_searcher);
+    m_searcher->setSkin(new CalendarSearchSkin(db));
     side->addWidget(m_searcher);
     auto *buttons = new QHBoxLayout;
     auto *filter = new QPushButton(text(u"CalendarFilterButtonLabel"_s), m_side);
@@ -128,8 +130,6 @@ CalendarViewSkin::CalendarViewSkin(Database &db, const Clock &clock, const QStri
     clear->setObjectName(u"btnClear"_s);
     m_filter = filter;
     m_clear = clear;
-    // Nothing to clear until criteria stand in the searcher.
-    clear->hide();
     buttons->addWidget(filter);
     buttons->addWidget(clear);
     side->addLayout(buttons);

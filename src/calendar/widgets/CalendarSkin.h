@@ -14,6 +14,7 @@ class CustomCalendarControlBar;
 class Database;
 class DesktopCalendar;
 class MobileCalendar;
+class SearchableGroup;
 
 // The look of a CalendarMaster: which calendar control it holds and which
 // parts stand beside it. A skin makes its parts when it is created; the
@@ -34,8 +35,8 @@ public:
     [[nodiscard]] virtual QAbstractButton *filterButton() const { return nullptr; }
     [[nodiscard]] virtual QAbstractButton *clearButton() const { return nullptr; }
     [[nodiscard]] virtual QAbstractButton *outlookButton() const { return nullptr; }
-    // Where the filter's criteria stand.
-    [[nodiscard]] virtual QWidget *searcher() const { return nullptr; }
+    // The filter's criteria.
+    [[nodiscard]] virtual SearchableGroup *searcher() const { return nullptr; }
     [[nodiscard]] virtual QWidget *contentGroup() const { return nullptr; }
     // A style without a background colour leaves the skin transparent.
     virtual void setBackgroundColour(const QColor &colour);
@@ -80,7 +81,7 @@ public:
     [[nodiscard]] QAbstractButton *filterButton() const override { return m_filter; }
     [[nodiscard]] QAbstractButton *clearButton() const override { return m_clear; }
     [[nodiscard]] QAbstractButton *outlookButton() const override { return m_outlook; }
-    [[nodiscard]] QWidget *searcher() const override { return m_searcher; }
+    [[nodiscard]] SearchableGroup *searcher() const override { return m_searcher; }
     [[nodiscard]] QWidget *contentGroup() const override { return m_content; }
     [[nodiscard]] QWidget *tabContainer() const { return m_side; }
 
@@ -90,7 +91,7 @@ private:
     CustomCalendarControlBar *m_controlBar = nullptr;
     DesktopCalendar *m_calendar = nullptr;
     QListWidget *m_unscheduled = nullptr;
-    QWidget *m_searcher = nullptr;
+    SearchableGroup *m_searcher = nullptr;
     QAbstractButton *m_filter = nullptr;
     QAbstractButton *m_clear = nullptr;
     QCheckBox *m_blackouts = nullptr;

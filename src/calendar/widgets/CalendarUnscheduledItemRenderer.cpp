@@ -23,8 +23,9 @@ CalendarUnscheduledItemRenderer::CalendarUnscheduledItemRenderer(
     m_data = new QLabel(this);
     m_data->setObjectName(u"lblData"_s);
     m_data->setTextFormat(Qt::PlainText);
-    row->addWidget(m_data);
-    row->addStretch(1);
+    // The row's width decides the label's, not its text: the lines are cut to it.
+    m_data->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(m_data, 1);
     m_anchor = new QWidget(this);
     m_anchor->setObjectName(u"anchor"_s);
     m_anchor->setFixedSize(1, 1);
@@ -34,7 +35,24 @@ CalendarUnscheduledItemRenderer::CalendarUnscheduledItemRenderer(
 void CalendarUnscheduledItemRenderer::setCalItem(const CalendarItem &item)
 {
     m_item = item;
-    m_data->setText(item ? item->label : QString());
+    m_text = item ? item->label : QString();
+    elide();
+}
+
+void CalendarUnscheduledItemRenderer::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    elide();
+}
+
+void CalendarUnscheduledItemRenderer::elide()
+{
+    const int room = std::max(20, m_data->contentsRect().width() - 1);
+    const QFontMetrics metrics = m_data->fontMetrics();
+    QStringList lines;
+    for (const QString &line : m_text.split(u'\n'))
+        lines.append(metrics.elidedText(line, Qt::ElideRight, room));
+    m_data->setText(lines.join(u'\n'));
 }
 
 void CalendarUnscheduledItemRenderer::openPanel()
@@ -44,7 +62,7 @@ void CalendarUnscheduledItemRenderer::openPanel()
     if (m_panel)
         m_panel->close();
     auto *panel = new CalendarUnscheduledPanel(m_db, m_navigator);
-    panel->setInitialData(m_item->visitNumber, m_data->text());
+    panel->setInitialData(m_item->visitNumber, m_text);
     panel->popUpOver(this, QSize(280, 0));
     // Beside the row, within the window.
     QWidget *stage = window();

@@ -31,15 +31,23 @@ public:
     // Opens this row's panel in place of any shown before.
     void openPanel();
     [[nodiscard]] CalendarUnscheduledPanel *panel() const { return m_panel; }
+    // The row's whole text; the label shows each line cut to the row's width.
+    [[nodiscard]] const QString &text() const { return m_text; }
     [[nodiscard]] QString currentState() const
     {
         return isEnabled() ? QStringLiteral("normal") : QStringLiteral("disabled");
     }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void elide();
+
     Database &m_db;
     QPointer<QtxViewNavigator> m_navigator;
     CalendarItem m_item;
+    QString m_text;
     QLabel *m_data = nullptr;
     QWidget *m_anchor = nullptr;
     QPointer<CalendarUnscheduledPanel> m_panel;

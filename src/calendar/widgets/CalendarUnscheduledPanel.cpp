@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -78,11 +77,10 @@ void CalendarUnscheduledPanel::onViewVisit()
 
 bool CalendarUnscheduledPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::MouseButtonPress || !qobject_cast<QWindow *>(watched) || !isVisible())
+    if (event->type() != QEvent::MouseButtonPress || !isVisible())
         return false;
-    const QPoint global = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
-    QWidget *target = QApplication::widgetAt(global);
-    if (target != this && !isAncestorOf(target))
+    auto *target = qobject_cast<QWidget *>(watched);
+    if (target && target != this && !isAncestorOf(target) && target->window() == window())
         close();
     return false;
 }

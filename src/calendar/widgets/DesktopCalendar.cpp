@@ -14,7 +14,6 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <cmath>
 
@@ -546,13 +545,21 @@ void DesktopCalendar::showEvent(QShowEvent *event)
 
 bool DesktopCalendar::eventFilter(QObject *watched, QEvent *event)
 {
-    // A press reaches the window first, once: what it lands on tells inside from outside.
-    if (event->type() != QEvent::MouseButtonPress || !qobject_cast<QWindow *>(watched) || !isVisible())
+    if (event->type() != QEvent::MouseButtonPress || !isVisible())
         return false;
-    const QPoint global = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
-    QWidget *target = QApplication::widgetAt(global);
-    if (target && target != this && !isAncestorOf(target))
+    auto *target = qobject_cast<QWidget *>(watched);
+    if (!target)
+        return false;
+    // A press that a child of the calendar left for its parents is still inside.
+    const quint64 stamp = static_cast<QMouseEvent *>(event)->timestamp();
+    if (target == this || isAncestorOf(target)) {
+        m_lastInsidePress = stamp;
+        return false;
+    }
+    if (stamp != m_lastInsidePress && stamp != m_lastOutsidePress) {
+        m_lastOutsidePress = stamp;
         Q_EMIT mouseDownOutside();
+    }
     return false;
 }
 
@@ -1003,7 +1010,7 @@ void DesktopCalendarBody::paintYear(QPainter &painter, const QRect &exposed)
         painter.setFont(font());
         for (int column = 0; column < 7; ++column) {
             painter.drawText(QRectF(area.left() + column * cellWidth, area.top() + 20, cellWidth, cellHeight),
-                Qt::AlignCenter, locale.dayName(column + 1, QLocale::NarrowFormat));
+                Qt::AlignCenter, locale.dayName(column + 1, QLocale::ShortFormat).left(2));
         }
         const QDate first(owner.m_date.year(), month, 1);
         for (QDate day = first; day.month() == month; day = day.addDays(1)) {

@@ -217,6 +217,8 @@ private:
     QRgb m_controlBarBackground = 0;
     bool m_acceptsDrops = false;
     bool m_scrolledToDay = false;
+    quint64 m_lastInsidePress = 0;
+    quint64 m_lastOutsidePress = 0;
     DesktopCalendarTheme m_theme;
     BlockedTime m_blockedTime;
     std::function<QString(const QtxCalendarObject &)> m_toolTip;

@@ -3,6 +3,7 @@
 #include "calendar/widgets/DesktopCalendar.h"
 #include "calendar/widgets/OutlookCalendarResizeButton.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -70,7 +71,10 @@ void OutlookItemRenderer::draw(QPainter &painter, const QRectF &placed, const Qt
     const double inset = outline.widthF() / 2;
     painter.drawRoundedRect(rect.adjusted(inset, inset, -inset, -inset), 8, 8);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    drawText(painter, rect.adjusted(5, 5, -2, -1), item);
+    // A month's one-line item keeps its text within its line.
+    const double lineHeight = QFontMetricsF(text(item).firstFont).height();
+    const double top = std::clamp((rect.height() - lineHeight) / 2, 0.0, 5.0);
+    drawText(painter, rect.adjusted(5, top, -2, -1), item);
     drawHandle(painter, rect, state, calendar);
 }
 
