@@ -75,6 +75,10 @@
 #include "review/widgets/PAQuestionView.h"
 #include "review/widgets/RAMainView.h"
 #include "scoring/widgets/ScoreGradeWaitWindow.h"
+#include "search/panels/QTXSearchPopOverView.h"
+#include "search/widgets/QTXAuditSearchComp.h"
+#include "search/widgets/QTXHomeSearchView.h"
+#include "search/widgets/QTXSearchAuditPopOver.h"
 #include "settings/QueryPagePassword.h"
 #include "settings/ReportFontDownload.h"
 #include "settings/widgets/AdminPage.h"
@@ -226,6 +230,8 @@ private Q_SLOTS:
     void reviewScreenFitsItsTexts();
     void desktopCalendarFitsItsTexts_data();
     void desktopCalendarFitsItsTexts();
+    void searchScreensFitTheirTexts_data() { screensFitTheirTexts_data(); }
+    void searchScreensFitTheirTexts();
 };
 
 void tst_ShellScreens::screensFitTheirTexts_data()
@@ -1632,6 +1638,80 @@ void tst_ShellScreens::desktopCalendarFitsItsTexts()
     AuditConstants::resetDeviceState();
     db.waitForWrites();
     NorvanHolder::resetForTesting();
+}
+
+// The home search's two forms and a result panel, and the in-audit search
+// panel with its lists and with its message, on the demo device's data.
+void tst_ShellScreens::searchScreensFitTheirTexts()
+{
+    QFETCH(QSize, logical);
+    QFETCH(int, density);
+    const QSize size = useTurnedDevice(logical, density);
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
+    ResourceManager::instance().setLocaleChain({u"en_US"_s});
+    AuditConstants::setAppWidth(size.width());
+    AuditConstants::setAppHeight(size.height());
+    test::TestStorage storage;
+    const QString demoError = writeDemoDeviceFile(storage);
+    QVERIFY2(demoError.isEmpty(), qPrintable(demoError));
+    Database db(storage.path());
+    QVERIFY(test::initDatabase(db));
+
+    QtxViewNavigator nav;
+    nav.setTransitionDuration(0);
+    nav.registerView(QString(ScreenNames::HOME_SEARCH_VIEW),
+        [&db] { return new QTXHomeSearchView(db, {.renderMs = 0, .searchMs = 0, .panelSlideMs = 0}); });
+    const ManualClock clock;
+    QPointer<QTXSearchPopOverView> inAudit;
+    nav.registerView(QString(ScreenNames::SECTION_VIEW), [&] {
+        return new PASectionView(db, clock, [&]() -> QTXPopOverView * {
+            inAudit = new QTXSearchPopOverView(db);
+            inAudit->setSlideDuration(0);
+            return inAudit.data();
+        });
+    });
+    nav.resize(size);
+    nav.show();
+    QStringList problems;
+    auto check = [&](const QString &what) {
+        problems += settledScreenProblems(nav, what, tag, [](QWidget *w) {
+            return qobject_cast<QLabel *>(w) || qobject_cast<QTXIconBtn *>(w) || qobject_cast<QLineEdit *>(w)
+                || qobject_cast<QTXListItemRenderer *>(w);
+        });
+    };
+
+    nav.pushView(QString(ScreenNames::HOME_SEARCH_VIEW));
+    auto *search = qobject_cast<QTXHomeSearchView *>(nav.activeView());
+    QTRY_VERIFY(search && search->auditSearchView() && search->auditSearchView()->isVisible());
+    check(u"search-audits"_s);
+    QTest::mouseClick(search->tabButtons().at(QTXHomeSearchView::VISITS_TAB), Qt::LeftButton);
+    QTRY_VERIFY(search->visitSearchView() && search->visitSearchView()->isVisible());
+    check(u"search-visits"_s);
+    QTest::mouseClick(search->tabButtons().at(QTXHomeSearchView::AUDITS_TAB), Qt::LeftButton);
+    search->performSearch();
+    QTRY_VERIFY(search->auditsSearchPopOver() && search->auditsSearchPopOver()->isOpen());
+    check(u"search-results"_s);
+
+    PerformAuditPackage audit;
+    audit.auditNumber = u"A1020"_s;
+    nav.pushView(QString(ScreenNames::SECTION_VIEW), QVariant::fromValue(audit));
+    auto *sections = qobject_cast<PASectionView *>(nav.activeView());
+    QTRY_VERIFY(sections && sections->rows().size() == 3);
+    QTest::mouseClick(sections->toolBar()->findChild<QTXIconBtn *>(u"searchBoxGrey"_s), Qt::LeftButton);
+    QTRY_VERIFY(inAudit && inAudit->isOpen());
+    QTest::keyClicks(inAudit->searchInput(), u"fire"_s);
+    QVERIFY(inAudit->sectionsList() && inAudit->questionsList());
+    check(u"search-inaudit-lists"_s);
+    QTest::keyClicks(inAudit->searchInput(), u"zzz"_s);
+    QVERIFY(inAudit->messageLine()->isVisible());
+    check(u"search-inaudit-message"_s);
+
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+    nav.popAll(false);
+    QCoreApplication::processEvents();
+    AuditConstants::resetDeviceState();
+    db.waitForWrites();
+    BusyIndicatorManager::hideBusyIndic();
 }
 
 QTEST_MAIN(tst_ShellScreens)
