@@ -71,6 +71,8 @@
 #include "platform/ui/EmbeddedFonts.h"
 #include "platform/ui/EmbeddedIcons.h"
 #include "review/ReviewAuditPackage.h"
+#include "review/widgets/PAQuestionRenderer.h"
+#include "review/widgets/PAQuestionView.h"
 #include "review/widgets/RAMainView.h"
 #include "scoring/widgets/ScoreGradeWaitWindow.h"
 #include "search/panels/QTXSearchPopOverView.h"
@@ -216,6 +218,8 @@ private Q_SLOTS:
     void performScreensFitTheirTexts();
     void questionPanelFitsItsTexts_data();
     void questionPanelFitsItsTexts();
+    void questionScreenFitsItsTexts_data();
+    void questionScreenFitsItsTexts();
     void visitViewFitsItsTexts_data() { homeAndAlertListFitTheirTexts_data(); }
     void visitViewFitsItsTexts();
     void performVisitScreensFitTheirTexts_data();
@@ -978,6 +982,113 @@ void tst_ShellScreens::questionPanelFitsItsTexts()
     // Scrolled to the bar, which wraps on a narrow screen.
     panel->scroller()->verticalScrollBar()->setValue(panel->scroller()->verticalScrollBar()->maximum());
     check(u"panel-option-bar"_s);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+}
+
+void tst_ShellScreens::questionScreenFitsItsTexts_data()
+{
+    screensFitTheirTexts_data();
+}
+
+// The inline-edit question screen with each answer type: option tiles with a
+// non-conformance's trigger row nested below it and its text areas open, the
+// drop-down, the stepper, the badges of a question with evidence, and the
+// N/A blocker over a section marked not applicable.
+void tst_ShellScreens::questionScreenFitsItsTexts()
+{
+    QFETCH(QSize, logical);
+    QFETCH(int, density);
+    const QSize size = useTurnedDevice(logical, density);
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
+    ResourceManager::instance().setLocaleChain({u"en_US"_s});
+    AuditConstants::setAppWidth(size.width());
+    AuditConstants::setAppHeight(size.height());
+    AuditConstants::setAppScaleFactor(density / 160.0);
+
+    test::TestStorage storage;
+    const QString built = writeDemoDeviceFile(storage);
+    QVERIFY2(built.isEmpty(), qPrintable(built));
+    Database db(storage.path());
+    QVERIFY(test::initDatabase(db));
+    {
+        // Prepared as Perform does: a non-conformance with notes and its trigger row, a photo, a section N/A.
+        const ManualClock clock;
+        DatabaseTransactionManager queue(&db);
+        EventSpy<DatabaseTransactionManagerEvent> done(
+            &queue, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
+        queue.addTransaction(PerformAuditPrepper(db, clock, u"jdoe"_s).getPrepperTransaction(u"A1001"_s));
+        QVERIFY(done.wait(10000));
+        Transaction answers;
+        answers.addStatement(u"UPDATE nv_audit_sec_questions SET ANSWER = 'No', QA_SEQ = 7002, CA_FLG = 'Y', "
+                             "NOTES = 'The probe was flat.' WHERE SEQ = 'A1001-1001-10001-1'"_s);
+        answers.addStatement(
+            u"INSERT INTO nv_audit_sec_questions (SEQ, AUDIT_NO, AUS_SEQ, ATSQ_SEQ, QUES_SEQ, "
+            "PARENT_AUSQ_SEQ, ANSWER) VALUES ('A1001-1001-10002-1', 'A1001', 'A1001-1001-01', 10002, "
+            "5002, 'A1001-1001-10001-1', 'The probe thermometer was out of batteries.')"_s);
+        answers.addStatement(
+            u"INSERT INTO nv_attachments (ID, OBJECT_TYPE, OBJECT_REF, NVAT_ATTRIBUTE2, NVAT_ATTRIBUTE3, "
+            "ATTACHMENT_NAME, ATTACHMENT_TYPE) VALUES ('jdoe1', 'AUDIT', 'A1001', 'QUESTION', "
+            "'A1001-1001-10001-1', 'probe.png', 'PHOTO')"_s);
+        answers.addStatement(u"UPDATE nv_audit_sections SET NA_FLG = 'Y' WHERE SEQ = 'A1001-1004-01'"_s);
+        queue.addTransaction(answers);
+        QVERIFY(done.wait(10000));
+        QVERIFY(!done.last().errorEncountered());
+    }
+
+    QtxViewNavigator nav;
+    nav.setTransitionDuration(0);
+    const ManualClock clock;
+    nav.registerView(QString(ScreenNames::PA_QUESTION_VIEW),
+        [&] { return new PAQuestionView(db, clock, {.panelSlideMs = 0}); });
+    nav.resize(size);
+    nav.show();
+    QStringList problems;
+    auto check = [&](const QString &what) {
+        problems += settledScreenProblems(nav, what, tag, [](QWidget *w) {
+            // The arrows reach a little beyond the edges by design.
+            const bool arrow = w->objectName() == u"prevIcon"_s || w->objectName() == u"nextIcon"_s;
+            return !arrow
+                && (qobject_cast<QLabel *>(w) || qobject_cast<QTXIconBtn *>(w)
+                    || qobject_cast<QTXListItemRenderer *>(w));
+        });
+    };
+    auto screenOn = [&](const QString &seq, const QString &name) -> PAQuestionView * {
+        PerformAuditPackage package;
+        package.auditNumber = u"A1001"_s;
+        package.currentSectionSeq = seq;
+        package.currentSectionName = name;
+        nav.pushView(QString(ScreenNames::PA_QUESTION_VIEW), QVariant::fromValue(package));
+        auto *view = qobject_cast<PAQuestionView *>(nav.activeView());
+        const bool settled = QTest::qWaitFor([view] {
+            if (!view || !view->isListPopulated())
+                return false;
+            view->list()->validateNow();
+            const QList<PAQuestionRenderer *> rows = view->rows();
+            return !rows.isEmpty() && rows.first()->answerControl()->input()
+                && !BusyIndicatorManager::isVisibleOnScreen();
+        });
+        return settled ? view : nullptr;
+    };
+
+    PAQuestionView *view = screenOn(u"A1001-1001-01"_s, u"Receiving"_s);
+    QVERIFY(view);
+    QCOMPARE(view->questions().size(), 2);
+    QCOMPARE(view->questions().at(1)->value(u"NEST_LEVEL"_s).toInt(), 1);
+    QTRY_VERIFY(!view->rows().isEmpty() && view->rows().first()->notesArea());
+    check(u"inline-radio-nested"_s);
+
+    view = screenOn(u"A1001-1002-01"_s, u"Storage area"_s);
+    QVERIFY(view && view->rows().first()->answerControl()->dropDown());
+    check(u"inline-dropdown"_s);
+
+    view = screenOn(u"A1001-1003-01"_s, u"Cold storage"_s);
+    QVERIFY(view && view->rows().first()->answerControl()->numericAnswer());
+    check(u"inline-numeric"_s);
+
+    view = screenOn(u"A1001-1004-01"_s, u"Personal hygiene"_s);
+    QVERIFY(view);
+    QVERIFY(view->blocker()->isVisible());
+    check(u"inline-na"_s);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
 }
 

@@ -11,6 +11,7 @@
 #include "perform/widgets/PerformScreens.h"
 #include "platform/core/AuditConstants.h"
 #include "review/ReviewAuditPackage.h"
+#include "review/widgets/PAQuestionView.h"
 #include "review/widgets/RAInfoRenderer.h"
 #include "review/widgets/RAMainView.h"
 #include "review/widgets/RAQuestionRenderer.h"
@@ -19,7 +20,6 @@
 #include "scoring/widgets/ScoreGradeWaitWindow.h"
 #include "shell/ScreenServices.h"
 #include "shell/widgets/ModalPopUp.h"
-#include "shell/widgets/PlaceholderView.h"
 #include "shell/widgets/QTXAlertPopUp.h"
 #include "support/EnrolmentDevice.h"
 #include "support/EventSpy.h"
@@ -426,7 +426,7 @@ void tst_RAMainView::tappedQuestionOpensTheQuestionScreenAndBackScoresAgain()
     QVERIFY(question->showsEditIcon());
     tap(question);
     QTRY_COMPARE(m_device->screen(), QString(ScreenNames::PA_QUESTION_VIEW));
-    QVERIFY(m_device->view<PlaceholderView>());
+    QVERIFY(m_device->view<PAQuestionView>());
     const auto package = m_device->nav()->activeView()->data().value<PerformAuditPackage>();
     QCOMPARE(package.auditNumber, u"A1001"_s);
     QCOMPARE(package.goToSpecificQuestion, u"A1001-1001-10001-1"_s);
