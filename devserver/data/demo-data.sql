@@ -2301,3 +2301,11 @@ INSERT INTO nv_emp_calendar (SEQ, EMP_NO, START_DATE_TIME, END_DATE_TIME, TIME_Z
     FROM (VALUES ('+8', '09:00:00', 540, 600, 'Office day', 'Reports and planning.'),
         ('+10', '13:00:00', 780, 870, 'Food safety training', 'Allergen labelling refresher.'),
         ('+12', '08:00:00', 480, 720, 'Regional meeting', NULL)) a;
+
+-- ==== section: the home search's lists ====
+-- Food safety audits come in periods; sanitation has rounds but no periods.
+-- Canada is offered without states.
+UPDATE nv_audits SET PERIOD_NO = 1 WHERE AUDIT_NO IN ('A1001', 'A1003');
+UPDATE nv_audits SET PERIOD_NO = 2 WHERE AUDIT_NO IN ('A1006', 'A1012');
+UPDATE nv_audits SET AUDIT_ROUND_NAME = 'Round 4' WHERE AUDIT_NO IN ('A1002', 'A1004');
+INSERT INTO countries (CODE, NAME) VALUES ('CA', 'Canada');

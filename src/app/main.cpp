@@ -16,6 +16,7 @@
 #include "reports/PDFOpener.h"
 #include "review/widgets/ReviewScreens.h"
 #include "search/panels/QTXSearchPopOverView.h"
+#include "search/widgets/SearchScreens.h"
 #include "settings/QueryPagePassword.h"
 #include "settings/ReportFontDownload.h"
 #include "settings/SupportSnapshot.h"
@@ -192,6 +193,7 @@ int main(int argc, char *argv[])
     qtx::VisitScreens::registerScreens(
         zorvik, services, {.auditReport = auditReport, .ncForm = &qtx::CustomReportUtil::getNCFormInstance});
     qtx::CalendarScreens::registerScreens(zorvik, services);
+    qtx::SearchScreens::registerScreens(zorvik, services);
     qtx::ReviewScreens::registerScreens(zorvik, services);
 
     // The auditor's skin and text-size preferences take effect once the style rules are in place.

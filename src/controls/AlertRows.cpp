@@ -38,6 +38,21 @@ bool isNumber(const QVariant &value)
     }
 }
 
+// A flag's place in the search results' order; past the end for no icon.
+int flagRank(const QString &icon)
+{
+    if (icon.isEmpty())
+        return 5;
+    const QLatin1StringView order[] = {AuditConstants::FLAG_LOCKED, AuditConstants::FLAG_ATTEMPTED,
+        AuditConstants::FLAG_SPECIAL_INSTRUCTIONS, AuditConstants::FLAG_REVIEW_REQUIRED};
+    for (int rank = 0; rank < 4; ++rank)
+        if (icon == order[rank])
+            return rank;
+    if (icon == AuditConstants::FLAG_ANNOUNCED_VISIT || icon == AuditConstants::FLAG_UNANNOUNCED_VISIT)
+        return 4;
+    return 5;
+}
+
 } // namespace
 
 QString AlertRows::kindOf(const QString &column)
@@ -123,8 +138,8 @@ AlertRows::Columns::Columns(const QStringList &columns)
     }
 }
 
-std::optional<QTXAlertVO> AlertRows::buildRow(
-    const SqlRow &row, const Columns &columns, const QList<ColumnCaption> &captions, QString *error)
+std::optional<QTXAlertVO> AlertRows::buildRow(const SqlRow &row, const Columns &columns,
+    const QList<ColumnCaption> &captions, QString *error, FlagRule rule)
 {
     QTXAlertVO vo;
     if (captions.isEmpty())
@@ -140,7 +155,9 @@ std::optional<QTXAlertVO> AlertRows::buildRow(
         values.append(row.value(column));
         const QVariant &value = values.constLast();
         if (kind == KIND_FLAG) {
-            vo.iconType = iconTypeFor(column, value);
+            QString icon = iconTypeFor(column, value);
+            if (rule == FlagRule::LastVisited || flagRank(icon) < flagRank(vo.iconType))
+                vo.iconType = std::move(icon);
         } else if (kind == KIND_TARGET) {
             const QString target = value.isNull() ? QString() : value.toString();
             if (target.isEmpty() || !row.contains(target)) {
@@ -167,7 +184,7 @@ std::optional<QTXAlertVO> AlertRows::buildRow(
 }
 
 QList<QTXAlertVO> AlertRows::buildRows(
-    const SqlResult &result, const QList<ColumnCaption> &captions, QString *error)
+    const SqlResult &result, const QList<ColumnCaption> &captions, QString *error, FlagRule rule)
 {
     QList<QTXAlertVO> rows;
     if (result.isEmpty())
@@ -176,7 +193,7 @@ QList<QTXAlertVO> AlertRows::buildRows(
     // Every row of one result has the same columns.
     const Columns columns(result.first().keys());
     for (const SqlRow &row : result) {
-        std::optional<QTXAlertVO> vo = buildRow(row, columns, captions, error);
+        std::optional<QTXAlertVO> vo = buildRow(row, columns, captions, error, rule);
         if (!vo)
             break;
         rows.append(std::move(*vo));

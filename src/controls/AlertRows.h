@@ -43,6 +43,12 @@ public:
     [[nodiscard]] static QString dateText(const QVariant &value);
     [[nodiscard]] static QString valueText(const QVariant &value);
 
+    // Which flag column decides a row's single icon: the last one visited (the
+    // home alert list), or the first in the order locked, attempted, special
+    // instructions, review required, announced or unannounced that gives one
+    // (the search results).
+    enum class FlagRule { LastVisited, ByPriority };
+
     // Nothing, with the reason, when a BTN column's value is null or names no
     // column of the row.
     [[nodiscard]] static std::optional<QTXAlertVO> buildRow(
@@ -57,12 +63,14 @@ public:
         QStringList shortNames;
     };
     [[nodiscard]] static std::optional<QTXAlertVO> buildRow(const SqlRow &row, const Columns &columns,
-        const QList<ColumnCaption> &captions, QString *error = nullptr);
+        const QList<ColumnCaption> &captions, QString *error = nullptr,
+        FlagRule rule = FlagRule::LastVisited);
 
     // Every row in result order; building stops at the first row that cannot
     // be built, keeping the rows before it.
-    [[nodiscard]] static QList<QTXAlertVO> buildRows(
-        const SqlResult &result, const QList<ColumnCaption> &captions, QString *error = nullptr);
+    [[nodiscard]] static QList<QTXAlertVO> buildRows(const SqlResult &result,
+        const QList<ColumnCaption> &captions, QString *error = nullptr,
+        FlagRule rule = FlagRule::LastVisited);
 };
 
 } // namespace qtx
