@@ -169,7 +169,11 @@ void tst_LocaleChain::settingsLanguageSwitchesTextsAndFacesAtOnce()
     QCOMPARE(ResourceManager::instance().localeChain(), QStringList{u"en_US"_s});
     QCOMPARE(settings->title(), u"Settings"_s);
     QCOMPARE(settings->saveButton()->label(), u"Save"_s);
-    QCOMPARE(StyleRegistry::instance().font(u"text14Normal"_s).families().size(), 1);
+    // Back in English no Han forms are preferred, while Thai and Hebrew data
+    // still find their faces.
+    const QStringList english = StyleRegistry::instance().font(u"text14Normal"_s).families();
+    QVERIFY2(!english.join(u' ').contains(u"CJK"_s), qPrintable(english.join(u", "_s)));
+    QVERIFY(english.contains(u"Loma"_s) && english.contains(u"Noto Sans Hebrew"_s));
 
     services.reset();
     server.reset();

@@ -145,11 +145,25 @@ QStringList StyleRegistry::localeFaces(const QString &locale)
     return faces.value(locale);
 }
 
+QStringList StyleRegistry::facesFor(const QString &locale)
+{
+    // The chosen language's faces come first, so Han characters take its
+    // forms. A facility name or a note from the server may be in another
+    // script whatever the language, so the Thai and Hebrew faces follow on
+    // every list; Han has no neutral form and keeps to the chosen language.
+    QStringList faces = localeFaces(locale);
+    for (const QString &other : {u"th_TH"_s, u"he_IL"_s}) {
+        if (other != locale)
+            faces += localeFaces(other);
+    }
+    faces.removeDuplicates();
+    return faces;
+}
+
 QFont StyleRegistry::font(const QString &textStyle) const
 {
     QFont f = EmbeddedFonts::font(text(textStyle, u"fontFamily"_s, u"helvetica_regular"_s));
-    if (const QStringList faces = localeFaces(m_locale); !faces.isEmpty())
-        f.setFamilies(QStringList{f.family()} + faces);
+    f.setFamilies(QStringList{f.family()} + facesFor(m_locale));
     const double size = number(textStyle, u"fontSize"_s, 14) + m_fontIncrease;
     f.setPixelSize(qMax(1, qRound(size * scaleFactor())));
     return f;

@@ -65,10 +65,13 @@ public:
     // The faces that show a locale's script, each platform's system face first
     // and the Linux package face last; empty where the style's face covers it.
     [[nodiscard]] static QStringList localeFaces(const QString &locale);
+    // The faces after a style's own: the language's, then those of the
+    // scripts the server's data may bring in any language.
+    [[nodiscard]] static QStringList facesFor(const QString &locale);
 
     // The font and colour of a text style ("fontFamily", "fontSize" in design
     // pixels, "color"); a style without rules gives the regular face at 14.
-    // Its families are the style's face, then the locale's faces.
+    // Its families are the style's face, then facesFor(locale).
     [[nodiscard]] QFont font(const QString &textStyle) const;
     [[nodiscard]] QColor textColor(const QString &textStyle) const;
     void applyTextStyle(QWidget *widget, const QString &textStyle) const;
