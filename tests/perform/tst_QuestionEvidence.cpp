@@ -453,12 +453,14 @@ void tst_QuestionEvidence::photoFromTheCameraIsStoredAsJpegAndCounted()
     QTRY_COMPARE(m_launches, launches + 1);
     // A turn while the camera is open lays it out again; nothing starts anew.
     m_device->app.resize(768, 1024);
-    QTRY_COMPARE(camera->size(), QSize(768, 1024));
+    QTRY_COMPARE(pop->width(), 768);
+    QTRY_COMPARE(camera->size(), pop->size());
     QTest::qWait(PAQuestionViewNew::RESIZE_DELAY_MS * 2);
     QCOMPARE(m_launches, launches + 1);
     QCOMPARE(camera->launches(), 1);
     m_device->app.resize(1024, 768);
-    QTRY_COMPARE(camera->size(), QSize(1024, 768));
+    QTRY_COMPARE(pop->width(), 1024);
+    QTRY_COMPARE(camera->size(), pop->size());
 
     QTRY_VERIFY(camera->captureIcon() && camera->captureIcon()->isEnabled());
     tap(camera->captureIcon());

@@ -285,6 +285,12 @@ private Q_SLOTS:
     void desktopCalendarFitsItsTexts();
     void searchScreensFitTheirTexts_data() { screensFitTheirTexts_data(); }
     void searchScreensFitTheirTexts();
+    void evidencePopOverFitsItsTexts_data()
+    {
+        addFitColumns();
+        addTurnedEnglishRows();
+    }
+    void evidencePopOverFitsItsTexts();
 };
 
 void tst_ShellScreens::screensFitTheirTexts_data()
@@ -1891,5 +1897,139 @@ void tst_ShellScreens::reportInstallWindowFitsItsTexts()
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
 
+// The evidence pop-over in each of its modes over a plain screen, on the
+// demo's receiving question: the checklist and its note editor, the policy,
+// the attachment list with its viewer, an audit's list with the type choice,
+// and the camera's live picture, in both orientations.
+void tst_ShellScreens::evidencePopOverFitsItsTexts()
+{
+    QFETCH(QSize, logical);
+    QFETCH(int, density);
+    const QSize size = useTurnedDevice(logical, density);
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
+    ResourceManager::instance().setLocaleChain({u"en_US"_s});
+    AuditConstants::setAppWidth(size.width());
+    AuditConstants::setAppHeight(size.height());
+    AuditConstants::setAppScaleFactor(density / 160.0);
+
+    test::TestStorage storage;
+    const QString built = writeDemoDeviceFile(storage);
+    QVERIFY2(built.isEmpty(), qPrintable(built));
+    Database db(storage.path());
+    QVERIFY(test::initDatabase(db));
+    const std::optional<QVariantMap> receiving
+        = QuestionListReads(db, Clock::system()).questionRow(u"A1001-1001-10001-1"_s);
+    QVERIFY(receiving);
+    const SharedQuestionRow question = SharedQuestionRow::create(*receiving);
+
+    QtxViewNavigator nav;
+    nav.setTransitionDuration(0);
+    const QString host = u"evidenceHost"_s;
+    nav.registerView(host, [host] { return new TitledView(host); });
+    nav.resize(size);
+    nav.show();
+    nav.pushView(host);
+    QStringList problems;
+    auto check = [&](const QString &what) {
+        problems += settledScreenProblems(nav, what, tag, [](QWidget *w) {
+            return qobject_cast<QLabel *>(w) || qobject_cast<QTXActionButton *>(w)
+                || qobject_cast<QTXListItemRenderer *>(w);
+        });
+    };
+    auto open = [&](const std::function<void(QuestionPopOverView *)> &mode) {
+        auto *pop = new QuestionPopOverView(db,
+            {.userName = u"jdoe"_s,
+                .camera = {.stillCamera = nullptr, .frameSource = []() -> std::unique_ptr<FrameSource> {
+                               return std::make_unique<FakeFrameSource>();
+                           }}});
+        mode(pop);
+        pop->setSlideDuration(0);
+        pop->resize(nav.activeView()->size());
+        pop->open(QString(QTXPopOverView::DIRECTION_RIGHT), {}, nav.activeView());
+        pop->validateNow();
+        const bool shown = QTest::qWaitFor([pop] { return pop->isOpen(); });
+        return shown ? pop : nullptr;
+    };
+    auto dismiss = [](QuestionPopOverView *pop) { delete pop; };
+
+    QuestionPopOverView *pop = open([&](QuestionPopOverView *p) {
+        p->setIsForPN(true);
+        p->setData(QVariant::fromValue(question));
+    });
+    QVERIFY(pop && pop->notesPane());
+    check(u"evidence-notes"_s);
+    pop->notesPane()->list()->validateNow();
+    auto *note = qobject_cast<PAPreDefNotedRenderer *>(pop->notesPane()->list()->itemRenderers().value(0));
+    QVERIFY(note);
+    QTest::mouseClick(note->notesBox(), Qt::LeftButton, {}, note->notesBox()->rect().center());
+    QVERIFY(pop->noteEditor());
+    check(u"evidence-note-editor"_s);
+    dismiss(pop);
+
+    pop = open([&](QuestionPopOverView *p) {
+        p->setIsForPolicy(true);
+        p->setData(QVariant::fromValue(question));
+    });
+    QVERIFY(pop && pop->policyPane());
+    QTRY_VERIFY(!pop->policyPane()->blocks().isEmpty());
+    check(u"evidence-policy"_s);
+    dismiss(pop);
+
+    const QList<AttachmentVO> photos = PerformUtil::getAttachmentVOFromObject(
+        db.executeQuery(AuditMasterSql::GET_ATTACHMENT, {u":seq"_s, u":mode"_s},
+              {u"A1001-1001-10001-1"_s, u"QUESTION"_s})
+            .toMaps());
+    QVERIFY(!photos.isEmpty());
+    pop = open([&](QuestionPopOverView *p) {
+        p->setIsForAttachments(true);
+        p->setData(QVariant::fromValue(question));
+        p->setAttachmentsData(photos);
+    });
+    QVERIFY(pop && pop->attachmentPane());
+    check(u"evidence-attachments"_s);
+    pop->attachmentPane()->list()->validateNow();
+    auto *photo
+        = qobject_cast<PAAttachmentsRenderer *>(pop->attachmentPane()->list()->itemRenderers().value(0));
+    QVERIFY(photo);
+    QTest::mouseClick(photo->thumbnail(), Qt::LeftButton, {}, photo->thumbnail()->rect().center());
+    QVERIFY(pop->imageViewer());
+    QTRY_VERIFY(!pop->imageViewer()->isGrowing());
+    check(u"evidence-viewer"_s);
+    dismiss(pop);
+
+    pop = open([&](QuestionPopOverView *p) {
+        p->setIsForAttachments(true);
+        p->setShowTypeAttachments(true);
+    });
+    QVERIFY(pop && pop->attachmentPane() && pop->attachmentPane()->isForAudit());
+    check(u"evidence-audit-attachments"_s);
+    dismiss(pop);
+
+    pop = open([&](QuestionPopOverView *p) { p->setIsForCamera(true); });
+    QVERIFY(pop && pop->camera());
+    QTRY_VERIFY(pop->camera()->videoView() && pop->camera()->videoView()->isVisible());
+    check(u"evidence-camera"_s);
+    // Its icons stay on the screen, below which nothing can be tapped.
+    QTXIconBtn *capture = pop->camera()->captureIcon();
+    QVERIFY(capture && capture->isVisible());
+    QVERIFY(capture->mapTo(&nav, QPoint(0, capture->height())).y() <= nav.height());
+    dismiss(pop);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+}
+
 QTEST_MAIN(tst_ShellScreens)
+#include "answers/widgets/CamContainer.h"
+#include "answers/widgets/PAAttachmentsRenderer.h"
+#include "answers/widgets/PAPreDefNotedRenderer.h"
+#include "answers/widgets/PolicyComp.h"
+#include "answers/widgets/QTXAttachmentComp.h"
+#include "answers/widgets/QTXImageViewer.h"
+#include "answers/widgets/QTXPNEntryPopUp.h"
+#include "answers/widgets/QTXPredefinedNotesComp.h"
+#include "answers/widgets/QuestionPopOverView.h"
+#include "controls/widgets/QTXFormLabelledROTA.h"
+#include "database/AuditMasterSql.h"
+#include "perform/PerformUtil.h"
+#include "perform/QuestionListReads.h"
+#include "platform/camera/FakeFrameSource.h"
 #include "tst_ShellScreens.moc"

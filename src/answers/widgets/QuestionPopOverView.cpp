@@ -15,6 +15,7 @@
 #include "platform/i18n/ResourceManager.h"
 #include "platform/ui/StyleRegistry.h"
 
+#include <QEvent>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -28,11 +29,6 @@ namespace {
 int appWidth(const QWidget *fallback)
 {
     return AuditConstants::APP_WIDTH() > 0 ? AuditConstants::APP_WIDTH() : fallback->width();
-}
-
-int appHeight(const QWidget *fallback)
-{
-    return AuditConstants::APP_HEIGHT() > 0 ? AuditConstants::APP_HEIGHT() : fallback->height();
 }
 
 } // namespace
@@ -174,6 +170,9 @@ void QuestionPopOverView::build()
     m_answerRow = new LabelledLabel(this);
     m_answerRow->setObjectName(u"answerRow"_s);
     m_column->addWidget(m_answerRow);
+    // Empty without a question (the camera, an audit's or a job's files), and then out of the way.
+    m_questionRow->setVisible(bool(m_question));
+    m_answerRow->setVisible(bool(m_question));
 
     if (m_isForPN) {
         m_paneHeader = new LabelledLabel(this);
@@ -216,6 +215,8 @@ void QuestionPopOverView::build()
         m_camera->setObjectName(u"camera"_s);
         m_camera->setShowControls(true);
         m_camera->show();
+        // Its own re-layout after a turn takes the application's size again.
+        m_camera->installEventFilter(this);
     }
 }
 
@@ -260,6 +261,8 @@ void QuestionPopOverView::applyQuestion()
         question = ResourceManager::instance().getString(QString(CONTROL_QUESTION_KEY)) + u" - "_s + question;
     m_questionRow->setLblTxt(u"Question"_s);
     m_questionRow->setFieldTxt(question);
+    m_questionRow->show();
+    m_answerRow->show();
     m_answerRow->setLblTxt(u"Answer"_s);
     const QString answer = row.value(u"ANSWER"_s).toString();
     if (!answer.isEmpty())
@@ -393,6 +396,13 @@ int QuestionPopOverView::paneWidth() const
     return qMax(1, appWidth(this) - qRound(PANE_INSET * m_scale));
 }
 
+bool QuestionPopOverView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_camera && event->type() == QEvent::Resize && m_camera->geometry() != rect())
+        QMetaObject::invokeMethod(this, &QuestionPopOverView::place, Qt::QueuedConnection);
+    return QTXPopOverView::eventFilter(watched, event);
+}
+
 void QuestionPopOverView::resizeEvent(QResizeEvent *event)
 {
     QTXPopOverView::resizeEvent(event);
@@ -412,12 +422,15 @@ void QuestionPopOverView::place()
     }
     if (m_attachmentPane)
         m_attachmentPane->setFixedWidth(width);
-    if (m_camera) {
-        // Centred over everything else, at the application's size.
-        const QSize size(appWidth(this), appHeight(this));
-        m_camera->setGeometry(QRect(QPoint((this->width() - size.width()) / 2, 0), size));
-        m_camera->raise();
+    if (m_camera && m_camera->geometry() != rect()) {
+        // Over everything else and no larger than the panel: at the
+        // application's size its icon row would lie below the screen's edge,
+        // the navigation bar taking the rest.
+        m_camera->setMinimumSize(0, 0);
+        m_camera->setGeometry(rect());
     }
+    if (m_camera)
+        m_camera->raise();
     if (m_editor)
         m_editor->setGeometry(rect());
     if (m_viewer && !m_viewer->isGrowing())

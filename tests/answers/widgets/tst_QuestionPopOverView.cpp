@@ -218,6 +218,7 @@ void tst_QuestionPopOverView::questionRowsShowTheQuestionAsGiven()
     QCOMPARE(pop->questionRow()->valueLabel()->text(), question);
     QCOMPARE(pop->questionRow()->captionLabel()->text(), question.isEmpty() ? QString() : u"Question"_s);
     QCOMPARE(pop->answerRow()->valueLabel()->text(), answer);
+    QCOMPARE(pop->questionRow()->isVisible(), !question.isEmpty());
     // The same row again changes nothing.
     const SharedQuestionRow held = pop->question();
     pop->setData(QVariant::fromValue(held));
@@ -469,7 +470,7 @@ void tst_QuestionPopOverView::cameraStartsOnceAndLaysItselfOutAgainAfterATurn()
     CamContainer *camera = pop->camera();
     QVERIFY(camera);
     QTRY_COMPARE(camera->launches(), 1);
-    QCOMPARE(camera->geometry(), QRect(0, 0, 1024, 768));
+    QCOMPARE(camera->geometry(), pop->rect());
     QVERIFY(camera->isVisible());
     // A turn: the host marks it resized and gives it the new size; no second launch.
     AuditConstants::setAppWidth(768);
@@ -480,6 +481,7 @@ void tst_QuestionPopOverView::cameraStartsOnceAndLaysItselfOutAgainAfterATurn()
     pop->validateNow();
     QVERIFY(!pop->isResized());
     QTRY_COMPARE(camera->size(), QSize(768, 1024));
+    QCOMPARE(camera->size(), pop->size());
     QCoreApplication::processEvents();
     QCOMPARE(camera->launches(), 1);
     QVERIFY(!camera->isResized());
