@@ -1064,7 +1064,7 @@ void PAQuestionViewNew::attachFile(QTXAttachmentComp *pane)
     whenQueueDone([this, question](bool failed, const QString &message) {
         closeEvidencePanel();
         QTimer::singleShot(
-            ATTACHMENT_REFRESH_DELAY_MS, this, [this, question] { refreshAttachments(question, true); });
+            m_options.attachmentRefreshMs, this, [this, question] { refreshAttachments(question, true); });
         if (failed) {
             log().error(
                 u"attachFile:the attachment of {0} was not stored: {1}"_s, question->text(u"SEQ"_s), message);
@@ -1096,7 +1096,7 @@ void PAQuestionViewNew::deleteFile(QTXAttachmentComp *pane)
         }
         closeEvidencePanel();
         QTimer::singleShot(
-            ATTACHMENT_REFRESH_DELAY_MS, this, [this, question] { refreshAttachments(question, true); });
+            m_options.attachmentRefreshMs, this, [this, question] { refreshAttachments(question, true); });
     });
     m_transactions->append(rows.deleteTransaction(id));
 }
@@ -1120,7 +1120,7 @@ void PAQuestionViewNew::storePhoto(CamContainer *camera)
     whenQueueDone([this, question](bool failed, const QString &message) {
         BusyIndicatorManager::hideBusyIndic();
         QTimer::singleShot(
-            ATTACHMENT_REFRESH_DELAY_MS, this, [this, question] { refreshAttachments(question, false); });
+            m_options.attachmentRefreshMs, this, [this, question] { refreshAttachments(question, false); });
         closeEvidencePanel();
         if (failed) {
             log().error(

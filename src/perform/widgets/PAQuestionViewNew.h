@@ -61,6 +61,8 @@ public:
         // The evidence pop-over's file chooser, reader, photo library and
         // camera; the screen adds its user, clock and file-size limit.
         QuestionPopOverView::Options evidence = {};
+        // From a file or photo write to the count read again; the design's 300 ms unless a benchmark sets 0.
+        int attachmentRefreshMs = 300;
     };
 
     static constexpr int BUILD_DELAY_MS = 150;
@@ -69,7 +71,6 @@ public:
     static constexpr int MOVE_DELAY_MS = 100;
     static constexpr int NOTES_OPEN_DELAY_MS = 150;
     static constexpr int NOTES_CLOSE_DELAY_MS = 200;
-    static constexpr int ATTACHMENT_REFRESH_DELAY_MS = 300;
     static constexpr int PHOTO_JPEG_QUALITY = 50;
 
     PAQuestionViewNew(Database &db, const Clock &clock, Options options, QWidget *parent = nullptr);
