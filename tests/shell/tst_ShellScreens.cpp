@@ -89,6 +89,7 @@
 #include "shell/widgets/AlertManager.h"
 #include "shell/widgets/BusyIndicatorManager.h"
 #include "shell/widgets/HomeIcon.h"
+#include "shell/widgets/InterfaceLocale.h"
 #include "shell/widgets/ModalPopUp.h"
 #include "shell/widgets/PlaceholderView.h"
 #include "shell/widgets/QTXAlertPopUp.h"
@@ -153,7 +154,8 @@ QStringList settledScreenProblems(QtxViewNavigator &nav, const QString &what, co
     QCoreApplication::processEvents();
     test::keepScreenshot(test::rendered(&nav), what + u'-' + tag);
     QStringList problems;
-    for (const QString &p : test::clippedLabels(&nav) + test::scaledIcons(&nav))
+    for (const QString &p :
+        test::clippedLabels(&nav) + test::scaledIcons(&nav) + test::uncoveredCharacters(&nav))
         problems.append(what + u": "_s + p);
     for (QWidget *w : nav.activeView()->findChildren<QWidget *>()) {
         if (!w->isVisibleTo(&nav) || !checked(w))
@@ -186,6 +188,52 @@ QString writeDemoDeviceFile(const test::TestStorage &storage)
     return {};
 }
 
+// The columns of a fit table: the screen's logical size, its density class and the language.
+void addFitColumns()
+{
+    QTest::addColumn<QSize>("logical");
+    QTest::addColumn<int>("density");
+    QTest::addColumn<QString>("locale");
+}
+
+// English on a phone and a tablet at each density class.
+void addEnglishRows()
+{
+    for (int density : {160, 240, 320}) {
+        QTest::addRow("phone-%d", density) << QSize(360, 640) << density << u"en_US"_s;
+        QTest::addRow("tablet-%d", density) << QSize(1024, 768) << density << u"en_US"_s;
+    }
+}
+
+// English on both sizes in both orientations at each density class.
+void addTurnedEnglishRows()
+{
+    for (int density : {160, 240, 320}) {
+        for (const QSize &logical : {QSize(360, 640), QSize(1024, 768)}) {
+            QTest::addRow("%dx%d-%d", logical.width(), logical.height(), density)
+                << logical << density << u"en_US"_s;
+            const QSize turned = logical.transposed();
+            QTest::addRow("%dx%d-%d", turned.width(), turned.height(), density)
+                << turned << density << u"en_US"_s;
+        }
+    }
+}
+
+// Every other language on a phone at 240; the longest texts (Hungarian), Thai,
+// Japanese and right to left (Hebrew) also on a tablet at both ends of the density range.
+void addLocaleRows()
+{
+    for (const char *locale :
+        {"es_ES", "ja_JP", "ko_KR", "th_TH", "zh_CN", "pt_PT", "he_IL", "cz_CZ", "pl_PL", "hu_HU", "ro_RO"})
+        QTest::addRow("%s-360x640-240", locale) << QSize(360, 640) << 240 << QString::fromLatin1(locale);
+    for (const char *locale : {"he_IL", "th_TH", "ja_JP", "hu_HU"}) {
+        for (int density : {160, 320}) {
+            QTest::addRow("%s-1024x768-%d", locale, density)
+                << QSize(1024, 768) << density << QString::fromLatin1(locale);
+        }
+    }
+}
+
 } // namespace
 
 class tst_ShellScreens : public QObject
@@ -197,6 +245,7 @@ private Q_SLOTS:
     void cleanup()
     {
         AlertManager::closeAlert();
+        InterfaceLocale::apply(u"en_US"_s);
         StyleRegistry::instance().setDensityClass(160);
         AuditConstants::setAppScaleFactor(1);
     }
@@ -216,11 +265,11 @@ private Q_SLOTS:
     void performScreensFitTheirTexts();
     void questionPanelFitsItsTexts_data();
     void questionPanelFitsItsTexts();
-    void visitViewFitsItsTexts_data() { homeAndAlertListFitTheirTexts_data(); }
+    void visitViewFitsItsTexts_data();
     void visitViewFitsItsTexts();
     void performVisitScreensFitTheirTexts_data();
     void performVisitScreensFitTheirTexts();
-    void calendarScreensFitTheirTexts_data() { homeAndAlertListFitTheirTexts_data(); }
+    void calendarScreensFitTheirTexts_data();
     void calendarScreensFitTheirTexts();
     void reviewScreenFitsItsTexts_data() { screensFitTheirTexts_data(); }
     void reviewScreenFitsItsTexts();
@@ -232,12 +281,8 @@ private Q_SLOTS:
 
 void tst_ShellScreens::screensFitTheirTexts_data()
 {
-    QTest::addColumn<QSize>("logical");
-    QTest::addColumn<int>("density");
-    for (int density : {160, 240, 320}) {
-        QTest::addRow("phone-%d", density) << QSize(360, 640) << density;
-        QTest::addRow("tablet-%d", density) << QSize(1024, 768) << density;
-    }
+    addFitColumns();
+    addEnglishRows();
 }
 
 void tst_ShellScreens::screensFitTheirTexts()
@@ -422,15 +467,18 @@ void tst_ShellScreens::longAlertKeepsItsButtonsInTheBox()
 void tst_ShellScreens::enrolmentScreensFitTheirTexts_data()
 {
     screensFitTheirTexts_data();
+    addLocaleRows();
 }
 
 void tst_ShellScreens::enrolmentScreensFitTheirTexts()
 {
     QFETCH(QSize, logical);
     QFETCH(int, density);
+    QFETCH(QString, locale);
     const QSize size = test::useDensity(logical, density);
-    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
-    ResourceManager::instance().setLocaleChain({u"en_US"_s});
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density)
+        + (locale == u"en_US"_s ? QString() : u'-' + locale);
+    InterfaceLocale::apply(locale);
 
     // A stored user for the PIN login to show.
     test::TestStorage storage;
@@ -614,15 +662,9 @@ void tst_ShellScreens::unstyledTextUsesTheApplicationFace()
 
 void tst_ShellScreens::homeAndAlertListFitTheirTexts_data()
 {
-    QTest::addColumn<QSize>("logical");
-    QTest::addColumn<int>("density");
-    for (int density : {160, 240, 320}) {
-        for (const QSize &logical : {QSize(360, 640), QSize(1024, 768)}) {
-            QTest::addRow("%dx%d-%d", logical.width(), logical.height(), density) << logical << density;
-            const QSize turned = logical.transposed();
-            QTest::addRow("%dx%d-%d", turned.width(), turned.height(), density) << turned << density;
-        }
-    }
+    addFitColumns();
+    addTurnedEnglishRows();
+    addLocaleRows();
 }
 
 // Home with the demo organisation's alerts, and the list of the alert with
@@ -631,12 +673,14 @@ void tst_ShellScreens::homeAndAlertListFitTheirTexts()
 {
     QFETCH(QSize, logical);
     QFETCH(int, density);
+    QFETCH(QString, locale);
     const QSize size = test::useDensity(logical, density);
     const bool landscape = size.width() > size.height();
     AuditConstants::setAppOrientation(
         QString(landscape ? AuditConstants::LANDSCAPE_MODE : AuditConstants::PORTRAIT_MODE));
-    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
-    ResourceManager::instance().setLocaleChain({u"en_US"_s});
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density)
+        + (locale == u"en_US"_s ? QString() : u'-' + locale);
+    InterfaceLocale::apply(locale);
 
     test::TestStorage storage;
     const QString demoError = writeDemoDeviceFile(storage);
@@ -744,6 +788,7 @@ void tst_ShellScreens::placeholderLeadsBackUnlessFirst()
 void tst_ShellScreens::performScreensFitTheirTexts_data()
 {
     screensFitTheirTexts_data();
+    addLocaleRows();
 }
 
 // The section list, the question list with nested rows and with the N/A
@@ -753,9 +798,11 @@ void tst_ShellScreens::performScreensFitTheirTexts()
 {
     QFETCH(QSize, logical);
     QFETCH(int, density);
+    QFETCH(QString, locale);
     const QSize size = test::useDensity(logical, density);
-    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
-    ResourceManager::instance().setLocaleChain({u"en_US"_s});
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density)
+        + (locale == u"en_US"_s ? QString() : u'-' + locale);
+    InterfaceLocale::apply(locale);
     AuditConstants::setAppWidth(size.width());
     AuditConstants::setAppHeight(size.height());
 
@@ -867,6 +914,7 @@ void tst_ShellScreens::performScreensFitTheirTexts()
 void tst_ShellScreens::questionPanelFitsItsTexts_data()
 {
     screensFitTheirTexts_data();
+    addLocaleRows();
 }
 
 // The question detail panel with each answer type: option tiles with the
@@ -877,9 +925,11 @@ void tst_ShellScreens::questionPanelFitsItsTexts()
 {
     QFETCH(QSize, logical);
     QFETCH(int, density);
+    QFETCH(QString, locale);
     const QSize size = useTurnedDevice(logical, density);
-    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
-    ResourceManager::instance().setLocaleChain({u"en_US"_s});
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density)
+        + (locale == u"en_US"_s ? QString() : u'-' + locale);
+    InterfaceLocale::apply(locale);
     AuditConstants::setAppWidth(size.width());
     AuditConstants::setAppHeight(size.height());
     AuditConstants::setAppScaleFactor(density / 160.0);
@@ -1065,9 +1115,23 @@ void tst_ShellScreens::visitViewFitsItsTexts()
     NorvanHolder::resetForTesting();
 }
 
+void tst_ShellScreens::visitViewFitsItsTexts_data()
+{
+    addFitColumns();
+    addTurnedEnglishRows();
+}
+
 void tst_ShellScreens::performVisitScreensFitTheirTexts_data()
 {
-    homeAndAlertListFitTheirTexts_data();
+    addFitColumns();
+    addTurnedEnglishRows();
+}
+
+void tst_ShellScreens::calendarScreensFitTheirTexts_data()
+{
+    addFitColumns();
+    addTurnedEnglishRows();
+    addLocaleRows();
 }
 
 // The perform-visit screen on the demo visit: every tab, the audit rows, the
@@ -1222,9 +1286,11 @@ void tst_ShellScreens::calendarScreensFitTheirTexts()
 {
     QFETCH(QSize, logical);
     QFETCH(int, density);
+    QFETCH(QString, locale);
     const QSize size = useTurnedDevice(logical, density);
-    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
-    ResourceManager::instance().setLocaleChain({u"en_US"_s});
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density)
+        + (locale == u"en_US"_s ? QString() : u'-' + locale);
+    InterfaceLocale::apply(locale);
 
     test::TestStorage storage;
     const QString demoError = writeDemoDeviceFile(storage);

@@ -5,7 +5,9 @@
 #include "platform/ui/EmbeddedIcons.h"
 #include "platform/ui/StyleRegistry.h"
 
+#include <QHash>
 #include <QLabel>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSize>
@@ -53,6 +55,57 @@ inline QStringList clippedLabels(QWidget *root, const QList<const QLabel *> &cut
                              .arg(label->objectName(), label->text().left(30))
                              .arg(label->width())
                              .arg(label->height()));
+    }
+    return found;
+}
+
+// Every visible label showing a character that none of the faces of its font
+// has: it would be drawn from a face the language did not choose, or as an
+// empty box.
+inline QStringList uncoveredCharacters(QWidget *root)
+{
+    static QHash<QString, QRawFont> faces;
+    const auto face = [](const QString &family) {
+        auto it = faces.find(family);
+        if (it == faces.end()) {
+            QFont font(family);
+            font.setPixelSize(20);
+            QRawFont raw = QRawFont::fromFont(font);
+            // A family not installed gives another face; it covers nothing for this one.
+            if (!raw.isValid() || raw.familyName().compare(family, Qt::CaseInsensitive) != 0)
+                raw = QRawFont();
+            it = faces.insert(family, raw);
+        }
+        return *it;
+    };
+    QStringList found;
+    const QList<QLabel *> labels = root->findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        if (!label->isVisibleTo(root) || label->text().isEmpty() || label->textFormat() == Qt::RichText)
+            continue;
+        QStringList families = label->font().families();
+        if (families.isEmpty())
+            families.append(label->font().family());
+        for (const char32_t c : label->text().toUcs4()) {
+            const QChar::Category kind = QChar::category(c);
+            if (QChar::isSpace(c) || kind == QChar::Other_Format || kind == QChar::Other_Control)
+                continue;
+            bool covered = false;
+            for (const QString &family : std::as_const(families)) {
+                const QRawFont raw = face(family);
+                if (raw.isValid() && raw.supportsCharacter(c)) {
+                    covered = true;
+                    break;
+                }
+            }
+            if (!covered) {
+                found.append(QStringLiteral("%1 \"%2\" U+%3 in none of %4")
+                                 .arg(label->objectName(), label->text().left(30))
+                                 .arg(uint(c), 4, 16, QLatin1Char('0'))
+                                 .arg(families.join(QStringLiteral(", "))));
+                break;
+            }
+        }
     }
     return found;
 }

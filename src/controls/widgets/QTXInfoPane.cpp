@@ -4,6 +4,7 @@
 #include "platform/events/EventTarget.h"
 #include "platform/ui/StyleRegistry.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -38,7 +39,10 @@ QTXInfoPane::QTXInfoPane(QWidget *parent)
     m_header = new LabelledLabel(this);
     m_header->setStyleName(u"white16LabelledLbl"_s);
     m_header->setShowBG(true);
-    m_header->setFixedHeight(qRound(40 * m_scale));
+    // A title longer than the pane is wide (a long language's) takes a second line.
+    m_header->setMinimumHeight(qRound(40 * m_scale));
+    m_header->captionLabel()->setWordWrap(true);
+    m_header->valueLabel()->hide();
     m_header->rowLayout()->setContentsMargins(qRound(10 * m_scale), 0, qRound(10 * m_scale), 0);
     m_header->rowLayout()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_layout->addWidget(m_header);
