@@ -194,7 +194,8 @@ int main(int argc, char *argv[])
         zorvik, services, {.auditReport = auditReport, .ncForm = &qtx::CustomReportUtil::getNCFormInstance});
     qtx::CalendarScreens::registerScreens(zorvik, services);
     qtx::SearchScreens::registerScreens(zorvik, services);
-    qtx::ReviewScreens::registerScreens(zorvik, services);
+    qtx::ReviewScreens::registerScreens(zorvik, services,
+        {.searchPanel = searchPanel, .camera = {.frameSource = qtx::CameraSourceChoice::fromSettings()}});
 
     // The auditor's skin and text-size preferences take effect once the style rules are in place.
     qtx::PreferencesHolder::setStyleApplier([](const QHash<QString, QString> &skins, int fontSizeIncrease) {
