@@ -38,6 +38,7 @@
 #include "database/DatabaseTransactionManager.h"
 #include "database/DatabaseTransactionManagerEvent.h"
 #include "devserver/DemoData.h"
+#include "devserver/DevServer.h"
 #include "devserver/ServerDatabase.h"
 #include "enrolment/AdminServerList.h"
 #include "enrolment/PinDigest.h"
@@ -71,6 +72,7 @@
 #include "platform/i18n/ResourceManager.h"
 #include "platform/ui/EmbeddedFonts.h"
 #include "platform/ui/EmbeddedIcons.h"
+#include "reports/widgets/CustomReportInstallWindow.h"
 #include "review/ReviewAuditPackage.h"
 #include "review/widgets/PAQuestionRenderer.h"
 #include "review/widgets/PAQuestionView.h"
@@ -227,6 +229,8 @@ private Q_SLOTS:
     void performVisitScreensFitTheirTexts();
     void calendarScreensFitTheirTexts_data() { homeAndAlertListFitTheirTexts_data(); }
     void calendarScreensFitTheirTexts();
+    void reportInstallWindowFitsItsTexts_data() { screensFitTheirTexts_data(); }
+    void reportInstallWindowFitsItsTexts();
     void reviewScreenFitsItsTexts_data() { screensFitTheirTexts_data(); }
     void reviewScreenFitsItsTexts();
     void desktopCalendarFitsItsTexts_data();
@@ -1721,6 +1725,113 @@ void tst_ShellScreens::searchScreensFitTheirTexts()
     AuditConstants::resetDeviceState();
     db.waitForWrites();
     BusyIndicatorManager::hideBusyIndic();
+}
+
+void tst_ShellScreens::reportInstallWindowFitsItsTexts()
+{
+    QFETCH(QSize, logical);
+    QFETCH(int, density);
+    const QSize size = test::useDensity(logical, density);
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
+    ResourceManager::instance().setLocaleChain({u"en_US"_s});
+    test::TestStorage storage;
+    NorvanHolder::resetForTesting();
+    Database db(storage.path());
+    NorvanHolder::follow(db);
+    {
+        DatabaseResponder responder;
+        EventSpy<DatabaseEvent> opened(&responder, DatabaseEvent::RESULT_EVENT);
+        db.init(&responder);
+        QVERIFY(opened.wait());
+    }
+    // The stand-in serves the generator and a small runtime archive.
+    DevServer::Options small;
+    small.runtimeArchiveMb = 1;
+    DevServer server(small);
+    QString error;
+    QVERIFY2(server.start(&error), qPrintable(error));
+    QNetworkAccessManager network;
+    test::RecordingFileChooser folders;
+    const QString linux = u"Debian GNU/Linux 12 (bookworm)"_s;
+    CustomReportInstallWindow::Options install{.downloadHost = server.baseUrl(),
+        .network = &network,
+        .operatingSystem = linux,
+        .generatorSha256 = server.generatorSha256(),
+        .runtimeSha256 = server.runtimeSha256(),
+        .fileChooser = &folders,
+        // Slow enough to be seen unpacking.
+        .bufferSize = 65536,
+        .pauseMs = 40};
+    QtxViewNavigator nav;
+    nav.setTransitionDuration(0);
+    nav.registerView(u"settings"_s, [&db, &install] {
+        return new QTXSettingView(&db,
+            {.reportWindow = [&install] { return new CustomReportInstallWindow(install); }, .fonts = false});
+    });
+    nav.resize(size);
+    nav.show();
+    AuditConstants::setAppWidth(size.width());
+    AuditConstants::setAppOrientation(QString(
+        size.width() > size.height() ? AuditConstants::LANDSCAPE_MODE : AuditConstants::PORTRAIT_MODE));
+
+    QStringList problems;
+    auto check = [&](const QString &what) {
+        problems += settledScreenProblems(nav, what, tag, [](QWidget *w) {
+            return qobject_cast<QTXActionButton *>(w) || qobject_cast<CustomReportInstallWindow *>(w);
+        });
+    };
+    nav.pushView(u"settings"_s);
+    auto *settings = qobject_cast<QTXSettingView *>(nav.activeView());
+    QVERIFY(settings && settings->controlItems()->btnReports()->isVisibleTo(&nav));
+    check(u"settings-reporttile"_s);
+    const auto open = [&]() -> CustomReportInstallWindow * {
+        QTest::mouseClick(settings->controlItems()->btnReports(), Qt::LeftButton);
+        return qobject_cast<CustomReportInstallWindow *>(settings->reportsWindow());
+    };
+    const auto close = [&](CustomReportInstallWindow *window) {
+        QTest::mouseClick(window->secondButton(), Qt::LeftButton);
+        QTRY_VERIFY(!settings->reportsWindow());
+    };
+
+    CustomReportInstallWindow *window = open();
+    QVERIFY(window);
+    check(u"reports-base"_s);
+    QTest::mouseClick(window->mainButton(), Qt::LeftButton);
+    QCOMPARE(window->currentState(), CustomReportInstallWindow::STATE_DOWNLOAD);
+    check(u"reports-download"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(window->currentState(), CustomReportInstallWindow::STATE_INSTALL, 20000);
+    QTRY_VERIFY(window->overallBar()->progressLevel() > 0);
+    check(u"reports-install"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(window->currentState(), CustomReportInstallWindow::STATE_COMPLETE, 20000);
+    check(u"reports-complete"_s);
+    close(window);
+
+    window = open();
+    QCOMPARE(window->currentState(), CustomReportInstallWindow::STATE_OVERRIDE);
+    check(u"reports-override"_s);
+    close(window);
+
+    install.generatorSha256 = QString(64, u'0');
+    QFile::remove(storage.filePath(u"ZorvikReportGen.jar"_s));
+    window = open();
+    QTest::mouseClick(window->mainButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window->currentState(), CustomReportInstallWindow::STATE_ERROR, 20000);
+    check(u"reports-error"_s);
+    close(window);
+
+    install.generatorSha256 = server.generatorSha256();
+    install.operatingSystem = u"macOS Sonoma (14.1)"_s;
+    window = open();
+    QTest::mouseClick(window->mainButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window->currentState(), CustomReportInstallWindow::STATE_MAC, 20000);
+    check(u"reports-mac"_s);
+    QTest::mouseClick(window->mainButton(), Qt::LeftButton);
+    QVERIFY(folders.choose(storage.path()));
+    QCOMPARE(window->messageLabel()->text(),
+        ResourceManager::instance().getString(u"ReportInstallMacJREIncorrectFolderLabel"_s));
+    check(u"reports-mac-wrongfolder"_s);
+    close(window);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
 
 QTEST_MAIN(tst_ShellScreens)
