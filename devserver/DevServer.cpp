@@ -4,9 +4,11 @@
 #include "devserver/AmfEndpoint.h"
 #include "devserver/ChannelAuthenticator.h"
 #include "devserver/DownloadHost.h"
+#include "devserver/ReportGeneratorFiles.h"
 #include "devserver/RequestLog.h"
 #include "devserver/SyncServer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHostAddress>
 #include <QHttpServer>
@@ -66,6 +68,16 @@ bool DevServer::start(QString *error)
         downloads = m_tempDownloadFolder->path();
     }
 
+    // Apart from the served folder, which may be the user's own.
+    m_reportInstallFolder = std::make_unique<QTemporaryDir>();
+    ReportGeneratorFiles::Written written;
+    if (!m_reportInstallFolder->isValid()
+        || !ReportGeneratorFiles::write(
+            m_reportInstallFolder->path(), m_options.runtimeArchiveMb, &written, &reason))
+        return failed(u"cannot make the report generator's files: %1"_s.arg(reason));
+    m_generatorSha256 = written.generatorSha256;
+    m_runtimeSha256 = written.runtimeSha256;
+
     m_port = m_http->listen(QHostAddress::LocalHost, m_options.port);
     if (m_port == 0)
         return failed(u"cannot listen on 127.0.0.1:%1"_s.arg(m_options.port));
@@ -89,6 +101,9 @@ void DevServer::registerServices()
 
     m_downloadHost->registerRoutes(*m_http, QString(DOWNLOAD_PATH));
     m_downloadHost->publish(QString(REPORT_FONT_NAME), reportFontFile());
+    for (const QLatin1StringView file :
+        {ReportGeneratorFiles::GENERATOR_FILE, ReportGeneratorFiles::RUNTIME_FILE})
+        m_downloadHost->publish(QString(file), QDir(m_reportInstallFolder->path()).filePath(QString(file)));
     m_downloadHost->registerRoutes(*m_http, QString(FONT_DOWNLOAD_PATH));
 
     // A client with a wrong address shows up in the log as such, not as silence.
@@ -130,6 +145,13 @@ QUrl DevServer::reportFontUrl() const
 {
     QUrl url = baseUrl();
     url.setPath(QString(FONT_DOWNLOAD_PATH) + u'/' + QString(REPORT_FONT_NAME));
+    return url;
+}
+
+QUrl DevServer::reportInstallUrl(const QString &fileName) const
+{
+    QUrl url = baseUrl();
+    url.setPath(QString(FONT_DOWNLOAD_PATH) + u'/' + fileName);
     return url;
 }
 

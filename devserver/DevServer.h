@@ -44,6 +44,8 @@ public:
         QString downloadFolder; // empty: a temporary folder of this run
         // Served as the report font; empty: DEFAULT_REPORT_FONT.
         QString reportFontFile;
+        // The filler of the report generator's runtime archive, in MB.
+        int runtimeArchiveMb = 8;
     };
 
     explicit DevServer(Options options, QObject *parent = nullptr);
@@ -62,6 +64,11 @@ public:
     [[nodiscard]] QUrl reportFontUrl() const;
     [[nodiscard]] QString reportFontFile() const;
     [[nodiscard]] QString downloadFolder() const;
+    // The address of a file of the report generator's installation
+    // (FONT_DOWNLOAD_PATH/fileName), and the digests to pin for both files.
+    [[nodiscard]] QUrl reportInstallUrl(const QString &fileName) const;
+    [[nodiscard]] const QString &generatorSha256() const { return m_generatorSha256; }
+    [[nodiscard]] const QString &runtimeSha256() const { return m_runtimeSha256; }
 
     [[nodiscard]] QHttpServer &httpServer() { return *m_http; }
     [[nodiscard]] AmfEndpoint &activationEndpoint() { return *m_activation; }
@@ -84,6 +91,9 @@ private:
     std::unique_ptr<ChannelAuthenticator> m_authenticator;
     std::unique_ptr<DownloadHost> m_downloadHost;
     std::unique_ptr<QTemporaryDir> m_tempDownloadFolder;
+    std::unique_ptr<QTemporaryDir> m_reportInstallFolder;
+    QString m_generatorSha256;
+    QString m_runtimeSha256;
 };
 
 } // namespace qtx

@@ -291,6 +291,8 @@ void DownloadHost::serve(
         requestLog.answered(416, 0);
         return;
     }
+    if (strikes(Misbehaviour::ShiftedRange) && parsed == RangeResult::Satisfiable)
+        range.first = qMin(range.first + fault->afterBytes, range.last);
     // A short answer always declares a range, so the client can tell it is short.
     const bool ranged
         = parsed == RangeResult::Satisfiable || (strikes(Misbehaviour::ShortResponse) && total > 0);

@@ -35,6 +35,9 @@ public:
         // answer 200 with no Content-Length, send `afterBytes` of the file and
         // close: the body ends where the connection does, as HTTP allows
         CutUnannounced,
+        // answer 206 for the range that begins `afterBytes` after the one
+        // asked for, as a confused cache between the two may
+        ShiftedRange,
     };
     Q_ENUM(Misbehaviour)
 

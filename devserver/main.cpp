@@ -97,8 +97,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption credentials(u"demo-credentials"_s,
         u"Print the demo's activation codes, users and passwords as key=value lines and exit."_s);
     const QCommandLineOption verbose(u"verbose"_s, u"Also print each request to the console."_s);
+    const QCommandLineOption runtimeArchive(u"runtime-archive-mb"_s,
+        u"Filler in the report generator's runtime archive jre.zip, in MB (a whole number from 0 to 4096; "
+        "default 8)."_s,
+        u"mb"_s, u"8"_s);
     parser.addOptions({port, data, cert, key, downloads, reportFont, work, existing, replace, generate,
-        credentials, verbose});
+        credentials, verbose, runtimeArchive});
 
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(EXIT_USAGE, parser.errorText());
@@ -138,6 +142,11 @@ int main(int argc, char *argv[])
             return refuse(generate, parser.value(generate), u"not a whole number of megabytes above 0"_s);
     }
 
+    bool runtimeOk = false;
+    const int runtimeMb = parser.value(runtimeArchive).toInt(&runtimeOk);
+    if (!runtimeOk || runtimeMb < 0 || runtimeMb > 4096)
+        return refuse(runtimeArchive, parser.value(runtimeArchive), u"not a whole number from 0 to 4096"_s);
+
     const QString workFolder = parser.value(work);
     if (parser.isSet(existing) && parser.isSet(replace))
         return fail(EXIT_USAGE, u"--existing-data and --replace-data exclude each other"_s);
@@ -164,6 +173,7 @@ int main(int argc, char *argv[])
     options.keyFile = parser.value(key);
     options.downloadFolder = parser.value(downloads);
     options.reportFontFile = parser.value(reportFont);
+    options.runtimeArchiveMb = runtimeMb;
 
     if (parser.isSet(credentials)) {
         qtx::DemoData demo;
@@ -256,6 +266,10 @@ int main(int argc, char *argv[])
         << QDir::toNativeSeparators(server.downloadFolder()) << ")" << Qt::endl;
     out << "font:       " << server.reportFontUrl().toString() << " (serving "
         << QDir::toNativeSeparators(server.reportFontFile()) << ")" << Qt::endl;
+    out << "generator:  " << server.reportInstallUrl(u"ZorvikReportGen.jar"_s).toString()
+        << " sha256=" << server.generatorSha256() << Qt::endl;
+    out << "runtime:    " << server.reportInstallUrl(u"jre.zip"_s).toString()
+        << " sha256=" << server.runtimeSha256() << Qt::endl;
     out << "log:        " << QDir::toNativeSeparators(logFile.filePath())
         << (parser.isSet(work) ? "" : " (a temporary folder, removed when the server stops)") << Qt::endl;
     out << "Stop with Ctrl+C or SIGTERM." << Qt::endl;

@@ -2266,6 +2266,86 @@ INSERT INTO nv_audit_sec_questions (SEQ, AUDIT_NO, AUS_SEQ, ATSQ_SEQ, QUES_SEQ, 
     ('A1020-2302-23005-1', 'A1020', 'A1020-2302-01', 23005, 5305, 500, 'MEDIUM', julianday('now', '-2 days'), 'asmith'),
     ('A1020-2303-23006-1', 'A1020', 'A1020-2303-01', 23006, 5306, 500, 'HIGH', julianday('now', '-2 days'), 'asmith');
 
+-- ==== section: soap dispensers at the Spanish market ====
+-- A fourth audit of the market's visit, begun and shown on the inline-edit
+-- question screen: its repeatable dispenser section, repeated once, asks a
+-- trigger question answered "No" in both copies (a missing dispenser brings no
+-- corrective action), each copy's corrective action
+-- holding its own note and photo; a control question without display id; and
+-- a paper-towel section whose N/A flag came empty.
+INSERT INTO nv_audit_type_master (AUDIT_TYPE, DESCR, STD_CODE, PROG_CODE) VALUES
+    ('DISPENSER', 'Dispenser check', 'SAN', 'HYGIENE');
+INSERT INTO nv_audit_templates (SEQ, AUDIT_TYPE, VERSION_NO, EFF_DATE, EXP_DATE, INFORMATION_NOTE_FLG,
+        ATTACH_PHOTO_FLG, ATTACH_DOC_FLG, AUDIT_SCORE_FORMULA, CREATE_DATE, CREATE_USER) VALUES
+    (240, 'DISPENSER', 1, julianday('now', '-1 year'), julianday('now', '+1 year'), 'N', 'Y', 'N',
+        NULL, julianday('now', '-1 year'), 'ADMIN');
+INSERT INTO nv_at_sections (SEQ, AT_SEQ, SECTION_NAME, DSP_SEQ_NBR, SEC_DSP_ID, REPEATED_FLG, NA_ALLOWED_FLG,
+        SCORE_APPLICABLE_FLG, CATG_LABEL, SECTION_CATEGORY) VALUES
+    (2401, 240, 'Soap dispensers', 1, '1', 'Y', 'N', 'Y', NULL, NULL),
+    (2402, 240, 'Paper towels', 2, '2', 'N', 'Y', 'Y', NULL, NULL);
+INSERT INTO nv_questions (SEQ, QUES_TEXT, QUES_CATG, ANSWER_TYPE, SAME_FLG, BU_CODE) VALUES
+    (5401, 'Is the soap dispenser filled?', 'SAN', 'RADIO', 'N', 'SAN'),
+    (5402, 'What was done about the empty dispenser?', 'SAN', 'NARRATIVE', 'N', 'SAN'),
+    (5403, 'Is the dispenser fixed firmly to the wall?', 'SAN', 'RADIO', 'N', 'SAN'),
+    (5404, 'Are paper towels stocked beside each sink?', 'SAN', 'RADIO', 'N', 'SAN');
+INSERT INTO nv_ques_answers (SEQ, QUES_SEQ, ANSWER, DSP_SEQ_NBR) VALUES
+    (7401, 5401, 'Yes', 1), (7402, 5401, 'No', 2), (7403, 5401, 'Dispenser missing', 3),
+    (7411, 5403, 'Yes', 1), (7412, 5403, 'No', 2),
+    (7421, 5404, 'Yes', 1), (7422, 5404, 'No', 2);
+INSERT INTO nv_at_sec_questions (SEQ, ATS_SEQ, QUES_SEQ, DSP_SEQ_NBR, QUES_DSP_ID, POLICY_NO, POLICY_NO2,
+        INFORMATION_NOTE, CONTROL_QUES_FLG, QUES_MAX_SCORE, GROUP_LABEL, QUESTION_GROUP,
+        QUES_IMPORTANCE_LEVEL) VALUES
+    (24001, 2401, 5401, 1, '1.1', NULL, NULL, NULL, 'N', 5, NULL, NULL, 'HIGH'),
+    (24002, 2401, 5402, 2, '1.1.1', NULL, NULL, NULL, 'N', 0, NULL, NULL, 'LOW'),
+    (24003, 2401, 5403, 3, NULL, NULL, NULL, NULL, 'Y', 5, NULL, NULL, 'MEDIUM'),
+    (24004, 2402, 5404, 1, '2.1', NULL, NULL, NULL, 'N', 5, NULL, NULL, 'MEDIUM');
+INSERT INTO nv_at_sec_ques_dtls (ATSQ_SEQ, QA_SEQ, ANS_SCORE, CA_APPLICABLE_FLG, CRITICAL_ANS_FLG,
+        ATSQD_ATTRIBUTE1, EXCL_QUES_FRM_CALC_FLG, DEFAULT_ANS_FLG) VALUES
+    (24001, 7401, 5, 'N', 'N', NULL, 'N', 'N'), (24001, 7402, 0, 'Y', 'N', 'MINOR', 'N', 'N'),
+    (24001, 7403, 0, 'Y', 'N', 'MAJOR', 'N', 'N'),
+    (24003, 7411, 5, 'N', 'N', NULL, 'N', 'N'), (24003, 7412, 0, 'Y', 'N', 'MINOR', 'N', 'N'),
+    (24004, 7421, 5, 'N', 'N', NULL, 'N', 'N'), (24004, 7422, 0, 'Y', 'N', 'MINOR', 'N', 'N');
+INSERT INTO nv_atsqd_atsq_xref (SEQ, AT_SEQ, ATSQ_SEQ, QA_SEQ, LINKED_ATSQ_SEQ) VALUES
+    (40, 240, 24001, 7402, 24002);
+INSERT INTO nv_audits (AUDIT_NO, VISIT_NO, FACILITY_CODE, AUDIT_TYPE, AUDIT_CATG, DURATION_NBR, DURATION_UNIT,
+        AUTOMATIC_TIMES_FLG, RUSH_FLG, ANNOUNCED_FLG, SCHEDULE_LOCK_FLG, JOB_NO, SPL_INSTRUCTIONS, COCL_CODE,
+        DONT_SCHDL_BEFORE_DATE, DEADLINE_DATE, AUDIT_ROUND_NAME, CREATE_DATE, CREATE_USER) VALUES
+    ('A1021', 'V1012', 'F-303', 'DISPENSER', 'ROUTINE', 1, 'HRS', 'N', 'N', 'Y', 'N', 'J-5012', NULL, 'CL-100',
+        julianday('now', '-1 day'), julianday('now', '+20 days'), 'Round 4', julianday('now', '-7 days'), 'ADMIN');
+INSERT INTO nv_audit_perform (AUDIT_NO, VISIT_NO, AT_SEQ, AUDIT_STATUS, COMPLETED_FLG, ATTEMPTED_FLG,
+        SCHDL_START_DATETIME, SCHDL_END_DATETIME, MAX_AUDIT_SCORE, CREATE_DATE, CREATE_USER) VALUES
+    ('A1021', 'V1012', 240, 'CREATED', 'N', 'N', julianday('now', 'start of day', '+3 days', '+13 hours'),
+        julianday('now', 'start of day', '+3 days', '+14 hours'), 1000, julianday('now', '-7 days'), 'ADMIN');
+INSERT INTO nv_audit_sections (SEQ, AUDIT_NO, ATS_SEQ, PARENT_AUS_SEQ, SECTION_NAME, NA_FLG, MAX_SECTION_SCORE,
+        CREATE_DATE, CREATE_USER) VALUES
+    ('A1021-2401-01', 'A1021', 2401, NULL, 'Soap dispensers', 'N', 500, julianday('now', '-2 days'), 'asmith'),
+    ('A1021-2401-02', 'A1021', 2401, NULL, 'Soap dispensers-02', 'N', 500, julianday('now', '-2 days'), 'asmith'),
+    ('A1021-2402-01', 'A1021', 2402, NULL, 'Paper towels', '', 500, julianday('now', '-2 days'), 'asmith');
+INSERT INTO nv_audit_sec_questions (SEQ, AUDIT_NO, AUS_SEQ, ATSQ_SEQ, QUES_SEQ, PARENT_AUSQ_SEQ, QA_SEQ, ANSWER,
+        CA_FLG, NOTES, MAX_QUESTION_SCORE, QUES_IMPORTANCE_LEVEL, CREATE_DATE, CREATE_USER) VALUES
+    ('A1021-2401-24001-1', 'A1021', 'A1021-2401-01', 24001, 5401, NULL, 7402, 'No', 'Y', 'Empty at the first sink.',
+        500, 'HIGH', julianday('now', '-2 days'), 'asmith'),
+    ('A1021-2401-24002-1', 'A1021', 'A1021-2401-01', 24002, 5402, 'A1021-2401-24001-1', NULL,
+        'Refilled from the store room.', 'N', 'Checked again an hour later.', 0, 'LOW', julianday('now', '-2 days'),
+        'asmith'),
+    ('A1021-2401-24003-1', 'A1021', 'A1021-2401-01', 24003, 5403, NULL, NULL, NULL, 'N', NULL, 500, 'MEDIUM',
+        julianday('now', '-2 days'), 'asmith'),
+    ('A1021-2401-24001-2', 'A1021', 'A1021-2401-02', 24001, 5401, NULL, 7402, 'No', 'Y', 'Pump broken.',
+        500, 'HIGH', julianday('now', '-2 days'), 'asmith'),
+    ('A1021-2401-24002-2', 'A1021', 'A1021-2401-02', 24002, 5402, 'A1021-2401-24001-2', NULL,
+        'Bottle of liquid soap put beside the sink.', 'N', 'New pump ordered.', 0, 'LOW',
+        julianday('now', '-2 days'), 'asmith'),
+    ('A1021-2401-24003-2', 'A1021', 'A1021-2401-02', 24003, 5403, NULL, NULL, NULL, 'N', NULL, 500, 'MEDIUM',
+        julianday('now', '-2 days'), 'asmith'),
+    ('A1021-2402-24004-1', 'A1021', 'A1021-2402-01', 24004, 5404, NULL, NULL, NULL, 'N', NULL, 500, 'MEDIUM',
+        julianday('now', '-2 days'), 'asmith');
+INSERT INTO nv_attachments (ID, FACILITY_CODE, OBJECT_TYPE, OBJECT_REF, ATTACHMENT_TYPE, ATTACHMENT_NAME,
+        DESCRIPTION, ATTACHMENT, NVAT_ATTRIBUTE2, NVAT_ATTRIBUTE3, ATTACHMENT_CATG, CREATE_DATE, CREATE_USER,
+        DIRTY_FLG) VALUES
+    ('PH-A1021-1', 'F-303', 'AUDIT', 'A1021', 'PHOTO', 'refilled.png', NULL, X'89504E470D0A1A0A0000000D49484452000000100000000C0802000000E485AAD60000001549444154789C63D0A83841126218D530AA013B0200B0670E106D4278420000000049454E44AE426082',
+        'QUESTION', 'A1021-2401-24002-1', 'NONE', julianday('now', '-2 days'), 'asmith', 'N'),
+    ('PH-A1021-2', 'F-303', 'AUDIT', 'A1021', 'PHOTO', 'bottle.png', NULL, X'89504E470D0A1A0A0000000D49484452000000100000000C0802000000E485AAD60000001549444154789C63D0A83841126218D530AA013B0200B0670E106D4278420000000049454E44AE426082',
+        'QUESTION', 'A1021-2401-24002-2', 'NONE', julianday('now', '-2 days'), 'asmith', 'N');
 -- ==== section: the desktop calendar's unscheduled visits ====
 -- Two visits wait for a date: one whose audits lie at two facilities (two rows
 -- in the unscheduled list) and one at the Spanish market, in another country
@@ -2309,3 +2389,18 @@ UPDATE nv_audits SET PERIOD_NO = 1 WHERE AUDIT_NO IN ('A1001', 'A1003');
 UPDATE nv_audits SET PERIOD_NO = 2 WHERE AUDIT_NO IN ('A1006', 'A1012');
 UPDATE nv_audits SET AUDIT_ROUND_NAME = 'Round 4' WHERE AUDIT_NO IN ('A1002', 'A1004');
 INSERT INTO countries (CODE, NAME) VALUES ('CA', 'Canada');
+
+-- ==== section: reviewing audits ====
+-- The rush visit's food safety audit was begun with a non-conforming slicer
+-- guard whose trigger question is still open, and that question has no maximum
+-- score, so the review lists the two together and shows the open one's Score empty.
+INSERT INTO nv_audit_sections (SEQ, AUDIT_NO, ATS_SEQ, PARENT_AUS_SEQ, SECTION_NAME, NA_FLG, MAX_SECTION_SCORE,
+        CREATE_DATE, CREATE_USER) VALUES
+    ('A1006-1005-01', 'A1006', 1005, NULL, 'Equipment checks', 'N', 0, julianday('now', '-1 day'), 'jdoe');
+UPDATE nv_at_sec_questions SET QUES_MAX_SCORE = NULL WHERE SEQ = 10103;
+INSERT INTO nv_audit_sec_questions (SEQ, AUDIT_NO, AUS_SEQ, ATSQ_SEQ, QUES_SEQ, QA_SEQ, ANSWER, CA_FLG, SCORE,
+        NOTES, MAX_QUESTION_SCORE, QUES_IMPORTANCE_LEVEL, PARENT_AUSQ_SEQ, CREATE_DATE, CREATE_USER) VALUES
+    ('A1006-1005-10102-1', 'A1006', 'A1006-1005-01', 10102, 5102, 7112, 'No', 'Y', 0,
+        'Guard cracked along the blade edge.', 500, 'HIGH', NULL, julianday('now', '-1 day'), 'jdoe'),
+    ('A1006-1005-10103-1', 'A1006', 'A1006-1005-01', 10103, 5103, NULL, NULL, 'N', NULL, NULL, 0, 'HIGH',
+        'A1006-1005-10102-1', julianday('now', '-1 day'), 'jdoe');

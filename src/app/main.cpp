@@ -2,6 +2,7 @@
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
 #include "enrolment/widgets/EnrolmentScreens.h"
+#include "enrolment/widgets/ReportDownloader.h"
 #include "home/widgets/HomeScreens.h"
 #include "perform/widgets/PerformScreens.h"
 #include "platform/camera/multimedia/CameraSourceChoice.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/StyleRegistry.h"
 #include "reports/CustomReportUtil.h"
 #include "reports/PDFOpener.h"
+#include "reports/widgets/CustomReportInstallWindow.h"
 #include "review/widgets/ReviewScreens.h"
 #include "search/panels/QTXSearchPopOverView.h"
 #include "search/widgets/SearchScreens.h"
@@ -23,6 +25,7 @@
 #include "settings/widgets/SettingsScreens.h"
 #include "shell/ScreenServices.h"
 #include "shell/Session.h"
+#include "shell/widgets/ModalPopUp.h"
 #include "shell/widgets/PlaceholderScreens.h"
 #include "shell/widgets/QtxViewNavigator.h"
 #include "shell/widgets/Zorvik.h"
@@ -42,6 +45,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -176,9 +180,26 @@ int main(int argc, char *argv[])
     qtx::NativeServices::setDefaultApplicationOpener(
         [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
 #endif
+    // The report generator's install window, read from the settings at each
+    // opening: the report-install prompt and the settings screen open it.
+    std::function<QWidget *()> reportInstallWindow;
+#if !defined(Q_OS_ANDROID) && !defined(Q_OS_IOS)
+    reportInstallWindow = [] {
+        return new qtx::CustomReportInstallWindow(qtx::CustomReportInstallWindow::Options::platform());
+    };
+    qtx::ReportDownloader::setInstallWindowFactory(
+        [](QWidget *host, const QString &completeView, qtx::QtxViewNavigator *navigator) -> QWidget * {
+            auto *window
+                = new qtx::CustomReportInstallWindow(qtx::CustomReportInstallWindow::Options::platform());
+            window->registerCompleteNavigate(completeView, navigator);
+            qtx::ModalPopUp::open(window, host);
+            return window;
+        });
+#endif
     qtx::SettingsScreens::registerScreens(zorvik, services,
         {.downloadHost
-            = QUrl(qtx::AppSettings::text(QString(qtx::ReportFontDownload::SETTING_DOWNLOAD_HOST)))});
+            = QUrl(qtx::AppSettings::text(QString(qtx::ReportFontDownload::SETTING_DOWNLOAD_HOST))),
+            .reportWindow = reportInstallWindow});
     // The in-audit search the section and question lists open from their search icon.
     const auto searchPanel
         = [&database]() -> qtx::QTXPopOverView * { return new qtx::QTXSearchPopOverView(database); };
@@ -194,7 +215,8 @@ int main(int argc, char *argv[])
         zorvik, services, {.auditReport = auditReport, .ncForm = &qtx::CustomReportUtil::getNCFormInstance});
     qtx::CalendarScreens::registerScreens(zorvik, services);
     qtx::SearchScreens::registerScreens(zorvik, services);
-    qtx::ReviewScreens::registerScreens(zorvik, services);
+    qtx::ReviewScreens::registerScreens(zorvik, services,
+        {.searchPanel = searchPanel, .camera = {.frameSource = qtx::CameraSourceChoice::fromSettings()}});
 
     // The auditor's skin and text-size preferences take effect once the style rules are in place.
     qtx::PreferencesHolder::setStyleApplier([](const QHash<QString, QString> &skins, int fontSizeIncrease) {

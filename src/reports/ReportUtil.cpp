@@ -82,7 +82,7 @@ bool ReportUtil::isReportingInstalled()
 
 bool ReportUtil::isReportingInstalledOn(const QString &operatingSystem)
 {
-    if (operatingSystem.contains(u"mac"_s, Qt::CaseInsensitive)) {
+    if (isMac(operatingSystem)) {
         const auto folder = WholeFile::read(StoragePaths::filePath(u"jre_mac.txt"_s));
         // The file's whole text is the folder: a trailing line break makes it another folder.
         if (!folder || !QFileInfo::exists(QDir(QString::fromUtf8(*folder)).filePath(u"java"_s)))
@@ -91,6 +91,34 @@ bool ReportUtil::isReportingInstalledOn(const QString &operatingSystem)
         return false;
     }
     return QFileInfo::exists(StoragePaths::filePath(u"ZorvikReportGen.jar"_s));
+}
+
+bool ReportUtil::isMac(const QString &operatingSystem)
+{
+    return operatingSystem.contains(u"mac"_s, Qt::CaseInsensitive);
+}
+
+bool ReportUtil::isWindows(const QString &operatingSystem)
+{
+    return operatingSystem.contains(u"windows"_s, Qt::CaseInsensitive);
+}
+
+QString ReportUtil::javaLauncher()
+{
+    return javaLauncher(StoragePaths::storageDirectory(), RuntimeInfo::deviceOS());
+}
+
+QString ReportUtil::javaLauncher(const QString &storageDirectory, const QString &operatingSystem)
+{
+    const QDir storage(storageDirectory);
+    if (isMac(operatingSystem)) {
+        const auto folder = WholeFile::read(storage.filePath(u"jre_mac.txt"_s));
+        if (!folder || folder->isEmpty())
+            return {};
+        // The whole text is the folder: a line break after it names another one.
+        return QDir(QString::fromUtf8(*folder)).filePath(u"java"_s);
+    }
+    return storage.filePath(isWindows(operatingSystem) ? u"jre/bin/java.exe"_s : u"jre/bin/java"_s);
 }
 
 } // namespace qtx

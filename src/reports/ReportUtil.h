@@ -31,6 +31,17 @@ public:
     // storage directory, for the running operating system.
     [[nodiscard]] static bool isReportingInstalled();
     [[nodiscard]] static bool isReportingInstalledOn(const QString &operatingSystem);
+
+    // The Java launcher that starts the report generator and the signature
+    // pad: the installed runtime's "jre/bin/java.exe" on Windows and
+    // "jre/bin/java" elsewhere; on a Mac "java" in the folder that
+    // "jre_mac.txt" names, empty when that file cannot be read.
+    [[nodiscard]] static QString javaLauncher();
+    [[nodiscard]] static QString javaLauncher(
+        const QString &storageDirectory, const QString &operatingSystem);
+    // Whether the operating system's description names a Mac, or Windows.
+    [[nodiscard]] static bool isMac(const QString &operatingSystem);
+    [[nodiscard]] static bool isWindows(const QString &operatingSystem);
 };
 
 } // namespace qtx

@@ -30,8 +30,11 @@ void QuestionWriteQueue::add(const Transaction &transaction)
 
 void QuestionWriteQueue::add(const QList<Transaction> &transactions)
 {
-    for (const Transaction &transaction : transactions)
-        m_list->append(transaction);
+    if (transactions.isEmpty())
+        return;
+    // In one change, so the queue hands them to the gate in full groups that
+    // share their commits instead of one commit each.
+    m_list->setItems(m_list->items() + transactions);
 }
 
 bool QuestionWriteQueue::setCompletionAction(Action action)

@@ -11,6 +11,7 @@
 #include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
 #include "platform/log/Logger.h"
+#include "reports/ReportUtil.h"
 #include "scoring/GradingMaster.h"
 #include "scoring/ScoringEvent.h"
 #include "scoring/ScoringMaster.h"
@@ -266,7 +267,7 @@ bool ScoreGradeReportClient::writeInAppReport(QString *error)
 
 bool ScoreGradeReportClient::isMac() const
 {
-    return m_options.operatingSystem.contains(u"mac"_s, Qt::CaseInsensitive);
+    return ReportUtil::isMac(m_options.operatingSystem);
 }
 
 QString ScoreGradeReportClient::storagePath(const QString &relative) const
@@ -290,14 +291,7 @@ bool ScoreGradeReportClient::javaRuntimePresent() const
 
 QString ScoreGradeReportClient::javaExecutable() const
 {
-    if (isMac()) {
-        const auto folder = WholeFile::read(storagePath(u"jre_mac.txt"_s));
-        if (!folder)
-            return {};
-        // The whole text is the folder: a line break after it names another one.
-        return QDir(QString::fromUtf8(*folder)).filePath(u"java"_s);
-    }
-    return storagePath(u"jre/bin/java.exe"_s);
+    return ReportUtil::javaLauncher(m_options.storageDirectory, m_options.operatingSystem);
 }
 
 bool ScoreGradeReportClient::canGenerateCustomReports() const

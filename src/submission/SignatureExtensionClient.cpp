@@ -6,6 +6,7 @@
 #include "platform/core/StoragePaths.h"
 #include "platform/events/EventTarget.h"
 #include "platform/log/Logger.h"
+#include "reports/ReportUtil.h"
 #include "scoring/ScoreGradeReportClientEvent.h"
 
 #include <QCryptographicHash>
@@ -32,6 +33,7 @@ SignatureExtensionClient::Options SignatureExtensionClient::Options::platform()
 {
     Options options;
     options.storageDirectory = StoragePaths::storageDirectory();
+    options.operatingSystem = RuntimeInfo::deviceOS();
     options.canStartProcesses = RuntimeInfo::canStartProcesses();
     options.jarSha256 = AppSettings::text(QString(SETTING_JAR_DIGEST));
     options.runtimeSha256 = AppSettings::text(QString(SETTING_RUNTIME_DIGEST));
@@ -91,7 +93,7 @@ void SignatureExtensionClient::openSignatureExtension()
         m_process->disconnect(this);
     m_outputName = u"sig%1.jpg"_s.arg(QDateTime::currentMSecsSinceEpoch());
     m_holdFolder = std::make_unique<QTemporaryDir>();
-    const QString runtime = storagePath(QString(RUNTIME));
+    const QString runtime = ReportUtil::javaLauncher(m_options.storageDirectory, m_options.operatingSystem);
     const QString jar = storagePath(QString(PAD_PROGRAM));
     if (!m_holdFolder->isValid() || !verifies(jar, m_options.jarSha256)
         || !verifies(runtime, m_options.runtimeSha256)) {

@@ -42,12 +42,13 @@ public:
     static constexpr QLatin1StringView PAD_PROGRAM{"ZorvikSignatureExtension.jar"};
     static constexpr QLatin1StringView PAD_LIBRARY{"SigUsb.dll"};
     static constexpr QLatin1StringView RUNTIME_MARK{"jre/README.txt"};
-    static constexpr QLatin1StringView RUNTIME{"jre/bin/java.exe"};
     static constexpr QLatin1StringView SETTING_JAR_DIGEST{"signaturePad/jarSha256"};
     static constexpr QLatin1StringView SETTING_RUNTIME_DIGEST{"signaturePad/runtimeSha256"};
 
     struct Options {
         QString storageDirectory;
+        // The operating system's description, which picks the Java launcher.
+        QString operatingSystem;
         bool canStartProcesses = false;
         QString jarSha256;
         QString runtimeSha256;

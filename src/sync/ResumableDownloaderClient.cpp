@@ -89,9 +89,15 @@ ResumableDownloaderClient::ResumableDownloaderClient(QNetworkAccessManager *netw
 
 ResumableDownloaderClient::ResumableDownloaderClient(
     QNetworkAccessManager *network, const Intervals &intervals, QObject *parent)
+    : ResumableDownloaderClient(network, intervals, Policy{}, parent)
+{ }
+
+ResumableDownloaderClient::ResumableDownloaderClient(
+    QNetworkAccessManager *network, const Intervals &intervals, const Policy &policy, QObject *parent)
     : QObject(parent)
     , m_network(network)
     , m_intervals(intervals)
+    , m_policy(policy)
 {
     m_stallTimer.setSingleShot(true);
     m_stallTimer.setInterval(m_intervals.stallTimeout);
@@ -121,11 +127,18 @@ void ResumableDownloaderClient::download(const QUrl &url, const QString &fileNam
     m_totalKnown = false;
     m_sessionLoaded = 0;
 
-    if (!isSafeRelativePath(fileName)) {
+    if (m_policy.outsideStorage) {
+        if (!QDir::isAbsolutePath(fileName)) {
+            failWriting(u"the file name %1 is not an absolute path"_s.arg(fileName));
+            return;
+        }
+        m_filePath = QDir::cleanPath(fileName);
+    } else if (!isSafeRelativePath(fileName)) {
         failWriting(u"the file name %1 leaves the storage directory"_s.arg(fileName));
         return;
+    } else {
+        m_filePath = StoragePaths::filePath(fileName);
     }
-    m_filePath = StoragePaths::filePath(fileName);
     const QString folder = QFileInfo(m_filePath).absolutePath();
     if (!QDir().mkpath(folder)) {
         failWriting(u"cannot create the folder %1"_s.arg(folder));
@@ -314,6 +327,19 @@ void ResumableDownloaderClient::onFinished(QNetworkReply *reply)
     }
     if (reply->error() != QNetworkReply::NoError && !m_endReached && m_failure.isEmpty()) {
         log().info(u"IO error downloading response, status={0}"_s, reply->errorString());
+        if (m_policy.cutIsShortResponse && m_statusSeen && m_file) {
+            // The answer began well and was cut: what came is kept as a short
+            // answer would be, and the segment is asked for again.
+            if (!writeAvailable())
+                return;
+            if (++m_shortResponses >= MaxShortResponses) {
+                abandonRequest();
+                failWithPosition();
+                return;
+            }
+            repeatSegment();
+            return;
+        }
         failRequest();
         return;
     }
@@ -365,7 +391,7 @@ void ResumableDownloaderClient::onFinished(QNetworkReply *reply)
 void ResumableDownloaderClient::failRequest()
 {
     ++m_retryAttempts;
-    if (m_retryAttempts > MaxRetryAttempts) {
+    if (m_retryAttempts > m_policy.maxRetryAttempts) {
         abandonRequest();
         failWithPosition();
         return;
@@ -447,8 +473,19 @@ void ResumableDownloaderClient::abandonRequest()
     }
 }
 
+void ResumableDownloaderClient::cancel()
+{
+    if (m_active)
+        log().info(u"Download of {0} cancelled"_s, m_fileName);
+    closeEverything();
+}
+
 void ResumableDownloaderClient::complete()
 {
+    if (m_policy.emptyIsError && m_position == 0) {
+        failEmpty();
+        return;
+    }
     if (!m_file && !openFile())
         return;
     // A resume over a longer stale file must not leave its tail behind.
@@ -477,6 +514,14 @@ void ResumableDownloaderClient::failWithPosition()
     closeEverything();
     DownloadEvent event(DownloadEvent::ERROR);
     event.errorPosition = position;
+    EventTarget::dispatchEvent(this, event);
+}
+
+void ResumableDownloaderClient::failEmpty()
+{
+    log().error(u"Error downloading file, the host sent no byte of {0}"_s, m_fileName);
+    closeEverything();
+    DownloadEvent event(DownloadEvent::ERROR);
     EventTarget::dispatchEvent(this, event);
 }
 

@@ -53,9 +53,25 @@ public:
         int retryDelay = 0; // pause before a failed request is sent again
     };
 
+    // What a caller that cannot resume later wants of a failure.
+    struct Policy {
+        // Failed requests (an error status, an input/output or security
+        // error) tolerated over the whole download; 0: the first one ends it.
+        int maxRetryAttempts = MaxRetryAttempts;
+        // The file name is an absolute path, outside the storage directory.
+        bool outsideStorage = false;
+        // A download that brings no byte at all fails.
+        bool emptyIsError = false;
+        // A connection cut after the status counts as a short answer, so the
+        // segment is asked for again rather than the request failing.
+        bool cutIsShortResponse = false;
+    };
+
     explicit ResumableDownloaderClient(QNetworkAccessManager *network, QObject *parent = nullptr);
     ResumableDownloaderClient(
         QNetworkAccessManager *network, const Intervals &intervals, QObject *parent = nullptr);
+    ResumableDownloaderClient(QNetworkAccessManager *network, const Intervals &intervals,
+        const Policy &policy, QObject *parent = nullptr);
     ~ResumableDownloaderClient() override;
 
     // The byte offset at which the next download() resumes the existing file.
@@ -64,8 +80,11 @@ public:
 
     // Starts fetching `url` into `fileName`, a path relative to the storage
     // directory that may name sub-folders ("fonts/arunicode.ttf") but never
-    // leaves it. One transfer at a time: a call while one runs is refused.
+    // leaves it (an absolute path under a policy with outsideStorage). One
+    // transfer at a time: a call while one runs is refused.
     void download(const QUrl &url, const QString &fileName);
+    // Stops the download in progress and closes its file; no event follows.
+    void cancel();
 
     [[nodiscard]] bool isDownloading() const { return m_active; }
 
@@ -90,6 +109,7 @@ private:
     void abandonRequest();
     void complete();
     void failWithPosition();
+    void failEmpty();
     void failWriting(const QString &reason, bool outOfStorage = false);
     // The file's last failed operation, told apart when the file could not grow.
     void failWriting(const QFileDevice &file);
@@ -98,6 +118,7 @@ private:
 
     QNetworkAccessManager *m_network;
     Intervals m_intervals;
+    Policy m_policy;
 
     QUrl m_url;
     QString m_fileName;

@@ -98,12 +98,12 @@ void tst_CalendarDemoData::demoRowsReachTheDevice()
     QCOMPARE(db.executeQuery(u"SELECT COUNT(*) AS N FROM nv_audits WHERE COCL_CODE = 'CL-100'"_s)
                  .first()
                  .integer(u"N"_s),
-        28);
+        29);
     QCOMPARE(db.executeQuery(u"SELECT NAME FROM customers WHERE CODE = 'CL-100'"_s).first().text(u"NAME"_s),
         u"Coastal Foods Group"_s);
     const QStringList windows{u"08:00-17:00"_s, u"09:30-16:45"_s, QString(), u"07:00-15:00"_s, QString(),
-        QString(), QString(), QString(), QString(), QString(), QString(), u"08:00-17:00"_s, u"08:00-17:00"_s,
-        u"09:00-18:00"_s};
+        QString(), QString(), QString(), QString(), QString(), QString(), QString(), u"08:00-17:00"_s,
+        u"08:00-17:00"_s, u"09:00-18:00"_s};
     const SqlResult audits = db.executeQuery(
         u"SELECT NV_ATTRIBUTE2 FROM nv_audits WHERE AUDIT_NO LIKE 'A1%' ORDER BY AUDIT_NO"_s);
     QCOMPARE(audits.size(), windows.size());

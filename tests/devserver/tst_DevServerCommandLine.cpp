@@ -4,6 +4,7 @@
 #include "platform/core/WholeFile.h"
 #include "support/ProcessRun.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -82,6 +83,7 @@ private Q_SLOTS:
     void stopSignalRemovesTheTemporaryFolders_data();
     void stopSignalRemovesTheTemporaryFolders();
     void bannerNamesEveryAddressAndRequestsAreLogged();
+    void reportGeneratorFilesMatchTheirPrintedDigestsAtEveryStart();
 
 private:
     QTemporaryDir m_scratch;
@@ -103,6 +105,8 @@ void tst_DevServerCommandLine::unusableOptionsAreRefused_data()
     // What the message has to say besides the common prefix: the option and the value.
     QTest::addColumn<QStringList>("named");
 
+    QTest::newRow("runtime-archive-mb negative")
+        << QStringList{u"--runtime-archive-mb"_s, u"-1"_s} << QStringList{u"--runtime-archive-mb"_s, u"-1"_s};
     QTest::newRow("port not a number")
         << QStringList{u"--port"_s, u"abc"_s} << QStringList{u"--port"_s, u"abc"_s};
     QTest::newRow("port too large") << QStringList{u"--port"_s, u"70000"_s}
@@ -217,8 +221,8 @@ void tst_DevServerCommandLine::stopSignalRemovesTheTemporaryFolders()
     Running server;
     QVERIFY2(startServer(server, {}, environment), qPrintable(server.banner));
     const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
-    // Its download folder and its work folder.
-    QCOMPARE(QDir(temp.path()).entryList(all).size(), 2);
+    // Its download folder, its work folder and the report generator's files.
+    QCOMPARE(QDir(temp.path()).entryList(all).size(), 3);
 
     QCOMPARE(::kill(pid_t(server.process->processId()), signalNumber), 0);
     QVERIFY(server.process->waitForFinished(30000));
@@ -269,6 +273,31 @@ void tst_DevServerCommandLine::bannerNamesEveryAddressAndRequestsAreLogged()
     const QString log
         = QString::fromUtf8(WholeFile::read(work.filePath(u"log.txt"_s)).value_or(QByteArray()));
     QVERIFY2(log.contains(download) && log.contains(missing) && log.contains(call), qPrintable(log));
+}
+
+void tst_DevServerCommandLine::reportGeneratorFilesMatchTheirPrintedDigestsAtEveryStart()
+{
+    QStringList digests;
+    for (int start = 0; start < 2; ++start) {
+        Running server;
+        QVERIFY2(startServer(server, {u"--runtime-archive-mb"_s, u"1"_s}), qPrintable(server.banner));
+        QNetworkAccessManager network;
+        for (const QString &file : {u"ZorvikReportGen.jar"_s, u"jre.zip"_s}) {
+            const QRegularExpression line(u"\\n\\w+: +%1 sha256=([0-9a-f]{64})\\n"_s.arg(
+                QRegularExpression::escape(server.base.resolved(QUrl(u"zorvikdld/"_s + file)).toString())));
+            const QRegularExpressionMatch printed = line.match(server.banner);
+            QVERIFY2(printed.hasMatch(), qPrintable(server.banner));
+            QByteArray body;
+            QCOMPARE(httpGet(network, server.base.resolved(QUrl(u"zorvikdld/"_s + file)), &body), 200);
+            QCOMPARE(QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex()),
+                printed.captured(1));
+            digests.append(printed.captured(1));
+        }
+        server.process->terminate();
+        QVERIFY(server.process->waitForFinished(30000));
+    }
+    // Byte for byte the same files at the second start.
+    QCOMPARE(digests.mid(2), digests.mid(0, 2));
 }
 
 QTEST_GUILESS_MAIN(tst_DevServerCommandLine)

@@ -76,6 +76,8 @@ private Q_SLOTS:
 
     void reportingInstalled_data();
     void reportingInstalled();
+    void javaLauncherFollowsTheSystem_data();
+    void javaLauncherFollowsTheSystem();
     void namesInOneMillisecondDiffer();
     void nameAlreadyInTheFolderIsPassedOver();
     void storedReportNames_data();
@@ -161,6 +163,36 @@ void tst_ReportUtil::reportingInstalled()
         writeFile(m_storage->filePath(u"jre_mac.txt"_s), m_storage->filePath(javaFolder).toUtf8());
     QCOMPARE(ReportUtil::isReportingInstalledOn(system), installed);
     QVERIFY(!ReportUtil::useCustomReporting());
+}
+
+void tst_ReportUtil::javaLauncherFollowsTheSystem_data()
+{
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QByteArray>("macFile"); // jre_mac.txt's bytes; null: no such file
+    QTest::addColumn<QString>("launcher"); // relative to the storage directory; empty: none
+    QTest::newRow("Windows") << u"Windows 11 Version 22H2"_s << QByteArray() << u"jre/bin/java.exe"_s;
+    QTest::newRow("Linux") << u"Debian GNU/Linux 12 (bookworm)"_s << QByteArray() << u"jre/bin/java"_s;
+    QTest::newRow("Mac: the recorded folder")
+        << u"macOS Sonoma (14.0)"_s << QByteArray("javahome") << u"javahome/java"_s;
+    QTest::newRow("Mac: the file's text is taken whole")
+        << u"Mac OS X"_s << QByteArray("java home\n") << u"java home\n/java"_s;
+    QTest::newRow("Mac without jre_mac.txt") << u"macOS"_s << QByteArray() << QString();
+    QTest::newRow("Mac with an empty jre_mac.txt") << u"macOS"_s << QByteArray("") << QString();
+}
+
+void tst_ReportUtil::javaLauncherFollowsTheSystem()
+{
+    QFETCH(QString, system);
+    QFETCH(QByteArray, macFile);
+    QFETCH(QString, launcher);
+    if (!macFile.isNull()) {
+        // A relative text would name a folder under the working directory: make it absolute.
+        const QByteArray text
+            = macFile.isEmpty() ? QByteArray("") : (m_storage->path() + u'/').toUtf8() + macFile;
+        writeFile(m_storage->filePath(u"jre_mac.txt"_s), text);
+    }
+    const QString expected = launcher.isEmpty() ? QString() : m_storage->filePath(launcher);
+    QCOMPARE(ReportUtil::javaLauncher(m_storage->path(), system), expected);
 }
 
 void tst_ReportUtil::namesInOneMillisecondDiffer()

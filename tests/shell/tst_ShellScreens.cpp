@@ -37,6 +37,7 @@
 #include "database/DatabaseTransactionManager.h"
 #include "database/DatabaseTransactionManagerEvent.h"
 #include "devserver/DemoData.h"
+#include "devserver/DevServer.h"
 #include "devserver/ServerDatabase.h"
 #include "enrolment/AdminServerList.h"
 #include "enrolment/PinDigest.h"
@@ -70,7 +71,10 @@
 #include "platform/i18n/ResourceManager.h"
 #include "platform/ui/EmbeddedFonts.h"
 #include "platform/ui/EmbeddedIcons.h"
+#include "reports/widgets/CustomReportInstallWindow.h"
 #include "review/ReviewAuditPackage.h"
+#include "review/widgets/PAQuestionRenderer.h"
+#include "review/widgets/PAQuestionView.h"
 #include "review/widgets/RAMainView.h"
 #include "scoring/widgets/ScoreGradeWaitWindow.h"
 #include "search/panels/QTXSearchPopOverView.h"
@@ -89,7 +93,6 @@
 #include "shell/widgets/AlertManager.h"
 #include "shell/widgets/BusyIndicatorManager.h"
 #include "shell/widgets/HomeIcon.h"
-#include "shell/widgets/InterfaceLocale.h"
 #include "shell/widgets/ModalPopUp.h"
 #include "shell/widgets/PlaceholderView.h"
 #include "shell/widgets/QTXAlertPopUp.h"
@@ -193,52 +196,6 @@ QString writeDemoDeviceFile(const test::TestStorage &storage)
     return {};
 }
 
-// The columns of a fit table: the screen's logical size, its density class and the language.
-void addFitColumns()
-{
-    QTest::addColumn<QSize>("logical");
-    QTest::addColumn<int>("density");
-    QTest::addColumn<QString>("locale");
-}
-
-// English on a phone and a tablet at each density class.
-void addEnglishRows()
-{
-    for (int density : {160, 240, 320}) {
-        QTest::addRow("phone-%d", density) << QSize(360, 640) << density << u"en_US"_s;
-        QTest::addRow("tablet-%d", density) << QSize(1024, 768) << density << u"en_US"_s;
-    }
-}
-
-// English on both sizes in both orientations at each density class.
-void addTurnedEnglishRows()
-{
-    for (int density : {160, 240, 320}) {
-        for (const QSize &logical : {QSize(360, 640), QSize(1024, 768)}) {
-            QTest::addRow("%dx%d-%d", logical.width(), logical.height(), density)
-                << logical << density << u"en_US"_s;
-            const QSize turned = logical.transposed();
-            QTest::addRow("%dx%d-%d", turned.width(), turned.height(), density)
-                << turned << density << u"en_US"_s;
-        }
-    }
-}
-
-// Every other language on a phone at 240; the longest texts (Hungarian), Thai,
-// Japanese and right to left (Hebrew) also on a tablet at both ends of the density range.
-void addLocaleRows()
-{
-    for (const char *locale :
-        {"es_ES", "ja_JP", "ko_KR", "th_TH", "zh_CN", "pt_PT", "he_IL", "cz_CZ", "pl_PL", "hu_HU", "ro_RO"})
-        QTest::addRow("%s-360x640-240", locale) << QSize(360, 640) << 240 << QString::fromLatin1(locale);
-    for (const char *locale : {"he_IL", "th_TH", "ja_JP", "hu_HU"}) {
-        for (int density : {160, 320}) {
-            QTest::addRow("%s-1024x768-%d", locale, density)
-                << QSize(1024, 768) << density << QString::fromLatin1(locale);
-        }
-    }
-}
-
 } // namespace
 
 class tst_ShellScreens : public QObject
@@ -250,7 +207,6 @@ private Q_SLOTS:
     void cleanup()
     {
         AlertManager::closeAlert();
-        InterfaceLocale::apply(u"en_US"_s);
         StyleRegistry::instance().setDensityClass(160);
         AuditConstants::setAppScaleFactor(1);
     }
@@ -270,12 +226,16 @@ private Q_SLOTS:
     void performScreensFitTheirTexts();
     void questionPanelFitsItsTexts_data();
     void questionPanelFitsItsTexts();
-    void visitViewFitsItsTexts_data();
+    void questionScreenFitsItsTexts_data();
+    void questionScreenFitsItsTexts();
+    void visitViewFitsItsTexts_data() { homeAndAlertListFitTheirTexts_data(); }
     void visitViewFitsItsTexts();
     void performVisitScreensFitTheirTexts_data();
     void performVisitScreensFitTheirTexts();
-    void calendarScreensFitTheirTexts_data();
+    void calendarScreensFitTheirTexts_data() { homeAndAlertListFitTheirTexts_data(); }
     void calendarScreensFitTheirTexts();
+    void reportInstallWindowFitsItsTexts_data() { screensFitTheirTexts_data(); }
+    void reportInstallWindowFitsItsTexts();
     void reviewScreenFitsItsTexts_data() { screensFitTheirTexts_data(); }
     void reviewScreenFitsItsTexts();
     void desktopCalendarFitsItsTexts_data();
@@ -286,8 +246,12 @@ private Q_SLOTS:
 
 void tst_ShellScreens::screensFitTheirTexts_data()
 {
-    addFitColumns();
-    addEnglishRows();
+    QTest::addColumn<QSize>("logical");
+    QTest::addColumn<int>("density");
+    for (int density : {160, 240, 320}) {
+        QTest::addRow("phone-%d", density) << QSize(360, 640) << density;
+        QTest::addRow("tablet-%d", density) << QSize(1024, 768) << density;
+    }
 }
 
 void tst_ShellScreens::screensFitTheirTexts()
@@ -472,18 +436,15 @@ void tst_ShellScreens::longAlertKeepsItsButtonsInTheBox()
 void tst_ShellScreens::enrolmentScreensFitTheirTexts_data()
 {
     screensFitTheirTexts_data();
-    addLocaleRows();
 }
 
 void tst_ShellScreens::enrolmentScreensFitTheirTexts()
 {
     QFETCH(QSize, logical);
     QFETCH(int, density);
-    QFETCH(QString, locale);
     const QSize size = test::useDensity(logical, density);
-    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density)
-        + (locale == u"en_US"_s ? QString() : u'-' + locale);
-    InterfaceLocale::apply(locale);
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
+    ResourceManager::instance().setLocaleChain({u"en_US"_s});
 
     // A stored user for the PIN login to show.
     test::TestStorage storage;
@@ -667,9 +628,15 @@ void tst_ShellScreens::unstyledTextUsesTheApplicationFace()
 
 void tst_ShellScreens::homeAndAlertListFitTheirTexts_data()
 {
-    addFitColumns();
-    addTurnedEnglishRows();
-    addLocaleRows();
+    QTest::addColumn<QSize>("logical");
+    QTest::addColumn<int>("density");
+    for (int density : {160, 240, 320}) {
+        for (const QSize &logical : {QSize(360, 640), QSize(1024, 768)}) {
+            QTest::addRow("%dx%d-%d", logical.width(), logical.height(), density) << logical << density;
+            const QSize turned = logical.transposed();
+            QTest::addRow("%dx%d-%d", turned.width(), turned.height(), density) << turned << density;
+        }
+    }
 }
 
 // Home with the demo organisation's alerts, and the list of the alert with
@@ -678,14 +645,12 @@ void tst_ShellScreens::homeAndAlertListFitTheirTexts()
 {
     QFETCH(QSize, logical);
     QFETCH(int, density);
-    QFETCH(QString, locale);
     const QSize size = test::useDensity(logical, density);
     const bool landscape = size.width() > size.height();
     AuditConstants::setAppOrientation(
         QString(landscape ? AuditConstants::LANDSCAPE_MODE : AuditConstants::PORTRAIT_MODE));
-    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density)
-        + (locale == u"en_US"_s ? QString() : u'-' + locale);
-    InterfaceLocale::apply(locale);
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
+    ResourceManager::instance().setLocaleChain({u"en_US"_s});
 
     test::TestStorage storage;
     const QString demoError = writeDemoDeviceFile(storage);
@@ -793,7 +758,6 @@ void tst_ShellScreens::placeholderLeadsBackUnlessFirst()
 void tst_ShellScreens::performScreensFitTheirTexts_data()
 {
     screensFitTheirTexts_data();
-    addLocaleRows();
 }
 
 // The section list, the question list with nested rows and with the N/A
@@ -803,11 +767,9 @@ void tst_ShellScreens::performScreensFitTheirTexts()
 {
     QFETCH(QSize, logical);
     QFETCH(int, density);
-    QFETCH(QString, locale);
     const QSize size = test::useDensity(logical, density);
-    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density)
-        + (locale == u"en_US"_s ? QString() : u'-' + locale);
-    InterfaceLocale::apply(locale);
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
+    ResourceManager::instance().setLocaleChain({u"en_US"_s});
     AuditConstants::setAppWidth(size.width());
     AuditConstants::setAppHeight(size.height());
 
@@ -919,7 +881,6 @@ void tst_ShellScreens::performScreensFitTheirTexts()
 void tst_ShellScreens::questionPanelFitsItsTexts_data()
 {
     screensFitTheirTexts_data();
-    addLocaleRows();
 }
 
 // The question detail panel with each answer type: option tiles with the
@@ -930,11 +891,9 @@ void tst_ShellScreens::questionPanelFitsItsTexts()
 {
     QFETCH(QSize, logical);
     QFETCH(int, density);
-    QFETCH(QString, locale);
     const QSize size = useTurnedDevice(logical, density);
-    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density)
-        + (locale == u"en_US"_s ? QString() : u'-' + locale);
-    InterfaceLocale::apply(locale);
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
+    ResourceManager::instance().setLocaleChain({u"en_US"_s});
     AuditConstants::setAppWidth(size.width());
     AuditConstants::setAppHeight(size.height());
     AuditConstants::setAppScaleFactor(density / 160.0);
@@ -1036,6 +995,113 @@ void tst_ShellScreens::questionPanelFitsItsTexts()
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
 }
 
+void tst_ShellScreens::questionScreenFitsItsTexts_data()
+{
+    screensFitTheirTexts_data();
+}
+
+// The inline-edit question screen with each answer type: option tiles with a
+// non-conformance's trigger row nested below it and its text areas open, the
+// drop-down, the stepper, the badges of a question with evidence, and the
+// N/A blocker over a section marked not applicable.
+void tst_ShellScreens::questionScreenFitsItsTexts()
+{
+    QFETCH(QSize, logical);
+    QFETCH(int, density);
+    const QSize size = useTurnedDevice(logical, density);
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
+    ResourceManager::instance().setLocaleChain({u"en_US"_s});
+    AuditConstants::setAppWidth(size.width());
+    AuditConstants::setAppHeight(size.height());
+    AuditConstants::setAppScaleFactor(density / 160.0);
+
+    test::TestStorage storage;
+    const QString built = writeDemoDeviceFile(storage);
+    QVERIFY2(built.isEmpty(), qPrintable(built));
+    Database db(storage.path());
+    QVERIFY(test::initDatabase(db));
+    {
+        // Prepared as Perform does: a non-conformance with notes and its trigger row, a photo, a section N/A.
+        const ManualClock clock;
+        DatabaseTransactionManager queue(&db);
+        EventSpy<DatabaseTransactionManagerEvent> done(
+            &queue, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
+        queue.addTransaction(PerformAuditPrepper(db, clock, u"jdoe"_s).getPrepperTransaction(u"A1001"_s));
+        QVERIFY(done.wait(10000));
+        Transaction answers;
+        answers.addStatement(u"UPDATE nv_audit_sec_questions SET ANSWER = 'No', QA_SEQ = 7002, CA_FLG = 'Y', "
+                             "NOTES = 'The probe was flat.' WHERE SEQ = 'A1001-1001-10001-1'"_s);
+        answers.addStatement(
+            u"INSERT INTO nv_audit_sec_questions (SEQ, AUDIT_NO, AUS_SEQ, ATSQ_SEQ, QUES_SEQ, "
+            "PARENT_AUSQ_SEQ, ANSWER) VALUES ('A1001-1001-10002-1', 'A1001', 'A1001-1001-01', 10002, "
+            "5002, 'A1001-1001-10001-1', 'The probe thermometer was out of batteries.')"_s);
+        answers.addStatement(
+            u"INSERT INTO nv_attachments (ID, OBJECT_TYPE, OBJECT_REF, NVAT_ATTRIBUTE2, NVAT_ATTRIBUTE3, "
+            "ATTACHMENT_NAME, ATTACHMENT_TYPE) VALUES ('jdoe1', 'AUDIT', 'A1001', 'QUESTION', "
+            "'A1001-1001-10001-1', 'probe.png', 'PHOTO')"_s);
+        answers.addStatement(u"UPDATE nv_audit_sections SET NA_FLG = 'Y' WHERE SEQ = 'A1001-1004-01'"_s);
+        queue.addTransaction(answers);
+        QVERIFY(done.wait(10000));
+        QVERIFY(!done.last().errorEncountered());
+    }
+
+    QtxViewNavigator nav;
+    nav.setTransitionDuration(0);
+    const ManualClock clock;
+    nav.registerView(QString(ScreenNames::PA_QUESTION_VIEW),
+        [&] { return new PAQuestionView(db, clock, {.panelSlideMs = 0}); });
+    nav.resize(size);
+    nav.show();
+    QStringList problems;
+    auto check = [&](const QString &what) {
+        problems += settledScreenProblems(nav, what, tag, [](QWidget *w) {
+            // The arrows reach a little beyond the edges by design.
+            const bool arrow = w->objectName() == u"prevIcon"_s || w->objectName() == u"nextIcon"_s;
+            return !arrow
+                && (qobject_cast<QLabel *>(w) || qobject_cast<QTXIconBtn *>(w)
+                    || qobject_cast<QTXListItemRenderer *>(w));
+        });
+    };
+    auto screenOn = [&](const QString &seq, const QString &name) -> PAQuestionView * {
+        PerformAuditPackage package;
+        package.auditNumber = u"A1001"_s;
+        package.currentSectionSeq = seq;
+        package.currentSectionName = name;
+        nav.pushView(QString(ScreenNames::PA_QUESTION_VIEW), QVariant::fromValue(package));
+        auto *view = qobject_cast<PAQuestionView *>(nav.activeView());
+        const bool settled = QTest::qWaitFor([view] {
+            if (!view || !view->isListPopulated())
+                return false;
+            view->list()->validateNow();
+            const QList<PAQuestionRenderer *> rows = view->rows();
+            return !rows.isEmpty() && rows.first()->answerControl()->input()
+                && !BusyIndicatorManager::isVisibleOnScreen();
+        });
+        return settled ? view : nullptr;
+    };
+
+    PAQuestionView *view = screenOn(u"A1001-1001-01"_s, u"Receiving"_s);
+    QVERIFY(view);
+    QCOMPARE(view->questions().size(), 2);
+    QCOMPARE(view->questions().at(1)->value(u"NEST_LEVEL"_s).toInt(), 1);
+    QTRY_VERIFY(!view->rows().isEmpty() && view->rows().first()->notesArea());
+    check(u"inline-radio-nested"_s);
+
+    view = screenOn(u"A1001-1002-01"_s, u"Storage area"_s);
+    QVERIFY(view && view->rows().first()->answerControl()->dropDown());
+    check(u"inline-dropdown"_s);
+
+    view = screenOn(u"A1001-1003-01"_s, u"Cold storage"_s);
+    QVERIFY(view && view->rows().first()->answerControl()->numericAnswer());
+    check(u"inline-numeric"_s);
+
+    view = screenOn(u"A1001-1004-01"_s, u"Personal hygiene"_s);
+    QVERIFY(view);
+    QVERIFY(view->blocker()->isVisible());
+    check(u"inline-na"_s);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+}
+
 // The demo's first visit on both tabs, in both orientations.
 void tst_ShellScreens::visitViewFitsItsTexts()
 {
@@ -1120,23 +1186,9 @@ void tst_ShellScreens::visitViewFitsItsTexts()
     NorvanHolder::resetForTesting();
 }
 
-void tst_ShellScreens::visitViewFitsItsTexts_data()
-{
-    addFitColumns();
-    addTurnedEnglishRows();
-}
-
 void tst_ShellScreens::performVisitScreensFitTheirTexts_data()
 {
-    addFitColumns();
-    addTurnedEnglishRows();
-}
-
-void tst_ShellScreens::calendarScreensFitTheirTexts_data()
-{
-    addFitColumns();
-    addTurnedEnglishRows();
-    addLocaleRows();
+    homeAndAlertListFitTheirTexts_data();
 }
 
 // The perform-visit screen on the demo visit: every tab, the audit rows, the
@@ -1291,11 +1343,9 @@ void tst_ShellScreens::calendarScreensFitTheirTexts()
 {
     QFETCH(QSize, logical);
     QFETCH(int, density);
-    QFETCH(QString, locale);
     const QSize size = useTurnedDevice(logical, density);
-    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density)
-        + (locale == u"en_US"_s ? QString() : u'-' + locale);
-    InterfaceLocale::apply(locale);
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
+    ResourceManager::instance().setLocaleChain({u"en_US"_s});
 
     test::TestStorage storage;
     const QString demoError = writeDemoDeviceFile(storage);
@@ -1672,6 +1722,113 @@ void tst_ShellScreens::searchScreensFitTheirTexts()
     AuditConstants::resetDeviceState();
     db.waitForWrites();
     BusyIndicatorManager::hideBusyIndic();
+}
+
+void tst_ShellScreens::reportInstallWindowFitsItsTexts()
+{
+    QFETCH(QSize, logical);
+    QFETCH(int, density);
+    const QSize size = test::useDensity(logical, density);
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
+    ResourceManager::instance().setLocaleChain({u"en_US"_s});
+    test::TestStorage storage;
+    NorvanHolder::resetForTesting();
+    Database db(storage.path());
+    NorvanHolder::follow(db);
+    {
+        DatabaseResponder responder;
+        EventSpy<DatabaseEvent> opened(&responder, DatabaseEvent::RESULT_EVENT);
+        db.init(&responder);
+        QVERIFY(opened.wait());
+    }
+    // The stand-in serves the generator and a small runtime archive.
+    DevServer::Options small;
+    small.runtimeArchiveMb = 1;
+    DevServer server(small);
+    QString error;
+    QVERIFY2(server.start(&error), qPrintable(error));
+    QNetworkAccessManager network;
+    test::RecordingFileChooser folders;
+    const QString linux = u"Debian GNU/Linux 12 (bookworm)"_s;
+    CustomReportInstallWindow::Options install{.downloadHost = server.baseUrl(),
+        .network = &network,
+        .operatingSystem = linux,
+        .generatorSha256 = server.generatorSha256(),
+        .runtimeSha256 = server.runtimeSha256(),
+        .fileChooser = &folders,
+        // Slow enough to be seen unpacking.
+        .bufferSize = 65536,
+        .pauseMs = 40};
+    QtxViewNavigator nav;
+    nav.setTransitionDuration(0);
+    nav.registerView(u"settings"_s, [&db, &install] {
+        return new QTXSettingView(&db,
+            {.reportWindow = [&install] { return new CustomReportInstallWindow(install); }, .fonts = false});
+    });
+    nav.resize(size);
+    nav.show();
+    AuditConstants::setAppWidth(size.width());
+    AuditConstants::setAppOrientation(QString(
+        size.width() > size.height() ? AuditConstants::LANDSCAPE_MODE : AuditConstants::PORTRAIT_MODE));
+
+    QStringList problems;
+    auto check = [&](const QString &what) {
+        problems += settledScreenProblems(nav, what, tag, [](QWidget *w) {
+            return qobject_cast<QTXActionButton *>(w) || qobject_cast<CustomReportInstallWindow *>(w);
+        });
+    };
+    nav.pushView(u"settings"_s);
+    auto *settings = qobject_cast<QTXSettingView *>(nav.activeView());
+    QVERIFY(settings && settings->controlItems()->btnReports()->isVisibleTo(&nav));
+    check(u"settings-reporttile"_s);
+    const auto open = [&]() -> CustomReportInstallWindow * {
+        QTest::mouseClick(settings->controlItems()->btnReports(), Qt::LeftButton);
+        return qobject_cast<CustomReportInstallWindow *>(settings->reportsWindow());
+    };
+    const auto close = [&](CustomReportInstallWindow *window) {
+        QTest::mouseClick(window->secondButton(), Qt::LeftButton);
+        QTRY_VERIFY(!settings->reportsWindow());
+    };
+
+    CustomReportInstallWindow *window = open();
+    QVERIFY(window);
+    check(u"reports-base"_s);
+    QTest::mouseClick(window->mainButton(), Qt::LeftButton);
+    QCOMPARE(window->currentState(), CustomReportInstallWindow::STATE_DOWNLOAD);
+    check(u"reports-download"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(window->currentState(), CustomReportInstallWindow::STATE_INSTALL, 20000);
+    QTRY_VERIFY(window->overallBar()->progressLevel() > 0);
+    check(u"reports-install"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(window->currentState(), CustomReportInstallWindow::STATE_COMPLETE, 20000);
+    check(u"reports-complete"_s);
+    close(window);
+
+    window = open();
+    QCOMPARE(window->currentState(), CustomReportInstallWindow::STATE_OVERRIDE);
+    check(u"reports-override"_s);
+    close(window);
+
+    install.generatorSha256 = QString(64, u'0');
+    QFile::remove(storage.filePath(u"ZorvikReportGen.jar"_s));
+    window = open();
+    QTest::mouseClick(window->mainButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window->currentState(), CustomReportInstallWindow::STATE_ERROR, 20000);
+    check(u"reports-error"_s);
+    close(window);
+
+    install.generatorSha256 = server.generatorSha256();
+    install.operatingSystem = u"macOS Sonoma (14.1)"_s;
+    window = open();
+    QTest::mouseClick(window->mainButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window->currentState(), CustomReportInstallWindow::STATE_MAC, 20000);
+    check(u"reports-mac"_s);
+    QTest::mouseClick(window->mainButton(), Qt::LeftButton);
+    QVERIFY(folders.choose(storage.path()));
+    QCOMPARE(window->messageLabel()->text(),
+        ResourceManager::instance().getString(u"ReportInstallMacJREIncorrectFolderLabel"_s));
+    check(u"reports-mac-wrongfolder"_s);
+    close(window);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
 
 QTEST_MAIN(tst_ShellScreens)

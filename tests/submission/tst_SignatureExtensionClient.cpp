@@ -31,6 +31,7 @@ SignatureExtensionClient::Options install(FakeRuntime &runtime)
     }
     SignatureExtensionClient::Options options;
     options.storageDirectory = runtime.options.storageDirectory;
+    options.operatingSystem = runtime.options.operatingSystem;
     options.canStartProcesses = true;
     options.jarSha256 = test::sha256("ZorvikSignatureExtension.jar");
     options.runtimeSha256 = test::sha256(fileBytes(runtime.path(u"jre/bin/java.exe"_s)));

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 // Drives the enrolment screens through their widgets, as a person would:
@@ -54,6 +55,8 @@ struct DeviceOptions {
     bool settingsPreferences = CapabilitiesHolder::SETTINGS_PREFERENCES;
     bool settingsReportFont = CapabilitiesHolder::SETTINGS_CUST_REPORT_FONT;
     QStringList cameras = {};
+    // The settings screen's report generator window; without one its tile stays out.
+    std::function<QWidget *()> reportWindow = {};
 };
 
 // The enrolment, home and settings screens, as the composition root registers them.
@@ -73,7 +76,8 @@ inline void registerDeviceScreens(
         {.downloadHost = options.downloadHost,
             .preferences = options.settingsPreferences,
             .reportFont = options.settingsReportFont,
-            .cameras = options.cameras});
+            .cameras = options.cameras,
+            .reportWindow = options.reportWindow});
 }
 
 // How a device starts: an administrator build's first screens, the window's size.

@@ -17,19 +17,28 @@ public:
         QPointer<QWidget> over;
         // The title of a save dialog; empty for an open dialog.
         QString saveTitle;
+        // The title of a folder dialog; empty for a file dialog.
+        QString folderTitle;
     };
 
     void browseForOpen(
         const QList<FileFilter> &filters, QWidget *over, QObject *context, Answer chosen) override
     {
-        m_requests.append({filters, over, {}});
+        m_requests.append({filters, over, {}, {}});
         m_context = context;
         m_pending = std::move(chosen);
     }
 
     void browseForSave(const QString &title, QWidget *over, QObject *context, Answer chosen) override
     {
-        m_requests.append({{}, over, title});
+        m_requests.append({{}, over, title, {}});
+        m_context = context;
+        m_pending = std::move(chosen);
+    }
+
+    void browseForFolder(const QString &title, QWidget *over, QObject *context, Answer chosen) override
+    {
+        m_requests.append({{}, over, {}, title});
         m_context = context;
         m_pending = std::move(chosen);
     }

@@ -4,6 +4,7 @@
 #include "platform/net/NetworkAccess.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackCertificate.h"
+#include "support/RangedDownloads.h"
 #include "support/TestStorage.h"
 #include "sync/DownloadEvent.h"
 #include "sync/ResumableDownloaderClient.h"
@@ -13,7 +14,6 @@
 #include <QHostAddress>
 #include <QHttpServer>
 #include <QNetworkAccessManager>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSslCertificate>
 #include <QSslKey>
@@ -30,25 +30,11 @@ using Misbehaviour = qtx::DownloadHost::Misbehaviour;
 
 namespace {
 
-constexpr qint64 Segment = ResumableDownloaderClient::SegmentLength + 1; // bytes in a full segment
+constexpr qint64 Segment = test::FULL_RANGE;
 constexpr int Patience = 30000;
 
-QByteArray rangeOf(qint64 first)
-{
-    return "bytes=" + QByteArray::number(first) + '-'
-        + QByteArray::number(first + ResumableDownloaderClient::SegmentLength);
-}
-
-QByteArray patternBytes(qint64 size, quint32 seed)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator generator(seed);
-    const qsizetype words = size / 4;
-    generator.fillRange(reinterpret_cast<quint32 *>(bytes.data()), words);
-    for (qsizetype i = words * 4; i < size; ++i)
-        bytes[i] = char(generator.generate());
-    return bytes;
-}
+using test::patternBytes;
+using test::rangeOf;
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {

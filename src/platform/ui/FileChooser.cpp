@@ -49,6 +49,17 @@ void DialogFileChooser::browseForSave(const QString &title, QWidget *over, QObje
     dialog->open();
 }
 
+void DialogFileChooser::browseForFolder(const QString &title, QWidget *over, QObject *context, Answer chosen)
+{
+    auto *dialog = new QFileDialog(over ? over->window() : nullptr, title);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    answerOnce(dialog, context, std::move(chosen));
+    dialog->open();
+}
+
 void DialogFileChooser::answerOnce(QFileDialog *dialog, QObject *context, Answer chosen)
 {
     // Answered once: accepting a file also finishes the dialog.

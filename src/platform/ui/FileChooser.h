@@ -19,7 +19,8 @@ struct FileFilter {
     QString pattern;
 };
 
-// Asks the person for one existing file to open, or for a file to save to. The answer comes later,
+// Asks the person for one existing file to open, for a file to save to or
+// for a folder. The answer comes later,
 // once, through `chosen`: the file's path, or nothing when the chooser was
 // cancelled. Nothing is called once `context` is gone.
 class FileChooser
@@ -35,6 +36,8 @@ public:
     // Any file name the person gives, existing or not, under the title given;
     // no name is proposed and no extension added.
     virtual void browseForSave(const QString &title, QWidget *over, QObject *context, Answer chosen) = 0;
+    // An existing folder, under the title given.
+    virtual void browseForFolder(const QString &title, QWidget *over, QObject *context, Answer chosen) = 0;
 
     // The platform's own file dialog.
     [[nodiscard]] static FileChooser &system();
@@ -47,6 +50,7 @@ public:
     void browseForOpen(
         const QList<FileFilter> &filters, QWidget *over, QObject *context, Answer chosen) override;
     void browseForSave(const QString &title, QWidget *over, QObject *context, Answer chosen) override;
+    void browseForFolder(const QString &title, QWidget *over, QObject *context, Answer chosen) override;
 
     // The dialog's text for one filter: "SQLite DB files (*.db)".
     [[nodiscard]] static QString nameFilter(const FileFilter &filter);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/events/Event.h"
+#include "platform/events/WindowsErrorMacro.h"
 
 #include <QLatin1StringView>
 #include <QString>

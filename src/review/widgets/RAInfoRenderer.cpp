@@ -19,10 +19,6 @@ RAInfoRenderer::RAInfoRenderer(QWidget *parent)
     : QTXListItemRenderer(parent)
 {
     const StyleRegistry &styles = StyleRegistry::instance();
-    const double scale = styles.scaleFactor();
-    m_outer = qRound(10 * scale);
-    m_inner = qRound(8 * scale);
-    m_left = qRound(12 * scale);
     m_title = new QLabel(this);
     m_title->setObjectName(u"infoTitle"_s);
     m_title->setTextFormat(Qt::PlainText);
@@ -33,7 +29,7 @@ RAInfoRenderer::RAInfoRenderer(QWidget *parent)
     m_values = new ReviewValueLine(
         {u"AuditReviewDataTableColumnNameTotal"_s, u"AuditReviewDataTableColumnNameAnswered"_s,
             u"AuditReviewDataTableColumnNameScore"_s, u"AuditReviewDataTableColumnNameGrade"_s},
-        QString(TEXT_STYLE), m_outer, this);
+        QString(TEXT_STYLE), m_spacing.outer, this);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -55,14 +51,18 @@ void RAInfoRenderer::dataChanged()
         reviewFigureText(row.value(QString(QuestionCounter::QUESTIONS_COMPLETED))),
         reviewFigureText(row.value(QString(QuestionCounter::SECTION_SCORE))),
         reviewFigureText(row.value(QString(QuestionCounter::SECTION_GRADE)))});
-    place();
-    update();
+    // A hidden row only measures; it is placed when it shows.
+    if (isVisible()) {
+        place();
+        update();
+    }
 }
 
 int RAInfoRenderer::heightForWidth(int width) const
 {
-    const int textWidth = qMax(1, width - m_left - m_inner - m_outer);
-    return m_title->fontMetrics().height() + m_values->heightForWidth(textWidth) + 5 * m_outer + m_inner;
+    const int textWidth = qMax(1, width - m_spacing.left - m_spacing.inner - m_spacing.outer);
+    return m_title->fontMetrics().height() + m_values->heightForWidth(textWidth) + 5 * m_spacing.outer
+        + m_spacing.inner;
 }
 
 QSize RAInfoRenderer::sizeHint() const
@@ -72,19 +72,25 @@ QSize RAInfoRenderer::sizeHint() const
 
 void RAInfoRenderer::place()
 {
-    const int left = m_left + m_inner;
-    const int textWidth = qMax(1, width() - left - m_outer);
+    const int left = m_spacing.left + m_spacing.inner;
+    const int textWidth = qMax(1, width() - left - m_spacing.outer);
     const int titleHeight = m_title->fontMetrics().height();
     // One line: a section name longer than the row ends in an ellipsis.
     m_title->setText(m_title->fontMetrics().elidedText(m_titleText, Qt::ElideRight, textWidth));
-    m_title->setGeometry(left, 2 * m_outer, textWidth, titleHeight);
-    const int valuesTop = 2 * m_outer + titleHeight + 2 * m_inner;
+    m_title->setGeometry(left, 2 * m_spacing.outer, textWidth, titleHeight);
+    const int valuesTop = 2 * m_spacing.outer + titleHeight + 2 * m_spacing.inner;
     m_values->setGeometry(left, valuesTop, textWidth, m_values->heightForWidth(textWidth));
 }
 
 void RAInfoRenderer::resizeEvent(QResizeEvent *event)
 {
     QTXListItemRenderer::resizeEvent(event);
+    place();
+}
+
+void RAInfoRenderer::showEvent(QShowEvent *event)
+{
+    QTXListItemRenderer::showEvent(event);
     place();
 }
 

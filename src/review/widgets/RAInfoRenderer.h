@@ -1,12 +1,11 @@
 #pragma once
 
 #include "controls/widgets/QTXListItemRenderer.h"
+#include "review/widgets/ReviewValueLine.h"
 
 class QLabel;
 
 namespace qtx {
-
-class ReviewValueLine;
 
 // A row of the review's General tab: one row of the question matrix (a
 // top-level section, or the closing "Totals" row) with its question count,
@@ -32,6 +31,7 @@ protected:
     void itemIndexChanged() override { update(); }
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void place();
@@ -39,9 +39,7 @@ private:
     QLabel *m_title = nullptr;
     QString m_titleText;
     ReviewValueLine *m_values = nullptr;
-    int m_outer = 10;
-    int m_inner = 8;
-    int m_left = 12;
+    ReviewRowSpacing m_spacing = ReviewRowSpacing::current();
 };
 
 } // namespace qtx

@@ -32,27 +32,24 @@ RAQuestionRenderer::RAQuestionRenderer(QWidget *parent)
     : QTXListItemRenderer(parent)
 {
     const StyleRegistry &styles = StyleRegistry::instance();
-    const double scale = styles.scaleFactor();
-    m_outer = qRound(10 * scale);
-    m_inner = qRound(8 * scale);
-    m_left = qRound(12 * scale);
     m_title = new QLabel(this);
     m_title->setObjectName(u"questionTitle"_s);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
     m_title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     styles.applyTextStyle(m_title, QString(TITLE_STYLE));
+    m_titleFont = m_title->font();
     m_values = new ReviewValueLine(
         {u"AuditReviewDataTableColumnNameAnswered"_s, u"ReviewSectionDataTableFieldCAFlag"_s,
             u"AuditReviewDataTableColumnNameScore"_s},
-        QString(VALUE_STYLE), m_outer, this);
+        QString(VALUE_STYLE), m_spacing.outer, this);
     m_icon = EmbeddedIcons::pixmap(styles.text({}, u"raEditIcon"_s));
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 QString RAQuestionRenderer::titleText() const
 {
-    return m_title->text();
+    return m_titleText;
 }
 
 QColor RAQuestionRenderer::background() const
@@ -67,37 +64,51 @@ void RAQuestionRenderer::dataChanged()
     const ReviewSectionVO vo = row();
     const bool band = vo.inType == ReviewSectionVO::DATA_TYPE_SECTION;
     // Rows are reused across bands and questions as the list scrolls.
-    if (band != m_band)
+    if (band != m_band) {
         StyleRegistry::instance().applyTextStyle(m_title, QString(band ? BAND_STYLE : TITLE_STYLE));
+        m_titleFont = m_title->font();
+    }
     m_band = band;
     m_showIcon = vo.inType.toUpper() == AuditConstants::REVIEW_ITEM_TYPE_QUESTION;
     if (m_band) {
-        m_title->setText(vo.sectionText.isEmpty() ? QString() : vo.sectionText + u": "_s);
+        m_titleText = vo.sectionText.isEmpty() ? QString() : vo.sectionText + u": "_s;
         m_values->hide();
     } else {
         const QVariantMap question = vo.sectionData.value_or(QVariantMap());
-        m_title->setText(questionTitle(question));
+        m_titleText = questionTitle(question);
         m_values->setValues({question.value(u"ANSWER"_s).toString(), question.value(u"CA_FLG"_s).toString(),
             question.value(u"SCORE"_s).toString()});
         m_values->show();
     }
-    place();
-    update();
+    m_measuredWidth = -1;
+    // A hidden row only measures; it is placed when it shows.
+    if (isVisible()) {
+        place();
+        update();
+    }
 }
 
 int RAQuestionRenderer::titleWidth(int width) const
 {
     const int iconWidth = m_showIcon ? qCeil(m_icon.deviceIndependentSize().width()) : 0;
-    return qMax(1, width - m_left - m_inner - 2 * m_outer - iconWidth);
+    return qMax(1, width - m_spacing.left - m_spacing.inner - 2 * m_spacing.outer - iconWidth);
+}
+
+int RAQuestionRenderer::titleHeight(int width) const
+{
+    if (width != m_measuredWidth) {
+        m_titleHeight = reviewWrappedHeight(m_titleFont, m_titleText, titleWidth(width));
+        m_measuredWidth = width;
+    }
+    return m_titleHeight;
 }
 
 int RAQuestionRenderer::heightForWidth(int width) const
 {
-    const int textWidth = titleWidth(width);
-    const int title = m_title->heightForWidth(textWidth);
+    const int title = titleHeight(width);
     if (m_band)
-        return title + 2 * m_outer;
-    return title + m_values->heightForWidth(textWidth) + 5 * m_outer + m_inner;
+        return title + 2 * m_spacing.outer;
+    return title + m_values->heightForWidth(titleWidth(width)) + 5 * m_spacing.outer + m_spacing.inner;
 }
 
 QSize RAQuestionRenderer::sizeHint() const
@@ -110,17 +121,20 @@ QRect RAQuestionRenderer::editIconRect() const
     if (!m_showIcon || m_icon.isNull())
         return {};
     const QSize size = m_icon.deviceIndependentSize().toSize();
-    return {width() - m_outer - size.width(), (height() - size.height()) / 2, size.width(), size.height()};
+    return {width() - m_spacing.outer - size.width(), (height() - size.height()) / 2, size.width(),
+        size.height()};
 }
 
 void RAQuestionRenderer::place()
 {
-    const int left = m_left + m_inner;
+    const int left = m_spacing.left + m_spacing.inner;
     const int textWidth = titleWidth(width());
-    const int titleHeight = m_title->heightForWidth(textWidth);
-    m_title->setGeometry(left, m_band ? m_outer : 2 * m_outer, textWidth, titleHeight);
+    const int title = titleHeight(width());
+    if (m_title->text() != m_titleText)
+        m_title->setText(m_titleText);
+    m_title->setGeometry(left, m_band ? m_spacing.outer : 2 * m_spacing.outer, textWidth, title);
     if (!m_band) {
-        const int valuesTop = 2 * m_outer + titleHeight + 2 * m_inner;
+        const int valuesTop = 2 * m_spacing.outer + title + 2 * m_spacing.inner;
         m_values->setGeometry(left, valuesTop, textWidth, m_values->heightForWidth(textWidth));
     }
 }
@@ -128,6 +142,12 @@ void RAQuestionRenderer::place()
 void RAQuestionRenderer::resizeEvent(QResizeEvent *event)
 {
     QTXListItemRenderer::resizeEvent(event);
+    place();
+}
+
+void RAQuestionRenderer::showEvent(QShowEvent *event)
+{
+    QTXListItemRenderer::showEvent(event);
     place();
 }
 

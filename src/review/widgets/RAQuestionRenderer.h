@@ -2,14 +2,14 @@
 
 #include "controls/widgets/QTXListItemRenderer.h"
 #include "review/ReviewSectionVO.h"
+#include "review/widgets/ReviewValueLine.h"
 
+#include <QFont>
 #include <QPixmap>
 
 class QLabel;
 
 namespace qtx {
-
-class ReviewValueLine;
 
 // A row of the review's question tabs, drawn from a ReviewSectionVO: a
 // blue band naming a section, or a question with its answer, its
@@ -43,21 +43,25 @@ protected:
     void itemIndexChanged() override { update(); }
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void place();
     [[nodiscard]] int titleWidth(int width) const;
+    [[nodiscard]] int titleHeight(int width) const;
 
     QLabel *m_title = nullptr;
     ReviewValueLine *m_values = nullptr;
     QPixmap m_icon;
     bool m_band = false;
     bool m_showIcon = false;
-    int m_outer = 10;
-    int m_inner = 8;
-    int m_left = 12;
+    QFont m_titleFont;
+    QString m_titleText;
+    ReviewRowSpacing m_spacing = ReviewRowSpacing::current();
+    mutable int m_measuredWidth = -1;
+    mutable int m_titleHeight = 0;
 };
 
 } // namespace qtx

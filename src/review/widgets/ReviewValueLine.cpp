@@ -3,12 +3,40 @@
 #include "platform/i18n/ResourceManager.h"
 #include "platform/ui/StyleRegistry.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QVariant>
 
 using namespace Qt::StringLiterals;
 
 namespace qtx {
+
+ReviewRowSpacing ReviewRowSpacing::current()
+{
+    const double scale = StyleRegistry::instance().scaleFactor();
+    return {qRound(10 * scale), qRound(8 * scale), qRound(12 * scale)};
+}
+
+int reviewWrappedHeight(const QFont &font, const QString &text, int width)
+{
+    const QFontMetrics metrics(font);
+    const auto wrapped = [&metrics](const QString &t, int w) {
+        // As QLabel sizes word-wrapped plain text for a width.
+        return metrics
+            .boundingRect(0, 0, qMax(1, w), 2000, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, t)
+            .height();
+    };
+    // Most texts fit one line; laying them out only to learn that is most of a long list's measuring.
+    if (!text.contains(u'\n') && metrics.horizontalAdvance(text) <= width) {
+        static thread_local QHash<QString, int> oneLine;
+        const QString key = font.key();
+        auto it = oneLine.constFind(key);
+        if (it == oneLine.cend())
+            it = oneLine.insert(key, wrapped(u"X"_s, 1000));
+        return *it;
+    }
+    return wrapped(text, width);
+}
 
 ReviewValueLine::ReviewValueLine(
     const QStringList &labels, const QString &textStyle, int spacing, QWidget *parent)
@@ -17,68 +45,73 @@ ReviewValueLine::ReviewValueLine(
 {
     const StyleRegistry &styles = StyleRegistry::instance();
     const ResourceManager &texts = ResourceManager::instance();
+    m_font = styles.font(textStyle);
+    const QFontMetrics metrics(m_font);
+    m_lineHeight = metrics.height();
     for (const QString &key : labels) {
         auto *label = new QLabel(texts.getString(key) + u": "_s, this);
         label->setTextFormat(Qt::PlainText);
         styles.applyTextStyle(label, textStyle);
         m_labels.append(label);
+        // One pixel over the advance, so a fractional width is never cut.
+        m_labelWidths.append(metrics.horizontalAdvance(label->text()) + 1);
         auto *value = new QLabel(this);
         // Data is text, never markup.
         value->setTextFormat(Qt::PlainText);
-        value->setWordWrap(true);
         value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         styles.applyTextStyle(value, textStyle);
         m_values.append(value);
+        m_texts.append(QString());
     }
 }
 
 void ReviewValueLine::setValues(const QStringList &values)
 {
     for (int i = 0; i < m_values.size(); ++i)
-        m_values.at(i)->setText(values.value(i));
-    flow(width(), true);
-}
-
-QStringList ReviewValueLine::values() const
-{
-    QStringList texts;
-    for (const QLabel *value : m_values)
-        texts.append(value->text());
-    return texts;
+        m_texts[i] = values.value(i);
+    m_measuredWidth = -1;
+    // A hidden row only measures; it is placed when it shows.
+    if (isVisible())
+        flow(width(), true);
 }
 
 QStringList ReviewValueLine::pairTexts() const
 {
     QStringList texts;
     for (int i = 0; i < m_labels.size(); ++i)
-        texts.append(m_labels.at(i)->text() + m_values.at(i)->text());
+        texts.append(m_labels.at(i)->text() + m_texts.at(i));
     return texts;
 }
 
 int ReviewValueLine::flow(int width, bool move) const
 {
+    const QFontMetrics metrics(m_font);
     int x = 0;
     int y = 0;
     int lineHeight = 0;
     for (int i = 0; i < m_labels.size(); ++i) {
-        QLabel *label = m_labels.at(i);
-        QLabel *value = m_values.at(i);
-        // One pixel over the advance, so a fractional width is never cut.
-        const int labelWidth = label->fontMetrics().horizontalAdvance(label->text()) + 1;
-        int valueWidth = value->fontMetrics().horizontalAdvance(value->text()) + 1;
-        int h = qMax(label->fontMetrics().height(), value->fontMetrics().height());
+        const QString &text = m_texts.at(i);
+        const int labelWidth = m_labelWidths.at(i);
+        int valueWidth = text.isEmpty() ? 0 : metrics.horizontalAdvance(text) + 1;
+        int h = m_lineHeight;
         if (x > 0 && x + labelWidth + valueWidth > width) {
             x = 0;
             y += lineHeight + m_spacing / 2;
             lineHeight = 0;
         }
         // A value longer than a whole line (a narrative answer) wraps beside its label.
-        if (labelWidth + valueWidth > width)
+        const bool wraps = labelWidth + valueWidth > width;
+        if (wraps) {
             valueWidth = qMax(1, width - labelWidth);
-        if (!value->text().isEmpty())
-            h = qMax(h, value->heightForWidth(valueWidth));
+            h = qMax(h, reviewWrappedHeight(m_font, text, valueWidth));
+        }
         if (move) {
-            label->setGeometry(x, y, labelWidth, label->fontMetrics().height());
+            QLabel *value = m_values.at(i);
+            if (value->wordWrap() != wraps)
+                value->setWordWrap(wraps);
+            if (value->text() != text)
+                value->setText(text);
+            m_labels.at(i)->setGeometry(x, y, labelWidth, m_lineHeight);
             value->setGeometry(x + labelWidth, y, valueWidth, h);
         }
         x += labelWidth + valueWidth + m_spacing;
@@ -89,7 +122,11 @@ int ReviewValueLine::flow(int width, bool move) const
 
 int ReviewValueLine::heightForWidth(int width) const
 {
-    return flow(width, false);
+    if (width != m_measuredWidth) {
+        m_measuredHeight = flow(width, false);
+        m_measuredWidth = width;
+    }
+    return m_measuredHeight;
 }
 
 QSize ReviewValueLine::sizeHint() const
@@ -100,6 +137,12 @@ QSize ReviewValueLine::sizeHint() const
 void ReviewValueLine::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    flow(width(), true);
+}
+
+void ReviewValueLine::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
     flow(width(), true);
 }
 

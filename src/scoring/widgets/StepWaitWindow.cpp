@@ -2,6 +2,7 @@
 
 #include "controls/widgets/QTXIconBtn.h"
 #include "controls/widgets/QtxProgressBar.h"
+#include "controls/widgets/StepDoneMark.h"
 #include "platform/i18n/ResourceManager.h"
 #include "platform/ui/StyleRegistry.h"
 #include "scoring/ScoreGradeReportClientEvent.h"
@@ -9,8 +10,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -20,42 +19,6 @@
 using namespace Qt::StringLiterals;
 
 namespace qtx {
-
-namespace {
-
-// The mark of a finished step: a white tick on a green disc.
-QPixmap markPixmap(int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x3A, 0x9D, 0x23));
-    painter.drawEllipse(QRectF(0, 0, size, size));
-    QPainterPath tick;
-    tick.moveTo(size * 0.27, size * 0.52);
-    tick.lineTo(size * 0.44, size * 0.68);
-    tick.lineTo(size * 0.74, size * 0.34);
-    painter.setPen(QPen(Qt::white, size * 0.12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(tick);
-    return pixmap;
-}
-
-QLabel *markLabel(QWidget *parent, const QPixmap &mark, int size)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(mark);
-    label->setFixedSize(size, size);
-    // Captions stay in line whether or not their row is marked.
-    QSizePolicy keepPlace = label->sizePolicy();
-    keepPlace.setRetainSizeWhenHidden(true);
-    label->setSizePolicy(keepPlace);
-    return label;
-}
-
-} // namespace
 
 StepWaitWindow::StepWaitWindow(
     const QString &name, const QStringList &stepCaptions, bool withSubjectRow, QWidget *parent)
@@ -108,13 +71,12 @@ StepWaitWindow::StepWaitWindow(
     auto *form = new QVBoxLayout();
     form->setContentsMargins(px(14), px(4), px(14), 0);
     form->setSpacing(px(8));
-    const QPixmap mark = markPixmap(px(18));
     if (withSubjectRow) {
         m_subjectRow = new QWidget(this);
         auto *line = new QHBoxLayout(m_subjectRow);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(px(8));
-        m_subjectMark = markLabel(m_subjectRow, mark, px(18));
+        m_subjectMark = StepDoneMark::label(m_subjectRow, px(18));
         m_subject = new QLabel(m_subjectRow);
         m_subject->setObjectName(u"lblAudit"_s);
         m_subject->setTextFormat(Qt::PlainText);
@@ -137,7 +99,7 @@ StepWaitWindow::StepWaitWindow(
         rowLayout->setSpacing(px(4));
         auto *line = new QHBoxLayout();
         line->setSpacing(px(8));
-        step.mark = markLabel(step.row, mark, px(18));
+        step.mark = StepDoneMark::label(step.row, px(18));
         step.caption = new QLabel(caption, step.row);
         step.caption->setTextFormat(Qt::PlainText);
         step.caption->setProperty("role", u"caption"_s);

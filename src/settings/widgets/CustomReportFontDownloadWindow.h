@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/widgets/ToolWindow.h"
+#include "shell/widgets/ToolWindow.h"
 
 #include <QPointer>
 

@@ -86,6 +86,8 @@ QTXSettingView::QTXSettingView(Database *database, const Options &options, QWidg
     setObjectName(u"QTXSettingView"_s);
     if (!m_options.fontDownload)
         m_options.fonts = false;
+    if (!m_options.reportWindow)
+        m_options.reports = false;
 }
 
 QTXSettingView::~QTXSettingView() = default;
@@ -159,7 +161,8 @@ void QTXSettingView::createChildren()
     connect(m_lblVersion, &VersionLabel::clicked, this, &QTXSettingView::onVersionClicked);
 
     m_settingCtrlItems = new QTXSettingsControlItems(
-        {.reports = false, .fonts = m_options.fonts, .preferences = m_options.preferences}, m_container);
+        {.reports = m_options.reports, .fonts = m_options.fonts, .preferences = m_options.preferences},
+        m_container);
     connect(m_settingCtrlItems, &TileGroup::layoutComplete, this, &QTXSettingView::placeParts);
     // The application may learn its new width and orientation after this screen has been resized.
     AuditConstants &device = AuditConstants::notifier();
@@ -253,9 +256,8 @@ void QTXSettingView::listenToTiles()
     using Items = QTXSettingsControlItems;
     EventTarget::addEventListener(
         this, QString(Items::CONTACT_CLICK), this, [this](Event &) { openContactSupport(); });
-    // The report generator's installer is not part of the system yet; its tile stays out.
-    EventTarget::addEventListener(this, QString(Items::REPORT_CLICK), this,
-        [](Event &) { log().warn(u"reportClick:The report generator's installer is not available"_s); });
+    EventTarget::addEventListener(
+        this, QString(Items::REPORT_CLICK), this, [this](Event &) { openReportsWindow(); });
     EventTarget::addEventListener(
         this, QString(Items::FONTS_CLICK), this, [this](Event &) { openFontWindow(); });
     EventTarget::addEventListener(
@@ -390,6 +392,15 @@ void QTXSettingView::openFontWindow()
     window->setMinimumWidth(qRound(0.75 * stageWidth));
     window->setMaximumWidth(qRound(0.75 * stageWidth));
     m_fontWindow = window;
+    ModalPopUp::open(window, this);
+}
+
+void QTXSettingView::openReportsWindow()
+{
+    if (!m_options.reportWindow)
+        return;
+    QWidget *window = m_options.reportWindow();
+    m_reportsWindow = window;
     ModalPopUp::open(window, this);
 }
 

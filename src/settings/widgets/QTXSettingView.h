@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+
 class QScrollArea;
 
 namespace qtx {
@@ -33,6 +35,9 @@ public:
     struct Options {
         // The application's font download; without one the font tile stays out.
         ReportFontDownload *fontDownload = nullptr;
+        // Makes the report generator's install window; without one the report tile stays out.
+        std::function<QWidget *()> reportWindow = {};
+        bool reports = true;
         bool fonts = true;
         bool preferences = false;
         // The device's cameras in its order, for the preferences window.
@@ -65,6 +70,7 @@ public:
     // The tool windows opened last, while they are open.
     [[nodiscard]] CustomReportFontDownloadWindow *fontWindow() const;
     [[nodiscard]] PreferencesWindow *preferencesWindow() const;
+    [[nodiscard]] QWidget *reportsWindow() const { return m_reportsWindow; }
 
 protected:
     void createChildren() override;
@@ -85,6 +91,7 @@ private:
     void saveSyncProfile();
     void openContactSupport();
     void openFontWindow();
+    void openReportsWindow();
     void openPreferences();
     void confirmClearData();
     void clearData();
@@ -107,6 +114,7 @@ private:
     QTXSettingsControlItems *m_settingCtrlItems = nullptr;
     QPointer<CustomReportFontDownloadWindow> m_fontWindow;
     QPointer<PreferencesWindow> m_preferencesWindow;
+    QPointer<QWidget> m_reportsWindow;
     bool m_tilesHeard = false;
 };
 

@@ -25,7 +25,7 @@ public:
     static constexpr QLatin1StringView DESTROY_CLICK{"destroyClick"};
 
     struct Options {
-        bool reports = false; // the report generator's installer is not built yet
+        bool reports = false;
         bool fonts = true;
         bool preferences = false;
     };

@@ -32,8 +32,11 @@ void SettingsScreens::registerScreens(
     // The font download lives as long as the application, so it outlives the
     // window and the screen that started it. It is made when the settings
     // screen first opens: a start that never opens it builds no network access.
-    const QTXSettingView::Options settings{
-        .fonts = options.reportFont, .preferences = options.preferences, .cameras = options.cameras};
+    const QTXSettingView::Options settings{.reportWindow = options.reportWindow,
+        .reports = options.reports,
+        .fonts = options.reportFont,
+        .preferences = options.preferences,
+        .cameras = options.cameras};
     auto fontDownload = std::make_shared<QPointer<ReportFontDownload>>();
     ZorvikMobileApp *owner = &app;
     app.registerView(QString(ScreenNames::SETTING_VIEW),

@@ -5,6 +5,10 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+
+class QWidget;
+
 namespace qtx {
 
 struct ScreenServices;
@@ -22,6 +26,10 @@ public:
         bool reportFont = CapabilitiesHolder::SETTINGS_CUST_REPORT_FONT;
         // The device's cameras in its order, for the preferences window.
         QStringList cameras = {};
+        // Makes the report generator's install window; the report tile shows
+        // only with one, on a build with the switch.
+        std::function<QWidget *()> reportWindow = {};
+        bool reports = CapabilitiesHolder::SETTINGS_CUST_REPORT;
     };
 
     SettingsScreens() = delete;

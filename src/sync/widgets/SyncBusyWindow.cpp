@@ -1,6 +1,7 @@
 #include "sync/widgets/SyncBusyWindow.h"
 
 #include "controls/widgets/QtxProgressBar.h"
+#include "controls/widgets/StepDoneMark.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
@@ -11,8 +12,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -25,26 +24,6 @@ namespace {
 QString text(const char *key)
 {
     return ResourceManager::instance().getString(QString::fromLatin1(key));
-}
-
-// The mark of a finished step: a white tick on a green disc.
-QPixmap markPixmap(int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x3A, 0x9D, 0x23));
-    painter.drawEllipse(QRectF(0, 0, size, size));
-    QPainterPath tick;
-    tick.moveTo(size * 0.27, size * 0.52);
-    tick.lineTo(size * 0.44, size * 0.68);
-    tick.lineTo(size * 0.74, size * 0.34);
-    painter.setPen(QPen(Qt::white, size * 0.12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(tick);
-    return pixmap;
 }
 
 } // namespace
@@ -86,7 +65,6 @@ SyncBusyWindow::SyncBusyWindow(QWidget *parent)
     form->setContentsMargins(px(14), px(4), px(14), 0);
     form->setSpacing(px(8));
     const char *captions[] = {"SyncWindowStepPrepare", "SyncWindowStepServer", "SyncWindowStepDownload"};
-    const QPixmap mark = markPixmap(px(18));
     for (int i = 0; i < 3; ++i) {
         Step &step = m_steps[i];
         step.row = new QWidget(this);
@@ -95,13 +73,7 @@ SyncBusyWindow::SyncBusyWindow(QWidget *parent)
         rowLayout->setSpacing(px(4));
         auto *line = new QHBoxLayout();
         line->setSpacing(px(8));
-        step.mark = new QLabel(step.row);
-        step.mark->setPixmap(mark);
-        step.mark->setFixedSize(px(18), px(18));
-        // Captions stay in line whether or not their step is marked.
-        QSizePolicy keepPlace = step.mark->sizePolicy();
-        keepPlace.setRetainSizeWhenHidden(true);
-        step.mark->setSizePolicy(keepPlace);
+        step.mark = StepDoneMark::label(step.row, px(18));
         step.caption = new QLabel(text(captions[i]), step.row);
         step.caption->setTextFormat(Qt::PlainText);
         step.caption->setProperty("role", u"caption"_s);

@@ -1,8 +1,15 @@
+#include "calendar/BlackoutProcessor.h"
+#include "calendar/SchedulingError.h"
+#include "calendar/widgets/CalendarActivityWindow.h"
 #include "calendar/widgets/CalendarDemoDevice.h"
 #include "calendar/widgets/CalendarVisitEditorWindow.h"
 #include "calendar/widgets/CalendarVisitScheduler.h"
+#include "calendar/widgets/CustomCalendarControlBar.h"
+#include "calendar/widgets/DesktopCalendar.h"
 #include "calendar/widgets/QTXCalendarView.h"
+#include "calendar/widgets/QTXDesktopCalendarView.h"
 #include "controls/widgets/QTXActionButton.h"
+#include "legacy/widgets/TextInputWithLabel.h"
 #include "platform/core/Clock.h"
 #include "shell/ScreenNames.h"
 #include "shell/widgets/QtxViewNavigator.h"
@@ -55,6 +62,7 @@ private Q_SLOTS:
     void init() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
 
     void rescheduleReachesTheServer();
+    void desktopMoveAndActivityReachTheServer();
 };
 
 void tst_CalendarSync::rescheduleReachesTheServer()
@@ -122,6 +130,87 @@ void tst_CalendarSync::rescheduleReachesTheServer()
                 + at(u"TO_SCHED_START_DATE"_s, moved) + u" AND "_s + at(u"FROM_SCHED_START_DATE"_s, before))
             .toInt(),
         1);
+    nav.popAll(false);
+    QCoreApplication::processEvents();
+    NorvanHolder::resetForTesting();
+}
+
+// A visit dragged on the desktop calendar and an activity added there by a
+// double-click reach the server with the next synchronisation.
+void tst_CalendarSync::desktopMoveAndActivityReachTheServer()
+{
+    SyncTestEnvironment env;
+    QString error;
+    QVERIFY2(env.start(&error), qPrintable(error));
+    QVERIFY(synchronize(env, true));
+    QVERIFY(env.storeUser());
+    NorvanHolder::follow(*env.db);
+    Session session(*env.db);
+    session.setUsername(QString(SyncTestEnvironment::USER));
+    QtxViewNavigator nav;
+    nav.setTransitionDuration(0);
+    nav.registerView(QString(ScreenNames::CALENDAR_VIEW),
+        [&env, &session] { return new QTXDesktopCalendarView(*env.db, session, Clock::system()); });
+    nav.resize(1366, 768);
+    nav.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&nav));
+    nav.pushView(QString(ScreenNames::CALENDAR_VIEW));
+    auto *view = qobject_cast<QTXDesktopCalendarView *>(nav.activeView());
+    QVERIFY(view);
+    CalendarMaster *master = view->calendar();
+    DesktopCalendar *calendar = master->calendar();
+    QTest::mouseClick(master->controlBar()->weekButton(), Qt::LeftButton);
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    while (calendar->visibleRange().end.date() < tomorrow)
+        QTest::mouseClick(master->controlBar()->nextButton(), Qt::LeftButton);
+    const CalendarItem visit = itemOf(master, u"V1001"_s);
+    QVERIFY(visit);
+
+    // The first start of the shown week that the rules let through.
+    BlackoutProcessor rules(*env.db, Clock::system(), ResourceManager::instance());
+    QDateTime target;
+    for (QDate day = calendar->visibleRange().start.date(); !target.isValid() && day <= tomorrow.addDays(6);
+         day = day.addDays(1)) {
+        for (int hour = 10; hour <= 15 && !target.isValid(); ++hour) {
+            try {
+                rules.validateScheduleAttempt(*visit, QDateTime(day, QTime(hour, 0)));
+                if (QDateTime(day, QTime(hour, 0)) != visit->startTime)
+                    target = QDateTime(day, QTime(hour, 0));
+            } catch (const SchedulingError &) { }
+        }
+    }
+    QVERIFY(target.isValid() && calendar->pointAt(target));
+    QWidget *body = calendar->body();
+    const QPoint grip = body->mapFrom(calendar, calendar->itemRect(visit).center());
+    const QPoint to = grip + (*calendar->pointAt(target) - *calendar->pointAt(visit->startTime));
+    QTest::mousePress(body, Qt::LeftButton, {}, grip);
+    for (int step = 1; step <= 5; ++step)
+        QTest::mouseMove(body, grip + (to - grip) * step / 5);
+    QTest::mouseRelease(body, Qt::LeftButton, {}, to);
+    QCOMPARE(visit->startTime, target);
+    env.db->waitForWrites();
+
+    const QDateTime slot(target.date(), QTime(17, 0));
+    QTest::mouseDClick(
+        body, Qt::LeftButton, {}, body->mapFrom(calendar, *calendar->pointAt(slot.addSecs(600))));
+    CalendarActivityWindow *window = master->activityEditor();
+    QVERIFY(window && window->isVisible());
+    QTest::keyClicks(window->txtName()->findChild<QLineEdit *>(), u"Desk review"_s);
+    QTest::mouseClick(window->btnSave(), Qt::LeftButton);
+    QTRY_VERIFY(!master->activityEditor());
+    env.db->waitForWrites();
+
+    QVERIFY(synchronize(env, false));
+    const QString moved = target.toUTC().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+    QCOMPARE(serverValue(env,
+                 u"SELECT COUNT(*) FROM nv_visits WHERE VISIT_NO = 'V1001' AND abs(SCHDL_START_DATETIME - "
+                 "julianday('%1')) < 0.00001"_s.arg(moved))
+                 .toInt(),
+        1);
+    QCOMPARE(
+        serverValue(env, u"SELECT COUNT(*) FROM nv_visit_history WHERE VISIT_NO = 'V1001'"_s).toInt(), 1);
+    QCOMPARE(
+        serverValue(env, u"SELECT COUNT(*) FROM nv_emp_calendar WHERE NAME = 'Desk review'"_s).toInt(), 1);
     nav.popAll(false);
     QCoreApplication::processEvents();
     NorvanHolder::resetForTesting();

@@ -80,6 +80,8 @@ private Q_SLOTS:
     void dateFieldPicksGiveTheirViews();
     void timesheetButtonFollowsTheInstallation();
     void backgroundFollowsTheCalendar();
+    void localeChangeRelabelsTheBar();
+    void failedTimesheetShowsTheError();
 };
 
 void tst_CustomCalendarControlBar::timesheetAsksForTheShownWeek_data()
@@ -292,6 +294,46 @@ void tst_CustomCalendarControlBar::backgroundFollowsTheCalendar()
     device.bar->redraw();
     QCOMPARE(device.bar->backgroundColour(), QRgb(0));
     device.bar->setCalendar(nullptr);
+}
+
+void tst_CustomCalendarControlBar::localeChangeRelabelsTheBar()
+{
+    BarDevice device;
+    QVERIFY(device.open());
+    CustomCalendarControlBar *bar = device.bar;
+    const QPointer<QToolButton> day = bar->dayButton();
+    QCOMPARE(day->text(), u"Day"_s);
+    ResourceManager::instance().setLocaleChain({u"es_ES"_s});
+    bar->redraw();
+    const auto spanish
+        = [](const char *key) { return ResourceManager::instance().getString(QString::fromLatin1(key)); };
+    // The same buttons, relabelled.
+    QCOMPARE(bar->dayButton(), day.data());
+    QCOMPARE(day->text(), spanish("CalendarPageHeaderLabelDay"));
+    QVERIFY(day->text() != u"Day"_s);
+    QCOMPARE(bar->weekButton()->text(), spanish("CalendarPageHeaderLabelWeek"));
+    QCOMPARE(bar->monthButton()->text(), spanish("CalendarPageHeaderLabelMonth"));
+    QCOMPARE(bar->yearButton()->text(), spanish("CalendarPageHeaderLabelYear"));
+    QCOMPARE(bar->todayButton()->text(), spanish("CalendarPageHeaderLabelNow"));
+    QCOMPARE(bar->previousButton()->toolTip(), spanish("CalendarPageHeaderLabelPrevious"));
+    QCOMPARE(bar->nextButton()->toolTip(), spanish("CalendarPageHeaderLabelNext"));
+    ResourceManager::instance().setLocaleChain({u"en_US"_s});
+    bar->redraw();
+    QCOMPARE(day->text(), u"Day"_s);
+}
+
+void tst_CustomCalendarControlBar::failedTimesheetShowsTheError()
+{
+    BarDevice device;
+    QVERIFY(device.open());
+    FakeRuntime runtime(u"echo 'no such report' >&2"_s);
+    device.bar->setScoringOptions(runtime.options);
+    device.bar->btnTimesheet()->setEnabled(true);
+    QTest::mouseClick(device.bar->btnTimesheet(), Qt::LeftButton);
+    CustomReportWaitWindow *window = device.bar->waitWindow();
+    QVERIFY(window);
+    QTRY_COMPARE(window->currentState(), QString(CustomReportWaitWindow::STATE_ERROR));
+    QVERIFY(window->isVisible());
 }
 
 } // namespace qtx::test

@@ -83,6 +83,8 @@ void tst_RAInfoRenderer::showsTheFiguresOfAMatrixRow()
     RAInfoRenderer renderer;
     renderer.resize(1024, renderer.heightForWidth(1024));
     renderer.setData(row);
+    renderer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&renderer));
     QCOMPARE(renderer.titleText(), title);
     QCOMPARE(renderer.titleLabel()->text(), title);
     QCOMPARE(renderer.valueLine()->values(), values);

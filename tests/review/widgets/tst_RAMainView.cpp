@@ -11,6 +11,7 @@
 #include "perform/widgets/PerformScreens.h"
 #include "platform/core/AuditConstants.h"
 #include "review/ReviewAuditPackage.h"
+#include "review/widgets/PAQuestionView.h"
 #include "review/widgets/RAInfoRenderer.h"
 #include "review/widgets/RAMainView.h"
 #include "review/widgets/RAQuestionRenderer.h"
@@ -19,7 +20,6 @@
 #include "scoring/widgets/ScoreGradeWaitWindow.h"
 #include "shell/ScreenServices.h"
 #include "shell/widgets/ModalPopUp.h"
-#include "shell/widgets/PlaceholderView.h"
 #include "shell/widgets/QTXAlertPopUp.h"
 #include "support/EnrolmentDevice.h"
 #include "support/EventSpy.h"
@@ -342,7 +342,7 @@ void tst_RAMainView::questionTabsListTheirQuestionsUnderSectionBands()
 
     const QString equipment = u"[Equipment checks: ]"_s;
     const QString guard = u"4.2: Is the slicer guard fitted and undamaged? | No | Y | 0/5"_s;
-    const QString guardChild = u"4.2.1: Has the slicer been taken out of use until repaired? |  | N | 0/0"_s;
+    const QString guardChild = u"4.2.1: Has the slicer been taken out of use until repaired? |  | N | "_s;
     QStringList unanswered{u"busy: Loading Unanswered Questions..."_s, equipment,
         u"4.1: Is the equipment cleaning schedule followed? |  | N | 0/5"_s};
     for (const char *q : {"4.3: Are probe thermometers calibrated this year?",
@@ -392,7 +392,7 @@ void tst_RAMainView::questionTabsListTheirQuestionsUnderSectionBands()
     const QStringList again = showTab(view, RAMainView::ALL_QUESTIONS);
     QVERIFY(view->tabButtons().at(RAMainView::ALL_QUESTIONS)->isSelected());
     QCOMPARE(again.value(again.indexOf(guard) + 1),
-        u"4.2.1: Has the slicer been taken out of use until repaired? | Yes | N | 0/0"_s);
+        u"4.2.1: Has the slicer been taken out of use until repaired? | Yes | N | "_s);
 
     // An audit without any unanswered question shows the label there.
     write({u"UPDATE nv_audit_sec_questions SET ANSWER = 'x' WHERE AUDIT_NO = 'A1001' AND ANSWER IS NULL"_s});
@@ -426,7 +426,7 @@ void tst_RAMainView::tappedQuestionOpensTheQuestionScreenAndBackScoresAgain()
     QVERIFY(question->showsEditIcon());
     tap(question);
     QTRY_COMPARE(m_device->screen(), QString(ScreenNames::PA_QUESTION_VIEW));
-    QVERIFY(m_device->view<PlaceholderView>());
+    QVERIFY(m_device->view<PAQuestionView>());
     const auto package = m_device->nav()->activeView()->data().value<PerformAuditPackage>();
     QCOMPARE(package.auditNumber, u"A1001"_s);
     QCOMPARE(package.goToSpecificQuestion, u"A1001-1001-10001-1"_s);

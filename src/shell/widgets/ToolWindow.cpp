@@ -1,4 +1,4 @@
-#include "settings/widgets/ToolWindow.h"
+#include "shell/widgets/ToolWindow.h"
 
 #include "controls/widgets/QTXIconBtn.h"
 #include "platform/ui/StyleRegistry.h"

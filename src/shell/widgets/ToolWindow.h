@@ -9,7 +9,7 @@ namespace qtx {
 
 class QTXIconBtn;
 
-// The frame of the settings screen's tool windows: a title strip with a close
+// The frame of the tool windows opened over a screen: a title strip with a close
 // icon over a white body. The close icon closes the window, which ends the
 // modal pop-up it sits in; the subclass fills body().
 class ToolWindow : public QFrame
