@@ -160,6 +160,12 @@ QStringList settledScreenProblems(QtxViewNavigator &nav, const QString &what, co
     QStringList problems;
     for (const QString &p : test::clippedLabels(&nav) + test::scaledIcons(&nav))
         problems.append(what + u": "_s + p);
+    // A row of another language shows its texts in that language's faces; data in
+    // another script (a Thai facility name in English) is the system's to draw.
+    if (ResourceManager::instance().localeChain().value(0) != u"en_US"_s) {
+        for (const QString &p : test::uncoveredCharacters(&nav))
+            problems.append(what + u": "_s + p);
+    }
     for (QWidget *w : nav.activeView()->findChildren<QWidget *>()) {
         if (!w->isVisibleTo(&nav) || !checked(w))
             continue;
