@@ -159,8 +159,7 @@ QStringList settledScreenProblems(QtxViewNavigator &nav, const QString &what, co
     QCoreApplication::processEvents();
     test::keepScreenshot(test::rendered(&nav), what + u'-' + tag);
     QStringList problems;
-    for (const QString &p :
-        test::clippedLabels(&nav) + test::scaledIcons(&nav) + test::uncoveredCharacters(&nav))
+    for (const QString &p : test::clippedLabels(&nav) + test::scaledIcons(&nav))
         problems.append(what + u": "_s + p);
     // A row of another language shows its texts in that language's faces; data in
     // another script (a Thai facility name in English) is the system's to draw.
