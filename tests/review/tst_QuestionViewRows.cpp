@@ -11,12 +11,12 @@ namespace {
 using Rows = QList<SharedQuestionRow>;
 
 // Rows given as "SEQ" or "SEQ<PARENT" ("SEQ<PARENT@LEVEL" with a level).
-Rows rows(const QStringList &specs)
+Rows rows(const QStringList &shapes)
 {
     Rows result;
-    for (const QString &spec : specs) {
+    for (const QString &shape : shapes) {
         QVariantMap values;
-        QString rest = spec;
+        QString rest = shape;
         if (const qsizetype at = rest.indexOf(u'@'); at >= 0) {
             values.insert(QString(QuestionRows::NEST_LEVEL), rest.mid(at + 1).toInt());
             rest.truncate(at);
