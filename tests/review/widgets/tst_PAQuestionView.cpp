@@ -789,7 +789,7 @@ void tst_PAQuestionView::attachDeleteAndPhotoReachTheRow()
     QuestionPopOverView *panel = view->questionPanel();
     const int inset = QuestionPopOverView::PANE_INSET;
     for (const QSize &turned : {QSize(768, 1024), QSize(1024, 768)}) {
-        m_device->app.resize(turned);
+        m_demo.device->app.resize(turned);
         QTRY_COMPARE(panel->width(), turned.width());
         QTRY_COMPARE(container->geometry(), QRect(inset / 2, 0, turned.width() - inset, panel->height()));
     }
