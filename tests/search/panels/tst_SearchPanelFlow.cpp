@@ -15,8 +15,8 @@
 #include "shell/BusyIndicatorEvent.h"
 #include "shell/ScreenNames.h"
 #include "shell/ScreenServices.h"
-#include "support/EnrolmentDevice.h"
 #include "support/SearchPanelRows.h"
+#include "support/SignedInDemoDevice.h"
 #include "support/TestStorage.h"
 #include "support/WidgetTestSupport.h"
 
@@ -74,45 +74,33 @@ private:
     PASectionView *openSections();
     QTXSearchPopOverView *openSearch(QTXActionBar *bar);
 
-    std::unique_ptr<test::TestStorage> m_storage;
-    std::unique_ptr<DevServer> m_server;
-    std::unique_ptr<SyncServices> m_services;
-    std::unique_ptr<test::EnrolmentDevice> m_device;
+    test::SignedInDemoDevice m_demo;
+    test::EnrolmentDevice *m_device = nullptr;
     QPointer<QTXSearchPopOverView> m_panel;
 };
 
 void tst_SearchPanelFlow::initTestCase()
 {
-    test::useApplicationStyles(160);
-    NorvanHolder::resetForTesting();
-    AuditConstants::resetDeviceState();
-    ResourceManager::instance().setLocaleChain({u"en_US"_s});
-    m_storage = std::make_unique<test::TestStorage>();
-    QString error;
-    QVERIFY2(test::startStandIns(m_server, m_services, &error), qPrintable(error));
-    m_device = std::make_unique<test::EnrolmentDevice>(m_storage->path(),
-        test::DeviceOptions{.pinIterations = 2000}, test::DeviceStart{.size = {1024, 768}});
-    // As the composition root hands the panel to the perform screens.
-    PerformScreens::registerScreens(m_device->app,
-        ScreenServices{.database = m_device->db, .session = m_device->session},
-        {.searchPanel = [this]() -> QTXPopOverView * {
-             m_panel = new QTXSearchPopOverView(m_device->db);
-             m_panel->setSlideDuration(0);
-             return m_panel.data();
-         },
-            .panelSlideMs = 0});
-    test::activate(*m_device, u"ZRV-DEMO-2024"_s);
-    test::logInAndSetPin(*m_device, u"jdoe"_s, u"Audit-2024"_s, u"Ab12"_s);
+    m_demo.start({1024, 768}, [this](test::EnrolmentDevice &device) {
+        // As the composition root hands the panel to the perform screens.
+        PerformScreens::registerScreens(device.app,
+            ScreenServices{.database = device.db, .session = device.session},
+            {.searchPanel = [this, &device]() -> QTXPopOverView * {
+                 m_panel = new QTXSearchPopOverView(device.db);
+                 m_panel->setSlideDuration(0);
+                 return m_panel.data();
+             },
+                .panelSlideMs = 0});
+    });
+    m_device = m_demo.device.get();
+    QVERIFY(m_device);
     m_device->nav()->setTransitionDuration(0);
 }
 
 void tst_SearchPanelFlow::cleanupTestCase()
 {
-    m_device.reset();
-    m_services.reset();
-    m_server.reset();
-    m_storage.reset();
-    NorvanHolder::resetForTesting();
+    m_demo.stop();
+    m_device = nullptr;
 }
 
 PASectionView *tst_SearchPanelFlow::openSections()

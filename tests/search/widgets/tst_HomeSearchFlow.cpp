@@ -24,7 +24,7 @@
 #include "shell/ScreenServices.h"
 #include "shell/widgets/QTXAlertPopUp.h"
 #include "support/DropDownChoice.h"
-#include "support/EnrolmentDevice.h"
+#include "support/SignedInDemoDevice.h"
 #include "support/TestStorage.h"
 #include "support/WidgetTestSupport.h"
 
@@ -91,39 +91,27 @@ private:
     QTXSearchAuditPopOver *submit(QTXHomeSearchView *view);
     void type(QTXFormTiLabelled *field, const QString &text);
 
-    std::unique_ptr<test::TestStorage> m_storage;
-    std::unique_ptr<DevServer> m_server;
-    std::unique_ptr<SyncServices> m_services;
-    std::unique_ptr<test::EnrolmentDevice> m_device;
+    test::SignedInDemoDevice m_demo;
+    test::EnrolmentDevice *m_device = nullptr;
 };
 
 void tst_HomeSearchFlow::initTestCase()
 {
-    test::useApplicationStyles(160);
-    NorvanHolder::resetForTesting();
-    AuditConstants::resetDeviceState();
-    ResourceManager::instance().setLocaleChain({u"en_US"_s});
-    m_storage = std::make_unique<test::TestStorage>();
-    QString error;
-    QVERIFY2(test::startStandIns(m_server, m_services, &error), qPrintable(error));
-    m_device = std::make_unique<test::EnrolmentDevice>(m_storage->path(),
-        test::DeviceOptions{.pinIterations = 2000}, test::DeviceStart{.size = {1024, 768}});
-    const ScreenServices services{.database = m_device->db, .session = m_device->session};
-    PerformScreens::registerScreens(m_device->app, services);
-    SearchScreens::registerScreens(
-        m_device->app, services, {.delays = {.renderMs = 0, .searchMs = 0, .panelSlideMs = 0}});
-    test::activate(*m_device, u"ZRV-DEMO-2024"_s);
-    test::logInAndSetPin(*m_device, u"jdoe"_s, u"Audit-2024"_s, u"Ab12"_s);
+    m_demo.start({1024, 768}, [](test::EnrolmentDevice &device) {
+        const ScreenServices services{.database = device.db, .session = device.session};
+        PerformScreens::registerScreens(device.app, services);
+        SearchScreens::registerScreens(
+            device.app, services, {.delays = {.renderMs = 0, .searchMs = 0, .panelSlideMs = 0}});
+    });
+    m_device = m_demo.device.get();
+    QVERIFY(m_device);
     m_device->nav()->setTransitionDuration(0);
 }
 
 void tst_HomeSearchFlow::cleanupTestCase()
 {
-    m_device.reset();
-    m_services.reset();
-    m_server.reset();
-    m_storage.reset();
-    NorvanHolder::resetForTesting();
+    m_demo.stop();
+    m_device = nullptr;
 }
 
 QTXHomeSearchView *tst_HomeSearchFlow::openSearch()
