@@ -7,7 +7,8 @@
 #include "search/widgets/AuditSearcherSkin.h"
 #include "search/widgets/QuestionResultRenderer.h"
 #include "search/widgets/SectionResultRenderer.h"
-#include "support/SignedInDemoDevice.h"
+#include "support/EnrolmentDevice.h"
+#include "support/WidgetTestSupport.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -61,7 +62,7 @@ private Q_SLOTS:
     void deletingTheTextOrATapBesideClosesThePane();
 
 private:
-    test::SignedInDemoDevice m_demo;
+    test::DemoDevice m_demo;
     std::unique_ptr<QWidget> m_phone;
     AuditSearcher *m_box = nullptr;
     QStringList m_heard;
@@ -69,7 +70,9 @@ private:
 
 void tst_AuditSearcherFlow::initTestCase()
 {
-    m_demo.start();
+    QString error;
+    QVERIFY2(m_demo.start(&error), qPrintable(error));
+    m_demo.enrol();
 }
 
 void tst_AuditSearcherFlow::cleanupTestCase()

@@ -24,7 +24,7 @@
 #include "shell/ScreenServices.h"
 #include "shell/widgets/QTXAlertPopUp.h"
 #include "support/DropDownChoice.h"
-#include "support/SignedInDemoDevice.h"
+#include "support/EnrolmentDevice.h"
 #include "support/TestStorage.h"
 #include "support/WidgetTestSupport.h"
 
@@ -91,34 +91,30 @@ private:
     QTXSearchAuditPopOver *submit(QTXHomeSearchView *view);
     void type(QTXFormTiLabelled *field, const QString &text);
 
-    test::SignedInDemoDevice m_demo;
-    test::EnrolmentDevice *m_device = nullptr;
+    test::DemoDevice m_demo;
 };
 
 void tst_HomeSearchFlow::initTestCase()
 {
-    m_demo.start({1024, 768}, [](test::EnrolmentDevice &device) {
-        const ScreenServices services{.database = device.db, .session = device.session};
-        PerformScreens::registerScreens(device.app, services);
-        SearchScreens::registerScreens(
-            device.app, services, {.delays = {.renderMs = 0, .searchMs = 0, .panelSlideMs = 0}});
-    });
-    m_device = m_demo.device.get();
-    QVERIFY(m_device);
-    m_device->nav()->setTransitionDuration(0);
+    QString error;
+    QVERIFY2(m_demo.start(&error), qPrintable(error));
+    const ScreenServices services{.database = m_demo.device->db, .session = m_demo.device->session};
+    PerformScreens::registerScreens(m_demo.device->app, services);
+    SearchScreens::registerScreens(
+        m_demo.device->app, services, {.delays = {.renderMs = 0, .searchMs = 0, .panelSlideMs = 0}});
+    m_demo.enrol();
 }
 
 void tst_HomeSearchFlow::cleanupTestCase()
 {
     m_demo.stop();
-    m_device = nullptr;
 }
 
 QTXHomeSearchView *tst_HomeSearchFlow::openSearch()
 {
-    m_device->nav()->popToFirstView();
+    m_demo.device->nav()->popToFirstView();
     QTXHomeView *home = nullptr;
-    if (!QTest::qWaitFor([&] { return (home = m_device->view<QTXHomeView>()) != nullptr; }))
+    if (!QTest::qWaitFor([&] { return (home = m_demo.device->view<QTXHomeView>()) != nullptr; }))
         return nullptr;
     const QList<QTXIconBtn *> tiles = home->actionItems()->tiles();
     for (QTXIconBtn *tile : tiles)
@@ -126,7 +122,7 @@ QTXHomeSearchView *tst_HomeSearchFlow::openSearch()
             tap(tile);
     QTXHomeSearchView *view = nullptr;
     if (!QTest::qWaitFor(
-            [&] { return (view = m_device->view<QTXHomeSearchView>()) && view->auditSearchView(); }))
+            [&] { return (view = m_demo.device->view<QTXHomeSearchView>()) && view->auditSearchView(); }))
         return nullptr;
     return view;
 }
@@ -171,7 +167,7 @@ void tst_HomeSearchFlow::auditsByNameAndListsOpenTheVisit()
     // Back closes the panel first.
     view->popView();
     QTRY_VERIFY(!view->auditsSearchPopOver());
-    QCOMPARE(m_device->screen(), QString(ScreenNames::HOME_SEARCH_VIEW));
+    QCOMPARE(m_demo.device->screen(), QString(ScreenNames::HOME_SEARCH_VIEW));
 
     // The facility's name in part, its country, an audit type, and a date kind with a window.
     type(form->snInput, u"harbour"_s);
@@ -200,15 +196,15 @@ void tst_HomeSearchFlow::auditsByNameAndListsOpenTheVisit()
     // A row opens its visit; coming back rebuilds the screen empty on the Audits tab.
     tap(panel->rows().first());
     VisitAuditsStandIn *visit = nullptr;
-    QTRY_VERIFY((visit = m_device->view<VisitAuditsStandIn>()) != nullptr);
+    QTRY_VERIFY((visit = m_demo.device->view<VisitAuditsStandIn>()) != nullptr);
     QCOMPARE(visit->visitNumber(), first.alertViewData);
     visit->popView();
-    QTRY_VERIFY((view = m_device->view<QTXHomeSearchView>()) && view->auditSearchView());
+    QTRY_VERIFY((view = m_demo.device->view<QTXHomeSearchView>()) && view->auditSearchView());
     QCOMPARE(view->currentTabIndex(), QTXHomeSearchView::AUDITS_TAB);
     QCOMPARE(view->auditSearchView()->snInput->text(), QString());
     QVERIFY(!view->auditsSearchPopOver());
     view->popView();
-    QTRY_COMPARE(m_device->screen(), QString(ScreenNames::HOME_VIEW));
+    QTRY_COMPARE(m_demo.device->screen(), QString(ScreenNames::HOME_VIEW));
 }
 
 void tst_HomeSearchFlow::nothingFoundAndCriteriaKeptAcrossTabs()
@@ -244,7 +240,7 @@ void tst_HomeSearchFlow::nothingFoundAndCriteriaKeptAcrossTabs()
     QVERIFY(!audits->getParamNames());
     // No result panel: Back leaves.
     view->popView();
-    QTRY_COMPARE(m_device->screen(), QString(ScreenNames::HOME_VIEW));
+    QTRY_COMPARE(m_demo.device->screen(), QString(ScreenNames::HOME_VIEW));
 }
 
 void tst_HomeSearchFlow::visitsTabFindsVisits()
@@ -267,7 +263,7 @@ void tst_HomeSearchFlow::visitsTabFindsVisits()
     // Back closes the panel, then leaves.
     view->popView();
     QTRY_VERIFY(!view->visitsSearchPopOver());
-    QCOMPARE(m_device->screen(), QString(ScreenNames::HOME_SEARCH_VIEW));
+    QCOMPARE(m_demo.device->screen(), QString(ScreenNames::HOME_SEARCH_VIEW));
 }
 
 QTEST_MAIN(tst_HomeSearchFlow)
