@@ -6,6 +6,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPathStroker>
 
 #include <algorithm>
 
@@ -42,6 +43,15 @@ QPainterPath cornerPath(const QRectF &r, const SkinCorners &c)
         path.arcTo(QRectF(r.left(), r.top(), 2 * tl, 2 * tl), 180, -90);
     path.closeSubpath();
     return path;
+}
+// The path as straight lines: a curve is flattened once here rather than at every paint.
+QPainterPath flattened(const QPainterPath &path)
+{
+    QPainterPath flat;
+    flat.setFillRule(path.fillRule());
+    for (const QPolygonF &polygon : path.toSubpathPolygons())
+        flat.addPolygon(polygon);
+    return flat;
 }
 } // namespace
 
@@ -103,6 +113,7 @@ QStringList StateSkin::partNames() const
 
 SkinPart &StateSkin::addPart(SkinPart part)
 {
+    m_drawingsStale = true;
     m_parts.append(std::move(part));
     return m_parts.last();
 }
@@ -112,6 +123,8 @@ SkinPart &StateSkin::partRef(const QString &name)
     const auto it
         = std::find_if(m_parts.begin(), m_parts.end(), [&name](const SkinPart &p) { return p.name == name; });
     Q_ASSERT(it != m_parts.end());
+    // Whoever takes a part to change it changes what is drawn.
+    m_drawingsStale = true;
     return *it;
 }
 
@@ -135,6 +148,7 @@ std::optional<double> StateSkin::styleNumber(const QString &property) const
 void StateSkin::enableChromeTint(const QStringList &exclusions)
 {
     m_chromeTint = true;
+    m_drawingsStale = true;
     for (SkinPart &p : m_parts)
         p.tinted = !exclusions.contains(p.name);
     readChromeOffset();
@@ -175,6 +189,7 @@ void StateSkin::layoutPass()
 {
     readChromeOffset();
     layoutContents(width(), height());
+    m_drawingsStale = true;
     update();
 }
 
@@ -204,84 +219,124 @@ void StateSkin::paintEvent(QPaintEvent *)
 {
     // A button announces no change of its text: the label catches up before it is drawn.
     if (const QAbstractButton *host = button();
-        host && !m_labelPart.isEmpty() && partRef(m_labelPart).text != host->text())
+        host && !m_labelPart.isEmpty() && part(m_labelPart)->text != host->text()) {
         layoutContents(width(), height());
+        m_drawingsStale = true;
+    }
+    if (m_drawingsStale)
+        prepareDrawings();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    for (const SkinPart &p : std::as_const(m_parts)) {
+    for (qsizetype i = 0; i < m_parts.size(); ++i) {
+        const SkinPart &p = m_parts.at(i);
         if (p.drawn() && p.opacity > 0)
-            paintPart(painter, p);
+            paintPart(painter, p, m_drawings.at(i));
     }
 }
 
-void StateSkin::paintPart(QPainter &painter, const SkinPart &p) const
+void StateSkin::prepareDrawings()
 {
-    const auto colour = [this, &p](QColor c) { return p.tinted ? tinted(c) : c; };
-    const auto brushOf = [&](const QColor &plain, const QList<SkinStop> &stops) -> QBrush {
-        if (stops.isEmpty())
-            return plain.isValid() ? QBrush(colour(plain)) : QBrush();
-        QLinearGradient gradient(p.bounds.topLeft(), p.bounds.bottomLeft());
-        for (qsizetype i = 0; i < stops.size(); ++i) {
-            QColor c = colour(stops.at(i).color);
-            c.setAlphaF(static_cast<float>(c.alphaF() * std::clamp(stops.at(i).opacity, 0.0, 1.0)));
-            gradient.setColorAt(stops.size() == 1 ? 0 : double(i) / double(stops.size() - 1), c);
-        }
-        return QBrush(gradient);
-    };
-    painter.setOpacity(std::clamp(p.opacity, 0.0, 1.0));
-    const QBrush fill = brushOf(p.fill, p.fillStops);
-    const QBrush strokeBrush = brushOf(p.stroke, p.strokeStops);
-    const QPen pen = strokeBrush.style() == Qt::NoBrush ? QPen(Qt::NoPen) : QPen(strokeBrush, p.strokeWeight);
-
-    switch (p.shape) {
-    case SkinPart::Shape::Rect: {
-        const QPainterPath path = cornerPath(p.bounds, p.radii);
-        if (fill.style() != Qt::NoBrush)
-            painter.fillPath(path, fill);
-        if (pen.style() != Qt::NoPen) {
+    m_drawingsStale = false;
+    m_drawings.resize(m_parts.size());
+    for (qsizetype i = 0; i < m_parts.size(); ++i) {
+        const SkinPart &p = m_parts.at(i);
+        Drawing &d = m_drawings[i];
+        d = Drawing();
+        const auto colour = [this, &p](QColor c) { return p.tinted ? tinted(c) : c; };
+        const auto brushOf = [&](const QColor &plain, const QList<SkinStop> &stops) -> QBrush {
+            if (stops.isEmpty())
+                return plain.isValid() ? QBrush(colour(plain)) : QBrush();
+            QLinearGradient gradient(p.bounds.topLeft(), p.bounds.bottomLeft());
+            for (qsizetype s = 0; s < stops.size(); ++s) {
+                QColor c = colour(stops.at(s).color);
+                c.setAlphaF(static_cast<float>(c.alphaF() * std::clamp(stops.at(s).opacity, 0.0, 1.0)));
+                gradient.setColorAt(stops.size() == 1 ? 0 : double(s) / double(stops.size() - 1), c);
+            }
+            return QBrush(gradient);
+        };
+        d.fill = brushOf(p.fill, p.fillStops);
+        const QBrush stroke = brushOf(p.stroke, p.strokeStops);
+        d.pen = stroke.style() == Qt::NoBrush ? QPen(Qt::NoPen) : QPen(stroke, p.strokeWeight);
+        switch (p.shape) {
+        case SkinPart::Shape::Rect: {
+            d.fillPath = flattened(cornerPath(p.bounds, p.radii));
             // A stroke of one unit lies inside the shape's bounds.
             const double half = p.strokeWeight / 2;
-            painter.strokePath(cornerPath(p.bounds.adjusted(half, half, -half, -half), p.radii), pen);
+            d.strokePath = cornerPath(p.bounds.adjusted(half, half, -half, -half), p.radii);
+            break;
         }
-        break;
+        case SkinPart::Shape::Ellipse:
+            d.fillPath.addEllipse(p.bounds);
+            d.strokePath = d.fillPath;
+            break;
+        case SkinPart::Shape::Path:
+            d.strokePath = p.path.translated(p.bounds.topLeft());
+            if (p.closedPath)
+                d.fillPath = d.strokePath;
+            break;
+        case SkinPart::Shape::Text: {
+            d.fill = QBrush(colour(p.fill));
+            d.text.setTextFormat(Qt::PlainText);
+            d.text.setText(p.text);
+            d.text.prepare(QTransform(), p.font);
+            const QSizeF size = d.text.size();
+            double x = p.bounds.left();
+            if (p.alignment & Qt::AlignHCenter)
+                x += (p.bounds.width() - size.width()) / 2;
+            else if (p.alignment & Qt::AlignRight)
+                x = p.bounds.right() - size.width();
+            double y = p.bounds.top();
+            if (p.alignment & Qt::AlignVCenter)
+                y += (p.bounds.height() - size.height()) / 2;
+            else if (p.alignment & Qt::AlignBottom)
+                y = p.bounds.bottom() - size.height();
+            d.textAt = QPointF(x, y);
+            break;
+        }
+        case SkinPart::Shape::Image:
+            break;
+        case SkinPart::Shape::Shadow: {
+            // A soft shadow below the shape, fading out over a few units.
+            const QRectF under = p.bounds.translated(0, p.distance);
+            constexpr int depth = 5;
+            for (int step = depth; step > 0; --step) {
+                SkinCorners spread = p.radii;
+                for (double *r : {&spread.topLeft, &spread.topRight, &spread.bottomRight, &spread.bottomLeft})
+                    *r = *r > 0 ? *r + step : 0;
+                d.fillPath.addPath(cornerPath(under.adjusted(-step, -step / 2.0, step, step), spread));
+            }
+            QColor c = colour(p.fill.isValid() ? p.fill : QColor(Qt::black));
+            c.setAlphaF(0.08f * depth / 2);
+            d.fill = QBrush(c);
+            break;
+        }
+        }
+        if (!d.strokePath.isEmpty() && d.pen.style() != Qt::NoPen) {
+            QPainterPathStroker stroker(d.pen);
+            d.strokeOutline = flattened(stroker.createStroke(d.strokePath));
+        }
     }
-    case SkinPart::Shape::Ellipse:
-        painter.setPen(pen);
-        painter.setBrush(fill);
-        painter.drawEllipse(p.bounds);
-        break;
-    case SkinPart::Shape::Path: {
-        const QPainterPath path = p.path.translated(p.bounds.topLeft());
-        if (p.closedPath && fill.style() != Qt::NoBrush)
-            painter.fillPath(path, fill);
-        if (pen.style() != Qt::NoPen)
-            painter.strokePath(path, pen);
-        break;
-    }
+}
+
+void StateSkin::paintPart(QPainter &painter, const SkinPart &p, const Drawing &d) const
+{
+    painter.setOpacity(std::clamp(p.opacity, 0.0, 1.0));
+    switch (p.shape) {
     case SkinPart::Shape::Text:
-        painter.setFont(p.font);
-        painter.setPen(colour(p.fill));
-        painter.drawText(p.bounds, p.alignment, p.text);
-        break;
+        painter.setPen(d.fill.color());
+        painter.drawStaticText(d.textAt, d.text);
+        return;
     case SkinPart::Shape::Image:
         if (!p.image.isNull())
             painter.drawPixmap(p.bounds.topLeft(), p.image);
-        break;
-    case SkinPart::Shape::Shadow: {
-        // A soft shadow below the shape, fading out over a few units.
-        const QRectF under = p.bounds.translated(0, p.distance);
-        QColor c = colour(p.fill.isValid() ? p.fill : QColor(Qt::black));
-        constexpr int depth = 5;
-        for (int i = depth; i > 0; --i) {
-            c.setAlphaF(static_cast<float>(0.08));
-            SkinCorners spread = p.radii;
-            for (double *r : {&spread.topLeft, &spread.topRight, &spread.bottomRight, &spread.bottomLeft})
-                *r = *r > 0 ? *r + i : 0;
-            painter.fillPath(cornerPath(under.adjusted(-i, -i / 2.0, i, i), spread), c);
-        }
+        return;
+    default:
         break;
     }
-    }
+    if (!d.fillPath.isEmpty() && d.fill.style() != Qt::NoBrush)
+        painter.fillPath(d.fillPath, d.fill);
+    if (!d.strokeOutline.isEmpty())
+        painter.fillPath(d.strokeOutline, d.pen.brush());
 }
 
 } // namespace qtx

@@ -4,8 +4,10 @@
 #include <QFont>
 #include <QList>
 #include <QPainterPath>
+#include <QPen>
 #include <QPixmap>
 #include <QRectF>
+#include <QStaticText>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -141,7 +143,19 @@ protected:
     void layoutLabel(const QString &name, const QRectF &bounds);
 
 private:
-    void paintPart(QPainter &painter, const SkinPart &part) const;
+    // What painting a part takes, made again only after a part changed.
+    struct Drawing {
+        QPainterPath fillPath;
+        QPainterPath strokePath;
+        QPainterPath strokeOutline;
+        QBrush fill;
+        QPen pen;
+        QStaticText text;
+        QPointF textAt;
+    };
+
+    void prepareDrawings();
+    void paintPart(QPainter &painter, const SkinPart &part, const Drawing &drawing) const;
     void readChromeOffset();
 
     QString m_skinClass;
@@ -149,6 +163,8 @@ private:
     QString m_state;
     QString m_labelPart;
     QList<SkinPart> m_parts;
+    QList<Drawing> m_drawings;
+    bool m_drawingsStale = true;
     double m_opacity = 1;
     QGraphicsOpacityEffect *m_fade = nullptr;
     bool m_chromeTint = false;
