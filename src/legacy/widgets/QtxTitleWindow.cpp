@@ -104,9 +104,10 @@ bool QtxTitleWindow::hasControlBarContent() const
 {
     if (!m_controlBar)
         return false;
-    if (const QLayout *layout = m_controlBar->layout())
-        return layout->count() > 0;
-    return !m_controlBar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty();
+    // A widget is its child before a layout holds it.
+    const QLayout *layout = m_controlBar->layout();
+    return (layout && layout->count() > 0)
+        || !m_controlBar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty();
 }
 
 void QtxTitleWindow::setActive(bool active)
@@ -184,6 +185,7 @@ void QtxTitleWindow::popUpOver(QWidget *host, QSize minimum)
     topLeft.setX(std::clamp(topLeft.x(), 0, std::max(0, stage->width() - width)));
     topLeft.setY(std::clamp(topLeft.y(), 0, std::max(0, stage->height() - height)));
     move(topLeft);
+    updateSkinState();
     // The window shown last is the active one; those under it show so.
     for (QtxTitleWindow *other : siblings())
         other->setActive(false);

@@ -522,8 +522,9 @@ struct TitleStage {
         window->setTitle(u"Visit"_s);
         auto *body = new QVBoxLayout(window->contentGroup());
         body->addWidget(new QLabel(u"Body"_s));
+        // As the calendar's windows do: the bar's content is there before the window pops up.
         if (controlBar)
-            addControlBar();
+            new QPushButton(u"Done"_s, window->controlBar());
         stage.show();
         window->popUpOver(&stage, QSize(300, 240));
         QCoreApplication::processEvents();
