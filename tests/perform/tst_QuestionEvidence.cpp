@@ -31,6 +31,7 @@
 #include "shell/widgets/QTXAlertPopUp.h"
 #include "support/EnrolmentDevice.h"
 #include "support/FakePhotoLibrary.h"
+#include "support/ListRows.h"
 #include "support/PerformWalk.h"
 #include "support/RecordingFileChooser.h"
 #include "support/RecordingFileReader.h"
@@ -45,6 +46,7 @@ using namespace Qt::StringLiterals;
 using namespace qtx;
 
 namespace {
+using test::rowsOf;
 using test::tap;
 
 constexpr auto AUDIT = "A1001";
@@ -72,16 +74,6 @@ PAQuestionRendererNew *rowOf(QTXVerticalList *list, const QString &displayId)
             return question;
     }
     return nullptr;
-}
-
-template <typename R>
-QList<R *> rowsOf(QTXVerticalList *list)
-{
-    list->validateNow();
-    QList<R *> rows;
-    for (QTXListItemRenderer *row : list->itemRenderers())
-        rows << static_cast<R *>(row);
-    return rows;
 }
 
 // An image that compresses badly, so its PNG is well above 200 KB.
@@ -437,15 +429,17 @@ void tst_QuestionEvidence::photoFromTheCameraIsStoredAsJpegAndCounted()
     QVERIFY(camera);
     QTRY_COMPARE(m_launches, launches + 1);
     // A turn while the camera is open lays it out again; nothing starts anew.
+    const int inset = QuestionPopOverView::PANE_INSET;
+    QTRY_COMPARE(camera->geometry(), QRect(inset / 2, 0, 1024 - inset, pop->height()));
     m_demo.device->app.resize(768, 1024);
     QTRY_COMPARE(pop->width(), 768);
-    QTRY_COMPARE(camera->size(), pop->size());
+    QTRY_COMPARE(camera->geometry(), QRect(inset / 2, 0, 768 - inset, pop->height()));
     QTest::qWait(PAQuestionViewNew::RESIZE_DELAY_MS * 2);
     QCOMPARE(m_launches, launches + 1);
     QCOMPARE(camera->launches(), 1);
     m_demo.device->app.resize(1024, 768);
     QTRY_COMPARE(pop->width(), 1024);
-    QTRY_COMPARE(camera->size(), pop->size());
+    QTRY_COMPARE(camera->geometry(), QRect(inset / 2, 0, 1024 - inset, pop->height()));
 
     QTRY_VERIFY(camera->captureIcon() && camera->captureIcon()->isEnabled());
     tap(camera->captureIcon());

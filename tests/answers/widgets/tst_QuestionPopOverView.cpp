@@ -23,6 +23,7 @@
 #include "platform/core/ZorvikUtils.h"
 #include "support/EnrolmentDevice.h"
 #include "support/EventSpy.h"
+#include "support/ListRows.h"
 #include "support/TestStorage.h"
 #include "support/WidgetTestSupport.h"
 
@@ -35,6 +36,7 @@ using namespace Qt::StringLiterals;
 using namespace qtx;
 
 namespace {
+using test::rowsOf;
 using test::tap;
 
 constexpr auto RECEIVING = "A1001-1001-10001-1"; // 1.1: three notes, one chosen on the server
@@ -51,15 +53,6 @@ QByteArray jpeg(QColor colour)
     return bytes;
 }
 
-template <typename R>
-QList<R *> rowsOf(QTXVerticalList *list)
-{
-    list->validateNow();
-    QList<R *> rows;
-    for (QTXListItemRenderer *row : list->itemRenderers())
-        rows << static_cast<R *>(row);
-    return rows;
-}
 } // namespace
 
 // The evidence pop-over over a plain screen of a device enrolled against the
@@ -455,7 +448,10 @@ void tst_QuestionPopOverView::cameraStartsOnceAndLaysItselfOutAgainAfterATurn()
     CamContainer *camera = pop->camera();
     QVERIFY(camera);
     QTRY_COMPARE(camera->launches(), 1);
-    QCOMPARE(camera->geometry(), pop->rect());
+    // The application's width less the panes' inset, centred, and the panel's
+    // height, so its icons stay on the screen.
+    const int inset = QuestionPopOverView::PANE_INSET;
+    QCOMPARE(camera->geometry(), QRect(inset / 2, 0, 1024 - inset, 768));
     QVERIFY(camera->isVisible());
     // A turn: the host marks it resized and gives it the new size; no second launch.
     AuditConstants::setAppWidth(768);
@@ -465,8 +461,7 @@ void tst_QuestionPopOverView::cameraStartsOnceAndLaysItselfOutAgainAfterATurn()
     pop->resize(768, 1024);
     pop->validateNow();
     QVERIFY(!pop->isResized());
-    QTRY_COMPARE(camera->size(), QSize(768, 1024));
-    QCOMPARE(camera->size(), pop->size());
+    QTRY_COMPARE(camera->geometry(), QRect(inset / 2, 0, 768 - inset, 1024));
     QCoreApplication::processEvents();
     QCOMPARE(camera->launches(), 1);
     QVERIFY(!camera->isResized());
