@@ -1,6 +1,7 @@
 #include "legacy/perform/PerformNotesControl.h"
 
 #include "controls/widgets/QTXTextArea.h"
+#include "legacy/perform/TextAreaFit.h"
 #include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
 #include "platform/ui/StyleRegistry.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr int AREA_GAP = 10;
 constexpr int AREA_PADDING = 6;
 constexpr int AREA_MAX_LINES = 6;
+constexpr QMargins AREA_INSETS{AREA_PADDING, 1, 1, 1};
 } // namespace
 
 PerformNotesControl::PerformNotesControl(QWidget *parent)
@@ -32,7 +34,8 @@ PerformNotesControl::PerformNotesControl(QWidget *parent)
     StyleRegistry::instance().applyTextStyle(m_notesLbl, u"txt14Normal"_s);
     m_notesArea = new QTXTextArea(this);
     m_notesArea->setObjectName(u"notesArea"_s);
-    m_notesArea->setInsets(QMargins(AREA_PADDING, 1, 1, 1));
+    m_notesArea->setInsets(AREA_INSETS);
+    m_notesArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StyleRegistry::instance().applyTextStyle(m_notesArea, u"text14Normal"_s);
     m_commit.invalidate();
 }
@@ -100,14 +103,9 @@ int PerformNotesControl::areaHeight(int areaWidth) const
 {
     if (!m_notesArea)
         return 0;
-    const QFontMetrics metrics = m_notesArea->fontMetrics();
-    const int textWidth = qMax(1, areaWidth - 2 * AREA_PADDING - 4);
-    const int lines = qMax(1,
-        qMin(AREA_MAX_LINES,
-            metrics.boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWordWrap, m_notesArea->text())
-                    .height()
-                / qMax(1, metrics.lineSpacing())));
-    return lines * metrics.lineSpacing() + 2 * AREA_PADDING + 4;
+    // The whole note shows, up to a few lines; a longer one scrolls.
+    const int most = AREA_MAX_LINES * m_notesArea->fontMetrics().lineSpacing();
+    return qMin(fittedTextHeight(*m_notesArea, areaWidth, AREA_INSETS), most);
 }
 
 int PerformNotesControl::heightForWidth(int width) const
@@ -133,6 +131,9 @@ void PerformNotesControl::place()
     const int h = areaHeight(areaWidth);
     m_notesLbl->setGeometry(0, 0, qMax(qRound(m_lblWidth), captionWidth()), m_notesLbl->sizeHint().height());
     m_notesArea->setGeometry(left, 0, areaWidth, h);
+    m_notesArea->setVerticalScrollBarPolicy(h < fittedTextHeight(*m_notesArea, areaWidth, AREA_INSETS)
+            ? Qt::ScrollBarAsNeeded
+            : Qt::ScrollBarAlwaysOff);
 }
 
 void PerformNotesControl::resizeEvent(QResizeEvent *event)

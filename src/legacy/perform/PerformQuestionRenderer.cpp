@@ -15,6 +15,7 @@
 #include "legacy/perform/PreNotesComp.h"
 #include "legacy/perform/QuestionAttachmentsComp.h"
 #include "legacy/perform/QuestionTriggerComponent.h"
+#include "legacy/perform/TextAreaFit.h"
 #include "legacy/perform/TriggerQuestionEvent.h"
 #include "perform/PerformAuditPrepper.h"
 #include "perform/PerformEvent.h"
@@ -27,6 +28,7 @@
 #include "shell/AlertEvent.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -50,6 +52,8 @@ constexpr int BUTTON_HEIGHT = 35;
 constexpr int INFO_INSET = 80;
 constexpr int POLICY_INSET = 100;
 constexpr int ATTACHMENTS_INSET = 100;
+constexpr int WIDE_CONTENT = 480;
+constexpr QMargins NOTES_INSETS{6, 1, 1, 1};
 // Not scaled, as designed.
 constexpr QSize CAMERA_SIZE{100, 60};
 
@@ -84,6 +88,7 @@ struct PerformQuestionRenderer::Layout {
     QRect trigger;
     QRect notesLabel;
     QRect notesArea;
+    bool notesScrolls = false;
     QRect infoPane;
     QRect policyButton;
     QRect pnButton;
@@ -123,7 +128,8 @@ PerformQuestionRenderer::PerformQuestionRenderer(
     StyleRegistry::instance().applyTextStyle(m_notesLabel, u"txt14Normal"_s);
     m_notesArea = new QTXTextArea(this);
     m_notesArea->setObjectName(u"notesArea"_s);
-    m_notesArea->setInsets(QMargins(6, 1, 1, 1));
+    m_notesArea->setInsets(NOTES_INSETS);
+    m_notesArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StyleRegistry::instance().applyTextStyle(m_notesArea, u"text14Normal"_s);
     // What is typed here stays in the row: the question's notes are written elsewhere.
     connect(m_notesArea, &QTXTextArea::userEdited, this, &PerformQuestionRenderer::relayout);
@@ -429,6 +435,29 @@ void PerformQuestionRenderer::triggerWorkDone(const DatabaseTransactionManagerEv
     }
 }
 
+int PerformQuestionRenderer::policiesHeight() const
+{
+    // The pane builds its blocks anew at each resize and sizes itself only
+    // later: the row takes the height its blocks need at their widths.
+    const QWidget *stack = m_policyPane ? m_policyPane->stack() : nullptr;
+    const QList<QLabel *> blocks = m_policyPane ? m_policyPane->blocks() : QList<QLabel *>();
+    if (!stack || blocks.isEmpty())
+        return 0;
+    const QLayout *column = stack->layout();
+    const QMargins margins = column ? column->contentsMargins() : QMargins();
+    int height = margins.top() + margins.bottom() + (column ? column->spacing() : 0) * int(blocks.size() - 1);
+    for (const QLabel *block : blocks)
+        height += block->heightForWidth(block->maximumWidth());
+    return height;
+}
+
+int PerformQuestionRenderer::inset(int content, int designed) const
+{
+    // The designed insets leave a phone's panes too narrow to read: there
+    // the panes take the whole content width.
+    return content >= scaled(WIDE_CONTENT) ? scaled(designed) : 0;
+}
+
 int PerformQuestionRenderer::labelColumn() const
 {
     int column = m_answer->lblWidth() > 0 ? m_answer->lblWidth() : 0;
@@ -450,16 +479,15 @@ PerformQuestionRenderer::Layout PerformQuestionRenderer::measure(int width) cons
         = QRect(width - right - CAMERA_SIZE.width(), TOP_MARGIN, CAMERA_SIZE.width(), CAMERA_SIZE.height());
     int y = TOP_MARGIN;
 
-    // The camera button keeps the label's line free at the right.
+    // The camera button keeps the label's line free at the right; the parts
+    // below it start under the button.
     const int labelHeight = m_label->sizeHint().height();
     layout.label = QRect(x, y, qMax(1, layout.camera.left() - gap - x), labelHeight);
-    y += qMax(labelHeight, 0) + gap;
+    y = qMax(y + labelHeight, layout.camera.bottom() + 1) + gap;
 
     const int answerHeight = qMax(scaled(ANSWER_HEIGHT), m_answer->heightForWidth(content));
     layout.answer = QRect(x, y, content, answerHeight);
     y += answerHeight + gap;
-    // The camera button stands beside the label and the answer: nothing below may run under it.
-    y = qMax(y, layout.camera.bottom() + 1 + gap);
 
     if (m_triggerQuestions && m_triggerQuestions->isShowingContent()) {
         const int h = m_triggerQuestions->heightForWidth(content);
@@ -471,20 +499,16 @@ PerformQuestionRenderer::Layout PerformQuestionRenderer::measure(int width) cons
     if (showsNotesLine()) {
         const int areaLeft = x + column + gap;
         const int areaWidth = qMax(1, x + content - areaLeft);
-        const QFontMetrics metrics = m_notesArea->fontMetrics();
-        const int textHeight = metrics
-                                   .boundingRect(QRect(0, 0, qMax(1, areaWidth - 16), 100000),
-                                       Qt::TextWordWrap, m_notesArea->text())
-                                   .height();
-        const int areaHeight = qBound(scaled(NOTES_MIN_HEIGHT), qMax(textHeight, metrics.lineSpacing()) + 10,
-            qMax(scaled(NOTES_MIN_HEIGHT), scaled(NOTES_MAX_HEIGHT)));
+        const int areaHeight = qBound(scaled(NOTES_MIN_HEIGHT),
+            fittedTextHeight(*m_notesArea, areaWidth, NOTES_INSETS), scaled(NOTES_MAX_HEIGHT));
         layout.notesLabel = QRect(x, y, column, m_notesLabel->sizeHint().height());
         layout.notesArea = QRect(areaLeft, y, areaWidth, areaHeight);
+        layout.notesScrolls = areaHeight < fittedTextHeight(*m_notesArea, areaWidth, NOTES_INSETS);
         y += qMax(areaHeight, layout.notesLabel.height()) + gap;
     }
 
     if (m_infoPane) {
-        const int w = qMax(1, content - scaled(INFO_INSET));
+        const int w = qMax(1, content - inset(content, INFO_INSET));
         const int h = m_infoPane->heightForWidth(w);
         layout.infoPane = QRect(x, y, w, h);
         y += h + gap;
@@ -500,8 +524,8 @@ PerformQuestionRenderer::Layout PerformQuestionRenderer::measure(int width) cons
     }
 
     if (m_policyPane) {
-        const int w = qMax(1, content - scaled(POLICY_INSET));
-        const int h = m_policyPane->minimumHeight();
+        const int w = qMax(1, content - inset(content, POLICY_INSET));
+        const int h = policiesHeight();
         layout.policyPane = QRect(x, y, w, h);
         y += h + gap;
     }
@@ -515,7 +539,7 @@ PerformQuestionRenderer::Layout PerformQuestionRenderer::measure(int width) cons
     }
 
     if (m_attachmentsPane) {
-        const int w = qMax(1, content - scaled(ATTACHMENTS_INSET));
+        const int w = qMax(1, content - inset(content, ATTACHMENTS_INSET));
         const int h = m_attachmentsPane->sizeHint().height();
         layout.attachmentsPane = QRect(x, y, w, h);
         y += h + gap;
@@ -553,6 +577,8 @@ void PerformQuestionRenderer::place()
         m_triggerQuestions->setGeometry(layout.trigger);
     m_notesLabel->setGeometry(layout.notesLabel);
     m_notesArea->setGeometry(layout.notesArea);
+    m_notesArea->setVerticalScrollBarPolicy(
+        layout.notesScrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     if (m_infoPane) {
         m_infoPane->setLblWidth(labelColumn());
         m_infoPane->validateNow();
@@ -562,8 +588,18 @@ void PerformQuestionRenderer::place()
         m_policyButton->setGeometry(layout.policyButton);
     if (m_pnButton)
         m_pnButton->setGeometry(layout.pnButton);
-    if (m_policyPane)
+    if (m_policyPane) {
         m_policyPane->setGeometry(layout.policyPane);
+        // A resize rebuilds its blocks at the new width, which may change their height.
+        if (m_policyPane->height() != policiesHeight() && !m_placingAgain) {
+            m_placingAgain = true;
+            m_placing = false;
+            updateGeometry();
+            place();
+            m_placingAgain = false;
+            return;
+        }
+    }
     if (m_pnPane)
         m_pnPane->setGeometry(layout.pnPane);
     if (m_attachmentsPane)

@@ -109,6 +109,8 @@ private:
     void triggerWorkDone(const DatabaseTransactionManagerEvent &event);
     [[nodiscard]] bool showsNotesLine() const;
     [[nodiscard]] int labelColumn() const;
+    [[nodiscard]] int inset(int content, int designed) const;
+    [[nodiscard]] int policiesHeight() const;
     [[nodiscard]] Layout measure(int width) const;
     void place();
     void relayout();
@@ -144,6 +146,7 @@ private:
     DatabaseTransactionManager *m_writes = nullptr;
     QList<PendingTrigger> m_pendingTriggers;
     bool m_placing = false;
+    bool m_placingAgain = false;
 };
 
 } // namespace qtx
