@@ -11,18 +11,15 @@
 //
 //     bench_desktop_calendar [rounds]
 
+#include "bench/calendar/CalendarBench.h"
 #include "calendar/widgets/CalendarMaster.h"
 #include "calendar/widgets/CalendarSkin.h"
 #include "calendar/widgets/CalendarStyler.h"
 #include "calendar/widgets/DesktopCalendar.h"
 #include "calendar/widgets/OutlookItemRenderer.h"
 #include "database/Database.h"
-#include "database/DatabaseFixture.h"
 #include "database/DatabaseTransactionManager.h"
-#include "devserver/DemoData.h"
-#include "devserver/ServerDatabase.h"
 #include "platform/core/Clock.h"
-#include "state/NorvanHolder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -36,8 +33,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <sqlite3.h>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -45,28 +40,10 @@ using namespace qtx;
 
 namespace {
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 double percentile(std::vector<double> values, double share)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[std::min(values.size() - 1, size_t(share * values.size()))];
-}
-
-double timeMs(int rounds, const std::function<void()> &work)
-{
-    std::vector<double> runs;
-    for (int r = 0; r < rounds; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        runs.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    return median(runs);
 }
 
 // Visits between 07:00 and 17:00: over March 2026 with a quarter on the 18th,
@@ -144,12 +121,6 @@ protected:
     }
 };
 
-void paintInto(QWidget *widget, QImage &image)
-{
-    QPainter painter(&image);
-    widget->render(&painter);
-}
-
 struct Stage {
     QWidget window;
     DesktopCalendar *calendar = nullptr;
@@ -173,8 +144,8 @@ void viewFigures(const char *name, DesktopCalendar::Mode mode, const CalendarIte
     calendar.setCurrentDate(QDate(2026, 3, 18));
     QWidget *body = calendar.body();
     QImage image(body->size(), QImage::Format_ARGB32_Premultiplied);
-    const double layout = timeMs(rounds, [&] { calendar.setItems(&items); });
-    const double paint = timeMs(rounds, [&] { paintInto(body, image); });
+    const double layout = bench::medianMs(rounds, [&] { calendar.setItems(&items); });
+    const double paint = bench::medianMs(rounds, [&] { bench::paintInto(body, image); });
     PlainPainter plain;
     plain.resize(body->size());
     for (const CalendarLayout::Placed &placed : calendar.layoutResult().placed()) {
@@ -183,7 +154,7 @@ void viewFigures(const char *name, DesktopCalendar::Mode mode, const CalendarIte
             OutlookItemRenderer::bottomColour(*placed.item), placed.item->title, placed.item->label});
     }
     QImage plainImage(plain.size(), QImage::Format_ARGB32_Premultiplied);
-    const double plainPaint = timeMs(rounds, [&] { paintInto(&plain, plainImage); });
+    const double plainPaint = bench::medianMs(rounds, [&] { bench::paintInto(&plain, plainImage); });
     std::printf(
         "%-28s layout %7.3f  paint %7.3f  plain paint %7.3f  (layout+paint)/plain %5.2f  items %lld\n", name,
         layout, paint, plainPaint, (layout + paint) / plainPaint,
@@ -225,40 +196,28 @@ void dragFigures(const char *name, const CalendarItems &items)
         moves.push_back(timer.nsecsElapsed() / 1e6);
     }
     QTest::mouseRelease(body, Qt::LeftButton, {}, from);
-    std::printf("%-28s 200 moves: median %6.3f  p95 %6.3f  max %6.3f\n", name, median(moves),
+    std::printf("%-28s 200 moves: median %6.3f  p95 %6.3f  max %6.3f\n", name, bench::median(moves),
         percentile(moves, 0.95), *std::max_element(moves.begin(), moves.end()));
     // What one whole repaint of the view costs, for scale.
     QImage image(body->size(), QImage::Format_ARGB32_Premultiplied);
-    std::printf("%-28s whole repaint %6.3f\n", "", timeMs(9, [&] { paintInto(body, image); }));
+    std::printf(
+        "%-28s whole repaint %6.3f\n", "", bench::medianMs(9, [&] { bench::paintInto(body, image); }));
 }
 
-bool addVisits(const QString &file, int count, QDate monday)
+// The visits of a working week, each with an audit the rules may move.
+QByteArray visitInWeek(int i, QDate monday)
 {
-    sqlite3 *raw = nullptr;
-    if (sqlite3_open(file.toUtf8().constData(), &raw) != SQLITE_OK)
-        return false;
-    sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
-    bool ok = true;
-    for (int i = 0; i < count && ok; ++i) {
-        const QDateTime start(monday.addDays(i % 5), QTime(7 + i % 10, (i % 4) * 15));
-        const double jd = start.toUTC().date().toJulianDay() - 0.5
-            + start.toUTC().time().msecsSinceStartOfDay() / 86400000.0;
-        const QByteArray sql
-            = u"INSERT INTO nv_visits (VISIT_NO, SCHDL_START_DATETIME, SCHDL_END_DATETIME, "
-              "ATTEMPTED_FLG) VALUES ('GV%1', %2, %3, 'N');"
-              "INSERT INTO nv_audits (AUDIT_NO, VISIT_NO, FACILITY_CODE, AUDIT_TYPE, "
-              "SCHEDULE_LOCK_FLG, AUTOMATIC_TIMES_FLG, COCL_CODE, DONT_SCHDL_BEFORE_DATE) "
-              "VALUES ('GA%1', 'GV%1', 'F-302', 'SANITATION', 'N', 'N', 'CL-100', %2 - 30);"
-              "INSERT INTO nv_audit_perform (AUDIT_NO, VISIT_NO, AT_SEQ, AUDIT_STATUS) VALUES "
-              "('GA%1', 'GV%1', 200, 'CREATED');"_s.arg(i)
-                  .arg(jd, 0, 'f', 8)
-                  .arg(jd + 1.0 / 24, 0, 'f', 8)
-                  .toUtf8();
-        ok = sqlite3_exec(raw, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    sqlite3_exec(raw, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(raw);
-    return ok;
+    const double jd = bench::julianDay(QDateTime(monday.addDays(i % 5), QTime(7 + i % 10, (i % 4) * 15)));
+    return u"INSERT INTO nv_visits (VISIT_NO, SCHDL_START_DATETIME, SCHDL_END_DATETIME, "
+           "ATTEMPTED_FLG) VALUES ('GV%1', %2, %3, 'N');"
+           "INSERT INTO nv_audits (AUDIT_NO, VISIT_NO, FACILITY_CODE, AUDIT_TYPE, "
+           "SCHEDULE_LOCK_FLG, AUTOMATIC_TIMES_FLG, COCL_CODE, DONT_SCHDL_BEFORE_DATE) "
+           "VALUES ('GA%1', 'GV%1', 'F-302', 'SANITATION', 'N', 'N', 'CL-100', %2 - 30);"
+           "INSERT INTO nv_audit_perform (AUDIT_NO, VISIT_NO, AT_SEQ, AUDIT_STATUS) VALUES "
+           "('GA%1', 'GV%1', 200, 'CREATED');"_s.arg(i)
+               .arg(jd, 0, 'f', 8)
+               .arg(jd + 1.0 / 24, 0, 'f', 8)
+               .toUtf8();
 }
 
 // Moves of one visit on a device file, each release timed to its painted end.
@@ -266,29 +225,15 @@ int releaseFigures(int rounds)
 {
     QTemporaryDir server;
     QTemporaryDir device;
-    const QString live = device.filePath(QString::fromLatin1(Database::LIVE_FILE));
-    {
-        ServerDatabase data;
-        QString error;
-        if (!data.create(server.path(), DemoData::builtInFolder(), &error)
-            || !data.buildUserFile(live, &error)) {
-            std::fprintf(stderr, "the demo file was not built: %s\n", qPrintable(error));
-            return 1;
-        }
-    }
     // A week three weeks on, clear of the demo's blackout days.
     QDate monday = QDate::currentDate().addDays(21);
     monday = monday.addDays(1 - monday.dayOfWeek());
-    if (!addVisits(live, 500, monday)) {
-        std::fprintf(stderr, "the visits were not added\n");
+    if (!bench::demoFileWithVisits(
+            server.path(), device.path(), 500, [&](int i) { return visitInWeek(i, monday); }))
         return 1;
-    }
     Database db(device.path());
-    NorvanHolder::follow(db);
-    if (!test::initDatabase(db)) {
-        std::fprintf(stderr, "the database did not open\n");
+    if (!bench::openDevice(db))
         return 1;
-    }
     QWidget window;
     window.resize(1024, 768);
     CalendarMaster master(db, Clock::system(), u"jdoe"_s, &window);
@@ -329,7 +274,8 @@ int releaseFigures(int rounds)
     }
     std::printf("\nrelease of a move among %lld visits (rules, transaction queued, repaint): median %6.3f  "
                 "max %6.3f\n",
-        qint64(master.items().size()), median(releases), *std::max_element(releases.begin(), releases.end()));
+        qint64(master.items().size()), bench::median(releases),
+        *std::max_element(releases.begin(), releases.end()));
     return 0;
 }
 
@@ -362,8 +308,8 @@ int main(int argc, char **argv)
         calendar.setDisplayMode(DesktopCalendar::Mode::Week);
         calendar.setCurrentDate(QDate(2026, 3, 18));
         QImage image(calendar.body()->size(), QImage::Format_ARGB32_Premultiplied);
-        const double layout = timeMs(rounds, [&] { calendar.setItems(&items); });
-        const double paint = timeMs(rounds, [&] { paintInto(calendar.body(), image); });
+        const double layout = bench::medianMs(rounds, [&] { calendar.setItems(&items); });
+        const double paint = bench::medianMs(rounds, [&] { bench::paintInto(calendar.body(), image); });
         if (count == 0) {
             empty = layout + paint;
             std::printf("%5d visits  layout %7.3f  paint %7.3f\n", count, layout, paint);

@@ -10,6 +10,7 @@
 //
 //     bench_mobile_calendar [rounds]
 
+#include "bench/calendar/CalendarBench.h"
 #include "calendar/CalendarLayout.h"
 #include "calendar/widgets/CalendarItemRenderer.h"
 #include "calendar/widgets/CalendarMaster.h"
@@ -18,12 +19,8 @@
 #include "calendar/widgets/MobileCalendar.h"
 #include "controls/widgets/QTXIconBtn.h"
 #include "database/Database.h"
-#include "database/DatabaseFixture.h"
-#include "devserver/DemoData.h"
-#include "devserver/ServerDatabase.h"
 #include "platform/core/Clock.h"
 #include "platform/i18n/ResourceManager.h"
-#include "state/NorvanHolder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -35,34 +32,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <sqlite3.h>
 #include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace qtx;
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-double timeMs(int rounds, const std::function<void()> &work)
-{
-    std::vector<double> runs;
-    for (int r = 0; r < rounds; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        runs.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    return median(runs);
-}
 
 // Visits on the days of March 2026 between 07:00 and 17:00, a quarter of
 // them on the 18th, so one week and one day are busy.
@@ -142,12 +118,6 @@ protected:
     }
 };
 
-void paintInto(QWidget *widget, QImage &image)
-{
-    QPainter painter(&image);
-    widget->render(&painter);
-}
-
 struct Figures {
     double layout = 0;
     double paint = 0;
@@ -164,8 +134,8 @@ Figures measureView(
     QWidget *body = calendar.body();
     QImage image(body->size(), QImage::Format_ARGB32_Premultiplied);
     Figures figures;
-    figures.layout = timeMs(rounds, [&] { calendar.refresh(); });
-    figures.paint = timeMs(rounds, [&] { paintInto(body, image); });
+    figures.layout = bench::medianMs(rounds, [&] { calendar.refresh(); });
+    figures.paint = bench::medianMs(rounds, [&] { bench::paintInto(body, image); });
 
     PlainPainter plain;
     plain.resize(body->size());
@@ -177,37 +147,25 @@ Figures measureView(
             {placed.rect, QTXMobileCalendarItemRenderer::bottomColour(*placed.item), lines});
     }
     QImage plainImage(plain.size(), QImage::Format_ARGB32_Premultiplied);
-    figures.plain = timeMs(rounds, [&] { paintInto(&plain, plainImage); });
+    figures.plain = bench::medianMs(rounds, [&] { bench::paintInto(&plain, plainImage); });
     return figures;
 }
 
-bool addVisits(const QString &file, int count, QDate month)
+// The visits of a month, one a day round the month, each with its audit.
+QByteArray visitInMonth(int i, QDate month)
 {
-    sqlite3 *raw = nullptr;
-    if (sqlite3_open(file.toUtf8().constData(), &raw) != SQLITE_OK)
-        return false;
-    sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
-    bool ok = true;
-    for (int i = 0; i < count && ok; ++i) {
-        const QDateTime start(month.addDays(i % month.daysInMonth()), QTime(7 + i % 10, 0));
-        const double jd = start.toUTC().date().toJulianDay() - 0.5
-            + start.toUTC().time().msecsSinceStartOfDay() / 86400000.0;
-        const QByteArray sql
-            = u"INSERT INTO nv_visits (VISIT_NO, SCHDL_START_DATETIME, SCHDL_END_DATETIME, "
-              "ATTEMPTED_FLG) VALUES ('GV%1', %2, %3, 'N');"
-              "INSERT INTO nv_audits (AUDIT_NO, VISIT_NO, FACILITY_CODE, AUDIT_TYPE, "
-              "SCHEDULE_LOCK_FLG, AUTOMATIC_TIMES_FLG) VALUES ('GA%1', 'GV%1', 'F-301', "
-              "'FOODSAFE', 'N', 'N');"
-              "INSERT INTO nv_audit_perform (AUDIT_NO, VISIT_NO, AT_SEQ, AUDIT_STATUS) VALUES "
-              "('GA%1', 'GV%1', 100, 'CREATED');"_s.arg(i)
-                  .arg(jd, 0, 'f', 8)
-                  .arg(jd + 1.0 / 24, 0, 'f', 8)
-                  .toUtf8();
-        ok = sqlite3_exec(raw, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    sqlite3_exec(raw, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(raw);
-    return ok;
+    const double jd
+        = bench::julianDay(QDateTime(month.addDays(i % month.daysInMonth()), QTime(7 + i % 10, 0)));
+    return u"INSERT INTO nv_visits (VISIT_NO, SCHDL_START_DATETIME, SCHDL_END_DATETIME, "
+           "ATTEMPTED_FLG) VALUES ('GV%1', %2, %3, 'N');"
+           "INSERT INTO nv_audits (AUDIT_NO, VISIT_NO, FACILITY_CODE, AUDIT_TYPE, "
+           "SCHEDULE_LOCK_FLG, AUTOMATIC_TIMES_FLG) VALUES ('GA%1', 'GV%1', 'F-301', "
+           "'FOODSAFE', 'N', 'N');"
+           "INSERT INTO nv_audit_perform (AUDIT_NO, VISIT_NO, AT_SEQ, AUDIT_STATUS) VALUES "
+           "('GA%1', 'GV%1', 100, 'CREATED');"_s.arg(i)
+               .arg(jd, 0, 'f', 8)
+               .arg(jd + 1.0 / 24, 0, 'f', 8)
+               .toUtf8();
 }
 
 } // namespace
@@ -255,28 +213,14 @@ int main(int argc, char **argv)
     // A range change through the component, on a device file.
     QTemporaryDir server;
     QTemporaryDir device;
-    const QString live = device.filePath(QString::fromLatin1(Database::LIVE_FILE));
-    {
-        ServerDatabase data;
-        QString error;
-        if (!data.create(server.path(), DemoData::builtInFolder(), &error)
-            || !data.buildUserFile(live, &error)) {
-            std::fprintf(stderr, "the demo file was not built: %s\n", qPrintable(error));
-            return 1;
-        }
-    }
     const QDate today = QDate::currentDate();
     const QDate nextMonth = QDate(today.year(), today.month(), 1).addMonths(1);
-    if (!addVisits(live, 500, nextMonth)) {
-        std::fprintf(stderr, "the visits were not added\n");
+    if (!bench::demoFileWithVisits(
+            server.path(), device.path(), 500, [&](int i) { return visitInMonth(i, nextMonth); }))
         return 1;
-    }
     Database db(device.path());
-    NorvanHolder::follow(db);
-    if (!test::initDatabase(db)) {
-        std::fprintf(stderr, "the database did not open\n");
+    if (!bench::openDevice(db))
         return 1;
-    }
     for (const QSize &size : {QSize(360, 640), QSize(1024, 768)}) {
         QWidget stage;
         stage.resize(size);
@@ -292,11 +236,11 @@ int main(int argc, char **argv)
             QElapsedTimer timer;
             timer.start();
             QTest::mouseClick(calendar->nextButton(), Qt::LeftButton);
-            paintInto(calendar, image);
+            bench::paintInto(calendar, image);
             runs.push_back(timer.nsecsElapsed() / 1e6);
         }
         std::printf("\n%dx%d range change to a month of %lld visits, tap to painted: %.3f\n", size.width(),
-            size.height(), qint64(master.items().size()), median(runs));
+            size.height(), qint64(master.items().size()), bench::median(runs));
     }
     return 0;
 }

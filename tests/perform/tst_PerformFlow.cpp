@@ -30,6 +30,7 @@
 #include "shell/ScreenServices.h"
 #include "shell/widgets/QTXAlertPopUp.h"
 #include "support/EnrolmentDevice.h"
+#include "support/PerformWalk.h"
 #include "support/TestStorage.h"
 #include "support/WidgetTestSupport.h"
 
@@ -132,28 +133,18 @@ private:
     PAQuestionViewNew *pushQuestions(const QString &sectionSeq, const QString &name);
     void write(const QString &sql);
 
-    std::unique_ptr<test::TestStorage> m_storage;
-    std::unique_ptr<DevServer> m_server;
-    std::unique_ptr<SyncServices> m_services;
-    std::unique_ptr<test::EnrolmentDevice> m_device;
+    test::DemoDevice m_demo;
     // The search panel a screen opened last: a stand-in until the search lands.
     QPointer<QTXPopOverView> m_search;
 };
 
 void tst_PerformFlow::initTestCase()
 {
-    test::useApplicationStyles(160);
-    NorvanHolder::resetForTesting();
-    AuditConstants::resetDeviceState();
-    ResourceManager::instance().setLocaleChain({u"en_US"_s});
-    m_storage = std::make_unique<test::TestStorage>();
     QString error;
-    QVERIFY2(test::startStandIns(m_server, m_services, &error), qPrintable(error));
-    m_device = std::make_unique<test::EnrolmentDevice>(m_storage->path(),
-        test::DeviceOptions{.pinIterations = 2000}, test::DeviceStart{.size = {1024, 768}});
+    QVERIFY2(m_demo.start(&error), qPrintable(error));
     // As the composition root adds them, after the first screens.
-    PerformScreens::registerScreens(m_device->app,
-        ScreenServices{.database = m_device->db, .session = m_device->session},
+    PerformScreens::registerScreens(m_demo.device->app,
+        ScreenServices{.database = m_demo.device->db, .session = m_demo.device->session},
         {.searchPanel =
                 [this] {
                     m_search = new QTXPopOverView;
@@ -161,72 +152,28 @@ void tst_PerformFlow::initTestCase()
                     return m_search.data();
                 },
             .panelSlideMs = 0});
-    test::activate(*m_device, u"ZRV-DEMO-2024"_s);
-    test::logInAndSetPin(*m_device, u"jdoe"_s, u"Audit-2024"_s, u"Ab12"_s);
-    m_device->nav()->setTransitionDuration(0);
+    m_demo.enrol();
 }
 
 void tst_PerformFlow::cleanupTestCase()
 {
-    m_device.reset();
-    m_services.reset();
-    m_server.reset();
-    m_storage.reset();
-    NorvanHolder::resetForTesting();
+    m_demo.stop();
 }
 
 void tst_PerformFlow::write(const QString &sql)
 {
-    m_device->db.executeNonQuery(sql);
-    QVERIFY(m_device->db.waitForWrites());
+    m_demo.device->db.executeNonQuery(sql);
+    QVERIFY(m_demo.device->db.waitForWrites());
 }
 
 PASectionView *tst_PerformFlow::openSections()
 {
-    test::EnrolmentDevice &device = *m_device;
-    device.nav()->popToFirstView();
-    auto *home = device.view<QTXHomeView>();
-    if (!QTest::qWaitFor([&] { return (home = device.view<QTXHomeView>()) && !home->alertRows().isEmpty(); }))
-        return nullptr;
-    // The visits of the coming days, the first of them V1001.
-    tap(home->alertRows().first());
-    ZVAlertDetailView *detail = nullptr;
-    if (!QTest::qWaitFor(
-            [&] { return (detail = device.view<ZVAlertDetailView>()) && !detail->rows().isEmpty(); }))
-        return nullptr;
-    tap(detail->rows().first());
-    VisitAuditsStandIn *visit = nullptr;
-    if (!QTest::qWaitFor([&] { return (visit = device.view<VisitAuditsStandIn>()) != nullptr; }))
-        return nullptr;
-    QTXActionButton *perform
-        = visit->findChild<QTXActionButton *>(u"perform-"_s + QString::fromLatin1(AUDIT));
-    if (!perform)
-        return nullptr;
-    tap(perform);
-    PASectionView *sections = nullptr;
-    if (!QTest::qWaitFor(
-            [&] { return (sections = device.view<PASectionView>()) && !sections->rows().isEmpty(); }, 10000))
-        return nullptr;
-    return sections;
+    return test::openSections(*m_demo.device, QString::fromLatin1(AUDIT));
 }
 
 PAQuestionViewNew *tst_PerformFlow::openSection(const QString &name)
 {
-    PASectionView *sections = openSections();
-    if (!sections)
-        return nullptr;
-    for (PASectionRenderer *row : sections->rows())
-        if (row->section()->name == name) {
-            tap(row);
-            break;
-        }
-    PAQuestionViewNew *view = nullptr;
-    if (!QTest::qWaitFor([&] {
-            return (view = m_device->view<PAQuestionViewNew>()) && view->isListPopulated()
-                && !BusyIndicatorManager::isVisibleOnScreen();
-        }))
-        return nullptr;
-    return view;
+    return test::openSection(*m_demo.device, QString::fromLatin1(AUDIT), name);
 }
 
 PAQuestionViewNew *tst_PerformFlow::pushQuestions(const QString &sectionSeq, const QString &name)
@@ -236,10 +183,10 @@ PAQuestionViewNew *tst_PerformFlow::pushQuestions(const QString &sectionSeq, con
     package.auditNumber = QString::fromLatin1(AUDIT);
     package.currentSectionSeq = sectionSeq;
     package.currentSectionName = name;
-    m_device->nav()->pushView(QString(ScreenNames::QUESTION_VIEW), QVariant::fromValue(package));
+    m_demo.device->nav()->pushView(QString(ScreenNames::QUESTION_VIEW), QVariant::fromValue(package));
     PAQuestionViewNew *view = nullptr;
     if (!QTest::qWaitFor(
-            [&] { return (view = m_device->view<PAQuestionViewNew>()) && view->isListPopulated(); }))
+            [&] { return (view = m_demo.device->view<PAQuestionViewNew>()) && view->isListPopulated(); }))
         return nullptr;
     return view;
 }
@@ -248,7 +195,7 @@ void tst_PerformFlow::alertRowLeadsThroughTheVisitToTheSectionList()
 {
     PASectionView *sections = openSections();
     QVERIFY(sections);
-    QCOMPARE(m_device->nav()->stackNames(),
+    QCOMPARE(m_demo.device->nav()->stackNames(),
         (QStringList{ScreenNames::HOME_VIEW, ScreenNames::ALERT_DETAIL_VIEW, ScreenNames::VISIT_MAIN_VIEW,
             ScreenNames::SECTION_VIEW}));
     QCOMPARE(sections->title(), u"A1001 - FOODSAFE"_s);
@@ -376,7 +323,7 @@ void tst_PerformFlow::markingNAShowsTheBlockerAndWritesTheSectionOnly()
     QVERIFY(view->toolBar()->isNASelected());
     QVERIFY(view->isSaveReqOnBack());
     QTRY_COMPARE(
-        m_device->db.executeQuery(u"SELECT NA_FLG FROM nv_audit_sections WHERE SEQ = 'A1001-1004-01'"_s)
+        m_demo.device->db.executeQuery(u"SELECT NA_FLG FROM nv_audit_sections WHERE SEQ = 'A1001-1004-01'"_s)
             .first()
             .value(u"NA_FLG"_s)
             .toString(),
@@ -391,16 +338,17 @@ void tst_PerformFlow::markingNAShowsTheBlockerAndWritesTheSectionOnly()
     tap(naToggle(view));
     QVERIFY(!view->blocker()->isVisible());
     QTRY_COMPARE(
-        m_device->db.executeQuery(u"SELECT NA_FLG FROM nv_audit_sections WHERE SEQ = 'A1001-1004-01'"_s)
+        m_demo.device->db.executeQuery(u"SELECT NA_FLG FROM nv_audit_sections WHERE SEQ = 'A1001-1004-01'"_s)
             .first()
             .value(u"NA_FLG"_s)
             .toString(),
         u"N"_s);
     // Nothing but the section's own row changed.
-    QCOMPARE(m_device->db.executeQuery(u"SELECT COUNT(*) AS n FROM nv_audit_sections WHERE NA_FLG = 'Y'"_s)
-                 .first()
-                 .value(u"n"_s)
-                 .toInt(),
+    QCOMPARE(
+        m_demo.device->db.executeQuery(u"SELECT COUNT(*) AS n FROM nv_audit_sections WHERE NA_FLG = 'Y'"_s)
+            .first()
+            .value(u"n"_s)
+            .toInt(),
         0);
 }
 
@@ -415,8 +363,8 @@ void tst_PerformFlow::underAnNAParentTheToggleWritesTheSectionItself()
     QVERIFY(naToggle(view));
     tap(naToggle(view));
     QVERIFY(!view->blocker()->isVisible());
-    QVERIFY(m_device->db.waitForWrites());
-    QTRY_VERIFY(!m_device->db
+    QVERIFY(m_demo.device->db.waitForWrites());
+    QTRY_VERIFY(!m_demo.device->db
                      .executeQuery(u"SELECT 1 FROM nv_audit_sections WHERE SEQ = 'A1001-1003-01' "
                                    "AND NA_FLG = 'N' AND MODIFY_DATE IS NOT NULL"_s)
                      .isEmpty());
@@ -447,7 +395,7 @@ void tst_PerformFlow::repeatOfTheLastCopyShowsTheNewCopy()
     QCOMPARE(view->package().currentSectionIndex, 2);
     QCOMPARE(view->questions().first()->text(u"SEQ"_s), u"A1001-1002-10003-2"_s);
     // Its nested section was copied under the new copy.
-    QCOMPARE(m_device->db
+    QCOMPARE(m_demo.device->db
                  .executeQuery(u"SELECT PARENT_AUS_SEQ FROM nv_audit_sections WHERE SEQ = 'A1001-1003-02'"_s)
                  .first()
                  .value(u"PARENT_AUS_SEQ"_s)
@@ -456,7 +404,7 @@ void tst_PerformFlow::repeatOfTheLastCopyShowsTheNewCopy()
     // Back waits for nothing left and leaves; the section list shows the copy.
     view->popView();
     PASectionView *sections = nullptr;
-    QTRY_VERIFY((sections = m_device->view<PASectionView>()) && !sections->rows().isEmpty());
+    QTRY_VERIFY((sections = m_demo.device->view<PASectionView>()) && !sections->rows().isEmpty());
     QCOMPARE(names(sections->rows()).at(2), u"2: Storage area-02"_s);
 }
 
@@ -550,14 +498,14 @@ void tst_PerformFlow::backClosesTheTopmostPanelFirstAndHomeLeaves()
     tap(view->backIcon());
     QVERIFY(!view->docsPanel());
     QTRY_VERIFY(!docs);
-    QCOMPARE(m_device->screen(), QString(ScreenNames::QUESTION_VIEW));
+    QCOMPARE(m_demo.device->screen(), QString(ScreenNames::QUESTION_VIEW));
     tap(barButton(view->toolBar(), u"pmBtn"_s));
     QTRY_VERIFY(view->navigatorPanel() && view->navigatorPanel()->isOpen());
     QVERIFY(view->toolBar()->isPMOpen());
     tap(view->backIcon());
     QVERIFY(!view->navigatorPanel());
     QVERIFY(!view->toolBar()->isPMOpen());
-    QCOMPARE(m_device->screen(), QString(ScreenNames::QUESTION_VIEW));
+    QCOMPARE(m_demo.device->screen(), QString(ScreenNames::QUESTION_VIEW));
     // The navigator leaves the bar uncovered: a tap where a person sees the
     // pull-menu button, delivered as the window delivers it, closes it again.
     QTXIconBtn *pullMenu = barButton(view->toolBar(), u"pmBtn"_s);
@@ -571,12 +519,12 @@ void tst_PerformFlow::backClosesTheTopmostPanelFirstAndHomeLeaves()
     QVERIFY(!view->navigatorPanel());
     QVERIFY(!view->toolBar()->isPMOpen());
     tap(view->backIcon());
-    QTRY_COMPARE(m_device->screen(), QString(ScreenNames::SECTION_VIEW));
+    QTRY_COMPARE(m_demo.device->screen(), QString(ScreenNames::SECTION_VIEW));
 
     view = openSection(u"Receiving"_s);
     QVERIFY(view);
     tap(view->homeIcon());
-    QTRY_COMPARE(m_device->nav()->stackNames(), QStringList{ScreenNames::HOME_VIEW});
+    QTRY_COMPARE(m_demo.device->nav()->stackNames(), QStringList{ScreenNames::HOME_VIEW});
 }
 
 void tst_PerformFlow::searchHitsOpenTheirSectionOrQuestion()
@@ -589,19 +537,19 @@ void tst_PerformFlow::searchHitsOpenTheirSectionOrQuestion()
     QCOMPARE(m_search->property("auditNumber").toString(), u"A1001"_s);
     choose(m_search, {.seq = u"A1001-1004-01"_s, .text = u"Personal hygiene"_s, .auxText = {}}, false);
     PAQuestionViewNew *view = nullptr;
-    QTRY_VERIFY((view = m_device->view<PAQuestionViewNew>()) && view->isListPopulated());
+    QTRY_VERIFY((view = m_demo.device->view<PAQuestionViewNew>()) && view->isListPopulated());
     QCOMPARE(view->package().currentSectionIndex, 3);
     QCOMPARE(view->sectionSeq(), u"A1001-1004-01"_s);
     QCOMPARE(view->package().currentSectionName, u"Personal hygiene"_s);
 
     // A question hit in a nested section: position 0, so the right arrow leads to the second section.
     view->popView();
-    QTRY_VERIFY((sections = m_device->view<PASectionView>()) && !sections->rows().isEmpty());
+    QTRY_VERIFY((sections = m_demo.device->view<PASectionView>()) && !sections->rows().isEmpty());
     tap(barButton(sections->toolBar(), u"searchBoxGrey"_s));
     QTRY_VERIFY(m_search && m_search->isOpen());
     choose(m_search, {.seq = u"A1001-1003-10004-1"_s, .text = {}, .auxText = u"Cold storage"_s}, true);
     QVERIFY(test::busyShows(test::text("Loading")));
-    QTRY_VERIFY((view = m_device->view<PAQuestionViewNew>()) && view->isListPopulated());
+    QTRY_VERIFY((view = m_demo.device->view<PAQuestionViewNew>()) && view->isListPopulated());
     QCOMPARE(view->sectionSeq(), u"A1001-1003-01"_s);
     QCOMPARE(view->package().currentSectionIndex, 0);
     QCOMPARE(view->package().currentQuestionIndex, 1);
@@ -612,12 +560,12 @@ void tst_PerformFlow::searchHitsOpenTheirSectionOrQuestion()
 
     // A hit whose question is gone: the section list stays and the overlay goes.
     view->popView();
-    QTRY_VERIFY((sections = m_device->view<PASectionView>()) && !sections->rows().isEmpty());
+    QTRY_VERIFY((sections = m_demo.device->view<PASectionView>()) && !sections->rows().isEmpty());
     tap(barButton(sections->toolBar(), u"searchBoxGrey"_s));
     QTRY_VERIFY(m_search && m_search->isOpen());
     choose(m_search, {.seq = u"A1001-9999-1"_s, .text = {}, .auxText = u"Gone"_s}, true);
     QTest::qWait(400);
-    QCOMPARE(m_device->screen(), QString(ScreenNames::SECTION_VIEW));
+    QCOMPARE(m_demo.device->screen(), QString(ScreenNames::SECTION_VIEW));
     QVERIFY(!BusyIndicatorManager::isVisibleOnScreen());
 
     // On the question list a question hit brings its row into view.
@@ -676,7 +624,7 @@ void tst_PerformFlow::failingWritesAreShownAndUndone()
     AlertManager::closeAlert();
     // Back after the failed writes leaves at once: nothing is pending.
     tap(view->backIcon());
-    QTRY_COMPARE(m_device->screen(), QString(ScreenNames::SECTION_VIEW));
+    QTRY_COMPARE(m_demo.device->screen(), QString(ScreenNames::SECTION_VIEW));
     write(u"DROP TRIGGER refuse_sections"_s);
     write(u"DROP TRIGGER refuse_copies"_s);
 }

@@ -126,37 +126,22 @@ private:
     void write(const QString &sql);
     QVariantMap stored(const QString &seq);
 
-    std::unique_ptr<test::TestStorage> m_storage;
-    std::unique_ptr<DevServer> m_server;
-    std::unique_ptr<SyncServices> m_services;
-    std::unique_ptr<test::EnrolmentDevice> m_device;
+    test::DemoDevice m_demo;
 };
 
 void tst_QuestionDetailFlow::initTestCase()
 {
-    test::useApplicationStyles(160);
-    NorvanHolder::resetForTesting();
-    AuditConstants::resetDeviceState();
-    ResourceManager::instance().setLocaleChain({u"en_US"_s});
-    m_storage = std::make_unique<test::TestStorage>();
     QString error;
-    QVERIFY2(test::startStandIns(m_server, m_services, &error), qPrintable(error));
-    m_device = std::make_unique<test::EnrolmentDevice>(m_storage->path(),
-        test::DeviceOptions{.pinIterations = 2000}, test::DeviceStart{.size = {1024, 768}});
-    PerformScreens::registerScreens(m_device->app,
-        ScreenServices{.database = m_device->db, .session = m_device->session}, {.panelSlideMs = 0});
-    test::activate(*m_device, u"ZRV-DEMO-2024"_s);
-    test::logInAndSetPin(*m_device, u"jdoe"_s, u"Audit-2024"_s, u"Ab12"_s);
-    m_device->nav()->setTransitionDuration(0);
+    QVERIFY2(m_demo.start(&error), qPrintable(error));
+    PerformScreens::registerScreens(m_demo.device->app,
+        ScreenServices{.database = m_demo.device->db, .session = m_demo.device->session},
+        {.panelSlideMs = 0});
+    m_demo.enrol();
 }
 
 void tst_QuestionDetailFlow::cleanupTestCase()
 {
-    m_device.reset();
-    m_services.reset();
-    m_server.reset();
-    m_storage.reset();
-    NorvanHolder::resetForTesting();
+    m_demo.stop();
 }
 
 void tst_QuestionDetailFlow::cleanup()
@@ -166,13 +151,13 @@ void tst_QuestionDetailFlow::cleanup()
 
 void tst_QuestionDetailFlow::write(const QString &sql)
 {
-    m_device->db.executeNonQuery(sql);
-    QVERIFY(m_device->db.waitForWrites());
+    m_demo.device->db.executeNonQuery(sql);
+    QVERIFY(m_demo.device->db.waitForWrites());
 }
 
 QVariantMap tst_QuestionDetailFlow::stored(const QString &seq)
 {
-    return m_device->db
+    return m_demo.device->db
         .executeQuery(u"SELECT * FROM nv_audit_sec_questions WHERE SEQ = :seq"_s, {u":seq"_s}, {seq})
         .toMaps()
         .value(0);
@@ -180,7 +165,7 @@ QVariantMap tst_QuestionDetailFlow::stored(const QString &seq)
 
 PAQuestionViewNew *tst_QuestionDetailFlow::section(const QString &name)
 {
-    return test::openSection(*m_device, audit(), name);
+    return test::openSection(*m_demo.device, audit(), name);
 }
 
 QTXQuestionDetailViewPopOver *tst_QuestionDetailFlow::open(PAQuestionViewNew *view, const QString &displayId)
@@ -324,7 +309,7 @@ void tst_QuestionDetailFlow::nonConformanceNeedsNotesOrAChosenNote()
     QCOMPARE(view->openQuestion()->text(u"NOTES"_s), u"Two staff skipped washing."_s);
     QVERIFY(closePanel(view));
     QCOMPARE(stored(u"A1001-1004-10005-1"_s).value(u"NOTES"_s).toString(), u"Two staff skipped washing."_s);
-    const QList<QVariantMap> copies = m_device->db
+    const QList<QVariantMap> copies = m_demo.device->db
                                           .executeQuery(u"SELECT AUDIT_NO, AUS_SEQ, ANSWER, NOTES FROM "
                                                         "nv_audit_sec_questions WHERE QUES_SEQ = 5005 "
                                                         "AND AUDIT_NO IN ('A1001', 'A1002') "
@@ -403,9 +388,9 @@ void tst_QuestionDetailFlow::numericStepsAndTypedTextAreSaved()
     package.auditNumber = audit();
     package.currentSectionSeq = u"A1001-1003-01"_s;
     package.currentSectionName = u"Cold storage"_s;
-    m_device->nav()->pushView(QString(ScreenNames::QUESTION_VIEW), QVariant::fromValue(package));
+    m_demo.device->nav()->pushView(QString(ScreenNames::QUESTION_VIEW), QVariant::fromValue(package));
     PAQuestionViewNew *view = nullptr;
-    QTRY_VERIFY((view = m_device->view<PAQuestionViewNew>()) && view->isListPopulated());
+    QTRY_VERIFY((view = m_demo.device->view<PAQuestionViewNew>()) && view->isListPopulated());
     const QString seq = u"A1001-1003-10004-1"_s;
 
     // Looked at and left untouched, the stepper changes nothing.
@@ -510,7 +495,7 @@ void tst_QuestionDetailFlow::nestedTriggerRowOpensThatRow()
     QCOMPARE(panel->answerControl()->answerType(), u"NARRATIVE"_s);
     QVERIFY(closePanel(view));
     const QList<QVariantMap> answers
-        = m_device->db
+        = m_demo.device->db
               .executeQuery(u"SELECT ANSWER FROM nv_audit_sec_questions "
                             "WHERE SEQ IN ('A1001-1005-10102-1', 'A1001-1005-10103-1') "
                             "ORDER BY SEQ"_s)
@@ -606,28 +591,19 @@ void tst_QuestionDetailFlow::homeSavesTheQuestionFirst()
     QVERIFY(panel);
     tap(tile(panel, u"Not applicable"_s));
     tap(view->homeIcon());
-    QTRY_COMPARE(m_device->nav()->stackNames(), QStringList{ScreenNames::HOME_VIEW});
+    QTRY_COMPARE(m_demo.device->nav()->stackNames(), QStringList{ScreenNames::HOME_VIEW});
     QCOMPARE(stored(u"A1001-1001-10001-1"_s).value(u"ANSWER"_s).toString(), u"Not applicable"_s);
 }
 
 void tst_QuestionDetailFlow::synchronisationTakesTheAnswersToTheServer()
 {
-    m_device->nav()->popToFirstView();
-    auto *home = m_device->view<QTXHomeView>();
-    QTRY_VERIFY((home = m_device->view<QTXHomeView>()) && !home->actionItems()->tiles().isEmpty());
-    tap(home->actionItems()->tiles().first());
-    QTXSynchronizeView *sync = nullptr;
-    QTRY_VERIFY((sync = m_device->view<QTXSynchronizeView>()) != nullptr);
-    test::type(sync->passwordField(), u"Audit-2024"_s);
-    tap(sync->syncButton());
-    QTRY_COMPARE_WITH_TIMEOUT(m_device->nav()->stackNames(),
-        (QStringList{ScreenNames::HOME_VIEW, ScreenNames::SYNCHRONIZE_VIEW, ScreenNames::HOME_VIEW}), 60000);
+    QVERIFY(m_demo.synchronise());
 
     // The server holds what was answered, the copy in the other audit included,
     // and the trigger row the changed answer took away stays away, on both sides.
     SqlResult server;
     QString error;
-    QVERIFY2(m_services->database().connection().query(
+    QVERIFY2(m_demo.services->database().connection().query(
                  u"SELECT SEQ, ANSWER, NOTES FROM nv_audit_sec_questions WHERE SEQ IN ('A1001-1004-10005-1', "
                  "'A1001-1004-10006-1', 'A1001-1004-10007-1', 'A1001-1004-10008-1', 'A1001-1003-10004-1') "
                  "OR (AUDIT_NO = 'A1002' AND QUES_SEQ = 5005) ORDER BY SEQ"_s,

@@ -129,10 +129,7 @@ private:
     void write(const QString &sql);
     QList<QVariantMap> attachments(const QString &seq);
 
-    std::unique_ptr<test::TestStorage> m_storage;
-    std::unique_ptr<DevServer> m_server;
-    std::unique_ptr<SyncServices> m_services;
-    std::unique_ptr<test::EnrolmentDevice> m_device;
+    test::DemoDevice m_demo;
     test::RecordingFileChooser m_chooser;
     test::RecordingFileReader m_reader;
     test::FakePhotoLibrary m_library;
@@ -143,17 +140,11 @@ private:
 void tst_QuestionEvidence::initTestCase()
 {
     test::dropOffscreenSizeHintNotice();
-    test::useApplicationStyles(160);
-    NorvanHolder::resetForTesting();
-    AuditConstants::resetDeviceState();
-    ResourceManager::instance().setLocaleChain({u"en_US"_s});
-    m_storage = std::make_unique<test::TestStorage>();
     QString error;
-    QVERIFY2(test::startStandIns(m_server, m_services, &error), qPrintable(error));
-    m_device = std::make_unique<test::EnrolmentDevice>(m_storage->path(),
-        test::DeviceOptions{.pinIterations = 2000}, test::DeviceStart{.size = {1024, 768}});
-    PerformScreens::registerScreens(m_device->app,
-        ScreenServices{.database = m_device->db, .session = m_device->session, .fileChooser = &m_chooser},
+    QVERIFY2(m_demo.start(&error), qPrintable(error));
+    PerformScreens::registerScreens(m_demo.device->app,
+        ScreenServices{
+            .database = m_demo.device->db, .session = m_demo.device->session, .fileChooser = &m_chooser},
         {.panelSlideMs = 0,
             .evidence = {.attachments
                 = {.fileReader = &m_reader, .photoLibrary = &m_library, .desktopFileDialog = false},
@@ -161,18 +152,12 @@ void tst_QuestionEvidence::initTestCase()
                                ++m_launches;
                                return std::make_unique<FakeFrameSource>();
                            }}}});
-    test::activate(*m_device, u"ZRV-DEMO-2024"_s);
-    test::logInAndSetPin(*m_device, u"jdoe"_s, u"Audit-2024"_s, u"Ab12"_s);
-    m_device->nav()->setTransitionDuration(0);
+    m_demo.enrol();
 }
 
 void tst_QuestionEvidence::cleanupTestCase()
 {
-    m_device.reset();
-    m_services.reset();
-    m_server.reset();
-    m_storage.reset();
-    NorvanHolder::resetForTesting();
+    m_demo.stop();
 }
 
 void tst_QuestionEvidence::init()
@@ -193,13 +178,13 @@ void tst_QuestionEvidence::cleanup()
 
 void tst_QuestionEvidence::write(const QString &sql)
 {
-    m_device->db.executeNonQuery(sql);
-    QVERIFY(m_device->db.waitForWrites());
+    m_demo.device->db.executeNonQuery(sql);
+    QVERIFY(m_demo.device->db.waitForWrites());
 }
 
 QList<QVariantMap> tst_QuestionEvidence::attachments(const QString &seq)
 {
-    return m_device->db
+    return m_demo.device->db
         .executeQuery(u"SELECT * FROM nv_attachments WHERE NVAT_ATTRIBUTE2 = 'QUESTION' AND "
                       "NVAT_ATTRIBUTE3 = :seq ORDER BY CREATE_DATE, ID"_s,
             {u":seq"_s}, {seq})
@@ -208,7 +193,7 @@ QList<QVariantMap> tst_QuestionEvidence::attachments(const QString &seq)
 
 PAQuestionViewNew *tst_QuestionEvidence::receivingSection()
 {
-    return test::openSection(*m_device, QString::fromLatin1(AUDIT), u"Receiving"_s);
+    return test::openSection(*m_demo.device, QString::fromLatin1(AUDIT), u"Receiving"_s);
 }
 
 QTXQuestionDetailViewPopOver *tst_QuestionEvidence::openQuestion(
@@ -267,7 +252,7 @@ void tst_QuestionEvidence::notesSaveOnOkAndOnBackAndThePanelRecounts()
     const auto stored = [this] {
         QStringList notes;
         for (const QVariantMap &row :
-            m_device->db
+            m_demo.device->db
                 .executeQuery(u"SELECT PN_CODE, ADDL_NOTES FROM nv_audit_qdtl_adnl_note WHERE AUSQ_SEQ = :q "
                               "ORDER BY PN_CODE"_s,
                     {u":q"_s}, {receiving()})
@@ -452,13 +437,13 @@ void tst_QuestionEvidence::photoFromTheCameraIsStoredAsJpegAndCounted()
     QVERIFY(camera);
     QTRY_COMPARE(m_launches, launches + 1);
     // A turn while the camera is open lays it out again; nothing starts anew.
-    m_device->app.resize(768, 1024);
+    m_demo.device->app.resize(768, 1024);
     QTRY_COMPARE(pop->width(), 768);
     QTRY_COMPARE(camera->size(), pop->size());
     QTest::qWait(PAQuestionViewNew::RESIZE_DELAY_MS * 2);
     QCOMPARE(m_launches, launches + 1);
     QCOMPARE(camera->launches(), 1);
-    m_device->app.resize(1024, 768);
+    m_demo.device->app.resize(1024, 768);
     QTRY_COMPARE(pop->width(), 1024);
     QTRY_COMPARE(camera->size(), pop->size());
 
@@ -574,19 +559,10 @@ void tst_QuestionEvidence::deletedAttachmentStaysGoneAfterASynchronisation()
     QTRY_VERIFY(!view->evidencePanel());
     QTRY_COMPARE(panel->optionBar()->attachmentCount(), before.size() - 1);
 
-    m_device->nav()->popToFirstView();
-    auto *home = m_device->view<QTXHomeView>();
-    QTRY_VERIFY((home = m_device->view<QTXHomeView>()) && !home->actionItems()->tiles().isEmpty());
-    tap(home->actionItems()->tiles().first());
-    QTXSynchronizeView *sync = nullptr;
-    QTRY_VERIFY((sync = m_device->view<QTXSynchronizeView>()) != nullptr);
-    test::type(sync->passwordField(), u"Audit-2024"_s);
-    tap(sync->syncButton());
-    QTRY_COMPARE_WITH_TIMEOUT(m_device->nav()->stackNames(),
-        (QStringList{ScreenNames::HOME_VIEW, ScreenNames::SYNCHRONIZE_VIEW, ScreenNames::HOME_VIEW}), 60000);
+    QVERIFY(m_demo.synchronise());
     SqlResult server;
     QString error;
-    QVERIFY2(m_services->database().connection().query(
+    QVERIFY2(m_demo.services->database().connection().query(
                  u"SELECT ID FROM nv_attachments WHERE ID = :id"_s, {u":id"_s}, {removed}, &server, &error),
         qPrintable(error));
     QVERIFY(server.toMaps().isEmpty());

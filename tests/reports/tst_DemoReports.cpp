@@ -51,46 +51,34 @@ private:
     [[nodiscard]] QByteArray report(const QString &audit) const;
     [[nodiscard]] QByteArray form(const QString &audit) const;
 
-    std::unique_ptr<test::TestStorage> m_storage;
-    std::unique_ptr<DevServer> m_server;
-    std::unique_ptr<SyncServices> m_services;
-    std::unique_ptr<test::EnrolmentDevice> m_device;
+    test::DemoDevice m_demo;
 };
 
 void tst_DemoReports::initTestCase()
 {
-    test::useApplicationStyles(160);
-    NorvanHolder::resetForTesting();
-    AuditConstants::resetDeviceState();
-    ResourceManager::instance().setLocaleChain({u"en_US"_s});
-    m_storage = std::make_unique<test::TestStorage>();
     QString error;
-    QVERIFY2(test::startStandIns(m_server, m_services, &error), qPrintable(error));
-    m_device = std::make_unique<test::EnrolmentDevice>(
-        m_storage->path(), test::DeviceOptions{.pinIterations = 2000});
-    test::activate(*m_device, u"ZRV-DEMO-2024"_s);
-    test::logInAndSetPin(*m_device, u"jdoe"_s, u"Audit-2024"_s, u"Ab12"_s);
+    QVERIFY2(m_demo.start(&error, {360, 640}), qPrintable(error));
+    m_demo.enrol();
 }
 
 void tst_DemoReports::cleanupTestCase()
 {
-    m_device.reset();
-    m_services.reset();
-    m_server.reset();
-    m_storage.reset();
+    m_demo.stop();
 }
 
 QStringList tst_DemoReports::audits() const
 {
     QStringList numbers;
-    for (const SqlRow &row : m_device->db.executeQuery(u"SELECT AUDIT_NO FROM nv_audits ORDER BY AUDIT_NO"_s))
+    for (const SqlRow &row :
+        m_demo.device->db.executeQuery(u"SELECT AUDIT_NO FROM nv_audits ORDER BY AUDIT_NO"_s))
         numbers.append(row.text(u"AUDIT_NO"_s));
     return numbers;
 }
 
 QByteArray tst_DemoReports::report(const QString &audit) const
 {
-    const std::unique_ptr<ReportBase> maker = CustomReportUtil::getCustomReportInstance(m_device->db, audit);
+    const std::unique_ptr<ReportBase> maker
+        = CustomReportUtil::getCustomReportInstance(m_demo.device->db, audit);
     const QByteArray pdf = maker->generateReport(audit);
     if (pdf.isEmpty())
         qWarning("no report of %s: %s", qPrintable(audit), qPrintable(maker->errorString()));
@@ -99,9 +87,9 @@ QByteArray tst_DemoReports::report(const QString &audit) const
 
 QByteArray tst_DemoReports::form(const QString &audit) const
 {
-    const SqlResult visit = m_device->db.executeQuery(
+    const SqlResult visit = m_demo.device->db.executeQuery(
         u"SELECT VISIT_NO FROM nv_audits WHERE AUDIT_NO = :a"_s, {u":a"_s}, {audit});
-    const std::unique_ptr<ReportBase> maker = CustomReportUtil::getNCFormInstance(m_device->db, audit);
+    const std::unique_ptr<ReportBase> maker = CustomReportUtil::getNCFormInstance(m_demo.device->db, audit);
     if (!maker)
         return {};
     const QByteArray pdf = maker->generateNCReport(audit, visit.first().text(u"VISIT_NO"_s));
@@ -240,7 +228,7 @@ void tst_DemoReports::longFormCountsItsPages()
 void tst_DemoReports::toolWritesTheReportFileFromTheDeviceFile()
 {
     QTemporaryDir output;
-    const QString databaseFile = m_device->db.liveFilePath();
+    const QString databaseFile = m_demo.device->db.liveFilePath();
     const QByteArray before = test::TestStorage::fileBytes(databaseFile);
     for (const QStringList &arguments : {QStringList{databaseFile, u"A2002"_s, output.path()},
              QStringList{u"--nc"_s, u"--visit"_s, u"V2004"_s, databaseFile, u"A2007"_s, output.path()}}) {

@@ -94,6 +94,9 @@
 #include "review/widgets/RAMainView.h"
 #include "scoring/widgets/ScoreGradeWaitWindow.h"
 #include "search/panels/QTXSearchPopOverView.h"
+#include "search/widgets/AuditSearchResults.h"
+#include "search/widgets/AuditSearcher.h"
+#include "search/widgets/AuditSearcherSkin.h"
 #include "search/widgets/QTXAuditSearchComp.h"
 #include "search/widgets/QTXHomeSearchView.h"
 #include "search/widgets/QTXSearchAuditPopOver.h"
@@ -1813,6 +1816,43 @@ void tst_ShellScreens::searchScreensFitTheirTexts()
     QTest::keyClicks(inAudit->searchInput(), u"zzz"_s);
     QVERIFY(inAudit->messageLine()->isVisible());
     check(u"search-inaudit-message"_s);
+
+    // The older search box, which no screen holds: on a screen of its own,
+    // its pane over the screen. Its rows are one line high by design; their
+    // whole texts are the tooltips and the lists' concern.
+    nav.registerView(u"OlderSearchBox"_s, [&db] {
+        auto *view = new TitledView(u"Fire safety check"_s);
+        auto *layout = new QVBoxLayout(view);
+        auto *box = new AuditSearcher(db, view);
+        box->setAuditNumber(u"A1020"_s);
+        layout->addWidget(box, 0, Qt::AlignLeft | Qt::AlignTop);
+        layout->addStretch(1);
+        return view;
+    });
+    nav.pushView(u"OlderSearchBox"_s);
+    auto *box = nav.activeView()->findChild<AuditSearcher *>();
+    QTRY_VERIFY(box && box->skin() && box->skin()->searchIcon()->isVisible());
+    QTest::mouseClick(box->skin()->searchIcon(), Qt::LeftButton);
+    QTest::keyClicks(box->skin()->txtSearch(), u"fire"_s);
+    QVERIFY(box->isPaneShown());
+    auto checkBox = [&](const QString &what) {
+        QCoreApplication::processEvents();
+        test::keepScreenshot(test::rendered(&nav), what + u'-' + tag);
+        QList<const QLabel *> oneLine;
+        for (QTXListItemRenderer *row : box->results()->findChildren<QTXListItemRenderer *>())
+            for (const QLabel *label : row->findChildren<QLabel *>())
+                oneLine << label;
+        for (const QString &p : test::clippedLabels(&nav, oneLine) + test::scaledIcons(&nav))
+            problems.append(what + u": "_s + p);
+        const QRect pane(box->results()->mapTo(&nav, QPoint()), box->results()->size());
+        if (!nav.rect().contains(pane))
+            problems.append(what + u": the pane lies outside the screen"_s);
+    };
+    checkBox(u"search-olderbox-lists"_s);
+    QTest::keyClicks(box->skin()->txtSearch(), u"zzz"_s);
+    QCOMPARE(box->results()->currentState(), u"emptySearch"_s);
+    checkBox(u"search-olderbox-message"_s);
+    box->closeDisplayPopUp();
 
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
     nav.popAll(false);

@@ -2,6 +2,7 @@
 
 #include "controls/widgets/QTXActionButton.h"
 #include "controls/widgets/QTXFormTiLabelled.h"
+#include "controls/widgets/QTXIconBtn.h"
 #include "controls/widgets/QTXStageTextInput.h"
 #include "database/Database.h"
 #include "database/DatabaseResponder.h"
@@ -13,7 +14,11 @@
 #include "enrolment/widgets/QTXInitialLoginView.h"
 #include "enrolment/widgets/QTXSetPinView.h"
 #include "home/widgets/HomeScreens.h"
+#include "home/widgets/QTXHomeActionItems.h"
+#include "home/widgets/QTXHomeView.h"
+#include "home/widgets/QTXSynchronizeView.h"
 #include "platform/core/AppSettings.h"
+#include "platform/core/AuditConstants.h"
 #include "platform/i18n/ResourceManager.h"
 #include "settings/widgets/SettingsScreens.h"
 #include "shell/ScreenNames.h"
@@ -26,6 +31,8 @@
 #include "shell/widgets/QtxViewNavigator.h"
 #include "shell/widgets/ZorvikMobileApp.h"
 #include "state/NorvanHolder.h"
+#include "support/TestStorage.h"
+#include "support/WidgetTestSupport.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -192,5 +199,84 @@ inline void logInAndSetPin(
     tap(setPin->setPinButton());
     QTRY_COMPARE_WITH_TIMEOUT(device.nav()->stackNames(), QStringList{ScreenNames::HOME_VIEW}, 15000);
 }
+
+// The stand-in services with their demo data and one device on a fresh
+// storage directory, enrolled as the demo auditor: where the flows of an
+// enrolled device start. start() builds the device with the first screens;
+// a test adds the screens it drives, as the composition root adds them
+// after those, and enrol() walks activation and the first log-in to home.
+struct DemoDevice {
+    static constexpr auto CODE = "ZRV-DEMO-2024";
+    static constexpr auto USER = "jdoe";
+    static constexpr auto PASSWORD = "Audit-2024";
+    static constexpr auto PIN = "Ab12";
+
+    DemoDevice() = default;
+    DemoDevice(const DemoDevice &) = delete;
+    DemoDevice &operator=(const DemoDevice &) = delete;
+    ~DemoDevice() { stop(); }
+
+    // The widget tests' styles, English and no device state from before,
+    // then the stand-ins and the device; false and why when a service did not start.
+    [[nodiscard]] bool start(QString *error, QSize size = {1024, 768})
+    {
+        useApplicationStyles(160);
+        NorvanHolder::resetForTesting();
+        AuditConstants::resetDeviceState();
+        ResourceManager::instance().setLocaleChain({QStringLiteral("en_US")});
+        storage = std::make_unique<TestStorage>();
+        if (!startStandIns(server, services, error))
+            return false;
+        device = std::make_unique<EnrolmentDevice>(
+            storage->path(), DeviceOptions{.pinIterations = 2000}, DeviceStart{.size = size});
+        return true;
+    }
+
+    void enrol()
+    {
+        activate(*device, QString::fromLatin1(CODE));
+        logInAndSetPin(
+            *device, QString::fromLatin1(USER), QString::fromLatin1(PASSWORD), QString::fromLatin1(PIN));
+        device->nav()->setTransitionDuration(0);
+    }
+
+    // The device goes before the services it talks to, the storage last.
+    void stop()
+    {
+        device.reset();
+        services.reset();
+        server.reset();
+        storage.reset();
+        NorvanHolder::resetForTesting();
+    }
+
+    // A synchronisation from home's first tile with the auditor's password;
+    // true once it has come back to home.
+    [[nodiscard]] bool synchronise() const
+    {
+        device->nav()->popToFirstView();
+        QTXHomeView *home = nullptr;
+        if (!QTest::qWaitFor(
+                [&] {
+                    return (home = device->view<QTXHomeView>()) && !home->actionItems()->tiles().isEmpty();
+                },
+                10000))
+            return false;
+        tap(home->actionItems()->tiles().first());
+        QTXSynchronizeView *sync = nullptr;
+        if (!QTest::qWaitFor([&] { return (sync = device->view<QTXSynchronizeView>()) != nullptr; }))
+            return false;
+        type(sync->passwordField(), QString::fromLatin1(PASSWORD));
+        tap(sync->syncButton());
+        const QStringList backHome{
+            ScreenNames::HOME_VIEW, ScreenNames::SYNCHRONIZE_VIEW, ScreenNames::HOME_VIEW};
+        return QTest::qWaitFor([&] { return device->nav()->stackNames() == backHome; }, 60000);
+    }
+
+    std::unique_ptr<TestStorage> storage;
+    std::unique_ptr<DevServer> server;
+    std::unique_ptr<SyncServices> services;
+    std::unique_ptr<EnrolmentDevice> device;
+};
 
 } // namespace qtx::test

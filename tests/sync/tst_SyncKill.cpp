@@ -4,13 +4,13 @@
 #include "platform/i18n/ResourceManager.h"
 #include "state/NorvanHolder.h"
 #include "support/EventSpy.h"
+#include "support/KilledChild.h"
 #include "sync/SyncTestEnvironment.h"
 #include "sync/SynchronizationSuiteClient.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 #include <cstdio>
@@ -58,11 +58,6 @@ int runChild(const QString &url)
     return outcome;
 }
 
-QString ioKiller()
-{
-    return QDir(qEnvironmentVariable("QTX_BINARY_DIR")).filePath(u"tests/support/libqtx_io_killer.so"_s);
-}
-
 void copyFolder(const QString &from, const QString &to)
 {
     QDir().mkpath(to);
@@ -81,48 +76,9 @@ class tst_SyncKill : public QObject
 {
     Q_OBJECT
 
-    struct ChildRun {
-        bool killed = false;
-        int exitCode = -1;
-        long ioCalls = 0;
-    };
-
-    ChildRun runChildProcess(const QString &storage, const QString &url, long killAt)
-    {
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"QTX_STORAGE_DIR"_s, storage);
-        environment.insert(u"LD_PRELOAD"_s, ioKiller());
-        const QString countFile = storage + u".count"_s;
-        QFile::remove(countFile);
-        if (killAt > 0)
-            environment.insert(u"QTX_KILL_AT_IO"_s, QString::number(killAt));
-        else
-            environment.insert(u"QTX_IO_COUNT_FILE"_s, countFile);
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(CHILD_FLAG), url});
-        ChildRun run;
-        if (!child.waitForStarted(10000))
-            return run;
-        // The server lives in this process: its event loop must keep running.
-        if (!QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }, 60000)) {
-            // A hung child is neither killed at its point nor finished: the default run fails the check.
-            child.kill();
-            child.waitForFinished();
-            return run;
-        }
-        run.killed = child.exitStatus() == QProcess::CrashExit;
-        run.exitCode = child.exitCode();
-        QFile count(countFile);
-        if (count.open(QIODevice::ReadOnly))
-            run.ioCalls = count.readAll().trimmed().toLong();
-        return run;
-    }
-
     // What a restart finds: the file opens, is whole, holds the enrolment and the edit.
-    void verifyAfterRestart(const QString &storage, long killAt)
+    static void verifyAfterRestart(const QString &storage, const QByteArray &where)
     {
-        const QByteArray where = "killed at I/O call " + QByteArray::number(qlonglong(killAt));
         Database db(storage);
         DatabaseResponder responder;
         EventSpy<DatabaseEvent> result(&responder, DatabaseEvent::RESULT_EVENT);
@@ -148,7 +104,7 @@ private Q_SLOTS:
 
     void killedAtEveryStepLosesNothing()
     {
-        if (!QFile::exists(ioKiller()))
+        if (!test::KilledChild::isAvailable())
             QSKIP("the preload library was not built");
         SyncTestEnvironment env;
         QString error;
@@ -173,33 +129,17 @@ private Q_SLOTS:
         copyFolder(env.storage.path(), pristine);
 
         // A whole run first: it completes and tells how many file operations it makes.
+        const test::KilledChild child({QString::fromLatin1(CHILD_FLAG), env.syncUrl()});
         copyFolder(pristine, device);
-        const ChildRun whole = runChildProcess(device, env.syncUrl(), 0);
+        const test::ChildRun whole = child.run(device, 0);
         QVERIFY2(!whole.killed && whole.exitCode == 0, qPrintable(u"exit code %1"_s.arg(whole.exitCode)));
         QVERIFY(whole.ioCalls > 20);
-        verifyAfterRestart(device, 0);
+        verifyAfterRestart(device, "whole run");
 
-        // Points spread over the run, the first and the last among them; after
-        // each, the restart finds everything and the next run completes.
-        constexpr int points = 24;
-        int killed = 0;
-        for (int i = 0; i < points; ++i) {
-            const long killAt = 1 + (whole.ioCalls - 1) * i / (points - 1);
-            copyFolder(pristine, device);
-            const ChildRun run = runChildProcess(device, env.syncUrl(), killAt);
-            killed += run.killed ? 1 : 0;
-            verifyAfterRestart(device, killAt);
-            if (QTest::currentTestFailed())
-                return;
-            const ChildRun next = runChildProcess(device, env.syncUrl(), 0);
-            QVERIFY2(!next.killed && next.exitCode == 0,
-                qPrintable(u"after a kill at %1: exit code %2"_s.arg(killAt).arg(next.exitCode)));
-            verifyAfterRestart(device, killAt);
-            if (QTest::currentTestFailed())
-                return;
-        }
-        // The counts differ a little from run to run; most points are reached.
-        QVERIFY(killed >= points / 2);
+        // After each kill the restart finds everything and the next run completes.
+        const auto restart = [&device](const QByteArray &where) { verifyAfterRestart(device, where); };
+        child.killAtSpreadPoints(device, whole.ioCalls, 24,
+            {.prepare = [&] { copyFolder(pristine, device); }, .afterKill = restart, .afterRerun = restart});
     }
 };
 

@@ -7,6 +7,7 @@
 #include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
 #include "platform/ui/StyleRegistry.h"
+#include "search/InAuditSearch.h"
 #include "search/panels/SearchRenderer.h"
 #include "shell/BusyIndicatorEvent.h"
 #include "shell/QTXPopOverEvent.h"
@@ -49,15 +50,6 @@ protected:
             p, QRectF(rect()).adjusted(m.left() + 2, 0, -m.right(), 0), prompt(), grey);
     }
 };
-
-QVariantList itemsOf(const std::optional<QList<AuditSearchResult>> &hits)
-{
-    QVariantList items;
-    if (hits)
-        for (const AuditSearchResult &hit : *hits)
-            items.append(QVariant::fromValue(hit));
-    return items;
-}
 } // namespace
 
 QTXSearchPopOverView::QTXSearchPopOverView(Database &db, QWidget *parent)
@@ -111,22 +103,19 @@ void QTXSearchPopOverView::search(const QString &searchText)
     showMessage({});
     m_sectionSearcher = std::make_unique<SectionSearcher>(m_db);
     m_questionSearcher = std::make_unique<QuestionSearcher>(m_db);
-    const qsizetype sections = m_sectionSearcher->loadSearch(searchText, m_auditNumber);
-    const qsizetype questions = m_questionSearcher->loadSearch(searchText, m_auditNumber);
-    const qsizetype total = sections + questions;
-    if (total == 0 || total > MAX_HITS) {
-        m_sectionSearcher->dumpData();
-        m_questionSearcher->dumpData();
+    const InAuditSearch::Outcome found
+        = InAuditSearch::run(*m_sectionSearcher, *m_questionSearcher, searchText, m_auditNumber);
+    if (found.verdict != InAuditSearch::Verdict::Listed) {
         showMessage(text("AuditPerformSearchResultsBroadSearch"));
         removeSections();
         removeQuestions();
     } else {
-        if (sections > 0)
-            listSections(searchText, sections);
+        if (found.sections > 0)
+            listSections(searchText, found.sections);
         else
             removeSections();
-        if (questions > 0)
-            listQuestions(searchText, questions);
+        if (found.questions > 0)
+            listQuestions(searchText, found.questions);
         else
             removeQuestions();
     }
@@ -143,20 +132,22 @@ void QTXSearchPopOverView::listSections(const QString &searchText, qsizetype cou
 {
     if (!m_sectionsHeader)
         m_sectionsHeader = makeHeader();
-    m_sectionsHeader->setLblTxt(u"Sections "_s + u" #"_s + QString::number(count));
+    m_sectionsHeader->setLblTxt(InAuditSearch::sectionsCaption(count));
     if (!m_sectionsList)
         m_sectionsList = makeList(true);
-    m_sectionsList->setDataProvider(itemsOf(m_sectionSearcher->processSearchResults(searchText)));
+    m_sectionsList->setDataProvider(
+        InAuditSearch::items(m_sectionSearcher->processSearchResults(searchText)));
 }
 
 void QTXSearchPopOverView::listQuestions(const QString &searchText, qsizetype count)
 {
     if (!m_questionsHeader)
         m_questionsHeader = makeHeader();
-    m_questionsHeader->setLblTxt(u"Questions"_s + u" #"_s + QString::number(count));
+    m_questionsHeader->setLblTxt(InAuditSearch::questionsCaption(count));
     if (!m_questionsList)
         m_questionsList = makeList(false);
-    m_questionsList->setDataProvider(itemsOf(m_questionSearcher->processSearchResults(searchText)));
+    m_questionsList->setDataProvider(
+        InAuditSearch::items(m_questionSearcher->processSearchResults(searchText)));
 }
 
 void QTXSearchPopOverView::removeSections()

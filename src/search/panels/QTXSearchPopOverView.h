@@ -3,6 +3,7 @@
 #include "controls/widgets/LabelledLabel.h"
 #include "controls/widgets/QTXVerticalList.h"
 #include "search/AuditSearchResult.h"
+#include "search/InAuditSearch.h"
 #include "search/QuestionSearcher.h"
 #include "search/SectionSearcher.h"
 #include "shell/widgets/QTXPopOverView.h"
@@ -37,8 +38,7 @@ class QTXSearchPopOverView : public QTXPopOverView
 public:
     static constexpr QLatin1StringView NAV_TO_SECTION = AuditSearchResult::NAV_TO_SECTION;
     static constexpr QLatin1StringView NAV_TO_QUES = AuditSearchResult::NAV_TO_QUES;
-    // More hits than this together are too broad to list.
-    static constexpr qsizetype MAX_HITS = 50;
+    static constexpr qsizetype MAX_HITS = InAuditSearch::MAX_HITS;
 
     explicit QTXSearchPopOverView(Database &db, QWidget *parent = nullptr);
     ~QTXSearchPopOverView() override;

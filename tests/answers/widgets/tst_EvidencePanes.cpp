@@ -51,7 +51,6 @@ using test::tap;
 
 constexpr auto RECEIVING = "A1001-1001-10001-1"; // offers three notes, one chosen on the server
 constexpr auto HAND_WASHING = "A1001-1004-10005-1"; // policy FS-104
-const QString PASSWORD = u"Audit-2024"_s;
 
 // The offscreen platform cannot size a top-level window to its hints and
 // says so whenever a dialog (the pane's message box) fixes its size; that
@@ -134,36 +133,21 @@ private:
     bool runQueued(const QList<SqlStatement> &statements);
     QTXAttachmentComp *attachmentPane(PaneHost &host, QTXAttachmentComp::Options options, bool forAudit);
 
-    std::unique_ptr<test::TestStorage> m_storage;
-    std::unique_ptr<DevServer> m_server;
-    std::unique_ptr<SyncServices> m_services;
-    std::unique_ptr<test::EnrolmentDevice> m_device;
+    test::DemoDevice m_demo;
     QTemporaryDir m_files;
 };
 
 void tst_EvidencePanes::initTestCase()
 {
     previousHandler = qInstallMessageHandler(dropOffscreenSizeHintNotice);
-    test::useApplicationStyles(160);
-    NorvanHolder::resetForTesting();
-    AuditConstants::resetDeviceState();
-    ResourceManager::instance().setLocaleChain({u"en_US"_s});
-    m_storage = std::make_unique<test::TestStorage>();
     QString error;
-    QVERIFY2(test::startStandIns(m_server, m_services, &error), qPrintable(error));
-    m_device = std::make_unique<test::EnrolmentDevice>(m_storage->path(),
-        test::DeviceOptions{.pinIterations = 2000}, test::DeviceStart{.size = {1024, 768}});
-    test::activate(*m_device, u"ZRV-DEMO-2024"_s);
-    test::logInAndSetPin(*m_device, u"jdoe"_s, PASSWORD, u"Ab12"_s);
+    QVERIFY2(m_demo.start(&error), qPrintable(error));
+    m_demo.enrol();
 }
 
 void tst_EvidencePanes::cleanupTestCase()
 {
-    m_device.reset();
-    m_services.reset();
-    m_server.reset();
-    m_storage.reset();
-    NorvanHolder::resetForTesting();
+    m_demo.stop();
     qInstallMessageHandler(previousHandler);
 }
 
@@ -186,7 +170,7 @@ void tst_EvidencePanes::write(const QStringList &statements)
 
 bool tst_EvidencePanes::runQueued(const QList<SqlStatement> &statements)
 {
-    DatabaseTransactionManager queue(&m_device->db);
+    DatabaseTransactionManager queue(&m_demo.device->db);
     EventSpy<DatabaseTransactionManagerEvent> done(
         &queue, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
     Transaction transaction;
@@ -212,7 +196,7 @@ void tst_EvidencePanes::policiesShowEveryMatchingTranslationAndRebuildOnResize()
     PaneHost host;
     auto *scroller = new QScrollArea(&host.window);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *pane = new PolicyComp(m_device->db);
+    auto *pane = new PolicyComp(m_demo.device->db);
     EventSpy<Event> changes(pane, PolicyComp::POLICY_TEXT_CHANGE);
     pane->setFixedWidth(1024 - 30);
     scroller->setWidget(pane);
@@ -307,7 +291,7 @@ struct NotesHost : PaneHost {
 
 void tst_EvidencePanes::notesCountTicksAndTheEditorKeepsOrDropsItsText()
 {
-    NotesHost host(m_device->db, QString::fromLatin1(RECEIVING));
+    NotesHost host(m_demo.device->db, QString::fromLatin1(RECEIVING));
     host.show();
     QCOMPARE(host.header->text(), u"Pre defined Notes: 1/3"_s);
     PAPreDefNotedRenderer *temperature = host.row(u"TEMP_HIGH"_s);
@@ -353,7 +337,7 @@ void tst_EvidencePanes::savedNotesSurviveAnUpdateSync()
 {
     const QString question = QString::fromLatin1(RECEIVING);
     {
-        NotesHost host(m_device->db, question);
+        NotesHost host(m_demo.device->db, question);
         host.show();
         // Untick the stored note, tick another with a text, and save as the pop-over's Back does.
         tap(host.row(u"NO_PROBE"_s)->checkBox());
@@ -369,7 +353,7 @@ void tst_EvidencePanes::savedNotesSurviveAnUpdateSync()
     const auto stored = [this, &question] {
         QStringList codes;
         for (const QVariantMap &row :
-            m_device->db
+            m_demo.device->db
                 .executeQuery(u"SELECT PN_CODE, ADDL_NOTES FROM nv_audit_qdtl_adnl_note WHERE AUSQ_SEQ = :q "
                               "ORDER BY PN_CODE"_s,
                     {u":q"_s}, {question})
@@ -380,21 +364,9 @@ void tst_EvidencePanes::savedNotesSurviveAnUpdateSync()
     QCOMPARE(stored(), QStringList{u"RETRAIN=Manager informed"_s});
 
     // A synchronisation from home uploads the choice; the server's copy of the removed note goes too.
-    test::EnrolmentDevice &device = *m_device;
-    device.nav()->popToFirstView();
-    QTXHomeView *home = nullptr;
-    QVERIFY(QTest::qWaitFor(
-        [&] { return (home = device.view<QTXHomeView>()) && !home->actionItems()->tiles().isEmpty(); },
-        10000));
-    tap(home->actionItems()->tiles().first());
-    QTXSynchronizeView *sync = nullptr;
-    QVERIFY(QTest::qWaitFor([&] { return (sync = device.view<QTXSynchronizeView>()) != nullptr; }, 5000));
-    test::type(sync->passwordField(), PASSWORD);
-    tap(sync->syncButton());
-    QTRY_COMPARE_WITH_TIMEOUT(device.nav()->stackNames(),
-        (QStringList{ScreenNames::HOME_VIEW, ScreenNames::SYNCHRONIZE_VIEW, ScreenNames::HOME_VIEW}), 60000);
+    QVERIFY(m_demo.synchronise());
     QCOMPARE(stored(), QStringList{u"RETRAIN=Manager informed"_s});
-    NotesHost after(m_device->db, question);
+    NotesHost after(m_demo.device->db, question);
     after.show();
     QCOMPARE(after.header->text(), u"Pre defined Notes: 1/3"_s);
     QVERIFY(after.row(u"NO_PROBE"_s) && after.row(u"RETRAIN"_s));
@@ -405,7 +377,7 @@ void tst_EvidencePanes::savedNotesSurviveAnUpdateSync()
 QTXAttachmentComp *tst_EvidencePanes::attachmentPane(
     PaneHost &host, QTXAttachmentComp::Options options, bool forAudit)
 {
-    auto *pane = new QTXAttachmentComp(m_device->db, std::move(options));
+    auto *pane = new QTXAttachmentComp(m_demo.device->db, std::move(options));
     pane->setFixedWidth(1024 - 30);
     pane->setAttachments(QList<AttachmentVO>{});
     pane->setIsForAudit(forAudit);
@@ -675,7 +647,7 @@ void tst_EvidencePanes::rowsShowTheirTypeAndDeleteByKey()
     const auto cleanupRows
         = qScopeGuard([this] { write({u"DELETE FROM nv_attachments WHERE ID LIKE 'jdoe_'"_s}); });
     const QList<AttachmentVO> vos = PerformUtil::getAttachmentVOFromObject(
-        m_device->db
+        m_demo.device->db
             .executeQuery(AuditMasterSql::GET_ATTACHMENT, {u":seq"_s, u":mode"_s},
                 {QString::fromLatin1(HAND_WASHING), u"QUESTION"_s})
             .toMaps());

@@ -39,7 +39,6 @@ using test::tap;
 
 constexpr auto RECEIVING = "A1001-1001-10001-1"; // 1.1: three notes, one chosen on the server
 constexpr auto DRY_GOODS = "A1001-1002-10003-1"; // 2.1: policies FS-102 and, second, FS-103
-const QString PASSWORD = u"Audit-2024"_s;
 
 QByteArray jpeg(QColor colour)
 {
@@ -93,36 +92,21 @@ private:
     QuestionPopOverView::Options options(const QString &user = u"jdoe"_s) const;
     bool runQueued(const QList<SqlStatement> &statements);
 
-    std::unique_ptr<test::TestStorage> m_storage;
-    std::unique_ptr<DevServer> m_server;
-    std::unique_ptr<SyncServices> m_services;
-    std::unique_ptr<test::EnrolmentDevice> m_device;
+    test::DemoDevice m_demo;
     std::unique_ptr<QTXMobileView> m_host;
 };
 
 void tst_QuestionPopOverView::initTestCase()
 {
-    test::useApplicationStyles(160);
-    NorvanHolder::resetForTesting();
-    AuditConstants::resetDeviceState();
-    ResourceManager::instance().setLocaleChain({u"en_US"_s});
-    m_storage = std::make_unique<test::TestStorage>();
     QString error;
-    QVERIFY2(test::startStandIns(m_server, m_services, &error), qPrintable(error));
-    m_device = std::make_unique<test::EnrolmentDevice>(m_storage->path(),
-        test::DeviceOptions{.pinIterations = 2000}, test::DeviceStart{.size = {1024, 768}});
-    test::activate(*m_device, u"ZRV-DEMO-2024"_s);
-    test::logInAndSetPin(*m_device, u"jdoe"_s, PASSWORD, u"Ab12"_s);
+    QVERIFY2(m_demo.start(&error), qPrintable(error));
+    m_demo.enrol();
 }
 
 void tst_QuestionPopOverView::cleanupTestCase()
 {
     m_host.reset();
-    m_device.reset();
-    m_services.reset();
-    m_server.reset();
-    m_storage.reset();
-    NorvanHolder::resetForTesting();
+    m_demo.stop();
 }
 
 void tst_QuestionPopOverView::init()
@@ -153,7 +137,8 @@ bool tst_QuestionPopOverView::openOver(QuestionPopOverView *pop)
 
 SharedQuestionRow tst_QuestionPopOverView::question(const QString &seq) const
 {
-    const std::optional<QVariantMap> row = QuestionListReads(m_device->db, Clock::system()).questionRow(seq);
+    const std::optional<QVariantMap> row
+        = QuestionListReads(m_demo.device->db, Clock::system()).questionRow(seq);
     return row ? SharedQuestionRow::create(*row) : SharedQuestionRow();
 }
 
@@ -164,7 +149,7 @@ QuestionPopOverView::Options tst_QuestionPopOverView::options(const QString &use
 
 bool tst_QuestionPopOverView::runQueued(const QList<SqlStatement> &statements)
 {
-    DatabaseTransactionManager queue(&m_device->db);
+    DatabaseTransactionManager queue(&m_demo.device->db);
     EventSpy<DatabaseTransactionManagerEvent> done(
         &queue, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
     Transaction transaction;
@@ -203,7 +188,7 @@ void tst_QuestionPopOverView::questionRowsShowTheQuestionAsGiven()
     QFETCH(bool, forCamera);
     QFETCH(QString, question);
     QFETCH(QString, answer);
-    auto *pop = new QuestionPopOverView(m_device->db, options());
+    auto *pop = new QuestionPopOverView(m_demo.device->db, options());
     if (forCamera) {
         pop->setIsForCamera(true);
         // Not started: the rows are what this case looks at.
@@ -227,7 +212,7 @@ void tst_QuestionPopOverView::questionRowsShowTheQuestionAsGiven()
 
 void tst_QuestionPopOverView::notesCountTicksAndTheEditorRaisesSaveOnce()
 {
-    auto *pop = new QuestionPopOverView(m_device->db, options());
+    auto *pop = new QuestionPopOverView(m_demo.device->db, options());
     pop->setIsForPN(true);
     pop->setData(QVariant::fromValue(question(QString::fromLatin1(RECEIVING))));
     EventSpy<Event> saves(m_host.get(), QuestionPopOverView::SAVE_PN);
@@ -286,7 +271,7 @@ void tst_QuestionPopOverView::savedNotesKeepTextsOfTickedNotesOnly()
     const QString seq = QString::fromLatin1(RECEIVING);
     const QString user = u"auditor.with.a.thirty.six.char.name"_s + u'x';
     QCOMPARE(user.size(), 36);
-    auto *pop = new QuestionPopOverView(m_device->db, options(user));
+    auto *pop = new QuestionPopOverView(m_demo.device->db, options(user));
     pop->setIsForPN(true);
     pop->setData(QVariant::fromValue(question(seq)));
     QVERIFY(openOver(pop));
@@ -315,7 +300,7 @@ void tst_QuestionPopOverView::savedNotesKeepTextsOfTickedNotesOnly()
     QVERIFY(statements);
     QVERIFY(runQueued(*statements));
     const QList<QVariantMap> stored
-        = m_device->db
+        = m_demo.device->db
               .executeQuery(u"SELECT PN_CODE, ADDL_NOTES, CREATE_USER FROM "
                             "nv_audit_qdtl_adnl_note WHERE AUSQ_SEQ = :q ORDER BY PN_CODE"_s,
                   {u":q"_s}, {seq})
@@ -350,7 +335,7 @@ void tst_QuestionPopOverView::withoutOfferedNotesOrPoliciesOnlyTheHeaderShows()
     SharedQuestionRow row = question(QString::fromLatin1(notes ? RECEIVING : DRY_GOODS));
     QVERIFY(row);
     row->set(notes ? u"PREDEF_COUNT"_s : u"POLICY_COUNT"_s, count);
-    auto *pop = new QuestionPopOverView(m_device->db, options());
+    auto *pop = new QuestionPopOverView(m_demo.device->db, options());
     notes ? pop->setIsForPN(true) : pop->setIsForPolicy(true);
     pop->setData(QVariant::fromValue(row));
     QVERIFY(openOver(pop));
@@ -364,7 +349,7 @@ void tst_QuestionPopOverView::withoutOfferedNotesOrPoliciesOnlyTheHeaderShows()
 
 void tst_QuestionPopOverView::policiesShowTheQuestionsFirstPolicyOnly()
 {
-    auto *pop = new QuestionPopOverView(m_device->db, options());
+    auto *pop = new QuestionPopOverView(m_demo.device->db, options());
     pop->setIsForPolicy(true);
     const SharedQuestionRow row = question(QString::fromLatin1(DRY_GOODS));
     QVERIFY(row && row->value(u"POLICY_COUNT"_s).toInt() > 0);
@@ -396,7 +381,7 @@ void tst_QuestionPopOverView::attachmentListFollowsEachSettingAndViewerGrowsFrom
     blue.attachmentName = u"Blue door.jpg"_s;
     blue.attachmentBytes = jpeg(Qt::blue);
 
-    auto *pop = new QuestionPopOverView(m_device->db, options());
+    auto *pop = new QuestionPopOverView(m_demo.device->db, options());
     pop->setIsForAttachments(true);
     pop->setAttachmentsData(std::nullopt); // before the first pass: an empty list
     QVERIFY(openOver(pop));
@@ -447,7 +432,7 @@ void tst_QuestionPopOverView::attachmentListFollowsEachSettingAndViewerGrowsFrom
 
 void tst_QuestionPopOverView::paneEventsReachTheHost()
 {
-    auto *pop = new QuestionPopOverView(m_device->db, options());
+    auto *pop = new QuestionPopOverView(m_demo.device->db, options());
     pop->setIsForAttachments(true);
     pop->setShowTypeAttachments(true);
     EventSpy<Event> closes(m_host.get(), QTXAttachmentComp::CLOSE_POP_OVER);
@@ -460,7 +445,7 @@ void tst_QuestionPopOverView::paneEventsReachTheHost()
 
 void tst_QuestionPopOverView::cameraStartsOnceAndLaysItselfOutAgainAfterATurn()
 {
-    auto *pop = new QuestionPopOverView(m_device->db,
+    auto *pop = new QuestionPopOverView(m_demo.device->db,
         {.camera = {.stillCamera = nullptr, .frameSource = []() -> std::unique_ptr<FrameSource> {
                         return std::make_unique<FakeFrameSource>();
                     }}});
@@ -495,7 +480,7 @@ void tst_QuestionPopOverView::cameraStartsOnceAndLaysItselfOutAgainAfterATurn()
     QVERIFY(!camera->snapShotData().isNull());
 
     // Marked resized before its first pass, the pop-over starts no camera.
-    auto *late = new QuestionPopOverView(m_device->db, options());
+    auto *late = new QuestionPopOverView(m_demo.device->db, options());
     late->setIsForCamera(true);
     late->setIsResized(true);
     QVERIFY(openOver(late));

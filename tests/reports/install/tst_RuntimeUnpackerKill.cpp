@@ -2,13 +2,13 @@
 #include "platform/events/EventTarget.h"
 #include "reports/install/ReportAttainmentClientV3.h"
 #include "reports/install/ReportAttainmentEvent.h"
+#include "support/KilledChild.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <quazip/quazip.h>
@@ -35,11 +35,6 @@ int runChild(const QString &archive)
     if (!QTest::qWaitFor([&outcome] { return outcome >= 0; }, 60000))
         return 4;
     return outcome;
-}
-
-QString ioKiller()
-{
-    return QDir(qEnvironmentVariable("QTX_BINARY_DIR")).filePath(u"tests/support/libqtx_io_killer.so"_s);
 }
 
 // The archive's files and their bytes.
@@ -69,37 +64,6 @@ class tst_RuntimeUnpackerKill : public QObject
 {
     Q_OBJECT
 
-    struct ChildRun {
-        bool killed = false;
-        int exitCode = -1;
-        long ioCalls = 0;
-    };
-
-    ChildRun runChildProcess(const QString &storage, const QString &archive, long killAt)
-    {
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"QTX_STORAGE_DIR"_s, storage);
-        environment.insert(u"LD_PRELOAD"_s, ioKiller());
-        const QString countFile = storage + u".count"_s;
-        QFile::remove(countFile);
-        if (killAt > 0)
-            environment.insert(u"QTX_KILL_AT_IO"_s, QString::number(killAt));
-        else
-            environment.insert(u"QTX_IO_COUNT_FILE"_s, countFile);
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(CHILD_FLAG), archive});
-        ChildRun run;
-        if (!child.waitForStarted(10000) || !child.waitForFinished(60000))
-            return run;
-        run.killed = child.exitStatus() == QProcess::CrashExit;
-        run.exitCode = child.exitCode();
-        QFile count(countFile);
-        if (count.open(QIODevice::ReadOnly))
-            run.ioCalls = count.readAll().trimmed().toLong();
-        return run;
-    }
-
     // With the marker present, every file of the archive is there whole.
     static void verifyMarkerMeansWhole(
         const QString &storage, const QHash<QString, QByteArray> &expected, const QByteArray &where)
@@ -116,7 +80,7 @@ class tst_RuntimeUnpackerKill : public QObject
 private Q_SLOTS:
     void killedAtEveryStepNeverLeavesAHalfRuntime()
     {
-        if (!QFile::exists(ioKiller()))
+        if (!test::KilledChild::isAvailable())
             QSKIP("the preload library was not built");
         QTemporaryDir work;
         const QString archive = work.filePath(u"jre.zip"_s);
@@ -127,41 +91,34 @@ private Q_SLOTS:
         const QHash<QString, QByteArray> expected = archiveFiles(archive);
         QVERIFY(expected.size() >= 6);
         const QString device = work.filePath(u"device"_s);
+        const test::KilledChild child({QString::fromLatin1(CHILD_FLAG), archive});
 
         // A whole run first: it completes and tells how many file operations it makes.
         QDir().mkpath(device);
-        const ChildRun whole = runChildProcess(device, archive, 0);
+        const test::ChildRun whole = child.run(device, 0);
         QVERIFY2(!whole.killed && whole.exitCode == 0, qPrintable(u"exit code %1"_s.arg(whole.exitCode)));
         QVERIFY2(whole.ioCalls > 20, qPrintable(QString::number(whole.ioCalls)));
         verifyMarkerMeansWhole(device, expected, "whole run");
         QVERIFY(QFileInfo::exists(QDir(device).filePath(QString(ReportAttainmentClientV3::MARKER))));
 
-        constexpr int points = 20;
-        int killed = 0;
-        for (int i = 0; i < points; ++i) {
-            const long killAt = 1 + (whole.ioCalls - 1) * i / (points - 1);
-            const QByteArray where = "killed at I/O call " + QByteArray::number(qlonglong(killAt));
-            QDir(device).removeRecursively();
-            QDir().mkpath(device);
-            const ChildRun run = runChildProcess(device, archive, killAt);
-            killed += run.killed ? 1 : 0;
-            verifyMarkerMeansWhole(device, expected, where);
-            if (QTest::currentTestFailed())
-                return;
-            const ChildRun next = runChildProcess(device, archive, 0);
-            QVERIFY2(!next.killed && next.exitCode == 0,
-                qPrintable(u"after a kill at %1: exit code %2"_s.arg(killAt).arg(next.exitCode)));
-            QVERIFY2(
-                QFileInfo::exists(QDir(device).filePath(QString(ReportAttainmentClientV3::MARKER))), where);
-            verifyMarkerMeansWhole(device, expected, where + ", then a fresh run");
-            QVERIFY2(
-                !QFileInfo::exists(QDir(device).filePath(QString(ReportAttainmentClientV3::STAGING_FOLDER))),
-                where);
-            if (QTest::currentTestFailed())
-                return;
-        }
-        // The counts differ a little from run to run; most points are reached.
-        QVERIFY(killed >= points / 2);
+        child.killAtSpreadPoints(device, whole.ioCalls, 20,
+            {.prepare =
+                    [&] {
+                        QDir(device).removeRecursively();
+                        QDir().mkpath(device);
+                    },
+                .afterKill
+                = [&](const QByteArray &where) { verifyMarkerMeansWhole(device, expected, where); },
+                .afterRerun =
+                    [&](const QByteArray &where) {
+                        QVERIFY2(QFileInfo::exists(
+                                     QDir(device).filePath(QString(ReportAttainmentClientV3::MARKER))),
+                            where);
+                        verifyMarkerMeansWhole(device, expected, where + ", then a fresh run");
+                        QVERIFY2(!QFileInfo::exists(QDir(device).filePath(
+                                     QString(ReportAttainmentClientV3::STAGING_FOLDER))),
+                            where);
+                    }});
     }
 };
 

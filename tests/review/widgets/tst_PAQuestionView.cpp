@@ -169,47 +169,31 @@ private:
         const QString &auditNumber = audit());
     QVariantMap stored(const QString &seq);
 
-    std::unique_ptr<test::TestStorage> m_storage;
-    std::unique_ptr<DevServer> m_server;
-    std::unique_ptr<SyncServices> m_services;
-    std::unique_ptr<test::EnrolmentDevice> m_device;
+    test::DemoDevice m_demo;
     bool m_prepared = false;
     test::RecordingFileChooser m_chooser;
 };
 
 void tst_PAQuestionView::initTestCase()
 {
-    test::useApplicationStyles(160);
-    NorvanHolder::resetForTesting();
-    AuditConstants::resetDeviceState();
-    ResourceManager::instance().setLocaleChain({u"en_US"_s});
-    m_storage = std::make_unique<test::TestStorage>();
     QString error;
-    QVERIFY2(test::startStandIns(m_server, m_services, &error), qPrintable(error));
-    m_device = std::make_unique<test::EnrolmentDevice>(m_storage->path(),
-        test::DeviceOptions{.pinIterations = 2000}, test::DeviceStart{.size = {1024, 768}});
+    QVERIFY2(m_demo.start(&error), qPrintable(error));
     const ScreenServices services{
-        .database = m_device->db, .session = m_device->session, .fileChooser = &m_chooser};
-    PerformScreens::registerScreens(m_device->app, services, {.panelSlideMs = 0});
+        .database = m_demo.device->db, .session = m_demo.device->session, .fileChooser = &m_chooser};
+    PerformScreens::registerScreens(m_demo.device->app, services, {.panelSlideMs = 0});
     // As the composition root registers it: the review and the question screen it opens.
-    ReviewScreens::registerScreens(m_device->app, services,
-        {.searchPanel = [this]() -> QTXPopOverView * { return new QTXSearchPopOverView(m_device->db); },
+    ReviewScreens::registerScreens(m_demo.device->app, services,
+        {.searchPanel = [this]() -> QTXPopOverView * { return new QTXSearchPopOverView(m_demo.device->db); },
             .camera = {.stillCamera = nullptr,
                 .frameSource
                 = []() -> std::unique_ptr<FrameSource> { return std::make_unique<FakeFrameSource>(); }},
             .panelSlideMs = 0});
-    test::activate(*m_device, u"ZRV-DEMO-2024"_s);
-    test::logInAndSetPin(*m_device, u"jdoe"_s, u"Audit-2024"_s, u"Ab12"_s);
-    m_device->nav()->setTransitionDuration(0);
+    m_demo.enrol();
 }
 
 void tst_PAQuestionView::cleanupTestCase()
 {
-    m_device.reset();
-    m_services.reset();
-    m_server.reset();
-    m_storage.reset();
-    NorvanHolder::resetForTesting();
+    m_demo.stop();
 }
 
 void tst_PAQuestionView::cleanup()
@@ -219,7 +203,7 @@ void tst_PAQuestionView::cleanup()
 
 QVariantMap tst_PAQuestionView::stored(const QString &seq)
 {
-    return m_device->db
+    return m_demo.device->db
         .executeQuery(u"SELECT * FROM nv_audit_sec_questions WHERE SEQ = :seq"_s, {u":seq"_s}, {seq})
         .toMaps()
         .value(0);
@@ -230,11 +214,11 @@ PAQuestionView *tst_PAQuestionView::open(
 {
     if (!m_prepared) {
         // Prepared as Perform prepares it.
-        if (!test::openSections(*m_device, audit()))
+        if (!test::openSections(*m_demo.device, audit()))
             return nullptr;
         m_prepared = true;
     }
-    m_device->nav()->popToFirstView();
+    m_demo.device->nav()->popToFirstView();
     // What the review hands over for a tapped question.
     PerformAuditPackage package;
     package.auditNumber = auditNumber;
@@ -242,9 +226,9 @@ PAQuestionView *tst_PAQuestionView::open(
     package.currentSectionName = name;
     package.goToSpecificQuestion = goTo;
     package.relatedAudits = {{{u"AUDIT_NO"_s, u"A1002"_s}}};
-    m_device->nav()->pushView(QString(ScreenNames::PA_QUESTION_VIEW), QVariant::fromValue(package));
+    m_demo.device->nav()->pushView(QString(ScreenNames::PA_QUESTION_VIEW), QVariant::fromValue(package));
     PAQuestionView *view = nullptr;
-    if (!QTest::qWaitFor([&] { return idle(view = m_device->view<PAQuestionView>()); }, 10000))
+    if (!QTest::qWaitFor([&] { return idle(view = m_demo.device->view<PAQuestionView>()); }, 10000))
         return nullptr;
     return view;
 }
@@ -253,12 +237,12 @@ void tst_PAQuestionView::opensOnTheTappedQuestion()
 {
     QVERIFY(open(u"A1001-1001-01"_s, u"Receiving"_s));
     // The review's All Questions, a question far down the equipment checks tapped.
-    m_device->nav()->popToFirstView();
-    m_device->nav()->pushView(
+    m_demo.device->nav()->popToFirstView();
+    m_demo.device->nav()->pushView(
         QString(ScreenNames::RA_MAIN_VIEW), QVariant::fromValue(ReviewAuditPackage{audit()}));
     RAMainView *review = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((review = m_device->view<RAMainView>()) && ModalPopUp::openOver(review).isEmpty()
-            && !review->list()->dataProvider().isEmpty(),
+    QTRY_VERIFY_WITH_TIMEOUT((review = m_demo.device->view<RAMainView>())
+            && ModalPopUp::openOver(review).isEmpty() && !review->list()->dataProvider().isEmpty(),
         15000);
     tap(review->tabButtons().at(RAMainView::ALL_QUESTIONS));
     QTRY_VERIFY(!review->isAllQuestionsPending() && !BusyIndicatorManager::isVisibleOnScreen());
@@ -277,7 +261,7 @@ void tst_PAQuestionView::opensOnTheTappedQuestion()
     }());
     tap(tapped);
     PAQuestionView *view = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT(idle(view = m_device->view<PAQuestionView>()), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(view = m_demo.device->view<PAQuestionView>()), 10000);
     QCOMPARE(view->package().goToSpecificQuestion, u"A1001-1005-10116-1"_s);
     QCOMPARE(view->package().relatedAudits, (QList<QVariantMap>{{{u"AUDIT_NO"_s, u"A1002"_s}}}));
     QVERIFY(view->title().startsWith(u"A1001 - FOODSAFE - "_s));
@@ -295,7 +279,7 @@ void tst_PAQuestionView::opensOnTheTappedQuestion()
         + u" - 4.1: "_s));
     // Back saves and returns to the review.
     tap(view->backIcon());
-    QTRY_VERIFY(m_device->view<RAMainView>());
+    QTRY_VERIFY(m_demo.device->view<RAMainView>());
 }
 
 void tst_PAQuestionView::answersOfEachTypeAreSaved()
@@ -360,7 +344,7 @@ void tst_PAQuestionView::answersOfEachTypeAreSaved()
     const QString reading = row->question()->text(u"ANSWER"_s);
     QVERIFY(!reading.isEmpty());
     tap(view->backIcon());
-    QTRY_VERIFY(!m_device->view<PAQuestionView>());
+    QTRY_VERIFY(!m_demo.device->view<PAQuestionView>());
     QCOMPARE(stored(u"A1001-1003-10004-1"_s).value(u"ANSWER"_s).toString(), reading);
 }
 
@@ -415,7 +399,7 @@ void tst_PAQuestionView::refusedSaveNamesEveryRowThenSaves()
     tap(barButton(view, u"saveBtn"_s));
     QTRY_COMPARE(alertText(), u"Saving|Save Complete"_s);
     QCOMPARE(stored(u"A1001-1004-10005-1"_s).value(u"NOTES"_s).toString(), u"Two staff skipped washing."_s);
-    const QVariantMap copy = m_device->db
+    const QVariantMap copy = m_demo.device->db
                                  .executeQuery(u"SELECT ANSWER, NOTES FROM nv_audit_sec_questions "
                                                "WHERE AUDIT_NO = 'A1002' AND QUES_SEQ = 5005"_s)
                                  .toMaps()
@@ -428,9 +412,10 @@ void tst_PAQuestionView::failedCommitIsShownAndNothingMoves()
 {
     PAQuestionView *view = open(u"A1001-1001-01"_s, u"Receiving"_s);
     QVERIFY(view);
-    m_device->db.executeNonQuery(u"CREATE TRIGGER refuse_answers BEFORE UPDATE ON nv_audit_sec_questions "
-                                 "BEGIN SELECT RAISE(ABORT, 'answers are locked'); END"_s);
-    QVERIFY(m_device->db.waitForWrites());
+    m_demo.device->db.executeNonQuery(
+        u"CREATE TRIGGER refuse_answers BEFORE UPDATE ON nv_audit_sec_questions "
+        "BEGIN SELECT RAISE(ABORT, 'answers are locked'); END"_s);
+    QVERIFY(m_demo.device->db.waitForWrites());
     PAQuestionRenderer *row = rowOf(view, u"1.1"_s);
     tap(tile(row, u"Not applicable"_s));
     tap(barButton(view, u"saveBtn"_s));
@@ -442,13 +427,13 @@ void tst_PAQuestionView::failedCommitIsShownAndNothingMoves()
     QTRY_VERIFY(alertText().startsWith(u"Error|"_s));
     AlertManager::closeAlert();
     QTest::qWait(100);
-    QCOMPARE(m_device->view<PAQuestionView>(), view);
+    QCOMPARE(m_demo.device->view<PAQuestionView>(), view);
     QCOMPARE(row->question()->text(u"ANSWER"_s), u"Not applicable"_s);
-    m_device->db.executeNonQuery(u"DROP TRIGGER refuse_answers"_s);
-    QVERIFY(m_device->db.waitForWrites());
+    m_demo.device->db.executeNonQuery(u"DROP TRIGGER refuse_answers"_s);
+    QVERIFY(m_demo.device->db.waitForWrites());
     tap(tile(row, u"Yes"_s));
     tap(view->backIcon());
-    QTRY_VERIFY(m_device->view<PAQuestionView>() != view);
+    QTRY_VERIFY(m_demo.device->view<PAQuestionView>() != view);
     QCOMPARE(stored(u"A1001-1001-10001-1"_s).value(u"ANSWER"_s).toString(), u"Yes"_s);
 }
 
@@ -591,7 +576,7 @@ void tst_PAQuestionView::markingNAShowsTheBlocker()
     QVERIFY(view->blocker()->isVisible());
     QCOMPARE(view->blocker()->blockerText(), QString(PAQuestionView::NA_TEXT));
     QTRY_COMPARE(
-        m_device->db.executeQuery(u"SELECT NA_FLG FROM nv_audit_sections WHERE SEQ = 'A1001-1004-01'"_s)
+        m_demo.device->db.executeQuery(u"SELECT NA_FLG FROM nv_audit_sections WHERE SEQ = 'A1001-1004-01'"_s)
             .toMaps()
             .value(0)
             .value(u"NA_FLG"_s)
@@ -600,7 +585,7 @@ void tst_PAQuestionView::markingNAShowsTheBlocker()
     tap(na);
     QVERIFY(!view->blocker()->isVisible());
     QTRY_COMPARE(
-        m_device->db.executeQuery(u"SELECT NA_FLG FROM nv_audit_sections WHERE SEQ = 'A1001-1004-01'"_s)
+        m_demo.device->db.executeQuery(u"SELECT NA_FLG FROM nv_audit_sections WHERE SEQ = 'A1001-1004-01'"_s)
             .toMaps()
             .value(0)
             .value(u"NA_FLG"_s)
@@ -611,13 +596,13 @@ void tst_PAQuestionView::markingNAShowsTheBlocker()
 void tst_PAQuestionView::eachFailedWriteIsShown()
 {
     const auto refuse = [&](const QString &name, const QString &when, const QString &what) {
-        m_device->db.executeNonQuery(
+        m_demo.device->db.executeNonQuery(
             u"CREATE TRIGGER %1 %2 BEGIN SELECT RAISE(ABORT, '%3'); END"_s.arg(name, when, what));
-        return m_device->db.waitForWrites();
+        return m_demo.device->db.waitForWrites();
     };
     const auto allow = [&](const QString &name) {
-        m_device->db.executeNonQuery(u"DROP TRIGGER %1"_s.arg(name));
-        return m_device->db.waitForWrites();
+        m_demo.device->db.executeNonQuery(u"DROP TRIGGER %1"_s.arg(name));
+        return m_demo.device->db.waitForWrites();
     };
 
     // N/A: shown, and blocker and toggle go back to what is stored.
@@ -643,7 +628,7 @@ void tst_PAQuestionView::eachFailedWriteIsShown()
     QTRY_VERIFY(idle(view));
     QStringList stored;
     for (const QVariantMap &row :
-        m_device->db
+        m_demo.device->db
             .executeQuery(u"SELECT QUES_DSP_ID FROM nv_audit_sec_questions q JOIN nv_at_sec_questions t "
                           "ON t.SEQ = q.ATSQ_SEQ WHERE q.AUS_SEQ = 'A1001-1001-01' ORDER BY t.DSP_SEQ_NBR"_s)
             .toMaps())
@@ -704,7 +689,7 @@ void tst_PAQuestionView::backClosesPanelsFirstAndHomeWaitsForTheQueue()
     QTRY_VERIFY(view->docsPanel() && view->docsPanel()->isOpen());
     tap(view->backIcon());
     QTRY_VERIFY(!view->docsPanel());
-    QCOMPARE(m_device->view<PAQuestionView>(), view);
+    QCOMPARE(m_demo.device->view<PAQuestionView>(), view);
 
     // Home drops the unsaved edit, but not the N/A mark already queued.
     PAQuestionRenderer *row = rowOf(view, u"1.1"_s);
@@ -713,16 +698,18 @@ void tst_PAQuestionView::backClosesPanelsFirstAndHomeWaitsForTheQueue()
     QVERIFY(view);
     tap(barButton(view, u"naBtn"_s));
     tap(view->homeIcon());
-    QTRY_COMPARE(m_device->nav()->length(), 1);
-    QCOMPARE(m_device->db.executeQuery(u"SELECT NA_FLG FROM nv_audit_sections WHERE SEQ = 'A1001-1004-01'"_s)
-                 .toMaps()
-                 .value(0)
-                 .value(u"NA_FLG"_s)
-                 .toString(),
+    QTRY_COMPARE(m_demo.device->nav()->length(), 1);
+    QCOMPARE(
+        m_demo.device->db.executeQuery(u"SELECT NA_FLG FROM nv_audit_sections WHERE SEQ = 'A1001-1004-01'"_s)
+            .toMaps()
+            .value(0)
+            .value(u"NA_FLG"_s)
+            .toString(),
         u"Y"_s);
     QCOMPARE(stored(u"A1001-1001-10001-1"_s).value(u"ANSWER"_s).toString(), u"Yes"_s);
-    m_device->db.executeNonQuery(u"UPDATE nv_audit_sections SET NA_FLG = 'N' WHERE SEQ = 'A1001-1004-01'"_s);
-    QVERIFY(m_device->db.waitForWrites());
+    m_demo.device->db.executeNonQuery(
+        u"UPDATE nv_audit_sections SET NA_FLG = 'N' WHERE SEQ = 'A1001-1004-01'"_s);
+    QVERIFY(m_demo.device->db.waitForWrites());
 }
 
 void tst_PAQuestionView::attachDeleteAndPhotoReachTheRow()
@@ -736,7 +723,7 @@ void tst_PAQuestionView::attachDeleteAndPhotoReachTheRow()
     QVERIFY(attachments);
     const int before = attachments->count();
     const auto stored = [&] {
-        return m_device->db
+        return m_demo.device->db
             .executeQuery(u"SELECT ID, ATTACHMENT_TYPE, ATTACHMENT_NAME, NVAT_ATTRIBUTE1, CREATE_USER "
                           "FROM nv_attachments WHERE NVAT_ATTRIBUTE3 = :seq AND NVAT_ATTRIBUTE2 = 'QUESTION' "
                           "ORDER BY CREATE_DATE, ID"_s,
@@ -806,7 +793,7 @@ void tst_PAQuestionView::attachDeleteAndPhotoReachTheRow()
     QCOMPARE(rows.last().value(u"ATTACHMENT_TYPE"_s).toString(), u"PHOTO"_s);
     QVERIFY(rows.last().value(u"ATTACHMENT_NAME"_s).toString().startsWith(u"zorvikcap_"_s));
     QVERIFY(rows.last().value(u"ATTACHMENT_NAME"_s).toString().endsWith(u".png"_s));
-    const QByteArray png = m_device->db
+    const QByteArray png = m_demo.device->db
                                .executeQuery(u"SELECT ATTACHMENT FROM nv_attachments WHERE ID = :id"_s,
                                    {u":id"_s}, {rows.last().value(u"ID"_s)})
                                .toMaps()
@@ -849,7 +836,7 @@ void tst_PAQuestionView::predefinedNotesAreSavedByBack()
     tap(view->backIcon());
     QTRY_VERIFY(!view->questionPanel());
     QTRY_COMPARE(notes->count(), 2);
-    QCOMPARE(m_device->db
+    QCOMPARE(m_demo.device->db
                  .executeQuery(u"SELECT COUNT(*) AS N FROM nv_audit_qdtl_adnl_note WHERE AUSQ_SEQ = :seq"_s,
                      {u":seq"_s}, {row->question()->text(u"SEQ"_s)})
                  .toMaps()
@@ -858,7 +845,7 @@ void tst_PAQuestionView::predefinedNotesAreSavedByBack()
                  .toInt(),
         2);
     // Back again leaves the screen.
-    QCOMPARE(m_device->view<PAQuestionView>(), view);
+    QCOMPARE(m_demo.device->view<PAQuestionView>(), view);
 }
 
 void tst_PAQuestionView::eachCopyOfARepeatedSectionKeepsItsOwnChildren()
@@ -867,7 +854,7 @@ void tst_PAQuestionView::eachCopyOfARepeatedSectionKeepsItsOwnChildren()
     const auto childOf = [&](const QString &parent) {
         QStringList found;
         for (const QVariantMap &row :
-            m_device->db
+            m_demo.device->db
                 .executeQuery(u"SELECT SEQ, NOTES FROM nv_audit_sec_questions WHERE PARENT_AUSQ_SEQ = :p"_s,
                     {u":p"_s}, {parent})
                 .toMaps())
@@ -875,7 +862,7 @@ void tst_PAQuestionView::eachCopyOfARepeatedSectionKeepsItsOwnChildren()
         return found;
     };
     const auto photos = [&] {
-        return m_device->db
+        return m_demo.device->db
             .executeQuery(u"SELECT COUNT(*) AS N FROM nv_attachments WHERE OBJECT_REF = 'A1021'"_s)
             .toMaps()
             .value(0)
@@ -939,13 +926,15 @@ void tst_PAQuestionView::emptyOrInheritedNAFlagShowsTheBlocker()
     // A nested section follows its parent.
     view = open(u"A1001-1002-01"_s, u"Storage area"_s);
     QVERIFY(view);
-    m_device->db.executeNonQuery(u"UPDATE nv_audit_sections SET NA_FLG = 'y' WHERE SEQ = 'A1001-1002-01'"_s);
-    QVERIFY(m_device->db.waitForWrites());
+    m_demo.device->db.executeNonQuery(
+        u"UPDATE nv_audit_sections SET NA_FLG = 'y' WHERE SEQ = 'A1001-1002-01'"_s);
+    QVERIFY(m_demo.device->db.waitForWrites());
     view = open(u"A1001-1003-01"_s, u"Cold storage"_s);
     QVERIFY(view);
     QVERIFY(view->blocker()->isVisible());
-    m_device->db.executeNonQuery(u"UPDATE nv_audit_sections SET NA_FLG = 'N' WHERE SEQ = 'A1001-1002-01'"_s);
-    QVERIFY(m_device->db.waitForWrites());
+    m_demo.device->db.executeNonQuery(
+        u"UPDATE nv_audit_sections SET NA_FLG = 'N' WHERE SEQ = 'A1001-1002-01'"_s);
+    QVERIFY(m_demo.device->db.waitForWrites());
     view = open(u"A1001-1003-01"_s, u"Cold storage"_s);
     QVERIFY(view);
     QVERIFY(!view->blocker()->isVisible());
@@ -953,19 +942,10 @@ void tst_PAQuestionView::emptyOrInheritedNAFlagShowsTheBlocker()
 
 void tst_PAQuestionView::synchronisationTakesTheAnswersToTheServer()
 {
-    m_device->nav()->popToFirstView();
-    auto *home = m_device->view<QTXHomeView>();
-    QTRY_VERIFY((home = m_device->view<QTXHomeView>()) && !home->actionItems()->tiles().isEmpty());
-    tap(home->actionItems()->tiles().first());
-    QTXSynchronizeView *sync = nullptr;
-    QTRY_VERIFY((sync = m_device->view<QTXSynchronizeView>()) != nullptr);
-    test::type(sync->passwordField(), u"Audit-2024"_s);
-    tap(sync->syncButton());
-    QTRY_COMPARE_WITH_TIMEOUT(m_device->nav()->stackNames(),
-        (QStringList{ScreenNames::HOME_VIEW, ScreenNames::SYNCHRONIZE_VIEW, ScreenNames::HOME_VIEW}), 60000);
+    QVERIFY(m_demo.synchronise());
     SqlResult server;
     QString error;
-    QVERIFY2(m_services->database().connection().query(
+    QVERIFY2(m_demo.services->database().connection().query(
                  u"SELECT SEQ, ANSWER FROM nv_audit_sec_questions WHERE SEQ IN ('A1001-1002-10003-1', "
                  "'A1001-1004-10005-1') ORDER BY SEQ"_s,
                  {}, {}, &server, &error),
@@ -976,7 +956,7 @@ void tst_PAQuestionView::synchronisationTakesTheAnswersToTheServer()
     QCOMPARE(
         onServer, (QStringList{u"A1001-1002-10003-1=Mixed with chemicals"_s, u"A1001-1004-10005-1=No"_s}));
     // The child the second dispenser's answer took away is gone there too.
-    QVERIFY2(m_services->database().connection().query(
+    QVERIFY2(m_demo.services->database().connection().query(
                  u"SELECT SEQ, ANSWER FROM nv_audit_sec_questions WHERE AUDIT_NO = 'A1021' "
                  "AND ATSQ_SEQ IN (24001, 24002) ORDER BY SEQ"_s,
                  {}, {}, &server, &error),

@@ -126,48 +126,32 @@ private:
     bool run(const Transaction &transaction);
     QStringList column(const QString &sql);
 
-    std::unique_ptr<test::TestStorage> m_storage;
-    std::unique_ptr<DevServer> m_server;
-    std::unique_ptr<SyncServices> m_services;
-    std::unique_ptr<test::EnrolmentDevice> m_device;
+    test::DemoDevice m_demo;
     WaitWindowCounter m_waitWindows;
 };
 
 void tst_RAMainView::initTestCase()
 {
-    test::useApplicationStyles(160);
-    NorvanHolder::resetForTesting();
-    AuditConstants::resetDeviceState();
-    ResourceManager::instance().setLocaleChain({u"en_US"_s});
-    m_storage = std::make_unique<test::TestStorage>();
     QString error;
-    QVERIFY2(test::startStandIns(m_server, m_services, &error), qPrintable(error));
-    m_device = std::make_unique<test::EnrolmentDevice>(m_storage->path(),
-        test::DeviceOptions{.pinIterations = 2000}, test::DeviceStart{.size = {1024, 768}});
+    QVERIFY2(m_demo.start(&error), qPrintable(error));
     // As the composition root adds them, after the first screens.
-    const ScreenServices services{.database = m_device->db, .session = m_device->session};
-    PerformScreens::registerScreens(m_device->app, services);
-    VisitScreens::registerScreens(m_device->app, services);
-    ReviewScreens::registerScreens(m_device->app, services);
-    test::activate(*m_device, u"ZRV-DEMO-2024"_s);
-    test::logInAndSetPin(*m_device, u"jdoe"_s, u"Audit-2024"_s, u"Ab12"_s);
-    m_device->nav()->setTransitionDuration(0);
+    const ScreenServices services{.database = m_demo.device->db, .session = m_demo.device->session};
+    PerformScreens::registerScreens(m_demo.device->app, services);
+    VisitScreens::registerScreens(m_demo.device->app, services);
+    ReviewScreens::registerScreens(m_demo.device->app, services);
+    m_demo.enrol();
     qApp->installEventFilter(&m_waitWindows);
 }
 
 void tst_RAMainView::cleanupTestCase()
 {
     qApp->removeEventFilter(&m_waitWindows);
-    m_device.reset();
-    m_services.reset();
-    m_server.reset();
-    m_storage.reset();
-    NorvanHolder::resetForTesting();
+    m_demo.stop();
 }
 
 bool tst_RAMainView::run(const Transaction &transaction)
 {
-    DatabaseTransactionManager queue(&m_device->db);
+    DatabaseTransactionManager queue(&m_demo.device->db);
     EventSpy<DatabaseTransactionManagerEvent> done(
         &queue, DatabaseTransactionManagerEvent::PROCESSING_COMPLETE);
     queue.addTransaction(transaction);
@@ -185,7 +169,7 @@ void tst_RAMainView::write(const QStringList &statements)
 QStringList tst_RAMainView::column(const QString &sql)
 {
     QStringList values;
-    for (const auto &row : m_device->db.executeQuery(sql))
+    for (const auto &row : m_demo.device->db.executeQuery(sql))
         values << row.valueAt(0).toString();
     return values;
 }
@@ -193,7 +177,7 @@ QStringList tst_RAMainView::column(const QString &sql)
 RAMainView *tst_RAMainView::waitForGeneral()
 {
     RAMainView *view = nullptr;
-    if (!QTest::qWaitFor([&] { return (view = m_device->view<RAMainView>()) != nullptr; }))
+    if (!QTest::qWaitFor([&] { return (view = m_demo.device->view<RAMainView>()) != nullptr; }))
         return nullptr;
     // Scored behind the wait pop-up, which goes when the run completes.
     if (!QTest::qWaitFor(
@@ -205,15 +189,16 @@ RAMainView *tst_RAMainView::waitForGeneral()
 
 RAMainView *tst_RAMainView::push(const QString &audit)
 {
-    m_device->nav()->pushView(
+    m_demo.device->nav()->pushView(
         QString(ScreenNames::RA_MAIN_VIEW), QVariant::fromValue(ReviewAuditPackage{audit}));
     RAMainView *view = nullptr;
-    return QTest::qWaitFor([&] { return (view = m_device->view<RAMainView>()) != nullptr; }) ? view : nullptr;
+    return QTest::qWaitFor([&] { return (view = m_demo.device->view<RAMainView>()) != nullptr; }) ? view
+                                                                                                  : nullptr;
 }
 
 PVMainView *tst_RAMainView::openAudits()
 {
-    test::EnrolmentDevice &device = *m_device;
+    test::EnrolmentDevice &device = *m_demo.device;
     device.nav()->popToFirstView();
     QTXHomeView *home = nullptr;
     if (!QTest::qWaitFor([&] { return (home = device.view<QTXHomeView>()) && !home->alertRows().isEmpty(); }))
@@ -293,7 +278,7 @@ void tst_RAMainView::performVisitReviewScoresAndListsTheSections()
 
     RAMainView *view = openFromPerformVisit(u"A1002"_s);
     QVERIFY(view);
-    QCOMPARE(m_device->nav()->stackNames(),
+    QCOMPARE(m_demo.device->nav()->stackNames(),
         (QStringList{ScreenNames::HOME_VIEW, ScreenNames::ALERT_DETAIL_VIEW, ScreenNames::VISIT_MAIN_VIEW,
             ScreenNames::PV_MAIN_VIEW, ScreenNames::RA_MAIN_VIEW}));
     QCOMPARE(view->title(), u"Review Audit"_s);
@@ -328,7 +313,7 @@ void tst_RAMainView::questionTabsListTheirQuestionsUnderSectionBands()
     write({u"UPDATE nv_audit_sec_questions SET ANSWER = 'No', QA_SEQ = 7112, CA_FLG = 'Y' "
            "WHERE SEQ = 'A1001-1005-10102-1'"_s,
         u"UPDATE nv_audit_sections SET NA_FLG = 'Y' WHERE SEQ = 'A1001-1004-01'"_s});
-    PerformAuditPrepper prepper(m_device->db, Clock::system(), u"jdoe"_s);
+    PerformAuditPrepper prepper(m_demo.device->db, Clock::system(), u"jdoe"_s);
     QVERIFY(run(prepper.getTrigggerQuestionTransaction(u"A1001"_s, u"A1001-1005-10102-1"_s, 10102, 7112)));
     const QString child = column(u"SELECT SEQ FROM nv_audit_sec_questions "
                                  "WHERE PARENT_AUSQ_SEQ = 'A1001-1005-10102-1'"_s)
@@ -419,15 +404,15 @@ void tst_RAMainView::tappedQuestionOpensTheQuestionScreenAndBackScoresAgain()
     QVERIFY(band && band->isBand());
     QVERIFY(!band->showsEditIcon());
     tap(band);
-    QCOMPARE(m_device->view<RAMainView>(), view);
+    QCOMPARE(m_demo.device->view<RAMainView>(), view);
 
     auto *question = qobject_cast<RAQuestionRenderer *>(list->rendererAt(1));
     QVERIFY(question && !question->isBand());
     QVERIFY(question->showsEditIcon());
     tap(question);
-    QTRY_COMPARE(m_device->screen(), QString(ScreenNames::PA_QUESTION_VIEW));
-    QVERIFY(m_device->view<PAQuestionView>());
-    const auto package = m_device->nav()->activeView()->data().value<PerformAuditPackage>();
+    QTRY_COMPARE(m_demo.device->screen(), QString(ScreenNames::PA_QUESTION_VIEW));
+    QVERIFY(m_demo.device->view<PAQuestionView>());
+    const auto package = m_demo.device->nav()->activeView()->data().value<PerformAuditPackage>();
     QCOMPARE(package.auditNumber, u"A1001"_s);
     QCOMPARE(package.goToSpecificQuestion, u"A1001-1001-10001-1"_s);
     QCOMPARE(package.currentSectionSeq, u"A1001-1001-01"_s);
@@ -440,7 +425,7 @@ void tst_RAMainView::tappedQuestionOpensTheQuestionScreenAndBackScoresAgain()
     write({u"UPDATE nv_audit_sec_questions SET ANSWER = 'Yes', QA_SEQ = 7021 "
            "WHERE SEQ = 'A1001-1004-10005-1'"_s});
     const int scored = m_waitWindows.count;
-    tap(m_device->nav()->activeView()->backIcon());
+    tap(m_demo.device->nav()->activeView()->backIcon());
     view = waitForGeneral();
     QVERIFY(view);
     QCOMPARE(m_waitWindows.count, scored + 1);
@@ -454,7 +439,7 @@ void tst_RAMainView::tappedQuestionOpensTheQuestionScreenAndBackScoresAgain()
 
     // Home leaves at once.
     tap(view->homeIcon());
-    QTRY_COMPARE(m_device->screen(), QString(ScreenNames::HOME_VIEW));
+    QTRY_COMPARE(m_demo.device->screen(), QString(ScreenNames::HOME_VIEW));
 }
 
 void tst_RAMainView::auditDetailReviewOpensTheSameScreen()
@@ -468,7 +453,7 @@ void tst_RAMainView::auditDetailReviewOpensTheSameScreen()
     QVERIFY(row);
     tap(row->numberLabel());
     AuditDetailView *detail = nullptr;
-    QTRY_VERIFY((detail = m_device->view<AuditDetailView>()) != nullptr);
+    QTRY_VERIFY((detail = m_demo.device->view<AuditDetailView>()) != nullptr);
     QWidget *review = nullptr;
     QTRY_VERIFY([&] {
         for (QWidget *w : detail->actionBar()->visibleElements())
@@ -482,7 +467,7 @@ void tst_RAMainView::auditDetailReviewOpensTheSameScreen()
     QCOMPARE(view->auditNumber(), u"A1001"_s);
     QCOMPARE(readRows(view->list()).last(), u"Totals | 26 | 3 |  | "_s);
     tap(view->backIcon());
-    QTRY_COMPARE(m_device->screen(), QString(ScreenNames::AUDIT_DETAIL_VIEW));
+    QTRY_COMPARE(m_demo.device->screen(), QString(ScreenNames::AUDIT_DETAIL_VIEW));
 }
 
 void tst_RAMainView::scoringFailureShowsOnlyTheWaitWindowsError()

@@ -5,9 +5,9 @@
 #include "search/panels/QTXSearchPopOverView.h"
 #include "search/panels/SearchRenderer.h"
 #include "shell/BusyIndicatorEvent.h"
-#include "support/LiveFixture.h"
 #include "support/SearchPanelRows.h"
 #include "support/WidgetTestSupport.h"
+#include "support/ZoneSearchDatabase.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -22,38 +22,7 @@ namespace {
 using S = FixtureBuilder::Sample;
 const QString audit1 = QString(S::AUDIT_1);
 
-constexpr int ZONE_SECTIONS = 30;
-constexpr int FIRST_ZONE = 500;
-constexpr int FIRST_QUESTION = 6000;
-constexpr int FIRST_TQ = 7000;
-
-// Thirty sections named "Zone n" and twenty-one questions, twenty of them
-// "Zone check n" and one "Zonal check": "Zone" finds 50 hits, "Zon" 51, and
-// "check" only questions. The first section and the last question carry no
-// display id.
-class ZoneDatabase : public LiveFixture
-{
-public:
-    ZoneDatabase()
-        : LiveFixture(QDateTime(QDate(2026, 3, 2), QTime(10, 30), Qt::UTC))
-    {
-        FixtureBuilder &b = builder();
-        b.addSampleTemplate().addSampleVisit();
-        for (int i = 1; i <= ZONE_SECTIONS; ++i) {
-            const QVariant id = i == 1 ? QVariant() : QVariant(QString::number(i));
-            b.addSection(FIRST_ZONE + i, S::TEMPLATE, u"Zone %1"_s.arg(i), 10 + i, {{u"SEC_DSP_ID"_s, id}});
-            b.addAuditSection(audit1, FIRST_ZONE + i);
-        }
-        for (int i = 1; i <= 21; ++i) {
-            const QString text = i == 21 ? u"Zonal check"_s : u"Zone check %1"_s.arg(i);
-            const QVariant id = i == 21 ? QVariant() : QVariant(u"2.%1"_s.arg(i));
-            b.addQuestion(FIRST_QUESTION + i, text, u"RADIO"_s);
-            b.addTemplateQuestion(
-                FIRST_TQ + i, FIRST_ZONE + 2, FIRST_QUESTION + i, i, {{u"QUES_DSP_ID"_s, id}});
-            b.addAuditQuestion(audit1, FIRST_ZONE + 2, FIRST_TQ + i);
-        }
-    }
-};
+constexpr int FIRST_ZONE = ZoneSearchDatabase::FIRST_ZONE;
 
 // The panel's children from the top, by what they are.
 QStringList shownOrder(QTXSearchPopOverView *panel)
@@ -103,7 +72,7 @@ private Q_SLOTS:
 private:
     void type(const QString &text);
 
-    std::unique_ptr<ZoneDatabase> m_fixture;
+    std::unique_ptr<ZoneSearchDatabase> m_fixture;
     std::unique_ptr<QWidget> m_host;
     QTXSearchPopOverView *m_panel = nullptr;
 };
@@ -112,7 +81,7 @@ void tst_QTXSearchPopOverView::initTestCase()
 {
     useApplicationStyles(160);
     ResourceManager::instance().setLocaleChain({u"en_US"_s});
-    m_fixture = std::make_unique<ZoneDatabase>();
+    m_fixture = std::make_unique<ZoneSearchDatabase>();
     QVERIFY2(m_fixture->open(), qPrintable(m_fixture->errorText()));
 }
 

@@ -74,53 +74,37 @@ private:
     PASectionView *openSections();
     QTXSearchPopOverView *openSearch(QTXActionBar *bar);
 
-    std::unique_ptr<test::TestStorage> m_storage;
-    std::unique_ptr<DevServer> m_server;
-    std::unique_ptr<SyncServices> m_services;
-    std::unique_ptr<test::EnrolmentDevice> m_device;
+    test::DemoDevice m_demo;
     QPointer<QTXSearchPopOverView> m_panel;
 };
 
 void tst_SearchPanelFlow::initTestCase()
 {
-    test::useApplicationStyles(160);
-    NorvanHolder::resetForTesting();
-    AuditConstants::resetDeviceState();
-    ResourceManager::instance().setLocaleChain({u"en_US"_s});
-    m_storage = std::make_unique<test::TestStorage>();
     QString error;
-    QVERIFY2(test::startStandIns(m_server, m_services, &error), qPrintable(error));
-    m_device = std::make_unique<test::EnrolmentDevice>(m_storage->path(),
-        test::DeviceOptions{.pinIterations = 2000}, test::DeviceStart{.size = {1024, 768}});
+    QVERIFY2(m_demo.start(&error), qPrintable(error));
     // As the composition root hands the panel to the perform screens.
-    PerformScreens::registerScreens(m_device->app,
-        ScreenServices{.database = m_device->db, .session = m_device->session},
+    PerformScreens::registerScreens(m_demo.device->app,
+        ScreenServices{.database = m_demo.device->db, .session = m_demo.device->session},
         {.searchPanel = [this]() -> QTXPopOverView * {
-             m_panel = new QTXSearchPopOverView(m_device->db);
+             m_panel = new QTXSearchPopOverView(m_demo.device->db);
              m_panel->setSlideDuration(0);
              return m_panel.data();
          },
             .panelSlideMs = 0});
-    test::activate(*m_device, u"ZRV-DEMO-2024"_s);
-    test::logInAndSetPin(*m_device, u"jdoe"_s, u"Audit-2024"_s, u"Ab12"_s);
-    m_device->nav()->setTransitionDuration(0);
+    m_demo.enrol();
 }
 
 void tst_SearchPanelFlow::cleanupTestCase()
 {
-    m_device.reset();
-    m_services.reset();
-    m_server.reset();
-    m_storage.reset();
-    NorvanHolder::resetForTesting();
+    m_demo.stop();
 }
 
 PASectionView *tst_SearchPanelFlow::openSections()
 {
-    m_device->nav()->popToFirstView();
-    m_device->nav()->pushView(QString(ScreenNames::VISIT_MAIN_VIEW), u"V1012"_s);
+    m_demo.device->nav()->popToFirstView();
+    m_demo.device->nav()->pushView(QString(ScreenNames::VISIT_MAIN_VIEW), u"V1012"_s);
     VisitAuditsStandIn *visit = nullptr;
-    if (!QTest::qWaitFor([&] { return (visit = m_device->view<VisitAuditsStandIn>()) != nullptr; }))
+    if (!QTest::qWaitFor([&] { return (visit = m_demo.device->view<VisitAuditsStandIn>()) != nullptr; }))
         return nullptr;
     auto *perform = visit->findChild<QTXActionButton *>(u"perform-A1020"_s);
     if (!perform)
@@ -128,7 +112,7 @@ PASectionView *tst_SearchPanelFlow::openSections()
     tap(perform);
     PASectionView *sections = nullptr;
     if (!QTest::qWaitFor(
-            [&] { return (sections = m_device->view<PASectionView>()) && !sections->rows().isEmpty(); },
+            [&] { return (sections = m_demo.device->view<PASectionView>()) && !sections->rows().isEmpty(); },
             10000))
         return nullptr;
     return sections;
@@ -184,7 +168,7 @@ void tst_SearchPanelFlow::sectionListFindsAndOpensASection()
     tap(rowWithText(panel->sectionsList(), u"2 - Bonfire Area"_s));
     QCOMPARE(heard, (QStringList{u"Please Wait..."_s, u"navToSection"_s}));
     PAQuestionViewNew *view = nullptr;
-    QTRY_VERIFY((view = m_device->view<PAQuestionViewNew>()) && view->isListPopulated());
+    QTRY_VERIFY((view = m_demo.device->view<PAQuestionViewNew>()) && view->isListPopulated());
     QCOMPARE(view->sectionSeq(), u"A1020-2302-01"_s);
     QCOMPARE(view->package().currentSectionName, u"Bonfire Area"_s);
     QTRY_VERIFY(!BusyIndicatorManager::isVisibleOnScreen());
@@ -208,7 +192,7 @@ void tst_SearchPanelFlow::sectionListOpensAQuestionFoundByItsDisplayId()
     tap(rowWithText(panel->questionsList(), u"FX-12 - Are the exit signs lit?"_s));
     // The panel is closed and dropped; the question's section opens at the question.
     PAQuestionViewNew *view = nullptr;
-    QTRY_VERIFY((view = m_device->view<PAQuestionViewNew>()) && view->isListPopulated());
+    QTRY_VERIFY((view = m_demo.device->view<PAQuestionViewNew>()) && view->isListPopulated());
     QVERIFY(!m_panel);
     QCOMPARE(view->sectionSeq(), u"A1020-2301-01"_s);
     QCOMPARE(view->package().goToSpecificQuestion, u"A1020-2301-23003-1"_s);
@@ -222,7 +206,7 @@ void tst_SearchPanelFlow::questionListJumpsToAQuestionAndBackClosesThePanel()
     QVERIFY(sections);
     tap(sections->rows().first());
     PAQuestionViewNew *view = nullptr;
-    QTRY_VERIFY((view = m_device->view<PAQuestionViewNew>()) && view->isListPopulated()
+    QTRY_VERIFY((view = m_demo.device->view<PAQuestionViewNew>()) && view->isListPopulated()
         && !BusyIndicatorManager::isVisibleOnScreen());
     QCOMPARE(view->sectionSeq(), u"A1020-2301-01"_s);
 
@@ -230,7 +214,7 @@ void tst_SearchPanelFlow::questionListJumpsToAQuestionAndBackClosesThePanel()
     QVERIFY(openSearch(view->toolBar()));
     view->popView();
     QTRY_VERIFY(!m_panel);
-    QCOMPARE(m_device->screen(), QString(ScreenNames::QUESTION_VIEW));
+    QCOMPARE(m_demo.device->screen(), QString(ScreenNames::QUESTION_VIEW));
 
     // An apostrophe is searched as typed; the hit's section is loaded and the question is in view.
     QTXSearchPopOverView *panel = openSearch(view->toolBar());

@@ -91,46 +91,30 @@ private:
     QTXSearchAuditPopOver *submit(QTXHomeSearchView *view);
     void type(QTXFormTiLabelled *field, const QString &text);
 
-    std::unique_ptr<test::TestStorage> m_storage;
-    std::unique_ptr<DevServer> m_server;
-    std::unique_ptr<SyncServices> m_services;
-    std::unique_ptr<test::EnrolmentDevice> m_device;
+    test::DemoDevice m_demo;
 };
 
 void tst_HomeSearchFlow::initTestCase()
 {
-    test::useApplicationStyles(160);
-    NorvanHolder::resetForTesting();
-    AuditConstants::resetDeviceState();
-    ResourceManager::instance().setLocaleChain({u"en_US"_s});
-    m_storage = std::make_unique<test::TestStorage>();
     QString error;
-    QVERIFY2(test::startStandIns(m_server, m_services, &error), qPrintable(error));
-    m_device = std::make_unique<test::EnrolmentDevice>(m_storage->path(),
-        test::DeviceOptions{.pinIterations = 2000}, test::DeviceStart{.size = {1024, 768}});
-    const ScreenServices services{.database = m_device->db, .session = m_device->session};
-    PerformScreens::registerScreens(m_device->app, services);
+    QVERIFY2(m_demo.start(&error), qPrintable(error));
+    const ScreenServices services{.database = m_demo.device->db, .session = m_demo.device->session};
+    PerformScreens::registerScreens(m_demo.device->app, services);
     SearchScreens::registerScreens(
-        m_device->app, services, {.delays = {.renderMs = 0, .searchMs = 0, .panelSlideMs = 0}});
-    test::activate(*m_device, u"ZRV-DEMO-2024"_s);
-    test::logInAndSetPin(*m_device, u"jdoe"_s, u"Audit-2024"_s, u"Ab12"_s);
-    m_device->nav()->setTransitionDuration(0);
+        m_demo.device->app, services, {.delays = {.renderMs = 0, .searchMs = 0, .panelSlideMs = 0}});
+    m_demo.enrol();
 }
 
 void tst_HomeSearchFlow::cleanupTestCase()
 {
-    m_device.reset();
-    m_services.reset();
-    m_server.reset();
-    m_storage.reset();
-    NorvanHolder::resetForTesting();
+    m_demo.stop();
 }
 
 QTXHomeSearchView *tst_HomeSearchFlow::openSearch()
 {
-    m_device->nav()->popToFirstView();
+    m_demo.device->nav()->popToFirstView();
     QTXHomeView *home = nullptr;
-    if (!QTest::qWaitFor([&] { return (home = m_device->view<QTXHomeView>()) != nullptr; }))
+    if (!QTest::qWaitFor([&] { return (home = m_demo.device->view<QTXHomeView>()) != nullptr; }))
         return nullptr;
     const QList<QTXIconBtn *> tiles = home->actionItems()->tiles();
     for (QTXIconBtn *tile : tiles)
@@ -138,7 +122,7 @@ QTXHomeSearchView *tst_HomeSearchFlow::openSearch()
             tap(tile);
     QTXHomeSearchView *view = nullptr;
     if (!QTest::qWaitFor(
-            [&] { return (view = m_device->view<QTXHomeSearchView>()) && view->auditSearchView(); }))
+            [&] { return (view = m_demo.device->view<QTXHomeSearchView>()) && view->auditSearchView(); }))
         return nullptr;
     return view;
 }
@@ -183,7 +167,7 @@ void tst_HomeSearchFlow::auditsByNameAndListsOpenTheVisit()
     // Back closes the panel first.
     view->popView();
     QTRY_VERIFY(!view->auditsSearchPopOver());
-    QCOMPARE(m_device->screen(), QString(ScreenNames::HOME_SEARCH_VIEW));
+    QCOMPARE(m_demo.device->screen(), QString(ScreenNames::HOME_SEARCH_VIEW));
 
     // The facility's name in part, its country, an audit type, and a date kind with a window.
     type(form->snInput, u"harbour"_s);
@@ -212,15 +196,15 @@ void tst_HomeSearchFlow::auditsByNameAndListsOpenTheVisit()
     // A row opens its visit; coming back rebuilds the screen empty on the Audits tab.
     tap(panel->rows().first());
     VisitAuditsStandIn *visit = nullptr;
-    QTRY_VERIFY((visit = m_device->view<VisitAuditsStandIn>()) != nullptr);
+    QTRY_VERIFY((visit = m_demo.device->view<VisitAuditsStandIn>()) != nullptr);
     QCOMPARE(visit->visitNumber(), first.alertViewData);
     visit->popView();
-    QTRY_VERIFY((view = m_device->view<QTXHomeSearchView>()) && view->auditSearchView());
+    QTRY_VERIFY((view = m_demo.device->view<QTXHomeSearchView>()) && view->auditSearchView());
     QCOMPARE(view->currentTabIndex(), QTXHomeSearchView::AUDITS_TAB);
     QCOMPARE(view->auditSearchView()->snInput->text(), QString());
     QVERIFY(!view->auditsSearchPopOver());
     view->popView();
-    QTRY_COMPARE(m_device->screen(), QString(ScreenNames::HOME_VIEW));
+    QTRY_COMPARE(m_demo.device->screen(), QString(ScreenNames::HOME_VIEW));
 }
 
 void tst_HomeSearchFlow::nothingFoundAndCriteriaKeptAcrossTabs()
@@ -256,7 +240,7 @@ void tst_HomeSearchFlow::nothingFoundAndCriteriaKeptAcrossTabs()
     QVERIFY(!audits->getParamNames());
     // No result panel: Back leaves.
     view->popView();
-    QTRY_COMPARE(m_device->screen(), QString(ScreenNames::HOME_VIEW));
+    QTRY_COMPARE(m_demo.device->screen(), QString(ScreenNames::HOME_VIEW));
 }
 
 void tst_HomeSearchFlow::visitsTabFindsVisits()
@@ -279,7 +263,7 @@ void tst_HomeSearchFlow::visitsTabFindsVisits()
     // Back closes the panel, then leaves.
     view->popView();
     QTRY_VERIFY(!view->visitsSearchPopOver());
-    QCOMPARE(m_device->screen(), QString(ScreenNames::HOME_SEARCH_VIEW));
+    QCOMPARE(m_demo.device->screen(), QString(ScreenNames::HOME_SEARCH_VIEW));
 }
 
 QTEST_MAIN(tst_HomeSearchFlow)
