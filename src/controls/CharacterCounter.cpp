@@ -32,9 +32,15 @@ QString CharacterCounter::fitting(QStringView inserted, qsizetype room)
 
 QString CharacterCounter::caption(const QString &caption, qsizetype maximum, QStringView text)
 {
-    if (!text.isEmpty())
-        return caption + u" ("_s + QString::number(maximum - codePoints(text)) + u" characters left)"_s;
-    return caption + u" (Maximum Characters: "_s + QString::number(maximum) + u")"_s;
+    QString counter = text.isEmpty()
+        ? u"(Maximum Characters: "_s + QString::number(maximum) + u")"_s
+        : u"("_s + QString::number(maximum - codePoints(text)) + u" characters left)"_s;
+    // The counter is English in every language. After a right-to-left caption it
+    // would take the caption's direction and show its brackets turned and
+    // swapped; set apart it keeps its own order.
+    if (caption.isRightToLeft())
+        counter = QChar(0x2068) + counter + QChar(0x2069);
+    return caption + u' ' + counter;
 }
 
 } // namespace qtx

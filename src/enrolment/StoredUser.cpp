@@ -24,11 +24,46 @@ std::optional<StoredUser> StoredUser::read(Database *database)
         .syncUrl = row.text(u"sync_url"_s)};
 }
 
-QString StoredUser::lastSyncText(const QDateTime &date)
+namespace {
+bool isPatternLetter(QChar c)
+{
+    return c == u'd' || c == u'M' || c == u'y';
+}
+
+// The language's own long date without its weekday: the day, the month's full
+// name and the year in the order and with the words the language puts
+// between them ("4 de mayo de 2026", "2026. május 4.").
+QString dayMonthYearPattern(const QLocale &language)
+{
+    QString pattern = language.dateFormat(QLocale::LongFormat);
+    const qsizetype weekday = pattern.indexOf(u"dddd"_s);
+    if (weekday < 0)
+        return pattern;
+    qsizetype from = weekday;
+    qsizetype to = weekday + 4;
+    if (weekday == 0) {
+        // What follows a leading weekday belongs to it: English's ", ", Thai's "the".
+        while (to < pattern.size() && !isPatternLetter(pattern.at(to)) && pattern.at(to) != u'\'')
+            ++to;
+    } else {
+        // Only the separator before a trailing weekday goes; Japanese keeps the day sign before it.
+        while (from > 0 && (pattern.at(from - 1).isSpace() || pattern.at(from - 1) == u','))
+            --from;
+    }
+    pattern.remove(from, to - from);
+    return pattern.trimmed();
+}
+} // namespace
+
+QString StoredUser::lastSyncText(const QDateTime &date, const QLocale &language)
 {
     if (!date.isValid())
         return {};
-    return QLocale(QLocale::English).toString(date.toLocalTime().date(), u"d MMMM yyyy"_s);
+    const QDate day = date.toLocalTime().date();
+    // English keeps the day-month-year form the screens were drawn with.
+    if (language.language() == QLocale::English)
+        return language.toString(day, u"d MMMM yyyy"_s);
+    return language.toString(day, dayMonthYearPattern(language));
 }
 
 } // namespace qtx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 #include <optional>
@@ -20,8 +21,9 @@ struct StoredUser {
 
     // The first row; nothing without a database, a row, or a readable one.
     [[nodiscard]] static std::optional<StoredUser> read(Database *database);
-    // The date of the last synchronisation as shown: "4 May 2026"; empty without one.
-    [[nodiscard]] static QString lastSyncText(const QDateTime &date);
+    // The date of the last synchronisation as shown in the interface language:
+    // "4 May 2026" in English, "2026年5月4日" in Japanese; empty without one.
+    [[nodiscard]] static QString lastSyncText(const QDateTime &date, const QLocale &language);
 };
 
 } // namespace qtx

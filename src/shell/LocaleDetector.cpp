@@ -1,19 +1,18 @@
 #include "shell/LocaleDetector.h"
 
-#include <QLocale>
+#include "platform/core/DeviceLanguage.h"
 
 namespace qtx {
 
 using namespace Qt::StringLiterals;
 
 LocaleDetector::LocaleDetector(QString deviceLanguage)
-    : m_language(std::move(deviceLanguage))
+    : m_language(DeviceLanguage::canonical(deviceLanguage))
 { }
 
 QString LocaleDetector::systemLanguage()
 {
-    const QString forced = qEnvironmentVariable("QTX_DEVICE_LANGUAGE");
-    return forced.isEmpty() ? QLocale::system().name() : forced;
+    return DeviceLanguage::current();
 }
 
 QString LocaleDetector::getPreferredLocale(const QStringList &locales) const

@@ -9,7 +9,8 @@ namespace qtx {
 class LocaleDetector
 {
 public:
-    // The device language as the runtime reports it; QTX_DEVICE_LANGUAGE overrides it.
+    // The device language as the runtime reports it; a withdrawn code ("iw")
+    // is read as today's ("he").
     explicit LocaleDetector(QString deviceLanguage = systemLanguage());
 
     // The exact entry (as the device spells it), else the first entry with

@@ -60,19 +60,31 @@ void tst_CharacterCounter::fittingNeverSplitsAPair()
 
 void tst_CharacterCounter::captionShowsMaximumOrCharactersLeft_data()
 {
+    QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("empty area") << QString() << u"Notes (Maximum Characters: 4000)"_s;
-    QTest::newRow("three typed") << u"abc"_s << u"Notes (3997 characters left)"_s;
-    QTest::newRow("emoji counts once") << u"😀😀"_s << u"Notes (3998 characters left)"_s;
-    QTest::newRow("longer text set by the program") << QString(4003, u'x') << u"Notes (-3 characters left)"_s;
+    const QString notes = u"Notes"_s;
+    QTest::newRow("empty area") << notes << QString() << u"Notes (Maximum Characters: 4000)"_s;
+    QTest::newRow("three typed") << notes << u"abc"_s << u"Notes (3997 characters left)"_s;
+    QTest::newRow("emoji counts once") << notes << u"😀😀"_s << u"Notes (3998 characters left)"_s;
+    QTest::newRow("longer text set by the program")
+        << notes << QString(4003, u'x') << u"Notes (-3 characters left)"_s;
+    // A Hebrew caption would turn the English counter's brackets round.
+    const QString hebrew = u"הערות"_s;
+    QTest::newRow("right-to-left caption, empty area")
+        << hebrew << QString() << u"הערות \u2068(Maximum Characters: 4000)\u2069"_s;
+    QTest::newRow("right-to-left caption, typed")
+        << hebrew << u"abc"_s << u"הערות \u2068(3997 characters left)\u2069"_s;
+    QTest::newRow("Latin caption in a Hebrew text area")
+        << notes << u"שלום"_s << u"Notes (3996 characters left)"_s;
 }
 
 void tst_CharacterCounter::captionShowsMaximumOrCharactersLeft()
 {
+    QFETCH(QString, label);
     QFETCH(QString, text);
     QFETCH(QString, caption);
-    QCOMPARE(CharacterCounter::caption(u"Notes"_s, 4000, text), caption);
+    QCOMPARE(CharacterCounter::caption(label, 4000, text), caption);
 }
 
 QTEST_GUILESS_MAIN(tst_CharacterCounter)

@@ -80,6 +80,8 @@ void tst_LocaleChain::deviceLanguageChoosesALocale_data()
     QTest::newRow("Czech by its ISO code") << u"cs_CZ"_s << u"cz_CZ"_s;
     QTest::newRow("Czech language only") << u"cs"_s << u"cz_CZ"_s;
     QTest::newRow("Hebrew") << u"he_IL"_s << u"he_IL"_s;
+    QTest::newRow("Hebrew by the older Android code") << u"iw_IL"_s << u"he_IL"_s;
+    QTest::newRow("Hebrew by the older code alone") << u"iw"_s << u"he_IL"_s;
     QTest::newRow("Brazilian Portuguese") << u"pt_BR"_s << u"pt_PT"_s;
     QTest::newRow("a language not offered") << u"fr_FR"_s << u"en_US"_s;
 }

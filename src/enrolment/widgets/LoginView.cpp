@@ -61,7 +61,8 @@ void LoginView::createForm()
     m_lastSync->setObjectName(u"lastSync"_s);
     m_lastSync->setStyleName(u"blackBlueLabelledLabel"_s);
     m_lastSync->setLblTxt(text(u"LabelLastSync"_s) + u":  "_s);
-    m_lastSync->setFieldTxt(StoredUser::lastSyncText(m_stored.lastSyncDate));
+    m_lastSync->setFieldTxt(
+        StoredUser::lastSyncText(m_stored.lastSyncDate, ResourceManager::instance().interfaceLocale()));
     column()->addWidget(m_lastSync);
 
     m_user = new LabelledLabel(this);

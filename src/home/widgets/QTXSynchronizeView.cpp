@@ -114,7 +114,8 @@ void QTXSynchronizeView::readUser()
         m_stored = *user;
     if (m_user && !m_stored.username.isEmpty())
         m_user->setFieldTxt(m_stored.username);
-    const QString shownDate = StoredUser::lastSyncText(m_stored.lastSyncDate);
+    const QString shownDate
+        = StoredUser::lastSyncText(m_stored.lastSyncDate, ResourceManager::instance().interfaceLocale());
     if (m_lastSync && !shownDate.isEmpty())
         m_lastSync->setFieldTxt(shownDate);
 }

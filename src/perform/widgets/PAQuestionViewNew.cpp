@@ -72,13 +72,6 @@ QString text(const QString &key)
     return ResourceManager::instance().getString(key);
 }
 const QString LEAVING = u"Please wait..."_s;
-
-QSize appSize(const QWidget *fallback)
-{
-    const int w = AuditConstants::APP_WIDTH() > 0 ? AuditConstants::APP_WIDTH() : fallback->width();
-    const int h = AuditConstants::APP_HEIGHT() > 0 ? AuditConstants::APP_HEIGHT() : fallback->height();
-    return {w, h};
-}
 } // namespace
 
 PAQuestionViewNew::PAQuestionViewNew(Database &db, const Clock &clock, Options options, QWidget *parent)
@@ -87,6 +80,13 @@ PAQuestionViewNew::PAQuestionViewNew(Database &db, const Clock &clock, Options o
     , m_clock(clock)
     , m_options(std::move(options))
     , m_reads(std::make_unique<QuestionListReads>(db, clock))
+    , m_panels(*this, db,
+          {.searchPanel = m_options.searchPanel,
+              .panelSlideMs = m_options.panelSlideMs,
+              .navigatorSectionChosen = [this] { navSectionChosen(); },
+              .navigatorQuestionChosen = [this] { navQuestionChosen(); },
+              .searchQuestionHit = [this] { searchQuestionHit(); },
+              .searchSectionHit = [this] { searchSectionHit(); }})
 {
     viewAutoOrient = true;
     m_resizeTimer.setSingleShot(true);
@@ -368,7 +368,7 @@ bool PAQuestionViewNew::eventFilter(QObject *watched, QEvent *event)
         place();
     if (m_list && (watched == m_list || watched == m_list->viewport()) && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        const bool panelOver = m_nav || m_docs || m_search || m_detailPanel;
+        const bool panelOver = m_panels.isAnyOpen() || m_detailPanel;
         if (!panelOver && (key->key() == Qt::Key_Right || key->key() == Qt::Key_Left)) {
             moveBy(key->key() == Qt::Key_Right ? 1 : -1, false);
             return true;
@@ -445,61 +445,28 @@ void PAQuestionViewNew::repeatSection()
     m_isSaveReqOnBack = true;
 }
 
-void PAQuestionViewNew::dismiss(QTXPopOverView *panel)
-{
-    // Gone once it has slid out; its host may live on for long.
-    EventTarget::addEventListener(panel, QString(QTXPopOverEvent::POP_OVERVIEW_DEACTIVATED), panel,
-        [panel](Event &) { panel->deleteLater(); });
-    panel->close();
-    panel->destroy();
-}
-
-void PAQuestionViewNew::preparePanel(QTXPopOverView *panel)
-{
-    if (m_options.panelSlideMs >= 0)
-        panel->setSlideDuration(m_options.panelSlideMs);
-    panel->resize(appSize(this));
-}
-
 void PAQuestionViewNew::openNavigator()
 {
     BusyIndicatorManager::showBusyIndic(loading(), this);
     QTimer::singleShot(MOVE_DELAY_MS, this, [this] {
-        if (!m_nav) {
-            m_nav = new QTXNavPopOverView(m_db);
-            EventTarget::addEventListener(m_nav, QString(QTXNavPopOverView::DATA_LOADED), this,
-                [](Event &) { BusyIndicatorManager::hideBusyIndic(); });
-            EventTarget::addEventListener(m_nav, QString(QTXNavPopOverView::CHANGE_SECTION_FROM_NAV), this,
-                [this](Event &) { navSectionChosen(); });
-            EventTarget::addEventListener(m_nav, QString(QTXNavPopOverView::CHANGE_QUES_FROM_NAV), this,
-                [this](Event &) { navQuestionChosen(); });
-        }
-        m_nav->sectionIndex = m_package.currentSectionIndex;
-        m_nav->auditNumber = m_auditNumber;
-        preparePanel(m_nav);
-        // The bar stays uncovered: its pull-menu button closes the navigator again.
-        m_nav->setTopInset(m_bar->mapTo(this, QPoint(0, m_bar->height())).y());
-        m_nav->open(QString(QTXPopOverView::DIRECTION_UP), {}, this);
+        m_panels.openNavigator(
+            m_package.currentSectionIndex, m_auditNumber, m_bar->mapTo(this, QPoint(0, m_bar->height())).y());
     });
 }
 
 void PAQuestionViewNew::closeNavigator()
 {
-    if (m_nav) {
-        QTXNavPopOverView *nav = m_nav;
-        m_nav = nullptr;
-        dismiss(nav);
-    }
+    m_panels.closeNavigator();
     m_bar->setIsPMOpen(false);
 }
 
 void PAQuestionViewNew::navSectionChosen()
 {
-    if (!m_nav)
+    if (!m_panels.navigator())
         return;
     BusyIndicatorManager::showBusyIndic(loading(), this);
-    m_package.currentSectionIndex = m_nav->tempSectionIndex;
-    const QPointer<Section> chosen = m_nav->currentSectionData;
+    m_package.currentSectionIndex = m_panels.navigator()->tempSectionIndex;
+    const QPointer<Section> chosen = m_panels.navigator()->currentSectionData;
     QTimer::singleShot(MOVE_DELAY_MS, this, [this, chosen] {
         BusyIndicatorManager::hideBusyIndic();
         if (chosen) {
@@ -517,14 +484,14 @@ void PAQuestionViewNew::navSectionChosen()
 
 void PAQuestionViewNew::navQuestionChosen()
 {
-    if (!m_nav)
+    if (!m_panels.navigator())
         return;
     // The move goes on by itself; the save only keeps the last answer.
     saveOpenQuestion([] {});
     BusyIndicatorManager::showBusyIndic(loading(), this);
-    m_package.currentSectionIndex = m_nav->tempSectionIndex;
-    const QPointer<Section> chosen = m_nav->currentSectionData;
-    const QString questionSeq = m_nav->currentQuestionData.value(u"SEQ"_s).toString();
+    m_package.currentSectionIndex = m_panels.navigator()->tempSectionIndex;
+    const QPointer<Section> chosen = m_panels.navigator()->currentSectionData;
+    const QString questionSeq = m_panels.navigator()->currentQuestionData.value(u"SEQ"_s).toString();
     QTimer::singleShot(MOVE_DELAY_MS, this, [this, chosen, questionSeq] {
         BusyIndicatorManager::hideBusyIndic();
         if (chosen) {
@@ -547,35 +514,18 @@ void PAQuestionViewNew::navQuestionChosen()
 
 void PAQuestionViewNew::openSearch()
 {
-    if (!m_options.searchPanel)
-        return;
-    if (!m_search) {
-        m_search = m_options.searchPanel();
-        if (!m_search)
-            return;
-        EventTarget::addEventListener(m_search, QString(AuditSearchResult::NAV_TO_QUES), this,
-            [this](Event &) { searchQuestionHit(); });
-        EventTarget::addEventListener(m_search, QString(AuditSearchResult::NAV_TO_SECTION), this,
-            [this](Event &) { searchSectionHit(); });
-    }
-    m_search->setProperty("auditNumber", m_auditNumber);
-    preparePanel(m_search);
-    m_search->open(QString(QTXPopOverView::DIRECTION_RIGHT), {}, this);
+    m_panels.openSearch(m_auditNumber);
 }
 
 void PAQuestionViewNew::closeSearch()
 {
-    if (m_search) {
-        QTXPopOverView *search = m_search;
-        m_search = nullptr;
-        dismiss(search);
-    }
+    m_panels.closeSearch();
     m_bar->resetSearchStyle();
 }
 
 void PAQuestionViewNew::searchQuestionHit()
 {
-    const AuditSearchResult hit = AuditSearchResult::of(m_search);
+    const AuditSearchResult hit = AuditSearchResult::of(m_panels.search());
     closeSearch();
     BusyIndicatorManager::showBusyIndic(loading(), this);
     QTimer::singleShot(SCROLL_DELAY_MS, this, [this, hit] {
@@ -604,7 +554,7 @@ void PAQuestionViewNew::searchQuestionHit()
 
 void PAQuestionViewNew::searchSectionHit()
 {
-    const AuditSearchResult hit = AuditSearchResult::of(m_search);
+    const AuditSearchResult hit = AuditSearchResult::of(m_panels.search());
     closeSearch();
     m_package.currentSectionSeq = hit.seq;
     m_sectionSeq = hit.seq;
@@ -617,20 +567,12 @@ void PAQuestionViewNew::searchSectionHit()
 
 void PAQuestionViewNew::openRelatedDocs()
 {
-    closeRelatedDocs();
-    m_docs = new QTXRelatedDocsPopOverView(m_db);
-    preparePanel(m_docs);
-    m_docs->setAuditNumber(m_auditNumber);
-    m_docs->open(QString(QTXPopOverView::DIRECTION_RIGHT), {}, this);
+    m_panels.openDocs(m_auditNumber);
 }
 
 void PAQuestionViewNew::closeRelatedDocs()
 {
-    if (!m_docs)
-        return;
-    QTXRelatedDocsPopOverView *docs = m_docs;
-    m_docs = nullptr;
-    dismiss(docs);
+    m_panels.closeDocs();
 }
 
 void PAQuestionViewNew::resizeEvent(QResizeEvent *event)
@@ -650,7 +592,7 @@ void PAQuestionViewNew::afterResize()
     if (m_popOver) {
         // An open camera lays itself out again rather than starting anew.
         m_popOver->setIsResized(true);
-        m_popOver->resize(appSize(this));
+        m_popOver->resize(m_panels.appSize());
     }
     // Its layout pass hides the overlay.
     m_list->invalidateLayout();
@@ -666,16 +608,16 @@ void PAQuestionViewNew::popView()
             closeEvidencePanel();
         return;
     }
-    if (m_detailPanel && !m_nav && !m_search && !m_docs) {
+    if (m_detailPanel && !m_panels.isAnyOpen()) {
         closeDetailPanel();
         return;
     }
     BusyIndicatorManager::showBusyIndic(LEAVING, this);
-    if (m_nav)
+    if (m_panels.navigator())
         closeNavigator();
-    else if (m_search)
+    else if (m_panels.search())
         closeSearch();
-    else if (m_docs)
+    else if (m_panels.docs())
         closeRelatedDocs();
     else if (navigator() && navigator()->length() > 1)
         saveOpenQuestion([this] { leave(false); });
@@ -806,7 +748,7 @@ void PAQuestionViewNew::openDetailPanel(int index)
              PerformEvent::SHOW_QUES_ATTACHMENTS, PerformEvent::LAUNCH_DEVICE_CAMERA})
         EventTarget::listen<PerformEvent>(panel, QString(request), this,
             [this, request](PerformEvent &event) { evidenceRequested(QString(request), event); });
-    preparePanel(panel);
+    m_panels.prepare(panel);
     panel->open(QString(QTXPopOverView::DIRECTION_RIGHT), {}, this);
 }
 
@@ -879,7 +821,7 @@ void PAQuestionViewNew::closeDetailPanel()
             return;
         showRows();
         m_detailPanel = nullptr;
-        dismiss(panel);
+        SectionPanels::dismiss(panel);
         BusyIndicatorManager::hideBusyIndic();
     });
 }
@@ -898,7 +840,7 @@ QuestionPopOverView *PAQuestionViewNew::newEvidencePanel()
 void PAQuestionViewNew::openEvidencePanel(QuestionPopOverView *pop)
 {
     m_popOver = pop;
-    preparePanel(pop);
+    m_panels.prepare(pop);
     pop->open(QString(QTXPopOverView::DIRECTION_RIGHT), {}, this);
 }
 
@@ -983,7 +925,7 @@ void PAQuestionViewNew::closeEvidencePanel()
         {CamContainer::ACCEPT_SNAPSHOT, CamContainer::CANCEL_SNAPSHOT, QTXAttachmentComp::ATTACH_FILE,
             QTXAttachmentComp::DELETE_FILE, QTXAttachmentComp::CLOSE_POP_OVER, QuestionPopOverView::SAVE_PN})
         EventTarget::removeEventListeners(pop, QString(type), this);
-    dismiss(pop);
+    SectionPanels::dismiss(pop);
 }
 
 void PAQuestionViewNew::savePredefinedNotes(bool closing)

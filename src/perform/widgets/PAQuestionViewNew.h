@@ -5,6 +5,7 @@
 #include "perform/QuestionRow.h"
 #include "perform/panels/QTXNavPopOverView.h"
 #include "perform/panels/QTXRelatedDocsPopOverView.h"
+#include "perform/panels/SectionPanels.h"
 #include "perform/widgets/QTXQuestionDetailViewPopOver.h"
 #include "shell/widgets/QTXMobileView.h"
 
@@ -84,9 +85,9 @@ public:
     [[nodiscard]] QTXViewBlocker *blocker() const { return m_blocker; }
     [[nodiscard]] QTXIconBtn *prevArrow() const { return m_prev; }
     [[nodiscard]] QTXIconBtn *nextArrow() const { return m_next; }
-    [[nodiscard]] QTXNavPopOverView *navigatorPanel() const { return m_nav; }
-    [[nodiscard]] QTXRelatedDocsPopOverView *docsPanel() const { return m_docs; }
-    [[nodiscard]] QTXPopOverView *searchPanel() const { return m_search; }
+    [[nodiscard]] QTXNavPopOverView *navigatorPanel() const { return m_panels.navigator(); }
+    [[nodiscard]] QTXRelatedDocsPopOverView *docsPanel() const { return m_panels.docs(); }
+    [[nodiscard]] QTXPopOverView *searchPanel() const { return m_panels.search(); }
     [[nodiscard]] bool isListPopulated() const { return m_isListPopulated; }
     [[nodiscard]] bool isSaveReqOnBack() const { return m_isSaveReqOnBack; }
     [[nodiscard]] QTXQuestionDetailViewPopOver *detailPanel() const { return m_detailPanel; }
@@ -155,8 +156,6 @@ private:
     // Saves the question shown last, then runs next; nothing runs when the
     // save is refused or fails (both are shown).
     void saveOpenQuestion(std::function<void()> next);
-    void preparePanel(QTXPopOverView *panel);
-    void dismiss(QTXPopOverView *panel);
 
     Database &m_db;
     const Clock &m_clock;
@@ -179,9 +178,7 @@ private:
     QTXViewBlocker *m_blocker = nullptr;
     QTXIconBtn *m_prev = nullptr;
     QTXIconBtn *m_next = nullptr;
-    QPointer<QTXNavPopOverView> m_nav;
-    QPointer<QTXRelatedDocsPopOverView> m_docs;
-    QPointer<QTXPopOverView> m_search;
+    SectionPanels m_panels;
     QPointer<QTXQuestionDetailViewPopOver> m_detailPanel;
     SharedQuestionRow m_openQuestion;
     int m_currentQuesIndex = -1;

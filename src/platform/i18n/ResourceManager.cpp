@@ -82,6 +82,20 @@ void ResourceManager::setLocaleChain(const QStringList &chain)
     m_chain = chain;
 }
 
+QLocale ResourceManager::interfaceLocale() const
+{
+    return qtLocale(m_chain.isEmpty() ? QString(FALLBACK_LOCALE) : m_chain.first());
+}
+
+QLocale ResourceManager::qtLocale(const QString &locale)
+{
+    // The Czech texts ship under "cz_CZ", the code users.locale and the
+    // server's LOCALE rows hold; ISO, and so Qt, names Czech "cs".
+    if (QStringView(locale).left(3).compare(u"cz_"_s, Qt::CaseInsensitive) == 0)
+        return QLocale(u"cs"_s + locale.mid(2));
+    return QLocale(locale);
+}
+
 QHash<QString, QString> ResourceManager::parseProperties(const QByteArray &data)
 {
     QHash<QString, QString> texts;

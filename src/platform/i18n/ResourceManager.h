@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +29,10 @@ public:
     [[nodiscard]] QStringList availableLocales() const;
     [[nodiscard]] QStringList localeChain() const { return m_chain; }
     void setLocaleChain(const QStringList &chain);
+    // The chain's first locale as Qt knows it, for dates and numbers written in
+    // the interface language.
+    [[nodiscard]] QLocale interfaceLocale() const;
+    [[nodiscard]] static QLocale qtLocale(const QString &locale);
 
     // The text of the first locale in the chain that has one; en_US is always
     // tried last. Nothing when no locale has the key.

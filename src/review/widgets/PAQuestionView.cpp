@@ -64,13 +64,6 @@ QString loading()
 {
     return ResourceManager::instance().getString(u"Loading"_s);
 }
-
-QSize appSize(const QWidget *fallback)
-{
-    const int w = AuditConstants::APP_WIDTH() > 0 ? AuditConstants::APP_WIDTH() : fallback->width();
-    const int h = AuditConstants::APP_HEIGHT() > 0 ? AuditConstants::APP_HEIGHT() : fallback->height();
-    return {w, h};
-}
 } // namespace
 
 PAQuestionView::PAQuestionView(Database &db, const Clock &clock, Options options, QWidget *parent)
@@ -80,6 +73,13 @@ PAQuestionView::PAQuestionView(Database &db, const Clock &clock, Options options
     , m_options(std::move(options))
     , m_reads(std::make_unique<QuestionListReads>(db, clock))
     , m_save(std::make_unique<QuestionViewSave>(db, clock, m_options.text))
+    , m_panels(*this, db,
+          {.searchPanel = m_options.searchPanel,
+              .panelSlideMs = m_options.panelSlideMs,
+              .navigatorSectionChosen = [this] { navSectionChosen(); },
+              .navigatorQuestionChosen = [this] { navQuestionChosen(); },
+              .searchQuestionHit = [this] { searchQuestionHit(); },
+              .searchSectionHit = [this] { searchSectionHit(); }})
 {
     // Made once every member is set: a child's arrival passes the event filter.
     m_queue = new QuestionWriteQueue(db, this);
@@ -90,16 +90,6 @@ PAQuestionView::PAQuestionView(Database &db, const Clock &clock, Options options
 }
 
 PAQuestionView::~PAQuestionView() = default;
-
-QTXNavPopOverView *PAQuestionView::navigatorPanel() const
-{
-    return qobject_cast<QTXNavPopOverView *>(m_nav.data());
-}
-
-QTXRelatedDocsPopOverView *PAQuestionView::docsPanel() const
-{
-    return qobject_cast<QTXRelatedDocsPopOverView *>(m_docs.data());
-}
 
 QuestionPopOverView *PAQuestionView::questionPanel() const
 {
@@ -545,7 +535,7 @@ bool PAQuestionView::eventFilter(QObject *watched, QEvent *event)
         place();
     if (m_list && (watched == m_list || watched == m_list->viewport()) && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        const bool panelOver = m_nav || m_docs || m_search || m_questionPanel;
+        const bool panelOver = m_panels.isAnyOpen() || m_questionPanel;
         if (!panelOver && (key->key() == Qt::Key_Right || key->key() == Qt::Key_Left)) {
             moveBy(key->key() == Qt::Key_Right ? 1 : -1, false);
             return true;
@@ -617,52 +607,18 @@ void PAQuestionView::repeatSection()
     });
 }
 
-void PAQuestionView::dismiss(QTXPopOverView *panel)
-{
-    EventTarget::addEventListener(panel, QString(QTXPopOverEvent::POP_OVERVIEW_DEACTIVATED), panel,
-        [panel](Event &) { panel->deleteLater(); });
-    panel->close();
-    panel->destroy();
-}
-
-void PAQuestionView::preparePanel(QTXPopOverView *panel)
-{
-    if (m_options.panelSlideMs >= 0)
-        panel->setSlideDuration(m_options.panelSlideMs);
-    panel->resize(appSize(this));
-}
-
 void PAQuestionView::openNavigator()
 {
     BusyIndicatorManager::showBusyIndic(loading(), this);
     QTimer::singleShot(delay(MOVE_DELAY_MS), this, [this] {
-        if (!m_nav) {
-            auto *nav = new QTXNavPopOverView(m_db);
-            m_nav = nav;
-            EventTarget::addEventListener(nav, QString(QTXNavPopOverView::DATA_LOADED), this,
-                [](Event &) { BusyIndicatorManager::hideBusyIndic(); });
-            EventTarget::addEventListener(nav, QString(QTXNavPopOverView::CHANGE_SECTION_FROM_NAV), this,
-                [this](Event &) { navSectionChosen(); });
-            EventTarget::addEventListener(nav, QString(QTXNavPopOverView::CHANGE_QUES_FROM_NAV), this,
-                [this](Event &) { navQuestionChosen(); });
-        }
-        QTXNavPopOverView *nav = navigatorPanel();
-        nav->sectionIndex = m_navigatorIndex;
-        nav->auditNumber = m_auditNumber;
-        preparePanel(nav);
-        // The bar stays uncovered: its pull-menu button closes the navigator again.
-        nav->setTopInset(m_bar->mapTo(this, QPoint(0, m_bar->height())).y());
-        nav->open(QString(QTXPopOverView::DIRECTION_UP), {}, this);
+        m_panels.openNavigator(
+            m_navigatorIndex, m_auditNumber, m_bar->mapTo(this, QPoint(0, m_bar->height())).y());
     });
 }
 
 void PAQuestionView::closeNavigator()
 {
-    if (m_nav) {
-        QTXPopOverView *nav = m_nav;
-        m_nav = nullptr;
-        dismiss(nav);
-    }
+    m_panels.closeNavigator();
     m_bar->setIsPMOpen(false);
 }
 
@@ -729,35 +685,18 @@ void PAQuestionView::navQuestionChosen()
 
 void PAQuestionView::openSearch()
 {
-    if (!m_options.searchPanel)
-        return;
-    if (!m_search) {
-        m_search = m_options.searchPanel();
-        if (!m_search)
-            return;
-        EventTarget::addEventListener(m_search, QString(AuditSearchResult::NAV_TO_QUES), this,
-            [this](Event &) { searchQuestionHit(); });
-        EventTarget::addEventListener(m_search, QString(AuditSearchResult::NAV_TO_SECTION), this,
-            [this](Event &) { searchSectionHit(); });
-    }
-    m_search->setProperty("auditNumber", m_auditNumber);
-    preparePanel(m_search);
-    m_search->open(QString(QTXPopOverView::DIRECTION_RIGHT), {}, this);
+    m_panels.openSearch(m_auditNumber);
 }
 
 void PAQuestionView::closeSearch()
 {
-    if (m_search) {
-        QTXPopOverView *search = m_search;
-        m_search = nullptr;
-        dismiss(search);
-    }
+    m_panels.closeSearch();
     m_bar->resetSearchStyle();
 }
 
 void PAQuestionView::searchQuestionHit()
 {
-    const AuditSearchResult hit = AuditSearchResult::of(m_search);
+    const AuditSearchResult hit = AuditSearchResult::of(m_panels.search());
     closeSearch();
     saveRows(loading(), Follow::Always, [this, hit] {
         const std::optional<QVariantMap> question = m_reads->questionRow(hit.seq);
@@ -782,7 +721,7 @@ void PAQuestionView::searchQuestionHit()
 
 void PAQuestionView::searchSectionHit()
 {
-    const AuditSearchResult hit = AuditSearchResult::of(m_search);
+    const AuditSearchResult hit = AuditSearchResult::of(m_panels.search());
     closeSearch();
     saveRows(loading(), Follow::Always, [this, hit] {
         if (!m_questions.isEmpty())
@@ -800,21 +739,12 @@ void PAQuestionView::searchSectionHit()
 
 void PAQuestionView::openRelatedDocs()
 {
-    closeRelatedDocs();
-    auto *docs = new QTXRelatedDocsPopOverView(m_db);
-    m_docs = docs;
-    preparePanel(docs);
-    docs->setAuditNumber(m_auditNumber);
-    docs->open(QString(QTXPopOverView::DIRECTION_RIGHT), {}, this);
+    m_panels.openDocs(m_auditNumber);
 }
 
 void PAQuestionView::closeRelatedDocs()
 {
-    if (!m_docs)
-        return;
-    QTXPopOverView *docs = m_docs;
-    m_docs = nullptr;
-    dismiss(docs);
+    m_panels.closeDocs();
 }
 
 void PAQuestionView::resizeEvent(QResizeEvent *event)
@@ -844,12 +774,12 @@ void PAQuestionView::popView()
         savePredefinedNotes();
         return;
     }
-    if (panel || m_nav || m_search || m_docs) {
+    if (panel || m_panels.isAnyOpen()) {
         if (panel)
             closeQuestionPanel();
-        else if (m_nav)
+        else if (m_panels.navigator())
             closeNavigator();
-        else if (m_search)
+        else if (m_panels.search())
             closeSearch();
         else
             closeRelatedDocs();
@@ -927,7 +857,7 @@ void PAQuestionView::openQuestionPanel(PAQuestionRenderer *row, Pane pane)
         });
         break;
     }
-    preparePanel(panel);
+    m_panels.prepare(panel);
     if (pane != Pane::Notes) {
         panel->open(QString(QTXPopOverView::DIRECTION_RIGHT), {}, this);
         return;
@@ -950,7 +880,7 @@ void PAQuestionView::closeQuestionPanel()
     m_questionPanel = nullptr;
     if (panel->isImageViewerOpen())
         panel->onImgaeViewerClose();
-    dismiss(panel);
+    SectionPanels::dismiss(panel);
 }
 
 void PAQuestionView::queueEvidence(const Transaction &transaction, std::function<void(bool failed)> after)

@@ -5,6 +5,7 @@
 #include "perform/PerformAuditPackage.h"
 #include "perform/QuestionRow.h"
 #include "perform/QuestionSave.h"
+#include "perform/panels/SectionPanels.h"
 #include "shell/widgets/QTXMobileView.h"
 #include "shell/widgets/QTXPopOverView.h"
 
@@ -91,9 +92,9 @@ public:
     [[nodiscard]] QTXViewBlocker *blocker() const { return m_blocker; }
     [[nodiscard]] QTXIconBtn *prevArrow() const { return m_prev; }
     [[nodiscard]] QTXIconBtn *nextArrow() const { return m_next; }
-    [[nodiscard]] QTXNavPopOverView *navigatorPanel() const;
-    [[nodiscard]] QTXPopOverView *searchPanel() const { return m_search; }
-    [[nodiscard]] QTXRelatedDocsPopOverView *docsPanel() const;
+    [[nodiscard]] QTXNavPopOverView *navigatorPanel() const { return m_panels.navigator(); }
+    [[nodiscard]] QTXPopOverView *searchPanel() const { return m_panels.search(); }
+    [[nodiscard]] QTXRelatedDocsPopOverView *docsPanel() const { return m_panels.docs(); }
     [[nodiscard]] QuestionPopOverView *questionPanel() const;
     [[nodiscard]] bool isListPopulated() const { return m_isListPopulated; }
     [[nodiscard]] QString title() const { return m_title; }
@@ -163,8 +164,6 @@ private:
     void savePredefinedNotes();
     void refreshAttachments();
     void queueEvidence(const Transaction &transaction, std::function<void(bool failed)> after);
-    void preparePanel(QTXPopOverView *panel);
-    void dismiss(QTXPopOverView *panel);
 
     Database &m_db;
     const Clock &m_clock;
@@ -193,9 +192,7 @@ private:
     QTXViewBlocker *m_blocker = nullptr;
     QTXIconBtn *m_prev = nullptr;
     QTXIconBtn *m_next = nullptr;
-    QPointer<QTXPopOverView> m_nav;
-    QPointer<QTXPopOverView> m_docs;
-    QPointer<QTXPopOverView> m_search;
+    SectionPanels m_panels;
     QPointer<QTXPopOverView> m_questionPanel;
     bool m_cameraHeard = false;
     QTimer m_resizeTimer;

@@ -2,6 +2,9 @@
 
 #include "controls/widgets/QTXActionButton.h"
 #include "legacy/widgets/QtxDropDownList.h"
+#include "legacy/widgets/QtxSkinnableButton.h"
+#include "legacy/widgets/QtxSkinnableRadioButton.h"
+#include "legacy/widgets/SkinFactory.h"
 #include "platform/i18n/ResourceManager.h"
 #include "state/PreferencesHolder.h"
 
@@ -17,6 +20,19 @@ using namespace Qt::StringLiterals;
 namespace qtx {
 
 namespace {
+// The style names the mobile-skin theme gives a skin class.
+const QString VIEW_BUTTON = u".viewButton"_s;
+const QString VIEW_RADIO = u".viewRadio"_s;
+const QString VIEW_DROP_DOWN = u".viewDropDown"_s;
+
+// The theme's button where the style names its skin; the window's own command button otherwise.
+QAbstractButton *viewButton(const QString &label, QWidget *parent)
+{
+    if (!SkinFactory::skinClassOf(VIEW_BUTTON).isEmpty())
+        return new QtxSkinnableButton(label, VIEW_BUTTON, parent);
+    return new QTXActionButton(label, parent);
+}
+
 QVariantMap entry(const QString &label, const QString &value)
 {
     return {{u"label"_s, label}, {u"value"_s, value}};
@@ -59,6 +75,8 @@ PreferencesWindow::PreferencesWindow(const QStringList &cameras, QWidget *parent
     for (qsizetype i = 0; i < cameras.size(); ++i)
         cameraItems.append(entry(cameras.at(i), QString::number(i)));
     m_ddlCameraSelect->setDataProvider(cameraItems);
+    for (QtxDropDownList *list : {m_ddlScrollMode, m_ddlCalendarSelect, m_ddlUseCamera, m_ddlCameraSelect})
+        list->setStyleName(VIEW_DROP_DOWN);
     m_sldText = new QSlider(Qt::Horizontal, this);
     m_sldText->setObjectName(u"sldText"_s);
     m_sldText->setRange(1, 5);
@@ -69,8 +87,9 @@ PreferencesWindow::PreferencesWindow(const QStringList &cameras, QWidget *parent
     skins->setObjectName(u"grpTouch"_s);
     auto *skinRow = new QHBoxLayout(skins);
     skinRow->setContentsMargins(0, 0, 0, 0);
-    m_touch = new QRadioButton(texts.getString(u"PreferencesTouchSkins"_s), skins);
-    m_ordinary = new QRadioButton(texts.getString(u"PreferencesOrdinaryLook"_s), skins);
+    m_touch = new QtxSkinnableRadioButton(texts.getString(u"PreferencesTouchSkins"_s), VIEW_RADIO, skins);
+    m_ordinary
+        = new QtxSkinnableRadioButton(texts.getString(u"PreferencesOrdinaryLook"_s), VIEW_RADIO, skins);
     m_grpTouch = new QButtonGroup(this);
     m_grpTouch->addButton(m_touch);
     m_grpTouch->addButton(m_ordinary);
@@ -88,9 +107,9 @@ PreferencesWindow::PreferencesWindow(const QStringList &cameras, QWidget *parent
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_save = new QTXActionButton(texts.getString(u"PreferencesSave"_s), this);
-    m_cancel = new QTXActionButton(texts.getString(u"PreferencesCancel"_s), this);
-    for (QTXActionButton *button : {m_save, m_cancel}) {
+    m_save = viewButton(texts.getString(u"PreferencesSave"_s), this);
+    m_cancel = viewButton(texts.getString(u"PreferencesCancel"_s), this);
+    for (QAbstractButton *button : {m_save, m_cancel}) {
         button->setMinimumSize(qRound(100 * scale()), qRound(42 * scale()));
         buttons->addWidget(button);
     }

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+class QAbstractButton;
 class QButtonGroup;
 class QFormLayout;
 class QRadioButton;
@@ -11,7 +12,6 @@ class QSlider;
 
 namespace qtx {
 
-class QTXActionButton;
 class QtxDropDownList;
 
 // The device preferences of the settings screen: scroll mode, the calendar
@@ -34,8 +34,9 @@ public:
     [[nodiscard]] QSlider *textSlider() const { return m_sldText; }
     [[nodiscard]] QRadioButton *touchSkinsButton() const { return m_touch; }
     [[nodiscard]] QRadioButton *ordinaryLookButton() const { return m_ordinary; }
-    [[nodiscard]] QTXActionButton *saveButton() const { return m_save; }
-    [[nodiscard]] QTXActionButton *cancelButton() const { return m_cancel; }
+    // Skinned buttons where the theme names a skin for ".viewButton", the command buttons otherwise.
+    [[nodiscard]] QAbstractButton *saveButton() const { return m_save; }
+    [[nodiscard]] QAbstractButton *cancelButton() const { return m_cancel; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -53,8 +54,8 @@ private:
     QButtonGroup *m_grpTouch = nullptr;
     QRadioButton *m_touch = nullptr;
     QRadioButton *m_ordinary = nullptr;
-    QTXActionButton *m_save = nullptr;
-    QTXActionButton *m_cancel = nullptr;
+    QAbstractButton *m_save = nullptr;
+    QAbstractButton *m_cancel = nullptr;
 };
 
 } // namespace qtx

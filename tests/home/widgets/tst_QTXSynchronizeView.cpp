@@ -130,7 +130,8 @@ void tst_QTXSynchronizeView::synchronisesAndEndsOnANewHome()
                                  .value(u"last_sync_date"_s)
                                  .toDateTime();
     QVERIFY(before.isValid());
-    QCOMPARE(sync->lastSyncLabel()->fieldTxt(), StoredUser::lastSyncText(before));
+    QCOMPARE(sync->lastSyncLabel()->fieldTxt(),
+        QLocale(QLocale::English).toString(before.toLocalTime().date(), u"d MMMM yyyy"_s));
     QVERIFY(sync->passwordField()->nativeInput()->echoMode() == QLineEdit::Password);
     QCOMPARE(sync->syncButton()->labelText(), text("Login"));
     QVERIFY(!sync->statusLine()->isVisible());
