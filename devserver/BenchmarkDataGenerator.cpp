@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
+#include <iterator>
+
 using namespace Qt::StringLiterals;
 
 namespace qtx {
@@ -89,6 +92,54 @@ void addAlerts(Inserter &insert, int count)
     }
 }
 
+const QString AUDIT_TYPES[] = {u"FOODSAFE"_s, u"SANITATION"_s, u"FIRESAFE"_s, u"ALLERGEN"_s, u"PEST"_s,
+    u"COLDCHAIN"_s, u"WATER"_s, u"LABELLING"_s, u"HYGIENE"_s, u"RETAIL"_s};
+const QString STATUSES[] = {u"NEW"_s, u"SCHEDULED"_s, u"IN_PROGRESS"_s, u"COMPLETED"_s, u"SUBMITTED"_s};
+const QString PLACES[] = {u"Corner"_s, u"Harbour"_s, u"Market"_s, u"Village"_s, u"Central"_s, u"Station"_s,
+    u"Riverside"_s, u"Hilltop"_s, u"Garden"_s, u"Plaza"_s};
+const QString KINDS[] = {u"Deli"_s, u"Bakery"_s, u"Grocer"_s, u"Cafe"_s, u"Butcher"_s, u"Diner"_s,
+    u"Pantry"_s, u"Bistro"_s, u"Kitchen"_s, u"Larder"_s};
+
+QString countryCode(int country)
+{
+    return u"GC%1"_s.arg(country + 1, 2, 10, QChar(u'0'));
+}
+
+QString stateCode(int country, int state)
+{
+    return u"GS%1-%2"_s.arg(country + 1, 2, 10, QChar(u'0')).arg(state + 1, 2, 10, QChar(u'0'));
+}
+
+// Countries with their states, facilities named as shops are ("Harbour Deli
+// 0412"), each in a state of its country, and the clients. The demo's own
+// countries serve the demo's facilities.
+void addCustomers(Inserter &insert, const BenchmarkDataGenerator::Options &options)
+{
+    const int countries = qMax(1, options.countries);
+    const int states = qMax(1, options.statesPerCountry);
+    for (int c = 0; c < countries && options.facilityCustomers > 0; ++c) {
+        insert.run(u"INSERT INTO countries (CODE, NAME) VALUES (:p1, :p2)"_s,
+            {countryCode(c), u"Country %1"_s.arg(c + 1, 2, 10, QChar(u'0'))});
+        for (int s = 0; s < states; ++s)
+            insert.run(u"INSERT INTO states (CODE, ABBREV, NAME, COU_CODE) VALUES (:p1, :p2, :p3, :p4)"_s,
+                {stateCode(c, s), u"S%1"_s.arg(s + 1), u"State %1 of %2"_s.arg(s + 1).arg(c + 1),
+                    countryCode(c)});
+    }
+    for (int f = 0; f < options.facilityCustomers && insert.ok(); ++f) {
+        const int country = f % countries;
+        const int state = (f / countries) % states;
+        insert.run(u"INSERT INTO customers (SEQ, CODE, NAME, STORE_NO, ADDRESS_LINE1, CITY, POSTAL_CODE, "
+                   "STATE_CODE, COU_CODE) VALUES (:p1, :p2, :p3, :p4, :p5, :p6, :p7, :p8, :p9)"_s,
+            {500000 + f, u"GF%1"_s.arg(f + 1, 5, 10, QChar(u'0')),
+                u"%1 %2 %3"_s.arg(PLACES[f % 10], KINDS[(f / 10) % 10]).arg(f + 1, 4, 10, QChar(u'0')),
+                QString::number(1000 + f), u"%1 High Street"_s.arg(f % 200 + 1), u"Town %1"_s.arg(f % 97 + 1),
+                QString::number(10000 + f * 7 % 89999), stateCode(country, state), countryCode(country)});
+    }
+    for (int c = 0; c < options.clients && insert.ok(); ++c)
+        insert.run(u"INSERT INTO customers (SEQ, CODE, NAME) VALUES (:p1, :p2, :p3)"_s,
+            {600000 + c, u"GCL%1"_s.arg(c + 1, 3, 10, QChar(u'0')), u"Client %1"_s.arg(c + 1)});
+}
+
 } // namespace
 
 bool BenchmarkDataGenerator::generate(ServerDatabase &database, const Options &options, QString *error)
@@ -168,45 +219,65 @@ bool BenchmarkDataGenerator::generate(ServerDatabase &database, const Options &o
                 !generic && b % 3 == 1 ? QVariant(u"RETAIL"_s) : QVariant(),
                 !generic && b % 3 == 2 ? QVariant(u"SANITATION"_s) : QVariant()});
     }
+    addCustomers(insert, options);
+    const int auditTypes = std::clamp(options.auditTypes, 1, int(std::size(AUDIT_TYPES)));
+    const int statuses = std::clamp(options.statuses, 1, int(std::size(STATUSES)));
+    const int perVisit = qMax(1, options.auditsPerVisit);
+    QRandomGenerator spread(11);
     for (int v = 0; v < options.visits && insert.ok(); ++v) {
         const QString visit = u"GV%1"_s.arg(v + 1, 6, 10, QChar(u'0'));
-        const QString audit = u"GA%1"_s.arg(v + 1, 6, 10, QChar(u'0'));
         const QDateTime start = now.addDays(v % 60).addSecs(3600 * (8 + v % 8));
         insert.run(
             u"INSERT INTO nv_visits (VISIT_NO, SCHDL_START_DATETIME, SCHDL_END_DATETIME, ATTEMPTED_FLG, "
             "TENTATIVE_FLG, KQ_JOB_NO) VALUES (:p1, :p2, :p3, 'N', 'N', :p4)"_s,
             {visit, start, start.addSecs(7200), u"GJ-%1"_s.arg(v + 1)});
-        insert.run(
-            u"INSERT INTO nv_audits (AUDIT_NO, VISIT_NO, FACILITY_CODE, AUDIT_TYPE, AUDIT_CATG, JOB_NO, "
-            "RUSH_FLG, ANNOUNCED_FLG, DEADLINE_DATE, DONT_SCHDL_BEFORE_DATE, COCL_CODE, NV_ATTRIBUTE2) "
-            "VALUES (:p1, :p2, :p3, :p4, 'ROUTINE', :p5, :p6, :p7, :p8, :p9, 'CL-100', :p10)"_s,
-            {audit, visit, facilities[v % 3], v % 2 ? u"SANITATION"_s : u"FOODSAFE"_s, u"GJ-%1"_s.arg(v + 1),
-                v % 10 == 0 ? u"Y"_s : u"N"_s, v % 3 == 0 ? u"Y"_s : u"N"_s, start.addDays(10),
-                start.addDays(-20), windows[v % 4]});
-        insert.run(
-            u"INSERT INTO nv_audit_perform (AUDIT_NO, VISIT_NO, AT_SEQ, AUDIT_STATUS, COMPLETED_FLG, "
-            "ATTEMPTED_FLG, SCHDL_START_DATETIME, SCHDL_END_DATETIME) VALUES (:p1, :p2, :p3, 'NEW', 'N', 'N', :p4, :p5)"_s,
-            {audit, visit, 900 + v % 2, start, start.addSecs(7200)});
-        if (v >= options.startedAudits)
-            continue;
-        const int templateSeq = 900 + v % 2;
-        for (int s = 0; s < options.sectionsPerTemplate; ++s) {
-            const int sectionSeq = templateSeq * 1000 + s;
-            const QString section = u"%1-%2-01"_s.arg(audit).arg(sectionSeq);
-            insert.run(u"INSERT INTO nv_audit_sections (SEQ, AUDIT_NO, ATS_SEQ, SECTION_NAME, NA_FLG) "
-                       "VALUES (:p1, :p2, :p3, :p4, 'N')"_s,
-                {section, audit, sectionSeq, u"Generated section %1"_s.arg(s + 1)});
-            for (int q = 0; q < options.questionsPerSection; ++q) {
-                const int questionIndex = s * options.questionsPerSection + q;
-                const int atsq = templateSeq * 10000 + questionIndex;
-                insert.run(
-                    u"INSERT INTO nv_audit_sec_questions (SEQ, AUDIT_NO, AUS_SEQ, ATSQ_SEQ, QUES_SEQ, "
-                    u"QA_SEQ, "
-                    "ANSWER, NOTES, CREATE_DATE, CREATE_USER) VALUES (:p1, :p2, :p3, :p4, :p5, :p6, 'Yes', :p7, :p8, 'jdoe')"_s,
-                    {u"%1-%2-%3-1"_s.arg(audit).arg(sectionSeq).arg(atsq), audit, section, atsq,
-                        100000 + questionIndex, (100000 + questionIndex) * 10,
-                        q % 7 == 0 ? QVariant(u"Checked with the site manager present."_s) : QVariant(),
-                        now});
+        for (int k = 0; k < perVisit && insert.ok(); ++k) {
+            // With one audit a visit, an audit's number and values are its visit's.
+            const int a = v * perVisit + k;
+            const QString audit = u"GA%1"_s.arg(a + 1, 6, 10, QChar(u'0'));
+            // Facilities and clients drawn apart from the audit's number, so no
+            // criterion of a search follows from another.
+            const QString facility = options.facilityCustomers > 0
+                ? u"GF%1"_s.arg(int(spread.bounded(options.facilityCustomers)) + 1, 5, 10, QChar(u'0'))
+                : facilities[v % 3];
+            const QString client = options.clients > 0
+                ? u"GCL%1"_s.arg(int(spread.bounded(options.clients)) + 1, 3, 10, QChar(u'0'))
+                : u"CL-100"_s;
+            insert.run(
+                u"INSERT INTO nv_audits (AUDIT_NO, VISIT_NO, FACILITY_CODE, AUDIT_TYPE, AUDIT_CATG, JOB_NO, "
+                "RUSH_FLG, ANNOUNCED_FLG, DEADLINE_DATE, DONT_SCHDL_BEFORE_DATE, COCL_CODE, NV_ATTRIBUTE2, "
+                "PERIOD_NO, AUDIT_ROUND_NAME) "
+                "VALUES (:p1, :p2, :p3, :p4, 'ROUTINE', :p5, :p6, :p7, :p8, :p9, :p10, :p11, :p12, :p13)"_s,
+                {audit, visit, facility, AUDIT_TYPES[a % auditTypes], u"GJ-%1"_s.arg(v + 1),
+                    a % 10 == 0 ? u"Y"_s : u"N"_s, a % 3 == 0 ? u"Y"_s : u"N"_s, start.addDays(10),
+                    start.addDays(-20), client, windows[a % 4],
+                    options.periods > 0 ? QVariant(u"P%1"_s.arg(a % options.periods + 1)) : QVariant(),
+                    options.rounds > 0 ? QVariant(u"Round %1"_s.arg(a % options.rounds + 1)) : QVariant()});
+            insert.run(
+                u"INSERT INTO nv_audit_perform (AUDIT_NO, VISIT_NO, AT_SEQ, AUDIT_STATUS, COMPLETED_FLG, "
+                "ATTEMPTED_FLG, SCHDL_START_DATETIME, SCHDL_END_DATETIME) VALUES (:p1, :p2, :p3, :p4, 'N', 'N', :p5, :p6)"_s,
+                {audit, visit, 900 + a % 2, STATUSES[a % statuses], start, start.addSecs(7200)});
+            if (a >= options.startedAudits)
+                continue;
+            const int templateSeq = 900 + a % 2;
+            for (int s = 0; s < options.sectionsPerTemplate; ++s) {
+                const int sectionSeq = templateSeq * 1000 + s;
+                const QString section = u"%1-%2-01"_s.arg(audit).arg(sectionSeq);
+                insert.run(u"INSERT INTO nv_audit_sections (SEQ, AUDIT_NO, ATS_SEQ, SECTION_NAME, NA_FLG) "
+                           "VALUES (:p1, :p2, :p3, :p4, 'N')"_s,
+                    {section, audit, sectionSeq, u"Generated section %1"_s.arg(s + 1)});
+                for (int q = 0; q < options.questionsPerSection; ++q) {
+                    const int questionIndex = s * options.questionsPerSection + q;
+                    const int atsq = templateSeq * 10000 + questionIndex;
+                    insert.run(
+                        u"INSERT INTO nv_audit_sec_questions (SEQ, AUDIT_NO, AUS_SEQ, ATSQ_SEQ, QUES_SEQ, "
+                        u"QA_SEQ, "
+                        "ANSWER, NOTES, CREATE_DATE, CREATE_USER) VALUES (:p1, :p2, :p3, :p4, :p5, :p6, 'Yes', :p7, :p8, 'jdoe')"_s,
+                        {u"%1-%2-%3-1"_s.arg(audit).arg(sectionSeq).arg(atsq), audit, section, atsq,
+                            100000 + questionIndex, (100000 + questionIndex) * 10,
+                            q % 7 == 0 ? QVariant(u"Checked with the site manager present."_s) : QVariant(),
+                            now});
+                }
             }
         }
     }

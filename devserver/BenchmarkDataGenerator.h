@@ -10,6 +10,8 @@ class ServerDatabase;
 // benchmarks: thousands of visits with their audits, two templates of 2,000
 // questions each, started audits with every question instantiated, and
 // alert definitions, blackouts, and photo attachments until the built database reaches the asked size.
+// On request the audits' facilities, clients, types, periods, rounds and
+// statuses are spread as a search over many of them meets them.
 class BenchmarkDataGenerator
 {
 public:
@@ -26,6 +28,21 @@ public:
         // Blackout rows, the first ones generic.
         int blackouts = 300;
         int genericBlackouts = 30;
+        // Audits of each visit; a visit's audits share its dates.
+        int auditsPerVisit = 1;
+        // Facilities of their own for the audits, spread over generated
+        // countries and their states; none keeps the demo's three facilities.
+        int facilityCustomers = 0;
+        int countries = 20;
+        int statesPerCountry = 20;
+        // Clients the audits are for; none keeps the demo's one client.
+        int clients = 0;
+        // How many audit types, periods, rounds and statuses the audits are
+        // spread over: the defaults keep two types, no periods or rounds and one status.
+        int auditTypes = 2;
+        int periods = 0;
+        int rounds = 0;
+        int statuses = 1;
     };
 
     // Adds to a database made by ServerDatabase::create.

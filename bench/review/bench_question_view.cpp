@@ -13,11 +13,9 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/perform/PerformBenchSupport.h"
+#include "bench/review/ReviewBenchSupport.h"
 #include "database/Database.h"
 #include "database/WriteGate.h"
-#include "devserver/BenchmarkDataGenerator.h"
-#include "devserver/DemoData.h"
-#include "devserver/ServerDatabase.h"
 #include "perform/PerformAuditPackage.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/ApplicationStyles.h"
@@ -31,10 +29,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QLabel>
-#include <QScrollArea>
-#include <QTemporaryDir>
-#include <QVBoxLayout>
 
 #include <cstdio>
 #include <sqlite3.h>
@@ -46,49 +40,9 @@ using namespace qtx;
 namespace {
 
 using bench::median;
-using bench::openDatabase;
 using bench::StatementTrace;
 
 constexpr int QUESTIONS = 200;
-
-// A plain list of a screen's worth of rows of a label and an answer line.
-void plainList(QWidget *host)
-{
-    auto *scroller = new QScrollArea(host);
-    scroller->setWidgetResizable(true);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    for (int i = 0; i < 12; ++i) {
-        auto *a = new QLabel(u"%1: Generated question %1: is the checked item within its limits?"_s.arg(i));
-        a->setWordWrap(true);
-        column->addWidget(a);
-        column->addWidget(new QLabel(u"Yes   No   Not applicable"_s));
-    }
-    scroller->setWidget(content);
-    scroller->setGeometry(host->rect());
-    scroller->show();
-    (void)host->grab();
-    delete scroller;
-}
-
-bool generate(const QString &folder, const QString &live)
-{
-    ServerDatabase data;
-    QString error;
-    BenchmarkDataGenerator::Options options;
-    options.visits = 2;
-    options.startedAudits = 1;
-    options.sectionsPerTemplate = 3;
-    options.questionsPerSection = QUESTIONS;
-    options.targetBytes = 0;
-    options.alerts = 0;
-    if (!data.create(folder, DemoData::builtInFolder(), &error)
-        || !BenchmarkDataGenerator::generate(data, options, &error) || !data.buildUserFile(live, &error)) {
-        std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
-        return false;
-    }
-    return true;
-}
 
 void bind(sqlite3_stmt *stmt, const SqlStatement &statement)
 {
@@ -146,20 +100,11 @@ int main(int argc, char *argv[])
     ApplicationStyles::install(160);
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 9;
 
-    QTemporaryDir work;
-    QTemporaryDir storage;
-    const QString live = storage.filePath(QString::fromLatin1(Database::LIVE_FILE));
-    if (!generate(work.path(), live))
+    bench::ReviewDevice device;
+    if (!device.generate(3, QUESTIONS) || !device.open(SQLITE_OPEN_READWRITE))
         return 1;
-    Database db(storage.path());
-    if (!openDatabase(db)) {
-        std::fprintf(stderr, "the database did not open\n");
-        return 1;
-    }
-    sqlite3 *raw = nullptr;
-    if (sqlite3_open_v2(qPrintable(live), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        return 1;
-    sqlite3_busy_timeout(raw, 10000);
+    Database &db = device.db();
+    sqlite3 *raw = device.raw();
 
     QtxViewNavigator nav;
     nav.setTransitionDuration(0);
@@ -174,8 +119,8 @@ int main(int argc, char *argv[])
 
     // As a review tap hands it over: the section, the question, no section list.
     PerformAuditPackage package;
-    package.auditNumber = u"GA000001"_s;
-    package.currentSectionSeq = u"GA000001-900000-01"_s;
+    package.auditNumber = QString::fromLatin1(bench::REVIEW_AUDIT);
+    package.currentSectionSeq = package.auditNumber + u"-900000-01"_s;
     package.currentSectionName = u"Generated section 1"_s;
 
     StatementTrace trace;
@@ -199,7 +144,7 @@ int main(int argc, char *argv[])
         statements = trace.statements.size();
         timer.restart();
         bench::stepRaw(raw, trace.statements);
-        plainList(&plainHost);
+        bench::paintPlainRows(&plainHost, 12, u"Yes   No   Not applicable"_s);
         plain.push_back(timer.nsecsElapsed() / 1e6);
     }
     sqlite3_trace_v2(db.readConnection().handle(), 0, nullptr, nullptr);
@@ -233,6 +178,5 @@ int main(int argc, char *argv[])
         direct.push_back(timer.nsecsElapsed() / 1e6);
     }
     print("save of 200 rows, one transaction each", median(gate), median(direct), QUESTIONS);
-    sqlite3_close(raw);
     return 0;
 }

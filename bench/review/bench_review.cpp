@@ -14,12 +14,10 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/perform/PerformBenchSupport.h"
+#include "bench/review/ReviewBenchSupport.h"
 #include "controls/widgets/QTXIconBtn.h"
 #include "controls/widgets/QTXVerticalList.h"
 #include "database/Database.h"
-#include "devserver/BenchmarkDataGenerator.h"
-#include "devserver/DemoData.h"
-#include "devserver/ServerDatabase.h"
 #include "perform/QuestionCounter.h"
 #include "platform/core/Clock.h"
 #include "platform/events/EventTarget.h"
@@ -35,11 +33,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QMouseEvent>
-#include <QScrollArea>
-#include <QTemporaryDir>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
@@ -53,50 +47,15 @@ using namespace qtx;
 namespace {
 
 using bench::median;
-using bench::openDatabase;
 using bench::StatementTrace;
 using bench::stepRaw;
 
-const QString AUDIT = u"GA000001"_s;
+const QString AUDIT = QString::fromLatin1(bench::REVIEW_AUDIT);
 
-// A plain list of rows of two labels, built and painted.
-void plainList(QWidget *host, int rows)
+// One question in twenty gets the next one as its stored trigger child,
+// linked from its chosen answer as the template links trigger questions.
+bool addTriggerChildren(const QString &live)
 {
-    auto *scroller = new QScrollArea(host);
-    scroller->setWidgetResizable(true);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    for (int i = 0; i < rows; ++i) {
-        auto *a = new QLabel(u"%1: Generated question %1: is the checked item within its limits?"_s.arg(i));
-        a->setWordWrap(true);
-        column->addWidget(a);
-        column->addWidget(new QLabel(u"Answered: Yes   NC: N   Score: 10/10"_s));
-    }
-    scroller->setWidget(content);
-    scroller->setGeometry(host->rect());
-    scroller->show();
-    (void)host->grab();
-    delete scroller;
-}
-
-bool generate(const QString &folder, const QString &live)
-{
-    ServerDatabase data;
-    QString error;
-    BenchmarkDataGenerator::Options options;
-    options.visits = 2;
-    options.startedAudits = 1;
-    options.sectionsPerTemplate = 40;
-    options.questionsPerSection = 50;
-    options.targetBytes = 0;
-    options.alerts = 0;
-    if (!data.create(folder, DemoData::builtInFolder(), &error)
-        || !BenchmarkDataGenerator::generate(data, options, &error) || !data.buildUserFile(live, &error)) {
-        std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
-        return false;
-    }
-    // One question in twenty gets the next one as its stored trigger child,
-    // linked from its chosen answer as the template links trigger questions.
     sqlite3 *db = nullptr;
     if (sqlite3_open(qPrintable(live), &db) != SQLITE_OK)
         return false;
@@ -174,19 +133,12 @@ int main(int argc, char *argv[])
     ApplicationStyles::install(160);
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 9;
 
-    QTemporaryDir work;
-    QTemporaryDir storage;
-    const QString live = storage.filePath(QString::fromLatin1(Database::LIVE_FILE));
-    if (!generate(work.path(), live))
+    bench::ReviewDevice device;
+    if (!device.generate(40, 50) || !addTriggerChildren(device.liveFile())
+        || !device.open(SQLITE_OPEN_READONLY))
         return 1;
-    Database db(storage.path());
-    if (!openDatabase(db)) {
-        std::fprintf(stderr, "the database did not open\n");
-        return 1;
-    }
-    sqlite3 *raw = nullptr;
-    if (sqlite3_open_v2(qPrintable(live), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        return 1;
+    Database &db = device.db();
+    sqlite3 *raw = device.raw();
     const Clock &clock = Clock::system();
     QtxViewNavigator nav;
     nav.setTransitionDuration(0);
@@ -233,7 +185,7 @@ int main(int argc, char *argv[])
         if (!runPasses(db, clock))
             return 1;
         stepRaw(raw, matrixStatements);
-        plainList(&plainHost, int(matrixRows));
+        bench::paintPlainRows(&plainHost, int(matrixRows), u"Answered: Yes   NC: N   Score: 10/10"_s);
         generalPlain.push_back(timer.nsecsElapsed() / 1e6);
     }
 
@@ -257,11 +209,11 @@ int main(int argc, char *argv[])
         rows = view->list()->dataProvider().size();
         timer.restart();
         stepRaw(raw, statements);
-        plainList(&plainHost, std::min<int>(int(rows), 12));
+        bench::paintPlainRows(
+            &plainHost, std::min<int>(int(rows), 12), u"Answered: Yes   NC: N   Score: 10/10"_s);
         allPlain.push_back(timer.nsecsElapsed() / 1e6);
     }
     sqlite3_trace_v2(db.readConnection().handle(), 0, nullptr, nullptr);
-    sqlite3_close(raw);
 
     std::printf("median of %d rounds (ms)\n%-46s %9s %9s %6s %6s\n", rounds, "", "screen", "direct", "ratio",
         "stmts");

@@ -2404,3 +2404,8 @@ INSERT INTO nv_audit_sec_questions (SEQ, AUDIT_NO, AUS_SEQ, ATSQ_SEQ, QUES_SEQ, 
         'Guard cracked along the blade edge.', 500, 'HIGH', NULL, julianday('now', '-1 day'), 'jdoe'),
     ('A1006-1005-10103-1', 'A1006', 'A1006-1005-01', 10103, 5103, NULL, NULL, 'N', NULL, NULL, 0, 'HIGH',
         'A1006-1005-10102-1', julianday('now', '-1 day'), 'jdoe');
+
+-- ==== section: the audits' company ====
+-- Coastal Foods Group is the company of every audit above that names none: the
+-- reports' heading and the customer's documents are found through it.
+UPDATE nv_audits SET CO_CODE = 'CL-100' WHERE CO_CODE IS NULL;

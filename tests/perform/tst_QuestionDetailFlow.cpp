@@ -562,6 +562,8 @@ void tst_QuestionDetailFlow::otherNonConformingOptionReplacesTheTriggerRows()
     // The corrective action, asked after either answer, is answered.
     tap(rowOf(panel->triggerList(), u"3.2.2"_s));
     QTRY_VERIFY(settled(view) && panel->header()->fieldTxt().startsWith(u"3.2.2: "_s));
+    // Built after the header shows the question, as above.
+    QTRY_VERIFY(panel->answerControl() && panel->answerControl()->textArea());
     QTXMobileLabeTA *area = panel->answerControl()->textArea();
     area->setIsFocussed(true);
     QTest::keyClicks(area->textArea(), u"Surfaces washed again"_s);

@@ -437,15 +437,17 @@ void tst_QuestionEvidence::photoFromTheCameraIsStoredAsJpegAndCounted()
     QVERIFY(camera);
     QTRY_COMPARE(m_launches, launches + 1);
     // A turn while the camera is open lays it out again; nothing starts anew.
+    const int inset = QuestionPopOverView::PANE_INSET;
+    QTRY_COMPARE(camera->geometry(), QRect(inset / 2, 0, 1024 - inset, pop->height()));
     m_demo.device->app.resize(768, 1024);
     QTRY_COMPARE(pop->width(), 768);
-    QTRY_COMPARE(camera->size(), pop->size());
+    QTRY_COMPARE(camera->geometry(), QRect(inset / 2, 0, 768 - inset, pop->height()));
     QTest::qWait(PAQuestionViewNew::RESIZE_DELAY_MS * 2);
     QCOMPARE(m_launches, launches + 1);
     QCOMPARE(camera->launches(), 1);
     m_demo.device->app.resize(1024, 768);
     QTRY_COMPARE(pop->width(), 1024);
-    QTRY_COMPARE(camera->size(), pop->size());
+    QTRY_COMPARE(camera->geometry(), QRect(inset / 2, 0, 1024 - inset, pop->height()));
 
     QTRY_VERIFY(camera->captureIcon() && camera->captureIcon()->isEnabled());
     tap(camera->captureIcon());

@@ -170,6 +170,14 @@ void tst_DemoReports::reportsShowWhatTheDemoDataHolds_data()
         << u"A2007"_s << false
         << QStringList{u"Riverside Grill"_s, u"Unit 4, Riverside Park"_s, u"Dock Road"_s} << QStringList{}
         << 1 << QStringList{};
+    // The planned visits' audits name their company, whose heading the report
+    // and the form take; the facility's own lines stand beside it.
+    QTest::newRow("default, planned visit")
+        << u"A1001"_s << false << QStringList{u"Harbour Street Deli"_s, u"14 Harbour Street"_s, u"A1001"_s}
+        << QStringList{} << -1 << QStringList{};
+    QTest::newRow("form, planned visit")
+        << u"A1006"_s << true << QStringList{u"Northgate Bakery"_s, u"on behalf of Coastal Foods Group"_s}
+        << QStringList{} << -1 << QStringList{};
     QTest::newRow("default, Chinese answers")
         << u"A2004"_s << false << QStringList{u"干货直接放在地上"_s, u"员工没有洗手"_s, u"通知经理"_s}
         << QStringList{} << 1 << QStringList{};

@@ -64,7 +64,13 @@
 #include "home/widgets/QTXSynchronizeView.h"
 #include "home/widgets/ZVAlertDetailView.h"
 #include "legacy/perform/PerformQuestionRenderer.h"
+#include "legacy/widgets/QTXTitleWindowSkin.h"
 #include "legacy/widgets/QtxDropDownList.h"
+#include "legacy/widgets/QtxSkinnableButton.h"
+#include "legacy/widgets/QtxSkinnableRadioButton.h"
+#include "legacy/widgets/QtxTabBarButton.h"
+#include "legacy/widgets/QtxTitleWindow.h"
+#include "legacy/widgets/StateSkin.h"
 #include "legacy/widgets/ZorvikTextInput.h"
 #include "perform/PerformAuditPackage.h"
 #include "perform/PerformAuditPrepper.h"
@@ -122,6 +128,7 @@
 #include "shell/widgets/QtxActionBar.h"
 #include "shell/widgets/QtxViewNavigator.h"
 #include "state/NorvanHolder.h"
+#include "state/PreferencesHolder.h"
 #include "submission/widgets/ActualTimesPane.h"
 #include "submission/widgets/QTXAddContactPopOverView.h"
 #include "submission/widgets/ReportWaitWindow.h"
@@ -143,11 +150,14 @@
 #include "visit/widgets/QTXViewVistDocscomp.h"
 #include "visit/widgets/VisitMainView.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QNetworkAccessManager>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -318,6 +328,12 @@ private Q_SLOTS:
     void evidencePopOverFitsItsTexts();
     void firstGenerationRowFitsItsTexts_data() { screensFitTheirTexts_data(); }
     void firstGenerationRowFitsItsTexts();
+    void themeSkinsFitTheirTexts_data()
+    {
+        addFitColumns();
+        addEnglishRows();
+    }
+    void themeSkinsFitTheirTexts();
 };
 
 void tst_ShellScreens::screensFitTheirTexts_data()
@@ -2151,6 +2167,153 @@ void tst_ShellScreens::firstGenerationRowFitsItsTexts()
     QTest::mouseClick(row->notesButton(), Qt::LeftButton);
     QTRY_VERIFY(row->predefinedNotesPane() && row->predefinedNotesPane()->rows().size() == 2);
     check(u"legacyrow-notes"_s);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+}
+
+// The mobile-skin theme on: the preferences window as the settings screen
+// opens it, then every skin in its states, and the title window with and
+// without a control bar.
+void tst_ShellScreens::themeSkinsFitTheirTexts()
+{
+    QFETCH(QSize, logical);
+    QFETCH(int, density);
+    const QSize size = test::useDensity(logical, density);
+    const double scale = density / 160.0;
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
+    StyleRegistry &styles = StyleRegistry::instance();
+    const QHash<QString, QString> theme = PreferencesHolder::mobileSkinClasses();
+    for (auto it = theme.cbegin(); it != theme.cend(); ++it)
+        styles.setSkinClass(it.key(), it.value());
+    // The theme is the process's; the other rows and tests start without it.
+    const auto themeOff = qScopeGuard([&styles, &theme] {
+        for (auto it = theme.cbegin(); it != theme.cend(); ++it)
+            styles.setSkinClass(it.key(), QString());
+    });
+    styles.setSkinClass(u"themeSmallTab"_s, u"QtxTabBarButtonSkin"_s);
+    for (const char *skin : {"QTXCloseButtonSkin", "SyncButtonSkin", "moreResultsButton"})
+        styles.setSkinClass(u"theme"_s + QString::fromLatin1(skin), QString::fromLatin1(skin));
+
+    QStringList problems;
+    // A skin paints its own label: the host must be as wide as the label it asks for.
+    const auto checkSkinned = [&problems](QWidget *root, const QString &what) {
+        for (QAbstractButton *button : root->findChildren<QAbstractButton *>()) {
+            const bool skinned = (qobject_cast<QtxSkinnableButton *>(button)
+                                     && qobject_cast<QtxSkinnableButton *>(button)->skin())
+                || (qobject_cast<QtxSkinnableRadioButton *>(button)
+                    && qobject_cast<QtxSkinnableRadioButton *>(button)->skin());
+            if (skinned && button->isVisibleTo(root) && button->width() < button->sizeHint().width())
+                problems.append(what + u": "_s + button->text() + u" narrower than its label"_s);
+        }
+    };
+    auto check = [&](QWidget *root, const QString &what) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        test::keepScreenshot(test::rendered(root), what + u'-' + tag);
+        for (const QString &p : test::clippedLabels(root))
+            problems.append(what + u": "_s + p);
+        checkSkinned(root, what);
+    };
+
+    QWidget stage;
+    stage.resize(size);
+    stage.show();
+    QPointer<PreferencesWindow> preferences = new PreferencesWindow({u"Back"_s, u"Front"_s});
+    preferences->setMinimumWidth(qMin(size.width() - qRound(20 * scale), qRound(480 * scale)));
+    ModalPopUp::open(preferences, &stage);
+    auto *save = qobject_cast<QtxSkinnableButton *>(preferences->saveButton());
+    QVERIFY(save && save->skin());
+    QVERIFY(qobject_cast<QtxSkinnableRadioButton *>(preferences->touchSkinsButton())->skin());
+    check(&stage, u"theme-preferences"_s);
+    QTest::mouseClick(preferences->touchSkinsButton(), Qt::LeftButton);
+    QVERIFY(preferences->touchSkinsButton()->isChecked());
+    QTest::mousePress(preferences->saveButton(), Qt::LeftButton);
+    QCOMPARE(save->skinState(), u"down"_s);
+    check(&stage, u"theme-preferences-pressed"_s);
+    QTest::mouseRelease(preferences->saveButton(), Qt::LeftButton, {}, QPoint(-5, -5));
+    QTest::mouseClick(preferences->cancelButton(), Qt::LeftButton);
+    QTRY_VERIFY(!preferences);
+
+    // Each skin in its states, a row per skin.
+    auto *gallery = new QWidget(&stage);
+    gallery->setAutoFillBackground(true);
+    gallery->setGeometry(stage.rect());
+    auto *rows = new QVBoxLayout(gallery);
+    const auto row = [rows] {
+        auto *line = new QHBoxLayout;
+        rows->addLayout(line);
+        return line;
+    };
+    QHBoxLayout *buttons = row();
+    // A pressed look is set by its name, as the host sets it while a finger is down.
+    const auto pressed = [](QtxSkinnableButton *button, const QString &state) {
+        if (state.startsWith(u"down"_s))
+            button->skin()->setCurrentState(state);
+    };
+    for (const char *state : {"up", "down", "disabled"}) {
+        auto *button = new QtxSkinnableButton(QString::fromLatin1(state), u".viewButton"_s);
+        buttons->addWidget(button);
+        button->setEnabled(QByteArray(state) != "disabled");
+        pressed(button, QString::fromLatin1(state));
+    }
+    QHBoxLayout *radios = row();
+    for (const bool selected : {false, true}) {
+        auto *radio = new QtxSkinnableRadioButton(selected ? u"Selected"_s : u"Resting"_s, u".viewRadio"_s);
+        radio->setAutoExclusive(false);
+        radio->setChecked(selected);
+        radios->addWidget(radio);
+    }
+    for (const QString &style : {QString(QtxTabBarButton::STYLE_NAME), u"themeSmallTab"_s}) {
+        for (const bool selected : {false, true}) {
+            QHBoxLayout *tabs = row();
+            tabs->setSpacing(0);
+            for (const char *state : {"up", "down", "disabled"}) {
+                auto *tab = new QtxTabBarButton(QString::fromLatin1(state), style);
+                tab->setAutoExclusive(false);
+                tab->setChecked(selected);
+                tab->setEnabled(QByteArray(state) != "disabled");
+                pressed(tab, QString::fromLatin1(state) + (selected ? u"AndSelected"_s : QString()));
+                tabs->addWidget(tab);
+            }
+        }
+    }
+    QHBoxLayout *others = row();
+    for (const char *skin : {"QTXCloseButtonSkin", "SyncButtonSkin", "moreResultsButton"}) {
+        auto *button
+            = new QtxSkinnableButton(QByteArray(skin) == "QTXCloseButtonSkin" ? QString() : u"More"_s,
+                u"theme"_s + QString::fromLatin1(skin));
+        if (QByteArray(skin) == "SyncButtonSkin") {
+            button->setText(u"Sync"_s);
+            button->setIcon(QIcon(EmbeddedIcons::pixmap(u"syncIconHome"_s)));
+        }
+        if (QByteArray(skin) == "QTXCloseButtonSkin")
+            button->setFixedSize(qRound(24 * scale), qRound(24 * scale));
+        others->addWidget(button);
+    }
+    rows->addStretch(1);
+    gallery->show();
+    for (QtxSkinnableButton *button : gallery->findChildren<QtxSkinnableButton *>())
+        QVERIFY2(button->skin(), qPrintable(button->styleName()));
+    check(&stage, u"theme-skins"_s);
+    gallery->hide();
+
+    // The title windows over the screen, the second with a control bar.
+    for (const bool withBar : {false, true}) {
+        auto *window = new QtxTitleWindow(&stage);
+        window->setTitle(withBar ? u"New activity"_s : u"Visit"_s);
+        auto *body = new QVBoxLayout(window->contentGroup());
+        body->addWidget(new QLabel(u"Scheduled for Monday, 9:00"_s));
+        if (withBar) {
+            auto *bar = new QHBoxLayout(window->controlBar());
+            bar->addWidget(new QPushButton(u"Done"_s));
+        }
+        window->popUpOver(&stage, QSize(qRound(240 * scale), qRound(160 * scale)));
+        QCOMPARE(window->skin()->currentState(), withBar ? u"normalWithControlBar"_s : u"normal"_s);
+        check(&stage, withBar ? u"theme-titlewindow-controlbar"_s : u"theme-titlewindow"_s);
+        window->close();
+        QCoreApplication::processEvents();
+    }
+
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
 }
 

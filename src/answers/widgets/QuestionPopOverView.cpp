@@ -396,9 +396,18 @@ int QuestionPopOverView::paneWidth() const
     return qMax(1, appWidth(this) - qRound(PANE_INSET * m_scale));
 }
 
+QRect QuestionPopOverView::cameraArea() const
+{
+    // The panes' width, centred, and no taller than the panel: at the
+    // application's height its icon row would lie below the screen's edge, the
+    // navigation bar taking the rest.
+    const int w = qMin(paneWidth(), width());
+    return {(width() - w) / 2, 0, w, height()};
+}
+
 bool QuestionPopOverView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_camera && event->type() == QEvent::Resize && m_camera->geometry() != rect())
+    if (watched == m_camera && event->type() == QEvent::Resize && m_camera->geometry() != cameraArea())
         QMetaObject::invokeMethod(this, &QuestionPopOverView::place, Qt::QueuedConnection);
     return QTXPopOverView::eventFilter(watched, event);
 }
@@ -422,12 +431,9 @@ void QuestionPopOverView::place()
     }
     if (m_attachmentPane)
         m_attachmentPane->setFixedWidth(width);
-    if (m_camera && m_camera->geometry() != rect()) {
-        // Over everything else and no larger than the panel: at the
-        // application's size its icon row would lie below the screen's edge,
-        // the navigation bar taking the rest.
+    if (m_camera && m_camera->geometry() != cameraArea()) {
         m_camera->setMinimumSize(0, 0);
-        m_camera->setGeometry(rect());
+        m_camera->setGeometry(cameraArea());
     }
     if (m_camera)
         m_camera->raise();

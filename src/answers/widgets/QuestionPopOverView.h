@@ -143,6 +143,7 @@ private:
     void setImageViewerOpen(bool open);
     void place();
     [[nodiscard]] int paneWidth() const;
+    [[nodiscard]] QRect cameraArea() const;
     [[nodiscard]] bool offersNotes() const;
     [[nodiscard]] bool offersPolicies() const;
 

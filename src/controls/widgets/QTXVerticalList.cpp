@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace qtx {
 
@@ -32,6 +33,10 @@ QTXVerticalList::QTXVerticalList(QWidget *parent)
     setWidget(m_dataGroup);
     viewport()->installEventFilter(this);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (m_scrolling)
+            return;
+        // Moved by a person: the row scrolled to need no longer stay where it was.
+        m_kept = -1;
         if (m_virtual && m_measured && !m_layoutPending)
             placeRowsInView();
     });
@@ -73,6 +78,7 @@ int QTXVerticalList::rowCount() const
 void QTXVerticalList::setItemRenderer(ItemRendererFactory factory)
 {
     m_factory = std::move(factory);
+    m_kept = -1;
     // The list sizes its data group itself, so the scroll range follows each pass at once.
     setWidgetResizable(false);
     qDeleteAll(m_shown);
@@ -87,6 +93,7 @@ void QTXVerticalList::setItemRenderer(ItemRendererFactory factory)
 void QTXVerticalList::setDataProvider(const QVariantList &items)
 {
     m_items = items;
+    m_kept = -1;
     invalidateLayout();
 }
 
@@ -95,6 +102,14 @@ void QTXVerticalList::setUseVirtualLayout(bool on)
     if (on == m_virtual)
         return;
     m_virtual = on;
+    invalidateLayout();
+}
+
+void QTXVerticalList::setMeasuresEveryRow(bool every)
+{
+    if (every == m_measureEvery)
+        return;
+    m_measureEvery = every;
     invalidateLayout();
 }
 
@@ -118,14 +133,30 @@ void QTXVerticalList::ensureIndexIsVisible(int index)
         return;
     if (m_layoutPending)
         m_commit.validateNow();
-    const QRect row = itemRect(std::clamp(index, 0, int(m_items.size()) - 1));
+    index = std::clamp(index, 0, int(m_items.size()) - 1);
+    // Its own height, not the estimate, decides where the view must go.
+    const bool estimated = isEstimating() && m_measured && m_heights.value(index, 0) < 0;
+    if (estimated) {
+        measureRow(index);
+        rebuildOffsets();
+        sizeDataGroup();
+    }
+    const QRect row = itemRect(index);
     QScrollBar *bar = verticalScrollBar();
     const int top = bar->value();
     const int seen = viewport()->height();
+    int value = top;
     if (row.top() < top)
-        bar->setValue(row.top());
+        value = row.top();
     else if (row.bottom() >= top + seen)
-        bar->setValue(std::min(row.top(), row.bottom() + 1 - seen));
+        value = std::min(row.top(), row.bottom() + 1 - seen);
+    if (!isEstimating()) {
+        bar->setValue(value);
+        return;
+    }
+    scrollQuietly(value);
+    m_kept = index;
+    placeRowsInView(index);
 }
 
 QList<QTXListItemRenderer *> QTXVerticalList::itemRenderers() const
@@ -237,12 +268,15 @@ void QTXVerticalList::layoutItems()
         qDeleteAll(m_spare);
         m_spare.clear();
     }
-    measureItems(width);
-    const int total = m_offsets.last();
-    m_dataGroup->setMinimumHeight(0);
-    m_dataGroup->resize(width, std::max(total, viewport()->height()));
+    int keep = -1;
+    if (isEstimating()) {
+        keep = layoutEstimated(width);
+    } else {
+        measureItems(width);
+        sizeDataGroup();
+    }
     if (m_virtual) {
-        placeRowsInView();
+        placeRowsInView(keep);
     } else {
         for (int i = 0; i < n; ++i) {
             QTXListItemRenderer *row = m_shown.value(i);
@@ -256,14 +290,137 @@ void QTXVerticalList::layoutItems()
     Q_EMIT updateComplete();
 }
 
-void QTXVerticalList::placeRowsInView()
+int QTXVerticalList::layoutEstimated(int width)
+{
+    const int n = int(m_items.size());
+    // The row that keeps its place on the screen: the one scrolled to, while
+    // the view has not moved since (the rows around it may still be growing),
+    // or else the one at the top of the view.
+    int anchor = 0;
+    int shift = 0;
+    if (n > 0 && m_offsets.size() > 1) {
+        const int top = verticalScrollBar()->value();
+        const int bottom = top + viewport()->height();
+        const bool keptInView = m_kept >= 0 && m_kept < n && m_kept + 1 < m_offsets.size()
+            && m_offsets.at(m_kept) < bottom && m_offsets.at(m_kept + 1) > top;
+        anchor = keptInView ? m_kept : std::min(rowAt(top), n - 1);
+        shift = m_offsets.value(anchor, top) - top;
+    }
+    m_heights.fill(-1, n);
+    m_measuredSum = 0;
+    m_measuredCount = 0;
+    m_measuredWidth = width;
+    m_measured = true;
+    if (n == 0) {
+        rebuildOffsets();
+        sizeDataGroup();
+        return -1;
+    }
+    // The first row measured gives the estimate for all the others.
+    measureRow(anchor);
+    rebuildOffsets();
+    sizeDataGroup();
+    scrollQuietly(m_offsets.at(anchor) - shift);
+    return anchor;
+}
+
+void QTXVerticalList::measureRow(int index)
+{
+    QTXListItemRenderer *row = m_shown.value(index);
+    if (!row)
+        m_shown.insert(index, row = takeRenderer());
+    fill(row, index);
+    const int h = heightOf(row, m_measuredWidth);
+    m_heights[index] = h;
+    m_measuredSum += h;
+    ++m_measuredCount;
+}
+
+void QTXVerticalList::rebuildOffsets()
+{
+    const int n = int(m_items.size());
+    const int estimate = m_measuredCount > 0 ? int(m_measuredSum / m_measuredCount) : 0;
+    m_offsets.resize(n + 1);
+    m_offsets[0] = 0;
+    for (int i = 0; i < n; ++i) {
+        const int h = m_heights.at(i);
+        m_offsets[i + 1] = m_offsets[i] + (h >= 0 ? h : estimate);
+    }
+}
+
+int QTXVerticalList::rowAt(int y) const
+{
+    // The first row whose bottom is below y.
+    const int n = int(m_offsets.size()) - 1;
+    const int found
+        = int(std::upper_bound(m_offsets.cbegin() + 1, m_offsets.cend(), y) - m_offsets.cbegin()) - 1;
+    return std::clamp(found, 0, std::max(0, n - 1));
+}
+
+void QTXVerticalList::sizeDataGroup()
+{
+    // A shorter group pulls the view up with it: that is no person's scrolling.
+    const bool quiet = std::exchange(m_scrolling, true);
+    m_dataGroup->setMinimumHeight(0);
+    m_dataGroup->resize(viewport()->width(), std::max(m_offsets.last(), viewport()->height()));
+    m_scrolling = quiet;
+}
+
+void QTXVerticalList::scrollQuietly(int value)
+{
+    const bool quiet = std::exchange(m_scrolling, true);
+    verticalScrollBar()->setValue(value);
+    m_scrolling = quiet;
+}
+
+void QTXVerticalList::placeRowsInView(int keep)
 {
     const int n = int(m_offsets.size()) - 1;
+    if (n <= 0) {
+        for (QTXListItemRenderer *row : std::as_const(m_shown)) {
+            row->hide();
+            m_spare.append(row);
+        }
+        m_shown.clear();
+        return;
+    }
+    // Rows coming into view are measured first. The row asked for (or else
+    // the first in view that was measured before, or else the top one)
+    // keeps its place on the screen while the heights and the estimate
+    // change around it, and a view at the end stays at the end; moving the
+    // view for that can bring other rows in, so until none is new.
+    while (isEstimating()) {
+        const int top = verticalScrollBar()->value();
+        const int seen = viewport()->height();
+        const int bottom = top + seen;
+        const int first = rowAt(top);
+        bool anchored = keep >= 0 && keep < n;
+        const bool atEnd = !anchored && top > 0 && bottom >= m_offsets.last();
+        int anchor = anchored ? keep : first;
+        int shift = m_offsets.at(anchor) - top;
+        bool measured = false;
+        int y = m_offsets.at(first);
+        for (int i = first; i < n && (i == first || y < bottom); ++i) {
+            if (m_heights.at(i) < 0) {
+                measureRow(i);
+                measured = true;
+            } else if (!anchored) {
+                anchored = true;
+                anchor = i;
+                shift = m_offsets.at(i) - top;
+            }
+            y += m_heights.at(i);
+        }
+        if (!measured)
+            break;
+        rebuildOffsets();
+        sizeDataGroup();
+        scrollQuietly(atEnd ? std::max(0, m_offsets.last() - seen) : m_offsets.at(anchor) - shift);
+    }
     const int top = verticalScrollBar()->value();
     const int bottom = top + viewport()->height();
     // The first row whose bottom is below the top of the view, through the last that starts above its bottom.
-    const int first
-        = int(std::upper_bound(m_offsets.cbegin() + 1, m_offsets.cend(), top) - m_offsets.cbegin()) - 1;
+    const int first = rowAt(top);
     int last = first;
     while (last + 1 < n && m_offsets.at(last + 1) < bottom)
         ++last;

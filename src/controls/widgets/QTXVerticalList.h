@@ -26,8 +26,12 @@ class QTXVerticalScrollBarSkin;
 // items and a factory of item renderers, one row per item, each told its
 // item and its position. Without virtual layout every row is built and the
 // data group is as tall as all of them; with it only the rows in view exist
-// and are handed other items while the list scrolls, the heights of the
-// others measured by one row kept for measuring. Each layout pass ends in
+// and are handed other items while the list scrolls. A virtual list measures
+// a row when it first shows and gives every row not yet shown the mean height
+// of those measured, so opening a list of thousands costs a screen of rows;
+// the rows in view keep their place on the screen while the estimates above
+// them are corrected. A virtual list sized to its rows measures every row
+// instead, through one row kept for measuring. Each layout pass ends in
 // "updateComplete".
 class QTXVerticalList : public QScrollArea
 {
@@ -58,6 +62,10 @@ public:
     void setDataProvider(const QVariantList &items);
     [[nodiscard]] bool useVirtualLayout() const { return m_virtual; }
     void setUseVirtualLayout(bool on);
+    // For a virtual list whose height follows its rows' (a short list of
+    // hits): every row is measured at each pass, so itemRect is exact.
+    [[nodiscard]] bool measuresEveryRow() const { return m_measureEvery; }
+    void setMeasuresEveryRow(bool every);
     // Lays the rows out again at the next pass (a new width, edited items).
     void invalidateLayout();
     // Redraws the rows that show items edited in place and measures again.
@@ -69,7 +77,8 @@ public:
     [[nodiscard]] QList<QTXListItemRenderer *> itemRenderers() const;
     // The row showing the item, or none (not built, or out of view).
     [[nodiscard]] QTXListItemRenderer *rendererAt(int index) const;
-    // Where the item's row lies in the data group (also for rows not built).
+    // Where the item's row lies in the data group (also for rows not built);
+    // in a virtual list a row not yet shown has an estimated place and height.
     [[nodiscard]] QRect itemRect(int index) const;
     [[nodiscard]] int layoutPasses() const { return m_passes; }
 
@@ -84,7 +93,16 @@ private:
     void commitProperties();
     void layoutItems();
     void measureItems(int width);
-    void placeRowsInView();
+    // Returns the row that keeps its place on the screen, or -1 without rows.
+    [[nodiscard]] int layoutEstimated(int width);
+    // Places the rows the view shows; the row kept, when given, stays where it stands in the view.
+    void placeRowsInView(int keep = -1);
+    [[nodiscard]] bool isEstimating() const { return m_virtual && !m_measureEvery; }
+    void measureRow(int index);
+    void rebuildOffsets();
+    [[nodiscard]] int rowAt(int y) const;
+    void sizeDataGroup();
+    void scrollQuietly(int value);
     [[nodiscard]] QTXListItemRenderer *takeRenderer();
     void fill(QTXListItemRenderer *row, int index);
     [[nodiscard]] int heightOf(QTXListItemRenderer *row, int width) const;
@@ -100,11 +118,19 @@ private:
     ItemRendererFactory m_factory;
     QVariantList m_items;
     bool m_virtual = false;
+    bool m_measureEvery = false;
+    bool m_scrolling = false;
     bool m_layoutPending = false;
     bool m_measured = false;
     int m_measuredWidth = -1;
     int m_passes = 0;
     QVector<int> m_offsets;
+    // While estimating: each item's measured height, -1 until its row shows.
+    QVector<int> m_heights;
+    qint64 m_measuredSum = 0;
+    int m_measuredCount = 0;
+    // The row last scrolled to, until the view is moved otherwise.
+    int m_kept = -1;
     // Rows by the item they show; with virtual layout only those in view.
     QHash<int, QTXListItemRenderer *> m_shown;
     QList<QTXListItemRenderer *> m_spare;

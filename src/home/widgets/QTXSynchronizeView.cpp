@@ -172,21 +172,41 @@ void QTXSynchronizeView::doSync()
         SynchronizationEvent::SYNC_FAILED, suite, [suite](SynchronizationEvent &) { suite->deleteLater(); });
     m_suite->addEventListener(SynchronizationEvent::SYNC_PROGRESS, this,
         [](SynchronizationEvent &) { BusyIndicatorManager::updateStatus(text(u"SyncMessageProcessing"_s)); });
-    m_suite->addEventListener(
-        SynchronizationEvent::SYNC_COMPLETE, this, [this](SynchronizationEvent &) { onSynchronised(); });
+    m_suite->addEventListener(SynchronizationEvent::SYNC_COMPLETE, this,
+        [this](SynchronizationEvent &e) { onSynchronised(e.syncRequestErrors); });
     m_suite->addEventListener(SynchronizationEvent::SYNC_FAILED, this,
         [this](SynchronizationEvent &e) { onSyncFailed(e.data.toString()); });
     const QDateTime &lastSync = m_stored.lastSyncDate;
     m_suite->synchronize(lastSync.isValid() ? std::optional<QDateTime>(lastSync) : std::nullopt);
 }
 
-void QTXSynchronizeView::onSynchronised()
+void QTXSynchronizeView::onSynchronised(bool requestErrors)
 {
     stopListening();
     m_sync->setEnabled(true);
     dismissal().disarm();
-    // The busy overlay stays until the update check answers.
-    checkForUpdate();
+    if (!requestErrors) {
+        // The busy overlay stays until the update check answers.
+        checkForUpdate();
+        return;
+    }
+    // The server could not apply everything that was sent, and the database
+    // that came back lacks it: the auditor has to know before home opens as
+    // if all went well. The run kept the previous database aside.
+    BusyIndicatorManager::hideBusyIndic();
+    QPointer<QTXSynchronizeView> self(this);
+    const auto goOn = [self](AlertPopUpEvent &) {
+        if (!self)
+            return;
+        BusyIndicatorManager::showBusyIndic(text(u"SyncMessageProcessing"_s), self);
+        self->checkForUpdate();
+    };
+    // The notice alone: the title's long first word does not fit a phone's alert.
+    AlertManager::showAlert({.message = text(u"SyncWindowRequestErrorsNotice"_s),
+        .host = this,
+        .buttonLabel = u"OK"_s,
+        .buttonHandler = goOn,
+        .closeHandler = goOn});
 }
 
 void QTXSynchronizeView::onSyncFailed(const QString &message)

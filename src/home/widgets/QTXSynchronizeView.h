@@ -67,7 +67,7 @@ private:
     void readUser();
     void checkLogin();
     void doSync();
-    void onSynchronised();
+    void onSynchronised(bool requestErrors);
     void onSyncFailed(const QString &message);
     void showFailure(const QString &message);
     void addActivationControl();

@@ -1,6 +1,7 @@
 #include "legacy/widgets/QtxTitleWindow.h"
 
 #include "legacy/widgets/QTXTitleWindowSkin.h"
+#include "legacy/widgets/SkinFactory.h"
 #include "platform/ui/EmbeddedIcons.h"
 #include "platform/ui/StyleRegistry.h"
 
@@ -17,15 +18,23 @@ using namespace Qt::StringLiterals;
 
 namespace qtx {
 
-QtxTitleWindow::QtxTitleWindow(QWidget *parent)
+QtxTitleWindow::QtxTitleWindow(QWidget *parent, const QString &styleName)
     : QFrame(parent)
+    , m_styleName(styleName)
 {
     setObjectName(u"titleWindow"_s);
     setFocusPolicy(Qt::StrongFocus);
-    m_skin = new QTXTitleWindowSkin(this);
-    const int shadow = QTXTitleWindowSkin::SHADOW;
+    const QString named = SkinFactory::skinClassOf(styleName);
+    QWidget *made = SkinFactory::create(named.isEmpty() ? u"QTXTitleWindowSkin"_s : named,
+        SkinFactory::HostKind::TitleWindow, this, styleName);
+    m_skin = qobject_cast<QTXTitleWindowSkin *>(made);
+    if (!m_skin) {
+        delete made;
+        m_skin = new QTXTitleWindowSkin(this, styleName);
+    }
+    setMinimumSize(m_skin->minimumSkinSize());
     m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(shadow + 1, shadow / 2 + 1, shadow + 1, shadow * 3 / 2 + 1);
+    m_column->setContentsMargins(m_skin->contentMargins());
     m_column->setSpacing(0);
 
     m_titleBar = new QWidget(this);
@@ -58,6 +67,7 @@ QtxTitleWindow::QtxTitleWindow(QWidget *parent)
     m_content->setAutoFillBackground(false);
     m_scroll->setWidget(m_content);
     m_column->addWidget(m_scroll, 1);
+    updateSkinState();
     hide();
 }
 
@@ -83,9 +93,70 @@ QWidget *QtxTitleWindow::controlBar()
     if (!m_controlBar) {
         m_controlBar = new QWidget(this);
         m_controlBar->setObjectName(u"titleWindowControlBar"_s);
+        // What the owner puts in it decides the skin's control-bar state.
+        m_controlBar->installEventFilter(this);
         m_column->addWidget(m_controlBar);
     }
     return m_controlBar;
+}
+
+bool QtxTitleWindow::hasControlBarContent() const
+{
+    if (!m_controlBar)
+        return false;
+    // A widget is its child before a layout holds it.
+    const QLayout *layout = m_controlBar->layout();
+    return (layout && layout->count() > 0)
+        || !m_controlBar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty();
+}
+
+void QtxTitleWindow::setActive(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    updateSkinState();
+}
+
+void QtxTitleWindow::updateSkinState()
+{
+    m_skin->setCurrentState(QTXTitleWindowSkin::stateFor(isEnabled(), m_active, hasControlBarContent()));
+}
+
+QList<QtxTitleWindow *> QtxTitleWindow::siblings() const
+{
+    QList<QtxTitleWindow *> found;
+    if (QWidget *stage = parentWidget()) {
+        for (QtxTitleWindow *window : stage->findChildren<QtxTitleWindow *>(Qt::FindDirectChildrenOnly)) {
+            if (window != this && window->isVisible() && !window->m_closing)
+                found.append(window);
+        }
+    }
+    return found;
+}
+
+bool QtxTitleWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_controlBar) {
+        switch (event->type()) {
+        case QEvent::ChildAdded:
+        case QEvent::ChildRemoved:
+        case QEvent::LayoutRequest:
+            updateSkinState();
+            layOutSkin();
+            break;
+        default:
+            break;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void QtxTitleWindow::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        updateSkinState();
 }
 
 void QtxTitleWindow::popUpOver(QWidget *host, QSize minimum)
@@ -114,6 +185,11 @@ void QtxTitleWindow::popUpOver(QWidget *host, QSize minimum)
     topLeft.setX(std::clamp(topLeft.x(), 0, std::max(0, stage->width() - width)));
     topLeft.setY(std::clamp(topLeft.y(), 0, std::max(0, stage->height() - height)));
     move(topLeft);
+    updateSkinState();
+    // The window shown last is the active one; those under it show so.
+    for (QtxTitleWindow *other : siblings())
+        other->setActive(false);
+    setActive(true);
     show();
     raise();
     setFocus(Qt::PopupFocusReason);
@@ -125,6 +201,9 @@ void QtxTitleWindow::close()
         return;
     m_closing = true;
     hide();
+    // The one on top of those left becomes active: children lie in their stacking order.
+    if (const QList<QtxTitleWindow *> left = siblings(); !left.isEmpty())
+        left.last()->setActive(true);
     Q_EMIT closed();
     deleteLater();
 }
@@ -171,8 +250,16 @@ void QtxTitleWindow::mouseMoveEvent(QMouseEvent *event)
 void QtxTitleWindow::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
+    layOutSkin();
+}
+
+void QtxTitleWindow::layOutSkin()
+{
+    // The border's style may come and go; the content keeps inside what the skin leaves it.
+    m_column->setContentsMargins(m_skin->contentMargins());
     m_skin->setGeometry(rect());
-    m_skin->setTitleBarHeight(m_titleBar->height() + 2);
+    m_skin->setTitleBarHeight(m_titleBar->height());
+    m_skin->setControlBarHeight(hasControlBarContent() ? m_controlBar->height() : 0);
     m_skin->lower();
 }
 

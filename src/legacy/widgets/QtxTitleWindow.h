@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QLatin1StringView>
 
 class QLabel;
 class QScrollArea;
@@ -18,12 +19,19 @@ class QTXTitleWindowSkin;
 // window it is shown over and never larger than three quarters of it; the
 // close button only removes it. Escape closes it; Enter presses the default
 // button the owner names.
+//
+// It draws with the skin its style's "skinClass" names, QTXTitleWindowSkin
+// unless told otherwise, in the state it is in: disabled, inactive while
+// another title window over the same window is active, and with a control
+// bar while its control bar holds something.
 class QtxTitleWindow : public QFrame
 {
     Q_OBJECT
 
 public:
-    explicit QtxTitleWindow(QWidget *parent = nullptr);
+    static constexpr QLatin1StringView DEFAULT_STYLE{"titleWindow"};
+
+    explicit QtxTitleWindow(QWidget *parent = nullptr, const QString &styleName = QString(DEFAULT_STYLE));
     ~QtxTitleWindow() override;
 
     void setTitle(const QString &title);
@@ -36,6 +44,9 @@ public:
     [[nodiscard]] QTXTitleWindowSkin *skin() const { return m_skin; }
     [[nodiscard]] QLabel *titleLabel() const { return m_title; }
     [[nodiscard]] int titleBarHeight() const;
+
+    [[nodiscard]] bool isActive() const { return m_active; }
+    void setActive(bool active);
 
     // The button Enter presses.
     void setDefaultButton(QWidget *button) { m_defaultButton = button; }
@@ -51,12 +62,20 @@ Q_SIGNALS:
     void closed();
 
 protected:
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void updateSkinState();
+    void layOutSkin();
+    [[nodiscard]] bool hasControlBarContent() const;
+    [[nodiscard]] QList<QtxTitleWindow *> siblings() const;
+
+    QString m_styleName;
     QTXTitleWindowSkin *m_skin = nullptr;
     QWidget *m_titleBar = nullptr;
     QLabel *m_title = nullptr;
@@ -69,6 +88,7 @@ private:
     QPoint m_dragFrom;
     bool m_dragging = false;
     bool m_closing = false;
+    bool m_active = true;
 };
 
 } // namespace qtx

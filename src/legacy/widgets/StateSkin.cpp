@@ -187,10 +187,21 @@ QSize StateSkin::measure() const
 
 void StateSkin::layoutPass()
 {
+    // The first pass waits until the skin is shown, so it sees what its host holds by then.
+    if (!isVisible() && !m_laidOut)
+        return;
+    m_laidOut = true;
     readChromeOffset();
     layoutContents(width(), height());
     m_drawingsStale = true;
     update();
+}
+
+void StateSkin::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_laidOut)
+        layoutPass();
 }
 
 void StateSkin::hostChanged()
@@ -296,20 +307,25 @@ void StateSkin::prepareDrawings()
         case SkinPart::Shape::Image:
             break;
         case SkinPart::Shape::Shadow: {
-            // A soft shadow below the shape, fading out over a few units.
+            // A soft shadow below the shape: rings that widen and fade, the inner ones drawn over by all.
             const QRectF under = p.bounds.translated(0, p.distance);
             constexpr int depth = 5;
             for (int step = depth; step > 0; --step) {
                 SkinCorners spread = p.radii;
                 for (double *r : {&spread.topLeft, &spread.topRight, &spread.bottomRight, &spread.bottomLeft})
                     *r = *r > 0 ? *r + step : 0;
-                d.fillPath.addPath(cornerPath(under.adjusted(-step, -step / 2.0, step, step), spread));
+                d.layers.append(
+                    flattened(cornerPath(under.adjusted(-step, -step / 2.0, step, step), spread)));
             }
             QColor c = colour(p.fill.isValid() ? p.fill : QColor(Qt::black));
-            c.setAlphaF(0.08f * depth / 2);
+            c.setAlphaF(0.1f);
             d.fill = QBrush(c);
             break;
         }
+        }
+        if (!p.mask.isEmpty() && !d.fillPath.isEmpty()) {
+            if (const SkinPart *mask = part(p.mask))
+                d.fillPath = flattened(d.fillPath.intersected(cornerPath(mask->bounds, mask->radii)));
         }
         if (!d.strokePath.isEmpty() && d.pen.style() != Qt::NoPen) {
             QPainterPathStroker stroker(d.pen);
@@ -333,6 +349,8 @@ void StateSkin::paintPart(QPainter &painter, const SkinPart &p, const Drawing &d
     default:
         break;
     }
+    for (const QPainterPath &layer : d.layers)
+        painter.fillPath(layer, d.fill);
     if (!d.fillPath.isEmpty() && d.fill.style() != Qt::NoBrush)
         painter.fillPath(d.fillPath, d.fill);
     if (!d.strokeOutline.isEmpty())

@@ -72,6 +72,8 @@ struct SkinPart {
     QPixmap image{};
     // The shadow's offset downwards.
     double distance = 0;
+    // The part whose shape clips this one's fill.
+    QString mask{};
 
     [[nodiscard]] bool drawn() const { return included && visible; }
 };
@@ -115,7 +117,8 @@ public:
     // The size the skin asks for around its host's content.
     [[nodiscard]] virtual QSize measure() const;
 
-    // Lays the parts out for the current size, states and styles; a resize and a state change run it.
+    // Lays the parts out for the current size, states and styles; a resize and a state change run it,
+    // from the first time the skin is shown.
     void layoutPass();
     // The host's text, font or icon changed.
     void hostChanged();
@@ -123,6 +126,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
     SkinPart &addPart(SkinPart part);
     [[nodiscard]] SkinPart &partRef(const QString &name);
@@ -148,6 +152,7 @@ private:
         QPainterPath fillPath;
         QPainterPath strokePath;
         QPainterPath strokeOutline;
+        QList<QPainterPath> layers;
         QBrush fill;
         QPen pen;
         QStaticText text;
@@ -165,6 +170,7 @@ private:
     QList<SkinPart> m_parts;
     QList<Drawing> m_drawings;
     bool m_drawingsStale = true;
+    bool m_laidOut = false;
     double m_opacity = 1;
     QGraphicsOpacityEffect *m_fade = nullptr;
     bool m_chromeTint = false;

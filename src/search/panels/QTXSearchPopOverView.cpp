@@ -193,8 +193,11 @@ QTXVerticalList *QTXSearchPopOverView::makeList(bool section)
     list->setItemRenderer([] { return new SearchRenderer; });
     EventTarget::addEventListener(list, QString(SearchRenderer::ITEM_SELECT), this,
         [this, section](Event &event) { choose(event.target(), section); });
-    if (section)
+    if (section) {
+        // Its height is its rows' own, so each is measured, not estimated.
+        list->setMeasuresEveryRow(true);
         connect(list, &QTXVerticalList::updateComplete, this, &QTXSearchPopOverView::fitSectionsList);
+    }
     list->show();
     return list;
 }

@@ -106,6 +106,12 @@ QTXFormTiLabelled *HomeSearchForm::addText(QWidget *group, const QString &name, 
     input->setTable(table);
     input->setField(field);
     input->matchExact = matchExact;
+    // A criterion is never required and never shows an error line, so its
+    // input keeps no line's room under the caption and sits as close to it as
+    // the drop-downs' do. The field sets its own distance when it builds its
+    // children, so they are built first.
+    (void)input->captionLabel();
+    input->setTextTop(0);
     addCriterion(group, input);
     connect(input->nativeInput(), &QLineEdit::returnPressed, this, &HomeSearchForm::submitRequested);
     return input;

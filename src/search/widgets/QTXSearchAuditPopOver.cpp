@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace qtx {
@@ -61,11 +62,46 @@ void QTXSearchAuditPopOver::fillRows()
     // The rows size themselves to the application's width when given their data.
     m_filledWidth = width();
     m_list->clearRows();
-    for (qsizetype i = 0; i < m_listData.size(); ++i) {
-        auto *row = new ZVAlertDetailRenderer(int(i));
-        row->setData(m_listData.at(i));
-        m_list->addRow(row);
-    }
+    m_built = 0;
+    ++m_fillRun;
+    // A row of fourteen pairs is costly to build: the rows that show come at
+    // once, so the first of a long list are painted without waiting for the
+    // last, and the others follow a few at each turn of the event loop.
+    const int room = qMax(m_list->viewport()->height(), height() - m_header->height());
+    int filled = 0;
+    while (m_built < m_listData.size() && filled <= room)
+        filled += addRow()->minimumHeight();
+    buildLater();
+}
+
+ZVAlertDetailRenderer *QTXSearchAuditPopOver::addRow()
+{
+    auto *row = new ZVAlertDetailRenderer(int(m_built), m_list->dataGroup());
+    // At the list's width before its data, so its height is that of its place.
+    row->resize(qMax(1, m_list->viewport()->width()), row->height());
+    row->setData(m_listData.at(m_built));
+    m_list->addRow(row);
+    ++m_built;
+    return row;
+}
+
+void QTXSearchAuditPopOver::buildLater()
+{
+    if (m_built >= m_listData.size())
+        return;
+    QTimer::singleShot(0, this, [this, run = m_fillRun] {
+        // A new list or a new width started another run.
+        if (run != m_fillRun)
+            return;
+        for (int i = 0; i < ROWS_PER_TURN && m_built < m_listData.size(); ++i)
+            addRow();
+        buildLater();
+    });
+}
+
+bool QTXSearchAuditPopOver::isFilling() const
+{
+    return m_built < m_listData.size();
 }
 
 void QTXSearchAuditPopOver::resizeEvent(QResizeEvent *event)

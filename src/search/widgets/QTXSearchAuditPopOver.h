@@ -28,18 +28,28 @@ public:
 
     [[nodiscard]] LabelledLabel *header() const { return m_header; }
     [[nodiscard]] QTXVerticalList *auditsList() const { return m_list; }
+    // The rows built so far, in the list's order; the rows in view are built
+    // with the list, the others at the next turns of the event loop.
     [[nodiscard]] QList<ZVAlertDetailRenderer *> rows() const;
+    // Rows of the list are still to be built.
+    [[nodiscard]] bool isFilling() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    static constexpr int ROWS_PER_TURN = 8;
+
     void fillRows();
+    ZVAlertDetailRenderer *addRow();
+    void buildLater();
 
     LabelledLabel *m_header = nullptr;
     QTXVerticalList *m_list = nullptr;
     QList<QTXAlertVO> m_listData;
     int m_filledWidth = -1;
+    qsizetype m_built = 0;
+    quint64 m_fillRun = 0;
 };
 
 } // namespace qtx

@@ -87,6 +87,8 @@ PreferencesWindow::PreferencesWindow(const QStringList &cameras, QWidget *parent
     skins->setObjectName(u"grpTouch"_s);
     auto *skinRow = new QHBoxLayout(skins);
     skinRow->setContentsMargins(0, 0, 0, 0);
+    // Room between the two choices, so each label stays with its own button.
+    skinRow->setSpacing(qRound(16 * scale()));
     m_touch = new QtxSkinnableRadioButton(texts.getString(u"PreferencesTouchSkins"_s), VIEW_RADIO, skins);
     m_ordinary
         = new QtxSkinnableRadioButton(texts.getString(u"PreferencesOrdinaryLook"_s), VIEW_RADIO, skins);

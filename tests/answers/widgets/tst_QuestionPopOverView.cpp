@@ -455,7 +455,10 @@ void tst_QuestionPopOverView::cameraStartsOnceAndLaysItselfOutAgainAfterATurn()
     CamContainer *camera = pop->camera();
     QVERIFY(camera);
     QTRY_COMPARE(camera->launches(), 1);
-    QCOMPARE(camera->geometry(), pop->rect());
+    // The application's width less the panes' inset, centred, and the panel's
+    // height, so its icons stay on the screen.
+    const int inset = QuestionPopOverView::PANE_INSET;
+    QCOMPARE(camera->geometry(), QRect(inset / 2, 0, 1024 - inset, 768));
     QVERIFY(camera->isVisible());
     // A turn: the host marks it resized and gives it the new size; no second launch.
     AuditConstants::setAppWidth(768);
@@ -465,8 +468,7 @@ void tst_QuestionPopOverView::cameraStartsOnceAndLaysItselfOutAgainAfterATurn()
     pop->resize(768, 1024);
     pop->validateNow();
     QVERIFY(!pop->isResized());
-    QTRY_COMPARE(camera->size(), QSize(768, 1024));
-    QCOMPARE(camera->size(), pop->size());
+    QTRY_COMPARE(camera->geometry(), QRect(inset / 2, 0, 768 - inset, 1024));
     QCoreApplication::processEvents();
     QCOMPARE(camera->launches(), 1);
     QVERIFY(!camera->isResized());

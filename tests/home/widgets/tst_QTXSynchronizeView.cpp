@@ -2,8 +2,12 @@
 #include "controls/widgets/QTXActionButton.h"
 #include "controls/widgets/QTXIconBtn.h"
 #include "controls/widgets/QTXStyleableButton.h"
+#include "database/DatabaseEvent.h"
+#include "database/DatabaseResponder.h"
 #include "devserver/AmfEndpoint.h"
 #include "devserver/DevServer.h"
+#include "devserver/DownloadHost.h"
+#include "devserver/SyncServer.h"
 #include "devserver/SyncServices.h"
 #include "enrolment/ActivationClient.h"
 #include "home/widgets/QTXHomeActionItems.h"
@@ -59,6 +63,8 @@ private Q_SLOTS:
     void leftWhileItRunsTheSynchronisationStillEnds();
     void failuresStayOnTheScreenForAnotherTry_data();
     void failuresStayOnTheScreenForAnotherTry();
+    void requestErrorsAreShownBeforeHome_data();
+    void requestErrorsAreShownBeforeHome();
     void expiredCodeLeadsToANewActivation();
     void foundUpdateIsInstalledOnlyOnOk_data();
     void foundUpdateIsInstalledOnlyOnOk();
@@ -230,6 +236,13 @@ void tst_QTXSynchronizeView::failuresStayOnTheScreenForAnotherTry_data()
     // Not about the password: the fault says what it is.
     QTest::newRow("server gone") << PASSWORD << u"server"_s << text("SyncCannotConnect");
     QTest::newRow("synchronisation refused") << PASSWORD << u"sync"_s << text("UnknownError");
+    // A server that answers with an HTTP error or with something that is no
+    // synchronisation answer has not synchronised anything.
+    QTest::newRow("password check answers 500") << PASSWORD << u"check 500"_s << text("SyncCannotConnect");
+    QTest::newRow("synchronisation answers 500") << PASSWORD << u"sync 500"_s << QString();
+    QTest::newRow("synchronisation answers no record") << PASSWORD << u"sync malformed"_s << QString();
+    QTest::newRow("synchronisation answers an empty record") << PASSWORD << u"sync empty"_s << QString();
+    QTest::newRow("database file answers 500") << PASSWORD << u"download 500"_s << QString();
 }
 
 void tst_QTXSynchronizeView::failuresStayOnTheScreenForAnotherTry()
@@ -255,13 +268,34 @@ void tst_QTXSynchronizeView::failuresStayOnTheScreenForAnotherTry()
                 return RemotingReply::failure(
                     QString(SyncDataService::PROCESSING_FAULT), u"Not now"_s, u"The server is busy"_s);
             });
+    } else if (breakWhat == "check 500"_L1) {
+        m_server->syncEndpoint().setMisbehaviour(AmfEndpoint::Misbehaviour::ServerError, 1);
+    } else if (breakWhat == "sync 500"_L1) {
+        // The password check passes; the request after it is answered 500.
+        AmfEndpoint *endpoint = &m_server->syncEndpoint();
+        endpoint->registerOperation(QString(SyncServer::RESET_DESTINATION),
+            QString(SyncServer::RESET_OPERATION), [endpoint](const RemotingCall &) {
+                endpoint->setMisbehaviour(AmfEndpoint::Misbehaviour::ServerError, 1);
+                return RemotingReply::ok(true);
+            });
+    } else if (breakWhat == "download 500"_L1) {
+        m_server->downloadHost()->misbehave(
+            DownloadHost::Misbehaviour::ServerError, DownloadHost::EveryRequest);
+    } else if (breakWhat == "sync malformed"_L1 || breakWhat == "sync empty"_L1) {
+        const QVariant answer = breakWhat == "sync empty"_L1 ? QVariant(QVariantMap{}) : QVariant(u"OK"_s);
+        m_server->syncEndpoint().registerOperation(QString(SyncDataService::FILE_SYNC_DESTINATION),
+            QString(SyncDataService::FILE_SYNC_OPERATION),
+            [answer](const RemotingCall &) { return RemotingReply::ok(answer); });
     }
 
     type(sync->passwordField(), password);
     tap(sync->syncButton());
     QVERIFY(busyShows(text("VerifyUser")));
     QTRY_VERIFY_WITH_TIMEOUT(sync->statusLine()->isVisible(), 30000);
-    QCOMPARE(sync->statusLine()->text(), shown);
+    if (shown.isEmpty())
+        QVERIFY2(!sync->statusLine()->text().trimmed().isEmpty(), "the failure says nothing");
+    else
+        QCOMPARE(sync->statusLine()->text(), shown);
     QCOMPARE(sync->statusLine()->palette().color(QPalette::WindowText), QColor(0xFF0000));
     QVERIFY(!BusyIndicatorManager::isVisibleOnScreen());
     QCOMPARE(busyWhileSyncing, breakWhat == "sync"_L1);
@@ -321,6 +355,52 @@ void tst_QTXSynchronizeView::expiredCodeLeadsToANewActivation()
     test::activate(device, DEMO_CODE);
     QCOMPARE(screens(device), (QStringList{ScreenNames::ACTIVATION_VIEW, ScreenNames::INITIAL_LOGIN_VIEW}));
     QCOMPARE(device.view<QTXInitialLoginView>()->viewMode(), u"INITIAL"_s);
+}
+
+void tst_QTXSynchronizeView::requestErrorsAreShownBeforeHome_data()
+{
+    QTest::addColumn<bool>("byClose");
+    QTest::newRow("OK") << false;
+    QTest::newRow("closed") << true;
+}
+
+void tst_QTXSynchronizeView::requestErrorsAreShownBeforeHome()
+{
+    QFETCH(bool, byClose);
+    const std::unique_ptr<test::EnrolmentDevice> enrolled = enrolledOnSyncScreen(DEMO_CODE, u"jdoe"_s);
+    QVERIFY(enrolled);
+    test::EnrolmentDevice &device = *enrolled;
+    auto *sync = device.view<QTXSynchronizeView>();
+    // A recorded deletion that is not in the recorded form: the server refuses
+    // it and says so in its answer, and the database it sends back lacks it.
+    DatabaseResponder responder;
+    bool failed = false;
+    EventTarget::addEventListener(
+        &responder, QString(DatabaseEvent::ERROR_EVENT), &responder, [&](Event &) { failed = true; });
+    device.db.executeNonQuery(
+        u"INSERT INTO user_deletes (USERNAME, DELETE_STATEMENT, CREATE_DATE) VALUES (:u, :s, :d)"_s,
+        {u":u"_s, u":s"_s, u":d"_s},
+        {u"jdoe"_s, u"DELETE FROM nv_visits WHERE 1 = 1"_s, QDateTime::currentDateTime()}, &responder);
+    QVERIFY(device.db.waitForWrites() && !failed);
+
+    type(sync->passwordField(), PASSWORD);
+    tap(sync->syncButton());
+    QTRY_VERIFY_WITH_TIMEOUT(AlertManager::isOpen(), 60000);
+    QCOMPARE(m_services->data().lastRequestErrors().size(), 1);
+    QTXAlertPopUp *alert = AlertManager::currentPopUp();
+    QVERIFY(alert);
+    QCOMPARE(alert->message(), text("SyncWindowRequestErrorsNotice"));
+    QVERIFY(alert->isErrorType());
+    QVERIFY(!BusyIndicatorManager::isVisibleOnScreen());
+    test::keepScreenshot(test::rendered(&device.app), u"sync-request-errors-360x640@160"_s);
+    // Home waits until the auditor has seen it.
+    QTest::qWait(100);
+    QCOMPARE(screens(device), (QStringList{ScreenNames::HOME_VIEW, ScreenNames::SYNCHRONIZE_VIEW}));
+
+    tap(byClose ? alert->closeButton() : static_cast<QWidget *>(alert->button()));
+    QTRY_COMPARE_WITH_TIMEOUT(screens(device),
+        (QStringList{ScreenNames::HOME_VIEW, ScreenNames::SYNCHRONIZE_VIEW, ScreenNames::HOME_VIEW}), 30000);
+    QVERIFY(!BusyIndicatorManager::isVisibleOnScreen());
 }
 
 void tst_QTXSynchronizeView::foundUpdateIsInstalledOnlyOnOk_data()

@@ -1,10 +1,12 @@
 #include "legacy/widgets/MobileRadioButtonSkin.h"
 #include "legacy/widgets/MobileViewButton.h"
 #include "legacy/widgets/QTXCloseButtonSkin.h"
+#include "legacy/widgets/QTXTitleWindowSkin.h"
 #include "legacy/widgets/QtxSkinnableButton.h"
 #include "legacy/widgets/QtxSkinnableRadioButton.h"
 #include "legacy/widgets/QtxTabBarButton.h"
 #include "legacy/widgets/QtxTabBarButtonSkin.h"
+#include "legacy/widgets/QtxTitleWindow.h"
 #include "legacy/widgets/SkinFactory.h"
 #include "legacy/widgets/SyncButtonSkin.h"
 #include "legacy/widgets/moreResultsButton.h"
@@ -12,7 +14,10 @@
 #include "support/WidgetTestSupport.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 using namespace qtx;
@@ -108,6 +113,13 @@ private Q_SLOTS:
     void plainButtonSkinsFollowTheirStates_data();
     void plainButtonSkinsFollowTheirStates();
     void factoryKnowsEverySkinForItsHostsAlone();
+    void titleWindowCornersFollowItsKind_data();
+    void titleWindowCornersFollowItsKind();
+    void titleWindowKindChangeKeepsItsCorners();
+    void titleWindowBorderVisible_data();
+    void titleWindowBorderVisible();
+    void titleWindowStates();
+    void titleWindowTintKeepsItsExclusions();
 };
 
 void tst_ThemeSkins::viewButtonFollowsItsState()
@@ -496,6 +508,163 @@ void tst_ThemeSkins::factoryKnowsEverySkinForItsHostsAlone()
     styles.setSkinClass(u"buttonOnRadio"_s, u"moreResultsButton"_s);
     QtxSkinnableRadioButton radio(u"C"_s, u"buttonOnRadio"_s);
     QVERIFY(radio.skin());
+}
+
+namespace {
+// A title window over a stage window, with control-bar content when asked.
+struct TitleStage {
+    QWidget stage;
+    QtxTitleWindow *window = nullptr;
+    explicit TitleStage(const QString &style, bool controlBar = false)
+    {
+        stage.resize(600, 500);
+        window = new QtxTitleWindow(&stage, style);
+        window->setTitle(u"Visit"_s);
+        auto *body = new QVBoxLayout(window->contentGroup());
+        body->addWidget(new QLabel(u"Body"_s));
+        // As the calendar's windows do: the bar's content is there before the window pops up.
+        if (controlBar)
+            new QPushButton(u"Done"_s, window->controlBar());
+        stage.show();
+        window->popUpOver(&stage, QSize(300, 240));
+        QCoreApplication::processEvents();
+    }
+    void addControlBar()
+    {
+        auto *row = new QHBoxLayout(window->controlBar());
+        row->addWidget(new QPushButton(u"Done"_s));
+        QCoreApplication::processEvents();
+    }
+    [[nodiscard]] QTXTitleWindowSkin *skin() const { return window->skin(); }
+    [[nodiscard]] SkinCorners corners(const char *part) const
+    {
+        return skin()->part(QString::fromLatin1(part))->radii;
+    }
+};
+
+const char *const shapedParts[] = {"dropShadow", "border", "background", "topMaskRect"};
+} // namespace
+
+void tst_ThemeSkins::titleWindowCornersFollowItsKind_data()
+{
+    QTest::addColumn<bool>("controlBar");
+    QTest::newRow("without control bar") << false;
+    QTest::newRow("with control bar") << true;
+}
+
+void tst_ThemeSkins::titleWindowCornersFollowItsKind()
+{
+    QFETCH(bool, controlBar);
+    TitleStage s(QString(QtxTitleWindow::DEFAULT_STYLE), controlBar);
+    QTXTitleWindowSkin *skin = s.skin();
+    QCOMPARE(skin->skinClass(), u"QTXTitleWindowSkin"_s);
+    QCOMPARE(skin->currentState(), controlBar ? u"normalWithControlBar"_s : u"normal"_s);
+    const double r = *skin->currentRadius();
+    QVERIFY(r > 0);
+    const double bottom = controlBar ? r : 0;
+    for (const char *name : shapedParts)
+        QCOMPARE(s.corners(name), (SkinCorners{r, r, bottom, bottom}));
+    QCOMPARE(skin->part(u"bottomMaskRect"_s)->included, controlBar);
+    QCOMPARE(skin->part(u"controlBarGroup"_s)->included, controlBar);
+    QVERIFY(s.window->width() >= QTXTitleWindowSkin::MINIMUM
+        && s.window->height() >= QTXTitleWindowSkin::MINIMUM);
+    test::keepScreenshot(test::rendered(&s.stage), tag());
+}
+
+void tst_ThemeSkins::titleWindowKindChangeKeepsItsCorners()
+{
+    TitleStage s(QString(QtxTitleWindow::DEFAULT_STYLE));
+    QTXTitleWindowSkin *skin = s.skin();
+    const double r = *skin->currentRadius();
+    s.addControlBar();
+    QCOMPARE(skin->currentState(), u"normalWithControlBar"_s);
+    // The radius did not change: the shapes keep the square bottoms of the kind they started as...
+    for (const char *name : shapedParts)
+        QCOMPARE(s.corners(name), (SkinCorners{r, r, 0, 0}));
+    // ...while the bottom mask follows the new state.
+    QCOMPARE(s.corners("bottomMaskRect"), SkinCorners::all(r));
+    test::keepScreenshot(test::rendered(&s.stage), tag());
+
+    // A new radius reshapes them all for the kind they are now.
+    StyleRegistry::instance().setValue(QString(QtxTitleWindow::DEFAULT_STYLE), u"cornerRadius"_s, r + 2);
+    s.window->resize(s.window->size() + QSize(1, 1));
+    StyleRegistry::instance().setValue(QString(QtxTitleWindow::DEFAULT_STYLE), u"cornerRadius"_s, r);
+    for (const char *name : shapedParts)
+        QCOMPARE(s.corners(name), SkinCorners::all(r + 2));
+}
+
+void tst_ThemeSkins::titleWindowBorderVisible_data()
+{
+    QTest::addColumn<bool>("border");
+    QTest::newRow("border") << true;
+    QTest::newRow("no border") << false;
+}
+
+void tst_ThemeSkins::titleWindowBorderVisible()
+{
+    QFETCH(bool, border);
+    const QString style = border ? u"framedWindow"_s : u"borderlessWindow"_s;
+    StyleRegistry::instance().setValue(style, u"borderVisible"_s, border);
+    TitleStage s(style);
+    QTXTitleWindowSkin *skin = s.skin();
+    const SkinPart *outline = skin->part(u"border"_s);
+    QCOMPARE(outline->visible, border);
+    const int inset = border ? 1 : 0;
+    QCOMPARE(skin->part(u"background"_s)->bounds, outline->bounds.adjusted(inset, inset, -inset, -inset));
+    QCOMPARE(skin->part(u"contents"_s)->bounds, skin->part(u"background"_s)->bounds);
+    // The window's title bar starts where the skin's contents do.
+    QWidget *bar = s.window->titleLabel()->parentWidget();
+    QCOMPARE(QRectF(bar->geometry()).topLeft(), skin->part(u"contents"_s)->bounds.topLeft());
+    test::keepScreenshot(test::rendered(&s.stage), tag());
+}
+
+void tst_ThemeSkins::titleWindowStates()
+{
+    TitleStage first(QString(QtxTitleWindow::DEFAULT_STYLE));
+    auto *second = new QtxTitleWindow(&first.stage);
+    second->popUpOver(&first.stage, QSize(200, 120));
+    QCoreApplication::processEvents();
+    QTXTitleWindowSkin *skin = first.skin();
+    QCOMPARE(skin->currentState(), u"inactive"_s);
+    QCOMPARE(skin->part(u"dropShadow"_s)->opacity, 0.22);
+    QCOMPARE(skin->part(u"dropShadow"_s)->distance, 7.0);
+    const QList<SkinStop> bar = skin->part(u"tbFill"_s)->fillStops;
+    QCOMPARE(bar.at(0).color, QColor(0xEAEAEA));
+    QCOMPARE(bar.at(1).color, QColor(0xCECECE));
+    test::keepScreenshot(test::rendered(&first.stage), tag() + u"-inactive"_s);
+    QCOMPARE(second->skin()->currentState(), u"normal"_s);
+    // Closing the one on top makes the one under it active again.
+    second->close();
+    QCOMPARE(skin->currentState(), u"normal"_s);
+    first.window->setEnabled(false);
+    QCOMPARE(skin->currentState(), u"disabled"_s);
+    QCOMPARE(skin->skinOpacity(), 0.5);
+    first.addControlBar();
+    QCOMPARE(skin->currentState(), u"disabledWithControlBar"_s);
+    QCOMPARE(skin->skinOpacity(), 0.5);
+}
+
+void tst_ThemeSkins::titleWindowTintKeepsItsExclusions()
+{
+    StyleRegistry::instance().setValue(u"tintedWindow"_s, u"chromeColor"_s, u"#DDCCBB"_s);
+    TitleStage s(u"tintedWindow"_s);
+    QTXTitleWindowSkin *skin = s.skin();
+    QVERIFY(skin->chromeTint());
+    for (const char *kept : {"background", "titleDisplay", "contentGroup", "border"})
+        QVERIFY2(!skin->part(QString::fromLatin1(kept))->tinted, kept);
+    for (const char *moved : {"tbFill", "tbHilite", "tbDiv", "dropShadow"})
+        QVERIFY2(skin->part(QString::fromLatin1(moved))->tinted, moved);
+    // The outline keeps its grey; the title bar's light grey moves towards the chrome colour.
+    const QImage drawn = test::rendered(&s.stage);
+    test::keepScreenshot(drawn, tag());
+    const QRectF panel = skin->part(u"border"_s)->bounds;
+    const QPoint onOutline
+        = s.window->mapTo(&s.stage, QPoint(qRound(panel.left()), qRound(panel.center().y())));
+    QVERIFY(test::near(drawn.pixel(onOutline), 0x8A8A8A, 2));
+    const QRectF top = skin->part(u"tbFill"_s)->bounds;
+    const QPoint inBar = s.window->mapTo(&s.stage, QPoint(qRound(top.left() + 4), qRound(top.center().y())));
+    const QRgb barPixel = drawn.pixel(inBar);
+    QVERIFY(qRed(barPixel) > qBlue(barPixel) + 20);
 }
 
 QTEST_MAIN(tst_ThemeSkins)

@@ -784,6 +784,16 @@ void tst_PAQuestionView::attachDeleteAndPhotoReachTheRow()
     tap(camera);
     CamContainer *container = nullptr;
     QTRY_VERIFY(view->questionPanel() && (container = view->questionPanel()->camera()));
+    // The device turns with the camera open: the panel takes the new size and
+    // the camera lays itself out again without starting anew.
+    QuestionPopOverView *panel = view->questionPanel();
+    const int inset = QuestionPopOverView::PANE_INSET;
+    for (const QSize &turned : {QSize(768, 1024), QSize(1024, 768)}) {
+        m_demo.device->app.resize(turned);
+        QTRY_COMPARE(panel->width(), turned.width());
+        QTRY_COMPARE(container->geometry(), QRect(inset / 2, 0, turned.width() - inset, panel->height()));
+    }
+    QCOMPARE(container->launches(), 1);
     QTRY_VERIFY(container->captureIcon() && container->captureIcon()->isEnabled());
     tap(container->captureIcon());
     tap(container->acceptIcon());

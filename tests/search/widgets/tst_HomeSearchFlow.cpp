@@ -163,7 +163,8 @@ void tst_HomeSearchFlow::auditsByNameAndListsOpenTheVisit()
     const qsizetype all = panel->listData().size();
     QVERIFY(all >= 10);
     QCOMPARE(panel->header()->fieldTxt(), u"  - "_s + QString::number(all));
-    QCOMPARE(panel->rows().size(), all);
+    // The rows beyond the first screen follow at the next turns of the event loop.
+    QTRY_COMPARE(panel->rows().size(), all);
     // Back closes the panel first.
     view->popView();
     QTRY_VERIFY(!view->auditsSearchPopOver());

@@ -16,6 +16,7 @@
 #include "support/LiveFixture.h"
 #include "support/WidgetTestSupport.h"
 
+#include <QLabel>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -91,6 +92,7 @@ private Q_SLOTS:
     void clearEmptiesCriteriaAndKeepsLists();
     void visitListsReadAgainKeepTheirPicks();
     void visitTypesWithoutAuditsStayEnabled();
+    void textCaptionsSitAsCloseAsTheListCaptions();
 
 private:
     template <typename Form>
@@ -295,6 +297,34 @@ void tst_SearchForms::visitTypesWithoutAuditsStayEnabled()
     QVERIFY(form.typeDD->dataProvider().isEmpty());
     QVERIFY(form.typeDD->isEnabled());
     QCOMPARE(labels(form.countryDD).size(), 3);
+}
+
+// Caption, gap, input: a text criterion keeps no error line's room between
+// them, so on a tablet its caption stands as close to its input as a list's
+// does beside it.
+void tst_SearchForms::textCaptionsSitAsCloseAsTheListCaptions()
+{
+    for (QWidget *form : {static_cast<QWidget *>(show<QTXAuditSearchComp>()),
+             static_cast<QWidget *>(show<QTXVisitSearchComp>())}) {
+        QVERIFY(form);
+        QCoreApplication::processEvents();
+        const QList<QTXLabelledMobileDropDown *> lists = form->findChildren<QTXLabelledMobileDropDown *>();
+        const QList<QTXFormTiLabelled *> texts = form->findChildren<QTXFormTiLabelled *>();
+        QVERIFY(!lists.isEmpty() && !texts.isEmpty());
+        int listGap = -1;
+        for (QTXLabelledMobileDropDown *list : lists) {
+            const int gap = list->captionRoom() - list->caption()->sizeHint().height();
+            QVERIFY(listGap < 0 || gap == listGap);
+            listGap = gap;
+        }
+        for (QTXFormTiLabelled *text : texts) {
+            const int gap
+                = text->nativeInput()->geometry().top() - text->captionLabel()->geometry().bottom() - 1;
+            // The input's own one-pixel edge aside.
+            QVERIFY2(gap >= 0 && gap <= listGap + 1,
+                qPrintable(u"%1: %2 against %3"_s.arg(text->objectName()).arg(gap).arg(listGap)));
+        }
+    }
 }
 
 } // namespace qtx::test
