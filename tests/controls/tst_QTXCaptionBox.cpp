@@ -36,7 +36,45 @@ private Q_SLOTS:
     void rotationFollowsOnlyNewValues();
     void longerTextKeepsTheDrawnBox();
     void bgLabelIsWhiteTextOnItsBox();
+    void tabStandsAtTheStartEdge_data();
+    void tabStandsAtTheStartEdge();
 };
+
+void tst_QTXCaptionBox::tabStandsAtTheStartEdge_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("left to right") << Qt::LeftToRight;
+    QTest::newRow("right to left") << Qt::RightToLeft;
+}
+
+// A caption given more room than its text keeps its tab and text at the edge
+// where a line starts, and turns with a later change of direction.
+void tst_QTXCaptionBox::tabStandsAtTheStartEdge()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QWidget host;
+    host.setLayoutDirection(direction == Qt::LeftToRight ? Qt::RightToLeft : Qt::LeftToRight);
+    auto *tab = new VerticalStyleableTextField(&host);
+    tab->setLblTxt(u"Notes"_s);
+    formCaption(*tab);
+    tab->validateNow();
+    tab->resize(tab->sizeHint().width() + 200, tab->sizeHint().height());
+    host.resize(tab->width(), 100);
+    host.show();
+    host.setLayoutDirection(direction);
+    QCOMPARE(tab->layoutDirection(), direction);
+    const int start = direction == Qt::LeftToRight ? 10 : tab->width() - 1 - 10;
+    const int end = direction == Qt::LeftToRight ? tab->width() - 1 - 10 : 10;
+    const QImage image = test::rendered(tab);
+    const QRgb blue = qRgb(0x3A, 0x9C, 0xCD);
+    QCOMPARE(image.pixel(start, tab->height() - 2), blue);
+    QVERIFY(image.pixel(end, tab->height() - 2) != blue);
+    const QRect text = tab->textPart()->geometry();
+    if (direction == Qt::LeftToRight)
+        QCOMPARE(text.left(), 10);
+    else
+        QCOMPARE(text.right(), tab->width() - 1 - 10);
+}
 
 void tst_QTXCaptionBox::formCaptionDrawsABlueTab()
 {

@@ -27,6 +27,7 @@
 #include "perform/widgets/VisitAuditsStandIn.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/events/EventTarget.h"
+#include "platform/ui/LocaleDirection.h"
 #include "shell/ScreenServices.h"
 #include "shell/widgets/QTXAlertPopUp.h"
 #include "support/EnrolmentDevice.h"
@@ -243,6 +244,12 @@ void tst_PerformFlow::sectionOpensItsQuestionsAndArrowsAndKeysStopAtTheEnds()
     QCOMPARE(view->title(), u"A1001 - FOODSAFE - Storage area"_s);
     QCOMPARE(headers(view), QStringList{u"2.1"_s});
     QVERIFY(view->prevArrow()->isVisible());
+    // Right to left, previous stands where such a line starts: at the right.
+    QVERIFY(view->prevArrow()->x() < view->nextArrow()->x());
+    LocaleDirection::follow(u"he_IL"_s);
+    QVERIFY(view->prevArrow()->x() > view->nextArrow()->x());
+    LocaleDirection::follow(u"en_US"_s);
+    QVERIFY(view->prevArrow()->x() < view->nextArrow()->x());
     QTest::keyClick(view->list(), Qt::Key_Right);
     QCOMPARE(view->package().currentSectionIndex, 2);
     QTest::keyClick(view->list(), Qt::Key_Right);

@@ -1200,14 +1200,16 @@ void tst_ShellScreens::visitViewFitsItsTexts()
 {
     QFETCH(QSize, logical);
     QFETCH(int, density);
+    QFETCH(QString, locale);
     const QSize size = test::useDensity(logical, density);
     const bool landscape = size.width() > size.height();
     AuditConstants::setAppOrientation(
         QString(landscape ? AuditConstants::LANDSCAPE_MODE : AuditConstants::PORTRAIT_MODE));
     AuditConstants::setAppWidth(size.width());
     AuditConstants::setAppHeight(size.height());
-    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
-    ResourceManager::instance().setLocaleChain({u"en_US"_s});
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density)
+        + (locale == u"en_US"_s ? QString() : u'-' + locale);
+    InterfaceLocale::apply(locale);
 
     test::TestStorage storage;
     const QString demoError = writeDemoDeviceFile(storage);
@@ -1216,7 +1218,7 @@ void tst_ShellScreens::visitViewFitsItsTexts()
     Database db(storage.path());
     NorvanHolder::follow(db);
     QVERIFY(test::initDatabase(db));
-    NorvanHolder::setLanguage(u"en_US"_s);
+    NorvanHolder::setLanguage(locale);
     Session session(db);
     QtxViewNavigator nav;
     nav.setTransitionDuration(0);
@@ -1237,6 +1239,11 @@ void tst_ShellScreens::visitViewFitsItsTexts()
             || qobject_cast<QTXViewVisitAuditIem *>(w);
     };
     QStringList problems = settledScreenProblems(nav, u"visitview-info"_s, tag, checked);
+    // The audit blocks below the boxes.
+    auto *info = view->findChild<QScrollArea *>();
+    info->verticalScrollBar()->setValue(info->verticalScrollBar()->maximum());
+    problems += settledScreenProblems(nav, u"visitview-info-end"_s, tag, checked);
+    info->verticalScrollBar()->setValue(0);
     QTest::mouseClick(view->tabButtons().at(1), Qt::LeftButton);
     QCOMPARE(view->currentTab(), int(VisitMainView::RELATED_TAB));
     problems += settledScreenProblems(nav, u"visitview-related"_s, tag, checked);
@@ -1283,12 +1290,14 @@ void tst_ShellScreens::visitViewFitsItsTexts_data()
 {
     addFitColumns();
     addTurnedEnglishRows();
+    addLocaleRows();
 }
 
 void tst_ShellScreens::performVisitScreensFitTheirTexts_data()
 {
     addFitColumns();
     addTurnedEnglishRows();
+    addLocaleRows();
 }
 
 void tst_ShellScreens::calendarScreensFitTheirTexts_data()
@@ -1304,9 +1313,11 @@ void tst_ShellScreens::performVisitScreensFitTheirTexts()
 {
     QFETCH(QSize, logical);
     QFETCH(int, density);
+    QFETCH(QString, locale);
     const QSize size = useTurnedDevice(logical, density);
-    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
-    ResourceManager::instance().setLocaleChain({u"en_US"_s});
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density)
+        + (locale == u"en_US"_s ? QString() : u'-' + locale);
+    InterfaceLocale::apply(locale);
 
     test::TestStorage storage;
     const QString demoError = writeDemoDeviceFile(storage);

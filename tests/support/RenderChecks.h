@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QSize>
 #include <QStringList>
+#include <QTextBoundaryFinder>
 #include <QWidget>
 
 // What a rendering at a screen size is checked for: texts cut short and icons
@@ -37,10 +38,19 @@ inline QStringList clippedLabels(QWidget *root, const QList<const QLabel *> &cut
         bool clipped = false;
         if (label->wordWrap()) {
             // A word longer than the line is cut, however many lines there are.
+            // Lines break at blanks, and inside a run of Chinese, Japanese or
+            // Thai, which need none, between its characters or words.
             int widestWord = 0;
             for (const QString &word :
-                label->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-                widestWord = qMax(widestWord, fm.horizontalAdvance(word));
+                label->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+                QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, word);
+                qsizetype start = 0;
+                while (breaks.toNextBoundary() >= 0) {
+                    const qsizetype end = breaks.position();
+                    widestWord = qMax(widestWord, fm.horizontalAdvance(word.mid(start, end - start)));
+                    start = end;
+                }
+            }
             clipped
                 = widestWord > room || (!scrolled && label->heightForWidth(label->width()) > label->height());
         } else {

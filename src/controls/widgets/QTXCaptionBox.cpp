@@ -1,8 +1,10 @@
 #include "controls/widgets/QTXCaptionBox.h"
 
 #include "platform/events/EventTarget.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/StyleRegistry.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -141,7 +143,8 @@ void QTXCaptionBox::paintReach(QPainter &painter, double bottom) const
     const double top = y() + height();
     if (m_drawnBox.isEmpty() || !isVisible() || bottom <= top)
         return;
-    const QRectF reach(x() + m_drawnBox.left(), top, m_drawnBox.width(), bottom - top);
+    const QRectF box = shownBox();
+    const QRectF reach(x() + box.left(), top, box.width(), bottom - top);
     painter.fillRect(reach, QColor::fromRgb(m_disabled ? 0xFFFFFF : m_bgColor));
 }
 
@@ -185,7 +188,29 @@ void QTXCaptionBox::commitProperties()
 void QTXCaptionBox::placeText()
 {
     const QSize size = textSize();
-    m_text->setGeometry(qRound(10 * m_scale), qRound(5 * m_scale), size.width(), size.height());
+    Placement::setGeometry(m_text, qRound(10 * m_scale), qRound(5 * m_scale), size.width(), size.height());
+}
+
+QRectF QTXCaptionBox::shownBox() const
+{
+    if (!isRightToLeft())
+        return m_drawnBox;
+    QRectF mirror = m_drawnBox;
+    mirror.moveLeft(width() - m_drawnBox.left() - m_drawnBox.width());
+    return mirror;
+}
+
+void QTXCaptionBox::resizeEvent(QResizeEvent *)
+{
+    // Right to left the text keeps to the right edge, wherever that now is.
+    placeText();
+}
+
+void QTXCaptionBox::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        placeText();
 }
 
 void QTXCaptionBox::drawBox()
@@ -215,8 +240,13 @@ void QTXCaptionBox::paintEvent(QPaintEvent *)
     m_drawnColour = QColor::fromRgb(m_disabled ? 0xFFFFFF : m_bgColor);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(cornerPath(m_drawnBox, m_radii.left(), m_radii.top(), m_radii.width(), m_radii.height()),
-        m_drawnColour);
+    // A right-to-left tab stands at the right edge, its corners turned with it.
+    if (isRightToLeft())
+        p.fillPath(cornerPath(shownBox(), m_radii.top(), m_radii.left(), m_radii.height(), m_radii.width()),
+            m_drawnColour);
+    else
+        p.fillPath(cornerPath(m_drawnBox, m_radii.left(), m_radii.top(), m_radii.width(), m_radii.height()),
+            m_drawnColour);
 }
 
 } // namespace qtx

@@ -70,11 +70,15 @@ protected:
     virtual void applyTextStyle(const QString &style);
     void commitLater() { m_commit.invalidate(); }
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void commitProperties();
     void boxChanged();
     void drawBox();
+    // The drawn box where it stands in the box's direction.
+    [[nodiscard]] QRectF shownBox() const;
     void placeText();
 
     QString m_lblTxt;

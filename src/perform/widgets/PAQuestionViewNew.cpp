@@ -34,6 +34,7 @@
 #include "platform/events/ZorvikEvents.h"
 #include "platform/i18n/ResourceManager.h"
 #include "platform/log/Logger.h"
+#include "platform/ui/Placement.h"
 #include "shell/AlertEvent.h"
 #include "shell/QTXPopOverEvent.h"
 #include "shell/widgets/AlertManager.h"
@@ -217,8 +218,9 @@ void PAQuestionViewNew::place()
     for (QTXIconBtn *button : {m_prev, m_next}) {
         const QSize size = button->sizeHint();
         const int x = button == m_prev ? 0 : width() - size.width();
-        button->setGeometry(
-            x, barHeight + (height() - barHeight - size.height()) / 2, size.width(), size.height());
+        // Previous stands where a line starts, next where it ends; their icons turn with the direction.
+        Placement::setGeometry(
+            button, x, barHeight + (height() - barHeight - size.height()) / 2, size.width(), size.height());
         button->raise();
     }
 }

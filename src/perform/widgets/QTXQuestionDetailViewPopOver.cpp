@@ -29,6 +29,7 @@
 #include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
 #include "platform/log/Logger.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/StyleRegistry.h"
 #include "shell/AlertEvent.h"
 
@@ -230,8 +231,9 @@ void QTXQuestionDetailViewPopOver::place()
         const int beyond = qRound(8 * scaleFactor());
         const int appHeight = AuditConstants::APP_HEIGHT() > 0 ? AuditConstants::APP_HEIGHT() : height();
         const int y = appHeight / 2 - m_prev->height() / 2;
-        m_prev->move(-beyond, y);
-        m_next->move(width() - m_next->width() + beyond, y);
+        // Previous stands where a line starts, next where it ends; their icons turn with the direction.
+        Placement::move(m_prev, -beyond, y);
+        Placement::move(m_next, width() - m_next->width() + beyond, y);
         m_prev->raise();
         m_next->raise();
         // On a wide screen the arrows would lie over the captions and text at

@@ -33,6 +33,7 @@
 #include "platform/events/ZorvikEvents.h"
 #include "platform/i18n/ResourceManager.h"
 #include "platform/log/Logger.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/StyleRegistry.h"
 #include "review/QuestionViewRows.h"
 #include "review/QuestionViewSave.h"
@@ -252,7 +253,8 @@ void PAQuestionView::place()
         const int side = qRound(50 * scale);
         const int beyond = qRound(8 * scale);
         const int x = button == m_prev ? -beyond : width() - side + beyond;
-        button->setGeometry(x, barHeight + (height() - barHeight - side) / 2, side, side);
+        // Previous stands where a line starts, next where it ends; their icons turn with the direction.
+        Placement::setGeometry(button, x, barHeight + (height() - barHeight - side) / 2, side, side);
         button->raise();
     }
 }

@@ -34,6 +34,31 @@ LabelledLabel *QTXViewVisitAuditIem::addRow(const QString &captionText, const QS
     return row;
 }
 
+int QTXViewVisitAuditIem::addLines(const QList<LabelledLabel *> &rows, int wanted, int line)
+{
+    auto *grid = static_cast<QGridLayout *>(layout());
+    const QMargins margins = grid->contentsMargins();
+    const auto fits = [&](int perLine) {
+        for (qsizetype first = 0; first < rows.size(); first += perLine) {
+            int width = margins.left() + margins.right();
+            for (qsizetype i = first; i < qMin(rows.size(), first + perLine); ++i)
+                width += rows.at(i)->sizeHint().width() + (i > first ? grid->horizontalSpacing() : 0);
+            if (width > m_lineWidth)
+                return false;
+        }
+        return true;
+    };
+    int perLine = qBound(1, wanted, 4);
+    // Captions in some languages are twice as long as in English: side by
+    // side they would push the block past the screen's edge.
+    while (m_lineWidth > 0 && perLine > 1 && !fits(perLine))
+        perLine /= 2;
+    const int span = 4 / perLine;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        grid->addWidget(rows.at(i), line + int(i / perLine), int(i % perLine) * span, 1, span);
+    return line + int((rows.size() + perLine - 1) / perLine);
+}
+
 void QTXViewVisitAuditIem::setAuditData(const QVariantMap &audit, int auditIndex)
 {
     m_index = auditIndex;
@@ -44,32 +69,21 @@ void QTXViewVisitAuditIem::setAuditData(const QVariantMap &audit, int auditIndex
     const QString bundle(ResourceManager::DEFAULT_BUNDLE);
     const auto flag = [&audit](const QString &column) { return audit.value(column).toString(); };
 
-    const int half = 2;
-    grid->addWidget(
-        addRow(ProfileLabelProcessor::getString(bundle, u"VisitGridAuditNo"_s), flag(u"AUDIT_NO"_s)), 0, 0, 1,
-        half);
-    grid->addWidget(
-        addRow(ProfileLabelProcessor::getString(bundle, u"VisitGridAuditType"_s), flag(u"AUDIT_TYPE"_s)), 0,
-        half, 1, half);
-    grid->addWidget(addRow(texts.getString(u"VisitGridDuration"_s), flag(u"DURATION"_s)), 1, 0, 1, 4);
+    int line = addLines(
+        {addRow(ProfileLabelProcessor::getString(bundle, u"VisitGridAuditNo"_s), flag(u"AUDIT_NO"_s)),
+            addRow(ProfileLabelProcessor::getString(bundle, u"VisitGridAuditType"_s), flag(u"AUDIT_TYPE"_s))},
+        2, 0);
+    line = addLines({addRow(texts.getString(u"VisitGridDuration"_s), flag(u"DURATION"_s))}, 1, line);
     // Four flags side by side where they fit, two by two where they do not.
-    const int span = 4 / m_flagsPerLine;
-    int line = 2;
-    int column = 0;
+    QList<LabelledLabel *> flags;
     for (const auto &[key, name] : {std::pair{u"VisitGridAnnounced"_s, u"ANNOUNCED_FLG"_s},
              std::pair{u"VisitGridScheduleLocked"_s, u"SCHEDULE_LOCK_FLG"_s},
-             std::pair{u"VisitGridRush"_s, u"RUSH_FLG"_s}, std::pair{u"VisitGridOnsite"_s, u"NV_FLG1"_s}}) {
-        grid->addWidget(addRow(texts.getString(key), flag(name)), line, column, 1, span);
-        column += span;
-        if (column >= 4) {
-            column = 0;
-            ++line;
-        }
-    }
+             std::pair{u"VisitGridRush"_s, u"RUSH_FLG"_s}, std::pair{u"VisitGridOnsite"_s, u"NV_FLG1"_s}})
+        flags.append(addRow(texts.getString(key), flag(name)));
+    line = addLines(flags, m_flagsPerLine, line);
     if (audit.contains(u"SPL_INSTRUCTIONS"_s))
-        grid->addWidget(
-            addRow(texts.getString(u"alertLegendSpecialInstructions"_s), flag(u"SPL_INSTRUCTIONS"_s)), line,
-            0, 1, 4);
+        addLines({addRow(texts.getString(u"alertLegendSpecialInstructions"_s), flag(u"SPL_INSTRUCTIONS"_s))},
+            1, line);
     for (int c = 0; c < 4; ++c)
         grid->setColumnStretch(c, 1);
     update();

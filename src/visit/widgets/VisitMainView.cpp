@@ -430,6 +430,7 @@ void VisitMainView::prepareAuditBlocks()
     for (const SqlRow &row : audits) {
         auto *block = new QTXViewVisitAuditIem;
         block->setFlagsPerLine(width() >= WIDE_BLOCK_WIDTH * scaleFactor() ? 4 : 2);
+        block->setLineWidth(m_scroll->width() - m_scroll->verticalScrollBar()->sizeHint().width());
         block->setAuditData(row.toMap(), index++);
         m_pendingBlocks.append(block);
     }
