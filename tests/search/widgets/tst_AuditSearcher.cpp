@@ -8,7 +8,9 @@
 #include "search/widgets/AuditSearcherSkin.h"
 #include "search/widgets/HighlightMatchUtil.h"
 #include "search/widgets/PerformSearchInputSkin.h"
+#include "search/widgets/QuestionResult.h"
 #include "search/widgets/QuestionResultRenderer.h"
+#include "search/widgets/SectionResult.h"
 #include "search/widgets/SectionResultRenderer.h"
 #include "support/WidgetTestSupport.h"
 #include "support/ZoneSearchDatabase.h"
@@ -86,6 +88,7 @@ private Q_SLOTS:
     void choosingAHitClosesThePaneAndEmptiesTheInput();
     void pressOutsideOrCollapsingClosesThePane();
     void inputSkinFollowsPromptAndEnabledStates();
+    void resultLinesMarkOnceTheirTextAndMatchAreKnown();
 
 private:
     void expand();
@@ -416,6 +419,42 @@ void tst_AuditSearcher::inputSkinFollowsPromptAndEnabledStates()
     m_box->setEnabled(true);
     QCOMPARE(skin->currentState(), u"normalWithPrompt"_s);
     QCOMPARE(m_box->skin()->currentState(), u"normal"_s);
+}
+
+void tst_AuditSearcher::resultLinesMarkOnceTheirTextAndMatchAreKnown()
+{
+    SectionResult section;
+    section.setSeq(u"S-1"_s);
+    // The typed text first, then the name: marked as soon as both are there.
+    section.setMatchingString(u"FIRE"_s);
+    QVERIFY(!section.lblText()->hasSelectedText());
+    section.setSectionText(u"Bonfire <Area>"_s);
+    QCOMPARE(section.lblText()->text(), u"Bonfire <Area>"_s);
+    QCOMPARE(section.lblText()->selectionStart(), 3);
+    QCOMPARE(section.lblText()->selectedText(), u"fire"_s);
+    // A later name is kept and shown, not marked again.
+    section.setSectionText(u"Fire Safety"_s);
+    QCOMPARE(section.sectionText(), u"Fire Safety"_s);
+    QCOMPARE(section.lblText()->text(), u"Fire Safety"_s);
+    QVERIFY(!section.lblText()->hasSelectedText());
+    QCOMPARE(section.seq(), u"S-1"_s);
+
+    QuestionResult question;
+    QCOMPARE(question.getMeasurements(), 50);
+    QVERIFY(!question.grpSectionName()->isVisibleTo(&question));
+    question.setQuestionNumberText(u"11.2"_s);
+    question.setMatchingString(u"1.2"_s);
+    // The number is marked now; the text, not given yet, when it comes.
+    QCOMPARE(question.lblNumber()->selectionStart(), 1);
+    QCOMPARE(question.lblNumber()->selectedText(), u"1.2"_s);
+    question.setQuestionText(u"Is rule 1.2 <b>met</b>?"_s);
+    QCOMPARE(question.lblText()->selectedText(), u"1.2"_s);
+    QCOMPARE(question.lblText()->text(), u"Is rule 1.2 <b>met</b>?"_s);
+    question.setSectionText(u"Fire Safety"_s);
+    QVERIFY(question.grpSectionName()->isVisibleTo(&question));
+    QCOMPARE(question.lblSec()->text(), u"Fire Safety"_s);
+    question.setQuestionText(u"Rule 1.2 again"_s);
+    QVERIFY(!question.lblText()->hasSelectedText());
 }
 
 } // namespace qtx::test
