@@ -540,7 +540,8 @@ void tst_EnrolmentFlow::homeListsTheAlertsAndOpensOne()
     auto *detail = device.view<ZVAlertDetailView>();
     QVERIFY(detail);
     QCOMPARE(detail->title(), text("AlertDetail"));
-    QVERIFY(!detail->navigationContent().isEmpty());
+    // Its Back reaches the title bar at the screen's next commit, later on a loaded machine.
+    QTRY_VERIFY(!detail->navigationContent().isEmpty());
     QTRY_COMPARE(detail->rows().size(), 2);
     QTRY_VERIFY(!BusyIndicatorManager::isVisibleOnScreen());
     const QString remind = QDateTime::currentDateTimeUtc().date().addDays(3).toString(u"MM/dd/yyyy"_s);
