@@ -273,6 +273,16 @@ void addLocaleRows()
     }
 }
 
+// English as screensFitTheirTexts has it, and right to left (Hebrew) on a phone
+// and a tablet, for the screens whose other languages read as English does.
+void addEnglishAndRightToLeftRows()
+{
+    addFitColumns();
+    addEnglishRows();
+    QTest::addRow("he_IL-360x640-240") << QSize(360, 640) << 240 << u"he_IL"_s;
+    QTest::addRow("he_IL-1024x768-160") << QSize(1024, 768) << 160 << u"he_IL"_s;
+}
+
 } // namespace
 
 class tst_ShellScreens : public QObject
@@ -314,7 +324,7 @@ private Q_SLOTS:
     void calendarScreensFitTheirTexts();
     void reportInstallWindowFitsItsTexts_data() { screensFitTheirTexts_data(); }
     void reportInstallWindowFitsItsTexts();
-    void reviewScreenFitsItsTexts_data() { screensFitTheirTexts_data(); }
+    void reviewScreenFitsItsTexts_data() { addEnglishAndRightToLeftRows(); }
     void reviewScreenFitsItsTexts();
     void desktopCalendarFitsItsTexts_data();
     void desktopCalendarFitsItsTexts();
@@ -1090,7 +1100,7 @@ void tst_ShellScreens::questionPanelFitsItsTexts()
 
 void tst_ShellScreens::questionScreenFitsItsTexts_data()
 {
-    screensFitTheirTexts_data();
+    addEnglishAndRightToLeftRows();
 }
 
 // The inline-edit question screen with each answer type: option tiles with a
@@ -1101,9 +1111,11 @@ void tst_ShellScreens::questionScreenFitsItsTexts()
 {
     QFETCH(QSize, logical);
     QFETCH(int, density);
+    QFETCH(QString, locale);
     const QSize size = useTurnedDevice(logical, density);
-    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
-    ResourceManager::instance().setLocaleChain({u"en_US"_s});
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density)
+        + (locale == u"en_US"_s ? QString() : u'-' + locale);
+    InterfaceLocale::apply(locale);
     AuditConstants::setAppWidth(size.width());
     AuditConstants::setAppHeight(size.height());
     AuditConstants::setAppScaleFactor(density / 160.0);
@@ -1580,9 +1592,11 @@ void tst_ShellScreens::reviewScreenFitsItsTexts()
 {
     QFETCH(QSize, logical);
     QFETCH(int, density);
+    QFETCH(QString, locale);
     const QSize size = useTurnedDevice(logical, density);
-    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
-    ResourceManager::instance().setLocaleChain({u"en_US"_s});
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density)
+        + (locale == u"en_US"_s ? QString() : u'-' + locale);
+    InterfaceLocale::apply(locale);
 
     test::TestStorage storage;
     const QString demoError = writeDemoDeviceFile(storage);
@@ -1642,8 +1656,11 @@ void tst_ShellScreens::reviewScreenFitsItsTexts()
     // The tab row: at least 85 high at the scale, the buttons 2 apart.
     const double scale = density / 160.0;
     QVERIFY(view->tabStrip()->height() >= qCeil(85 * scale));
-    QCOMPARE(
-        view->tabButtons().at(1)->x() - view->tabButtons().at(0)->geometry().right() - 1, qRound(2 * scale));
+    // Right to left the second tab stands left of the first.
+    const QRect first = view->tabButtons().at(0)->geometry();
+    const QRect second = view->tabButtons().at(1)->geometry();
+    QCOMPARE(locale == u"he_IL"_s ? first.left() - second.right() - 1 : second.left() - first.right() - 1,
+        qRound(2 * scale));
     nav.popView(false);
 
     view = open(u"A1001"_s);

@@ -10,6 +10,7 @@
 #include "controls/widgets/QTXMobileLabeTA.h"
 #include "platform/core/AuditConstants.h"
 #include "platform/events/EventTarget.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/StyleRegistry.h"
 
 using namespace Qt::StringLiterals;
@@ -252,13 +253,13 @@ void AnswerControl::place()
     }
     const int h = inputHeight(w);
     if (m_toggle)
-        m_toggle->setGeometry(x, 0, qMax(0, w - x), h);
+        Placement::setGeometry(m_toggle, x, 0, qMax(0, w - x), h);
     else if (m_dropDown)
-        m_dropDown->move(x, 0);
+        Placement::move(m_dropDown, x, 0);
     else if (m_numeric)
-        m_numeric->setGeometry(x, 0, qRound(w * 0.7), h);
+        Placement::setGeometry(m_numeric, x, 0, qRound(w * 0.7), h);
     else if (m_textArea)
-        m_textArea->setGeometry(x, 0, qRound(w * 0.9), h);
+        Placement::setGeometry(m_textArea, x, 0, qRound(w * 0.9), h);
     if (input())
         setItemsHeight(h);
     m_inPlace = false;

@@ -3,6 +3,7 @@
 #include "answers/widgets/FittedImage.h"
 #include "answers/widgets/QTXCloseIcon.h"
 #include "platform/events/EventTarget.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/StyleRegistry.h"
 
 #include <QLabel>
@@ -154,20 +155,20 @@ void PAAttachmentsRenderer::placeParts()
     const int left = textLeft();
     const int w = textWidth(width());
     int y = qRound(2 * 10 * m_scale);
-    m_name->setGeometry(left, y, w, h.name);
+    Placement::setGeometry(m_name, left, y, w, h.name);
     y += h.name + qRound(8 * m_scale);
-    m_type->setGeometry(left, y, w, h.type);
+    Placement::setGeometry(m_type, left, y, w, h.type);
     if (h.type > 0)
         y += h.type + qRound(8 * m_scale);
-    m_comment->setGeometry(left, y, w, h.comment);
+    Placement::setGeometry(m_comment, left, y, w, h.comment);
     const int side = qMin(height() - qRound(2 * 8 * m_scale), qRound(80 * m_scale));
-    m_thumb->setGeometry(qRound(8 * m_scale), (height() - side) / 2, side, side);
+    Placement::setGeometry(m_thumb, qRound(8 * m_scale), (height() - side) / 2, side, side);
     m_thumb->update();
     const int icon = qRound(44 * m_scale);
     const QRect iconRect(width() - qRound(10 * m_scale) - icon, (height() - icon) / 2, icon, icon);
-    m_delete->setGeometry(iconRect);
-    m_deleteArea->setGeometry(
-        QRect(0, 0, 2 * icon, 2 * icon).translated(iconRect.center() - QPoint(icon, icon)));
+    Placement::setGeometry(m_delete, iconRect);
+    Placement::setGeometry(
+        m_deleteArea, QRect(0, 0, 2 * icon, 2 * icon).translated(iconRect.center() - QPoint(icon, icon)));
     m_deleteArea->raise();
 }
 

@@ -3,6 +3,7 @@
 #include "controls/widgets/MaterialCheckBox.h"
 #include "controls/widgets/QTXFormLabelledROTA.h"
 #include "platform/events/EventTarget.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/StyleRegistry.h"
 
 #include <QLabel>
@@ -70,12 +71,12 @@ QSize PAPreDefNotedRenderer::sizeHint() const
 void PAPreDefNotedRenderer::placeParts(int width)
 {
     const QSize box = m_check->sizeHint();
-    m_check->setGeometry(pad(), pad(), box.width(), box.height());
+    Placement::setGeometry(m_check, pad(), pad(), box.width(), box.height());
     const int left = 2 * pad() + box.width();
     const int textWidth = qMax(1, width - left - pad());
     const int text = qMax(m_label->heightForWidth(textWidth), box.height());
-    m_label->setGeometry(left, pad(), textWidth, text);
-    m_notes->setGeometry(left, 2 * pad() + text, textWidth, notesHeight());
+    Placement::setGeometry(m_label, left, pad(), textWidth, text);
+    Placement::setGeometry(m_notes, left, 2 * pad() + text, textWidth, notesHeight());
 }
 
 void PAPreDefNotedRenderer::resizeEvent(QResizeEvent *event)

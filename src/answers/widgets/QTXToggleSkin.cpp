@@ -1,6 +1,7 @@
 #include "answers/widgets/QTXToggleSkin.h"
 
 #include "answers/widgets/QTXToggleItem.h"
+#include "platform/ui/Placement.h"
 
 using namespace Qt::StringLiterals;
 
@@ -82,7 +83,8 @@ void QTXToggleSkin::layoutTiles()
     for (qsizetype i = 0; i < m_tiles.size(); ++i) {
         const int column = int(i % columns);
         const int line = int(i / columns);
-        m_tiles.at(i)->setGeometry(column * (cell + m_hGap), line * (row + m_vGap), cell, row);
+        // Right to left the first option stands at the right, as the reader starts.
+        Placement::setGeometry(m_tiles.at(i), column * (cell + m_hGap), line * (row + m_vGap), cell, row);
     }
 }
 
@@ -94,3 +96,4 @@ void QTXToggleSkin::resizeEvent(QResizeEvent *)
 } // namespace qtx
 
 #include "moc_QTXToggleSkin.cpp"
+#include "platform/ui/Placement.h"

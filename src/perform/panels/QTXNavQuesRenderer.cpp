@@ -2,6 +2,7 @@
 
 #include "perform/SectionUtil.h"
 #include "platform/events/EventTarget.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/StyleRegistry.h"
 
 #include <QLabel>
@@ -52,8 +53,8 @@ QSize QTXNavQuesRenderer::sizeHint() const
 
 void QTXNavQuesRenderer::resizeEvent(QResizeEvent *)
 {
-    m_label->setGeometry(
-        m_bar + m_pad, m_pad, qMax(1, width() - m_bar - 2 * m_pad), qMax(0, height() - 2 * m_pad));
+    Placement::setGeometry(
+        m_label, m_bar + m_pad, m_pad, qMax(1, width() - m_bar - 2 * m_pad), qMax(0, height() - 2 * m_pad));
 }
 
 void QTXNavQuesRenderer::paintEvent(QPaintEvent *)
@@ -64,7 +65,7 @@ void QTXNavQuesRenderer::paintEvent(QPaintEvent *)
         QLinearGradient bar(0, 0, 0, height());
         bar.setColorAt(0, QColor::fromRgb(m_colors.at(0)));
         bar.setColorAt(1, QColor::fromRgb(m_colors.at(1)));
-        p.fillRect(QRect(0, 0, m_bar, height()), bar);
+        p.fillRect(Placement::mirrored(this, QRect(0, 0, m_bar, height())), bar);
     }
 }
 

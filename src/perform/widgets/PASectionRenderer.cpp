@@ -4,6 +4,7 @@
 #include "perform/Section.h"
 #include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/StyleRegistry.h"
 
 #include <QLabel>
@@ -86,9 +87,9 @@ void PASectionRenderer::place()
     const int nameHeight = m_nameLabel->fontMetrics().height();
     // One line: a name longer than the row ends in an ellipsis.
     m_nameLabel->setText(m_nameLabel->fontMetrics().elidedText(m_name, Qt::ElideRight, textWidth));
-    m_nameLabel->setGeometry(textLeft(), m_pad, textWidth, nameHeight);
+    Placement::setGeometry(m_nameLabel, textLeft(), m_pad, textWidth, nameHeight);
     const int countsTop = m_pad + nameHeight + m_pad / 2;
-    m_counts->setGeometry(textLeft(), countsTop, textWidth, m_counts->heightForWidth(textWidth));
+    Placement::setGeometry(m_counts, textLeft(), countsTop, textWidth, m_counts->heightForWidth(textWidth));
 }
 
 void PASectionRenderer::resizeEvent(QResizeEvent *event)
@@ -110,7 +111,8 @@ void PASectionRenderer::paintEvent(QPaintEvent *)
     bar.setColorAt(0, QColor::fromRgb(s->barColorTop));
     bar.setColorAt(127.0 / 255.0, QColor::fromRgb(s->barColorTop));
     bar.setColorAt(1, QColor::fromRgb(s->barColorBottom));
-    p.fillRect(QRect(0, 0, m_bar, height()), bar);
+    // The status colour marks the edge where the row's text starts.
+    p.fillRect(Placement::mirrored(this, QRect(0, 0, m_bar, height())), bar);
 }
 
 void PASectionRenderer::mousePressEvent(QMouseEvent *event)

@@ -18,6 +18,7 @@
 #include "platform/core/AuditConstants.h"
 #include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/StyleRegistry.h"
 
 #include <QLabel>
@@ -514,15 +515,15 @@ void PAQuestionRenderer::place()
         return;
     m_placing = true;
     const Layout layout = measure(width());
-    m_label->setGeometry(layout.label);
-    m_answer->setGeometry(layout.answer);
+    Placement::setGeometry(m_label, layout.label);
+    Placement::setGeometry(m_answer, layout.answer);
     const QList<QTXIconBtn *> present = buttons();
     for (qsizetype i = 0; i < present.size() && i < layout.buttons.size(); ++i)
-        present.at(i)->setGeometry(layout.buttons.at(i));
+        Placement::setGeometry(present.at(i), layout.buttons.at(i));
     if (m_notes)
-        m_notes->setGeometry(layout.notes);
+        Placement::setGeometry(m_notes, layout.notes);
     if (m_infoNote)
-        m_infoNote->setGeometry(layout.infoNote);
+        Placement::setGeometry(m_infoNote, layout.infoNote);
     m_placing = false;
 }
 
@@ -538,7 +539,7 @@ void PAQuestionRenderer::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), itemIndex() % 2 == 0 ? QColor(0xFFFFFF) : QColor(0xF1F1F1));
     if (m_barColors.size() < 2)
         return;
-    const QRect bar(barLeft(), 1, qRound(10 * m_scale), height() - 1);
+    const QRect bar = Placement::mirrored(this, QRect(barLeft(), 1, qRound(10 * m_scale), height() - 1));
     QLinearGradient gradient(bar.topLeft(), bar.bottomLeft());
     gradient.setColorAt(0, QColor::fromRgb(m_barColors.at(0)));
     gradient.setColorAt(1, QColor::fromRgb(m_barColors.at(1)));

@@ -1,6 +1,7 @@
 #include "review/widgets/RAInfoRenderer.h"
 
 #include "perform/QuestionCounter.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/StyleRegistry.h"
 #include "review/widgets/ReviewValueLine.h"
 
@@ -77,9 +78,9 @@ void RAInfoRenderer::place()
     const int titleHeight = m_title->fontMetrics().height();
     // One line: a section name longer than the row ends in an ellipsis.
     m_title->setText(m_title->fontMetrics().elidedText(m_titleText, Qt::ElideRight, textWidth));
-    m_title->setGeometry(left, 2 * m_spacing.outer, textWidth, titleHeight);
+    Placement::setGeometry(m_title, left, 2 * m_spacing.outer, textWidth, titleHeight);
     const int valuesTop = 2 * m_spacing.outer + titleHeight + 2 * m_spacing.inner;
-    m_values->setGeometry(left, valuesTop, textWidth, m_values->heightForWidth(textWidth));
+    Placement::setGeometry(m_values, left, valuesTop, textWidth, m_values->heightForWidth(textWidth));
 }
 
 void RAInfoRenderer::resizeEvent(QResizeEvent *event)

@@ -3,6 +3,7 @@
 #include "platform/core/AuditConstants.h"
 #include "platform/events/EventTarget.h"
 #include "platform/ui/EmbeddedIcons.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/StyleRegistry.h"
 #include "review/widgets/ReviewValueLine.h"
 
@@ -121,8 +122,9 @@ QRect RAQuestionRenderer::editIconRect() const
     if (!m_showIcon || m_icon.isNull())
         return {};
     const QSize size = m_icon.deviceIndependentSize().toSize();
-    return {width() - m_spacing.outer - size.width(), (height() - size.height()) / 2, size.width(),
-        size.height()};
+    return Placement::mirrored(this,
+        {width() - m_spacing.outer - size.width(), (height() - size.height()) / 2, size.width(),
+            size.height()});
 }
 
 void RAQuestionRenderer::place()
@@ -132,10 +134,10 @@ void RAQuestionRenderer::place()
     const int title = titleHeight(width());
     if (m_title->text() != m_titleText)
         m_title->setText(m_titleText);
-    m_title->setGeometry(left, m_band ? m_spacing.outer : 2 * m_spacing.outer, textWidth, title);
+    Placement::setGeometry(m_title, left, m_band ? m_spacing.outer : 2 * m_spacing.outer, textWidth, title);
     if (!m_band) {
         const int valuesTop = 2 * m_spacing.outer + title + 2 * m_spacing.inner;
-        m_values->setGeometry(left, valuesTop, textWidth, m_values->heightForWidth(textWidth));
+        Placement::setGeometry(m_values, left, valuesTop, textWidth, m_values->heightForWidth(textWidth));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "review/widgets/ReviewValueLine.h"
 
 #include "platform/i18n/ResourceManager.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/StyleRegistry.h"
 
 #include <QHash>
@@ -111,8 +112,9 @@ int ReviewValueLine::flow(int width, bool move) const
                 value->setWordWrap(wraps);
             if (value->text() != text)
                 value->setText(text);
-            m_labels.at(i)->setGeometry(x, y, labelWidth, m_lineHeight);
-            value->setGeometry(x + labelWidth, y, valueWidth, h);
+            // Right to left each caption stands at the right of its value.
+            Placement::setGeometry(m_labels.at(i), x, y, labelWidth, m_lineHeight);
+            Placement::setGeometry(value, x + labelWidth, y, valueWidth, h);
         }
         x += labelWidth + valueWidth + m_spacing;
         lineHeight = qMax(lineHeight, h);

@@ -3,6 +3,7 @@
 #include "platform/events/Event.h"
 #include "platform/events/EventTarget.h"
 #include "platform/ui/EmbeddedIcons.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/StyleRegistry.h"
 #include "submission/ContactTexts.h"
 
@@ -85,9 +86,9 @@ void QTXContactsRenderer::place()
     const double s = scale();
     const int room = textWidth(width());
     const int nameHeight = m_name->heightForWidth(room);
-    m_name->setGeometry(qRound(10 * s), qRound(20 * s), room, nameHeight);
-    m_details->setGeometry(
-        qRound(10 * s), qRound(20 * s) + nameHeight + qRound(8 * s), room, m_details->heightForWidth(room));
+    Placement::setGeometry(m_name, qRound(10 * s), qRound(20 * s), room, nameHeight);
+    Placement::setGeometry(m_details, qRound(10 * s), qRound(20 * s) + nameHeight + qRound(8 * s), room,
+        m_details->heightForWidth(room));
 }
 
 void QTXContactsRenderer::resizeEvent(QResizeEvent *event)
@@ -100,9 +101,11 @@ void QTXContactsRenderer::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), backgroundColor());
-    if (!m_decorator.isNull())
-        painter.drawPixmap(width() - qRound(10 * scale()) - m_decorator.width(),
-            (height() - m_decorator.height()) / 2, m_decorator);
+    if (!m_decorator.isNull()) {
+        const QRect at(width() - qRound(10 * scale()) - m_decorator.width(),
+            (height() - m_decorator.height()) / 2, m_decorator.width(), m_decorator.height());
+        painter.drawPixmap(Placement::mirrored(this, at).topLeft(), m_decorator);
+    }
 }
 
 void QTXContactsRenderer::mouseReleaseEvent(QMouseEvent *event)

@@ -6,6 +6,7 @@
 #include "platform/events/Event.h"
 #include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
+#include "platform/ui/Placement.h"
 #include "visit/VisitDateText.h"
 
 #include <QResizeEvent>
@@ -183,7 +184,7 @@ void QTXVisitViewInfoPane::relayout()
                                                  : box->sizeHint().height()));
     const QList<QRect> placed = m_layout.place(sizes, width());
     for (qsizetype i = 0; i < shown.size(); ++i)
-        shown.at(i)->setGeometry(placed.at(i));
+        Placement::setGeometry(shown.at(i), placed.at(i));
     setMinimumHeight(m_layout.totalHeight());
     updateGeometry();
 }

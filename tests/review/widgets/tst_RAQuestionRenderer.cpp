@@ -1,5 +1,6 @@
 #include "platform/events/EventTarget.h"
 #include "platform/i18n/ResourceManager.h"
+#include "platform/ui/LocaleDirection.h"
 #include "review/ReviewSectionVO.h"
 #include "review/widgets/RAQuestionRenderer.h"
 #include "review/widgets/ReviewValueLine.h"
@@ -7,6 +8,7 @@
 #include "support/WidgetTestSupport.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -112,6 +114,12 @@ void tst_RAQuestionRenderer::drawsBandsAndQuestions()
         // The icon is the row's trailing decoration, and the title keeps clear of it.
         QCOMPARE(renderer.editIconRect().right(), renderer.width() - 10 - 1);
         QVERIFY(renderer.titleLabel()->geometry().right() < renderer.editIconRect().left());
+        QVERIFY(test::standOut(test::rendered(&renderer), renderer.editIconRect()) > 2);
+        // Right to left the row mirrors: the icon at the left, the title clear of it.
+        LocaleDirection::follow(u"he_IL"_s);
+        const auto leftToRightAgain = qScopeGuard([] { LocaleDirection::follow(u"en_US"_s); });
+        QCOMPARE(renderer.editIconRect().left(), 10);
+        QVERIFY(renderer.titleLabel()->geometry().left() > renderer.editIconRect().right());
         QVERIFY(test::standOut(test::rendered(&renderer), renderer.editIconRect()) > 2);
     }
     QCOMPARE(test::clippedLabels(&renderer), QStringList());
