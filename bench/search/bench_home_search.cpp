@@ -5,8 +5,9 @@
 // Submit tapped until the result panel's first rows are painted (every
 // deferral set to 0), set beside the screen's two statements (traced from its
 // own reads, values bound as it bound them) stepped through raw sqlite3 on a
-// connection of its own plus a plain list of as many rows. Prints medians,
-// the ratio, the rows and the select's query plan; asserts nothing.
+// connection of its own plus a plain list of as many rows; then the same
+// search without the audit type. Prints medians, the ratios, the rows and
+// each select's query plan; asserts nothing.
 //
 //     bench_home_search [rounds]
 
@@ -197,50 +198,58 @@ int main(int argc, char *argv[])
 
     StatementTrace trace;
     sqlite3_trace_v2(db.readConnection().handle(), SQLITE_TRACE_STMT, &StatementTrace::record, &trace);
-    std::vector<double> ours, direct, statementsOnly;
-    QStringList statements;
-    qsizetype rows = 0;
-    for (int round = 0; round < rounds; ++round) {
-        trace.statements.clear();
-        trace.on = true;
-        QElapsedTimer timer;
-        timer.start();
-        tap(submit);
-        QTXSearchAuditPopOver *panel = nullptr;
-        while (!(panel = view->auditsSearchPopOver()) || !panel->isOpen() || panel->rows().isEmpty())
-            QCoreApplication::processEvents();
-        (void)nav.grab();
-        ours.push_back(timer.nsecsElapsed() / 1e6);
-        trace.on = false;
-        statements = trace.statements;
-        rows = panel->listData().size();
-        // Back closes the panel: the next Submit opens a new one.
-        view->popView();
-        while (view->auditsSearchPopOver())
-            QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::printf("median of %d rounds (ms)\n%-58s %9s %9s %6s %6s\n", rounds, "", "screen", "direct", "ratio",
+        "stmts");
+    QStringList plans;
+    // The search as asked, then without the audit type: the country alone narrows the audits.
+    for (const bool withType : {true, false}) {
+        if (!withType)
+            form->auditTypeDD->clearSelection();
+        std::vector<double> ours, direct, statementsOnly;
+        QStringList statements;
+        qsizetype rows = 0;
+        for (int round = 0; round < rounds; ++round) {
+            trace.statements.clear();
+            trace.on = true;
+            QElapsedTimer timer;
+            timer.start();
+            tap(submit);
+            QTXSearchAuditPopOver *panel = nullptr;
+            while (!(panel = view->auditsSearchPopOver()) || !panel->isOpen() || panel->rows().isEmpty())
+                QCoreApplication::processEvents();
+            (void)nav.grab();
+            ours.push_back(timer.nsecsElapsed() / 1e6);
+            trace.on = false;
+            statements = trace.statements;
+            rows = panel->listData().size();
+            // Back closes the panel: the next Submit opens a new one.
+            view->popView();
+            while (view->auditsSearchPopOver())
+                QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-        timer.restart();
-        // The count, then the select with its every value read as the list's text.
-        bench::stepRaw(raw, statements.mid(0, statements.size() - 1));
-        const QStringList texts = rowTexts(raw, statements.value(statements.size() - 1));
-        statementsOnly.push_back(timer.nsecsElapsed() / 1e6);
-        plainList(&plainHost, texts);
-        direct.push_back(timer.nsecsElapsed() / 1e6);
+            timer.restart();
+            // The count, then the select with its every value read as the list's text.
+            bench::stepRaw(raw, statements.mid(0, statements.size() - 1));
+            const QStringList texts = rowTexts(raw, statements.value(statements.size() - 1));
+            statementsOnly.push_back(timer.nsecsElapsed() / 1e6);
+            plainList(&plainHost, texts);
+            direct.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        const double a = median(ours), b = median(direct);
+        const QString what = withType ? u"\"%1\", %2, %3"_s.arg(FACILITY_TEXT, COUNTRY, AUDIT_TYPE)
+                                      : u"\"%1\", %2"_s.arg(FACILITY_TEXT, COUNTRY);
+        std::printf("%-58s %9.2f %9.2f %6.2f %6lld\n",
+            qPrintable(u"Submit to painted, %1: %2 rows"_s.arg(what).arg(rows)), a, b, b > 0 ? a / b : 0,
+            qint64(statements.size()));
+        std::printf("%-58s %9s %9.2f\n", "  of which the two statements", "", median(statementsOnly));
+        plans << what << statements.value(statements.size() - 1);
     }
     sqlite3_trace_v2(db.readConnection().handle(), 0, nullptr, nullptr);
-
-    const double a = median(ours), b = median(direct);
-    std::printf("median of %d rounds (ms)\n%-52s %9s %9s %6s %6s\n", rounds, "", "screen", "direct", "ratio",
-        "stmts");
-    std::printf("%-52s %9.2f %9.2f %6.2f %6lld\n",
-        qPrintable(u"Submit to painted, \"%1\", %2, %3: %4 rows"_s.arg(FACILITY_TEXT, COUNTRY, AUDIT_TYPE)
-                       .arg(rows)),
-        a, b, b > 0 ? a / b : 0, qint64(statements.size()));
-    std::printf("%-52s %9s %9.2f\n", "  of which the two statements", "", median(statementsOnly));
-    std::printf(
-        "the select:\n%s\nquery plan of the select:\n", qPrintable(statements.value(statements.size() - 1)));
-    printPlan(raw, statements.value(statements.size() - 1));
+    for (qsizetype i = 0; i + 1 < plans.size(); i += 2) {
+        std::printf("query plan of the select, %s:\n", qPrintable(plans.at(i)));
+        printPlan(raw, plans.at(i + 1));
+    }
     sqlite3_close(raw);
     return 0;
 }

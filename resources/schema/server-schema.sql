@@ -308,6 +308,8 @@ CREATE TABLE customers (
     MODIFY_DATE DATE,
     MODIFY_USER VARCHAR2(30)
 );
+-- A search by country alone starts from the country's facilities, not from every audit.
+CREATE INDEX customers_country_ix ON customers (COU_CODE);
 
 CREATE TABLE nv_facility (
     CUS_CODE VARCHAR2(30) PRIMARY KEY,

@@ -54,4 +54,15 @@ std::optional<QString> DropDownCriterion::valueText(const QVariant &record)
     return std::nullopt;
 }
 
+SearchCondition DropDownCriterion::condition(
+    const QString &table, const QString &field, const QVariant &record)
+{
+    if (table.isEmpty() || field.isEmpty())
+        return {};
+    const std::optional<QString> value = valueText(record);
+    if (!value)
+        return {};
+    return SearchCondition::equals(table, field, *value);
+}
+
 } // namespace qtx

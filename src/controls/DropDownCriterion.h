@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/SearchCondition.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -15,6 +17,9 @@ class DropDownCriterion
 public:
     [[nodiscard]] static std::optional<QString> valueText(const QVariant &record);
     [[nodiscard]] static bool isTruthy(const QVariant &value);
+    // table.field equal to that text; no condition without a table, a field or a text.
+    [[nodiscard]] static SearchCondition condition(
+        const QString &table, const QString &field, const QVariant &record);
 };
 
 } // namespace qtx

@@ -31,6 +31,7 @@
 #include "shell/widgets/QTXAlertPopUp.h"
 #include "support/EnrolmentDevice.h"
 #include "support/FakePhotoLibrary.h"
+#include "support/ListRows.h"
 #include "support/PerformWalk.h"
 #include "support/RecordingFileChooser.h"
 #include "support/RecordingFileReader.h"
@@ -45,6 +46,7 @@ using namespace Qt::StringLiterals;
 using namespace qtx;
 
 namespace {
+using test::rowsOf;
 using test::tap;
 
 constexpr auto AUDIT = "A1001";
@@ -72,16 +74,6 @@ PAQuestionRendererNew *rowOf(QTXVerticalList *list, const QString &displayId)
             return question;
     }
     return nullptr;
-}
-
-template <typename R>
-QList<R *> rowsOf(QTXVerticalList *list)
-{
-    list->validateNow();
-    QList<R *> rows;
-    for (QTXListItemRenderer *row : list->itemRenderers())
-        rows << static_cast<R *>(row);
-    return rows;
 }
 
 // An image that compresses badly, so its PNG is well above 200 KB.

@@ -63,6 +63,7 @@
 #include "home/widgets/QTXHomeView.h"
 #include "home/widgets/QTXSynchronizeView.h"
 #include "home/widgets/ZVAlertDetailView.h"
+#include "legacy/perform/PerformQuestionRenderer.h"
 #include "legacy/widgets/QTXTitleWindowSkin.h"
 #include "legacy/widgets/QtxDropDownList.h"
 #include "legacy/widgets/QtxSkinnableButton.h"
@@ -134,6 +135,7 @@
 #include "submission/widgets/SubmitAuditWindow.h"
 #include "submission/widgets/VisitSignature.h"
 #include "support/EventSpy.h"
+#include "support/PerformDatabase.h"
 #include "support/RecordingFileChooser.h"
 #include "support/RenderChecks.h"
 #include "support/TestStorage.h"
@@ -324,6 +326,8 @@ private Q_SLOTS:
         addTurnedEnglishRows();
     }
     void evidencePopOverFitsItsTexts();
+    void firstGenerationRowFitsItsTexts_data() { screensFitTheirTexts_data(); }
+    void firstGenerationRowFitsItsTexts();
     void themeSkinsFitTheirTexts_data()
     {
         addFitColumns();
@@ -2109,6 +2113,71 @@ void tst_ShellScreens::evidencePopOverFitsItsTexts()
     QVERIFY(capture && capture->isVisible());
     QVERIFY(capture->mapTo(&nav, QPoint(0, capture->height())).y() <= nav.height());
     dismiss(pop);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+}
+
+// The first-generation question row, which no screen shows, on a screen's
+// width: closed, with its policy pane and with its predefined-notes pane.
+void tst_ShellScreens::firstGenerationRowFitsItsTexts()
+{
+    QFETCH(QSize, logical);
+    QFETCH(int, density);
+    const QSize size = useTurnedDevice(logical, density);
+    const QString tag = u"%1x%2@%3"_s.arg(logical.width()).arg(logical.height()).arg(density);
+    AuditConstants::setAppWidth(size.width());
+    AuditConstants::setAppHeight(size.height());
+    AuditConstants::setAppScaleFactor(density / 160.0);
+    using S = test::FixtureBuilder::Sample;
+    test::PerformDatabase fixture;
+    QVERIFY2(fixture.openPrepared(), qPrintable(fixture.errorText()));
+    std::optional<QVariantMap> question
+        = QuestionListReads(fixture.db(), fixture.clock())
+              .questionRow(test::FixtureBuilder::questionKey(
+                  test::PerformDatabase::audit1(), S::SECTION_STORAGE, S::TQ_STORAGE_CLEAN));
+    QVERIFY(question);
+    question->insert(u"QUESTIONS_TRIGGERED"_s, u"Y"_s);
+
+    QWidget screen;
+    screen.setAutoFillBackground(true);
+    auto *row
+        = new PerformQuestionRenderer(fixture.db(), fixture.clock(), test::PerformDatabase::user(), &screen);
+    row->setGeometry(0, 0, size.width(), 100);
+    row->setData(*question);
+    AttachmentVO photo;
+    photo.attachmentName = u"Shelves behind the cold room.png"_s;
+    AttachmentVO invoice;
+    invoice.attachmentName = u"Pest control invoice.pdf"_s;
+    row->addAttachments({photo, invoice});
+    screen.resize(size);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QVERIFY(row->policyButton() && row->notesButton() && row->informationPane() && row->attachmentsPane());
+
+    QStringList problems;
+    auto check = [&](const QString &what) {
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::processEvents();
+            row->answerControl()->validateNow();
+            row->resize(size.width(), row->heightForWidth(size.width()));
+            screen.resize(size.width(), qMax(size.height(), row->height()));
+        }
+        QCoreApplication::processEvents();
+        test::keepScreenshot(test::rendered(&screen), what + u'-' + tag);
+        for (const QString &p : test::clippedLabels(&screen) + test::scaledIcons(&screen))
+            problems.append(what + u": "_s + p);
+        for (QWidget *w : row->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (w->isVisible() && (w->geometry().left() < 0 || w->geometry().right() >= size.width()))
+                problems.append(what + u": "_s + w->objectName() + u" outside the screen"_s);
+        }
+    };
+    check(u"legacyrow"_s);
+    QTest::mouseClick(row->policyButton(), Qt::LeftButton);
+    QTRY_VERIFY(row->policyPane() && !row->policyPane()->blocks().isEmpty());
+    check(u"legacyrow-policy"_s);
+    QTest::mouseClick(row->policyButton(), Qt::LeftButton);
+    QTest::mouseClick(row->notesButton(), Qt::LeftButton);
+    QTRY_VERIFY(row->predefinedNotesPane() && row->predefinedNotesPane()->rows().size() == 2);
+    check(u"legacyrow-notes"_s);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
 }
 

@@ -66,6 +66,9 @@ void PolicyComp::loadPolicies()
         StyleRegistry::instance().applyTextStyle(block, u"text14Normal"_s);
         block->setText(row.value(u"POLICY_TEXT"_s).toString());
         block->setFixedWidth(width);
+        // The stack lays out at its own, wider width; the block keeps the
+        // height its own width needs, so no line is cut off below.
+        block->setMinimumHeight(block->heightForWidth(width));
         m_column->addWidget(block);
         m_blocks.append(block);
     }

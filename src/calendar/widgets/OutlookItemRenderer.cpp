@@ -23,6 +23,9 @@ QFont itemFont(int pixels, bool bold)
 } // namespace
 
 OutlookItemRenderer::OutlookItemRenderer()
+    : m_titleFont(itemFont(12, true))
+    , m_labelFont(itemFont(11, false))
+    , m_titleLineHeight(QFontMetricsF(m_titleFont).height())
 {
     setResizeHandleRenderer(std::make_unique<OutlookCalendarResizeButton>());
 }
@@ -47,8 +50,8 @@ double OutlookItemRenderer::minimumHeight(
 DesktopItemRenderer::Text OutlookItemRenderer::text(const QtxCalendarObject &item) const
 {
     Text text;
-    text.firstFont = itemFont(12, true);
-    text.secondFont = itemFont(11, false);
+    text.firstFont = m_titleFont;
+    text.secondFont = m_labelFont;
     text.first = item.title.isEmpty() ? item.label + u" TITLE "_s : item.title;
     text.second = item.label;
     return text;
@@ -72,8 +75,7 @@ void OutlookItemRenderer::draw(QPainter &painter, const QRectF &placed, const Qt
     painter.drawRoundedRect(rect.adjusted(inset, inset, -inset, -inset), 8, 8);
     painter.setRenderHint(QPainter::Antialiasing, false);
     // A month's one-line item keeps its text within its line.
-    const double lineHeight = QFontMetricsF(text(item).firstFont).height();
-    const double top = std::clamp((rect.height() - lineHeight) / 2, 0.0, 5.0);
+    const double top = std::clamp((rect.height() - m_titleLineHeight) / 2, 0.0, 5.0);
     drawText(painter, rect.adjusted(5, top, -2, -1), item);
     drawHandle(painter, rect, state, calendar);
 }

@@ -2,6 +2,8 @@
 
 #include "calendar/widgets/DesktopCalendarRenderers.h"
 
+#include <QFont>
+
 namespace qtx {
 
 // The desktop theme's item: a rounded shape whose fill runs from white to a
@@ -26,6 +28,13 @@ public:
     [[nodiscard]] Text text(const QtxCalendarObject &item) const override;
     void draw(QPainter &painter, const QRectF &placed, const QtxCalendarObject &item,
         const DesktopItemState &state, const DesktopCalendar &calendar) const override;
+
+private:
+    // Made once: a font made anew for each item is matched to the system's
+    // faces anew, which was most of a busy week's paint.
+    QFont m_titleFont;
+    QFont m_labelFont;
+    double m_titleLineHeight = 0;
 };
 
 } // namespace qtx

@@ -47,12 +47,9 @@ QRect QTXLabelledMobileDropDown::boxRect() const
 
 SearchCondition QTXLabelledMobileDropDown::condition() const
 {
-    if (isTrigger || selectedIndex() < 0 || table().isEmpty() || field().isEmpty())
+    if (isTrigger || selectedIndex() < 0)
         return {};
-    const std::optional<QString> value = DropDownCriterion::valueText(selectedItem());
-    if (!value)
-        return {};
-    return SearchCondition::equals(table(), field(), *value);
+    return DropDownCriterion::condition(table(), field(), selectedItem());
 }
 
 QString QTXLabelledMobileDropDown::getSqlClause() const

@@ -1,8 +1,14 @@
 #include "controls/widgets/StepDoneMark.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
 
 namespace qtx {
 
@@ -34,6 +40,30 @@ QLabel *StepDoneMark::label(QWidget *parent, int size)
     keepPlace.setRetainSizeWhenHidden(true);
     label->setSizePolicy(keepPlace);
     return label;
+}
+
+StepRow StepRow::make(QWidget *parent, const QString &caption, double scale)
+{
+    const auto px = [scale](double design) { return int(std::lround(design * scale)); };
+    StepRow step;
+    step.row = new QWidget(parent);
+    auto *rowLayout = new QVBoxLayout(step.row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(px(4));
+    auto *line = new QHBoxLayout();
+    line->setSpacing(px(8));
+    step.mark = StepDoneMark::label(step.row, px(18));
+    step.caption = new QLabel(caption, step.row);
+    step.caption->setTextFormat(Qt::PlainText);
+    step.caption->setProperty("role", u"caption"_s);
+    step.caption->setWordWrap(true);
+    line->addWidget(step.mark);
+    line->addWidget(step.caption, 1);
+    rowLayout->addLayout(line);
+    step.barSlot = new QHBoxLayout();
+    step.barSlot->setContentsMargins(px(26), 0, 0, 0);
+    rowLayout->addLayout(step.barSlot);
+    return step;
 }
 
 } // namespace qtx

@@ -89,12 +89,9 @@ void SearchDropDown::chosen()
 
 SearchCondition SearchDropDown::condition() const
 {
-    if (isTrigger || selectedIndex() < 0 || table().isEmpty() || field().isEmpty())
+    if (isTrigger || selectedIndex() < 0)
         return {};
-    const std::optional<QString> value = DropDownCriterion::valueText(selectedItem());
-    if (!value)
-        return {};
-    return SearchCondition::equals(table(), field(), *value);
+    return DropDownCriterion::condition(table(), field(), selectedItem());
 }
 
 QString SearchDropDown::getSqlClause() const

@@ -92,24 +92,7 @@ StepWaitWindow::StepWaitWindow(
         form->addWidget(m_subjectRow);
     }
     for (const QString &caption : stepCaptions) {
-        Step step;
-        step.row = new QWidget(this);
-        auto *rowLayout = new QVBoxLayout(step.row);
-        rowLayout->setContentsMargins(0, 0, 0, 0);
-        rowLayout->setSpacing(px(4));
-        auto *line = new QHBoxLayout();
-        line->setSpacing(px(8));
-        step.mark = StepDoneMark::label(step.row, px(18));
-        step.caption = new QLabel(caption, step.row);
-        step.caption->setTextFormat(Qt::PlainText);
-        step.caption->setProperty("role", u"caption"_s);
-        step.caption->setWordWrap(true);
-        line->addWidget(step.mark);
-        line->addWidget(step.caption, 1);
-        rowLayout->addLayout(line);
-        step.barSlot = new QHBoxLayout();
-        step.barSlot->setContentsMargins(px(26), 0, 0, 0);
-        rowLayout->addLayout(step.barSlot);
+        const StepRow step = StepRow::make(this, caption, m_scale);
         form->addWidget(step.row);
         m_steps.append(step);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/widgets/StepDoneMark.h"
+
 #include <QFrame>
 #include <QList>
 #include <QPointer>
@@ -92,13 +94,6 @@ protected:
     void navigateAndRemove();
 
 private:
-    struct Step {
-        QWidget *row = nullptr;
-        QLabel *mark = nullptr;
-        QLabel *caption = nullptr;
-        QHBoxLayout *barSlot = nullptr;
-    };
-
     double m_scale = 1;
     QString m_state;
     QString m_errorDisplay;
@@ -109,7 +104,7 @@ private:
     QWidget *m_subjectRow = nullptr;
     QLabel *m_subjectMark = nullptr;
     QLabel *m_subject = nullptr;
-    QList<Step> m_steps;
+    QList<StepRow> m_steps;
     QtxProgressBar *m_progress = nullptr;
     QLabel *m_notice = nullptr;
     QPushButton *m_close = nullptr;

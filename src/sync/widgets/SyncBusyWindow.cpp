@@ -66,25 +66,8 @@ SyncBusyWindow::SyncBusyWindow(QWidget *parent)
     form->setSpacing(px(8));
     const char *captions[] = {"SyncWindowStepPrepare", "SyncWindowStepServer", "SyncWindowStepDownload"};
     for (int i = 0; i < 3; ++i) {
-        Step &step = m_steps[i];
-        step.row = new QWidget(this);
-        auto *rowLayout = new QVBoxLayout(step.row);
-        rowLayout->setContentsMargins(0, 0, 0, 0);
-        rowLayout->setSpacing(px(4));
-        auto *line = new QHBoxLayout();
-        line->setSpacing(px(8));
-        step.mark = StepDoneMark::label(step.row, px(18));
-        step.caption = new QLabel(text(captions[i]), step.row);
-        step.caption->setTextFormat(Qt::PlainText);
-        step.caption->setProperty("role", u"caption"_s);
-        step.caption->setWordWrap(true);
-        line->addWidget(step.mark);
-        line->addWidget(step.caption, 1);
-        rowLayout->addLayout(line);
-        step.barSlot = new QHBoxLayout();
-        step.barSlot->setContentsMargins(px(26), 0, 0, 0);
-        rowLayout->addLayout(step.barSlot);
-        form->addWidget(step.row);
+        m_steps[i] = StepRow::make(this, text(captions[i]), scale);
+        form->addWidget(m_steps[i].row);
     }
     layout->addLayout(form);
 

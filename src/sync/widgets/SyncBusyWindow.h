@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/widgets/StepDoneMark.h"
+
 #include <QFrame>
 #include <QPointer>
 #include <QString>
@@ -65,13 +67,6 @@ Q_SIGNALS:
     void removed();
 
 private:
-    struct Step {
-        QWidget *row = nullptr;
-        QLabel *mark = nullptr;
-        QLabel *caption = nullptr;
-        QHBoxLayout *barSlot = nullptr;
-    };
-
     void onProgress(const SynchronizationEvent &event);
     void onComplete(const SynchronizationEvent &event);
     void onFailure(const SynchronizationEvent &event);
@@ -93,7 +88,7 @@ private:
     QString m_state;
 
     QLabel *m_title = nullptr;
-    Step m_steps[3];
+    StepRow m_steps[3];
     QtxProgressBar *progress = nullptr;
     QLabel *m_notice = nullptr;
     QPushButton *m_continue = nullptr;

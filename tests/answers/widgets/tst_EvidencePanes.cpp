@@ -29,6 +29,7 @@
 #include "support/EnrolmentDevice.h"
 #include "support/EventSpy.h"
 #include "support/FakePhotoLibrary.h"
+#include "support/ListRows.h"
 #include "support/RecordingFileChooser.h"
 #include "support/RecordingFileReader.h"
 #include "support/TestStorage.h"
@@ -47,21 +48,11 @@ using namespace Qt::StringLiterals;
 using namespace qtx;
 
 namespace {
+using test::rowsOf;
 using test::tap;
 
 constexpr auto RECEIVING = "A1001-1001-10001-1"; // offers three notes, one chosen on the server
 constexpr auto HAND_WASHING = "A1001-1004-10005-1"; // policy FS-104
-
-// The offscreen platform cannot size a top-level window to its hints and
-// says so whenever a dialog (the pane's message box) fixes its size; that
-// says nothing of the panes, so only that line is kept from the test log.
-QtMessageHandler previousHandler = nullptr;
-void dropOffscreenSizeHintNotice(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtWarningMsg && message == "This plugin does not support propagateSizeHints()"_L1)
-        return;
-    previousHandler(type, context, message);
-}
 
 // What hosts a pane in these tests: a plain widget the pane's events bubble
 // up to, as the question pop-over would hold it.
@@ -91,15 +82,6 @@ QStringList texts(const QList<QLabel *> &labels)
     return result;
 }
 
-template <typename R>
-QList<R *> rowsOf(QTXVerticalList *list)
-{
-    list->validateNow();
-    QList<R *> rows;
-    for (QTXListItemRenderer *row : list->itemRenderers())
-        rows << static_cast<R *>(row);
-    return rows;
-}
 } // namespace
 
 // The evidence panes hosted in a test widget on a device enrolled against
@@ -139,7 +121,7 @@ private:
 
 void tst_EvidencePanes::initTestCase()
 {
-    previousHandler = qInstallMessageHandler(dropOffscreenSizeHintNotice);
+    test::dropOffscreenSizeHintNotice();
     QString error;
     QVERIFY2(m_demo.start(&error), qPrintable(error));
     m_demo.enrol();
@@ -148,7 +130,6 @@ void tst_EvidencePanes::initTestCase()
 void tst_EvidencePanes::cleanupTestCase()
 {
     m_demo.stop();
-    qInstallMessageHandler(previousHandler);
 }
 
 void tst_EvidencePanes::cleanup()

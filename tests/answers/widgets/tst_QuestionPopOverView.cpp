@@ -23,6 +23,7 @@
 #include "platform/core/ZorvikUtils.h"
 #include "support/EnrolmentDevice.h"
 #include "support/EventSpy.h"
+#include "support/ListRows.h"
 #include "support/TestStorage.h"
 #include "support/WidgetTestSupport.h"
 
@@ -35,6 +36,7 @@ using namespace Qt::StringLiterals;
 using namespace qtx;
 
 namespace {
+using test::rowsOf;
 using test::tap;
 
 constexpr auto RECEIVING = "A1001-1001-10001-1"; // 1.1: three notes, one chosen on the server
@@ -51,15 +53,6 @@ QByteArray jpeg(QColor colour)
     return bytes;
 }
 
-template <typename R>
-QList<R *> rowsOf(QTXVerticalList *list)
-{
-    list->validateNow();
-    QList<R *> rows;
-    for (QTXListItemRenderer *row : list->itemRenderers())
-        rows << static_cast<R *>(row);
-    return rows;
-}
 } // namespace
 
 // The evidence pop-over over a plain screen of a device enrolled against the
