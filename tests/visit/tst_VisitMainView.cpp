@@ -156,6 +156,7 @@ private Q_SLOTS:
     void sanitationVisitsMayBePerformedFiveDaysEarly_data();
     void sanitationVisitsMayBePerformedFiveDaysEarly();
     void tabsReloadOnChangeOnlyAndDropPendingBlocks();
+    void leftBeforeItsBlocksArriveLeavesNoneBehind();
     void contactBoxesFollowTheProfile();
     void performNowSchedulesTheVisitAndOpensIt();
     void aFailedPerformNowKeepsTheTimesAndStays();
@@ -300,6 +301,26 @@ void tst_VisitMainView::tabsReloadOnChangeOnlyAndDropPendingBlocks()
     QTest::mouseClick(view->tabButtons().at(0), Qt::LeftButton);
     QCOMPARE(view->loadCount(), 3);
     QTRY_COMPARE(view->auditBlocks().size(), 2);
+}
+
+void tst_VisitMainView::leftBeforeItsBlocksArriveLeavesNoneBehind()
+{
+    const auto parentless = [] {
+        int count = 0;
+        for (QWidget *widget : QApplication::allWidgets())
+            count += qobject_cast<QTXViewVisitAuditIem *>(widget) && !widget->parentWidget() ? 1 : 0;
+        return count;
+    };
+    VisitDevice device;
+    device.delays = VisitMainView::Delays{};
+    QVERIFY(device.open());
+    QVERIFY(device.openVisit(u"V1001"_s));
+    // Prepared and waiting to be appended: the screen goes before they are.
+    QTRY_VERIFY(parentless() > 0);
+    clickBack(device.nav);
+    QTRY_COMPARE(device.nav.activeViewName(), QString(ScreenNames::HOME_VIEW));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(parentless(), 0);
 }
 
 void tst_VisitMainView::contactBoxesFollowTheProfile()

@@ -192,14 +192,25 @@ void VisitMainView::loadTab()
         fetchDocuments();
 }
 
+VisitMainView::~VisitMainView()
+{
+    // Prepared blocks have no parent until they are appended.
+    dropPendingBlocks();
+}
+
+void VisitMainView::dropPendingBlocks()
+{
+    for (const QPointer<QWidget> &pending : std::as_const(m_pendingBlocks))
+        delete pending.data();
+    m_pendingBlocks.clear();
+}
+
 void VisitMainView::clearContent()
 {
     // Blocks of the tab being left never reach the next one.
     m_prepareTimer.stop();
     m_appendTimer.stop();
-    for (const QPointer<QWidget> &pending : std::as_const(m_pendingBlocks))
-        delete pending.data();
-    m_pendingBlocks.clear();
+    dropPendingBlocks();
     m_docsComp = nullptr;
     m_miscComp = nullptr;
     while (m_contentLayout->count() > 1) {
@@ -425,6 +436,7 @@ void VisitMainView::prepareAuditBlocks()
     header->rowLayout()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setLblTxt(u"Audits"_s);
     header->validateNow();
+    dropPendingBlocks();
     m_pendingBlocks = {spacer, header};
     int index = 0;
     for (const SqlRow &row : audits) {

@@ -58,6 +58,7 @@ public:
     VisitMainView(Database &database, Session &session, const Clock &clock, QWidget *parent = nullptr);
     VisitMainView(
         Database &database, Session &session, const Clock &clock, Delays delays, QWidget *parent = nullptr);
+    ~VisitMainView() override;
 
     [[nodiscard]] QString visitNumber() const { return data().toString(); }
     [[nodiscard]] int currentTab() const { return m_currentTab; }
@@ -90,6 +91,7 @@ private:
     void addInfoComp();
     void fetchDocuments();
     void clearContent();
+    void dropPendingBlocks();
     void prepareAuditBlocks();
     void appendAuditBlocks();
     void setButtonStatus();
