@@ -64,8 +64,10 @@ QtxTitleWindow::QtxTitleWindow(QWidget *parent, const QString &styleName)
     m_scroll->viewport()->setAutoFillBackground(false);
     m_content = new QWidget;
     m_content->setObjectName(u"titleWindowContent"_s);
-    m_content->setAutoFillBackground(false);
     m_scroll->setWidget(m_content);
+    // The skin's background shows through the content; the scroll area turns filling on as it takes the
+    // widget.
+    m_content->setAutoFillBackground(false);
     m_column->addWidget(m_scroll, 1);
     updateSkinState();
     hide();

@@ -568,7 +568,12 @@ void tst_ThemeSkins::titleWindowCornersFollowItsKind()
     QCOMPARE(skin->part(u"controlBarGroup"_s)->included, controlBar);
     QVERIFY(s.window->width() >= QTXTitleWindowSkin::MINIMUM
         && s.window->height() >= QTXTitleWindowSkin::MINIMUM);
-    test::keepScreenshot(test::rendered(&s.stage), tag());
+    const QImage drawn = test::rendered(&s.stage);
+    test::keepScreenshot(drawn, tag());
+    // The content area shows the skin's background, not the window's grey.
+    QWidget *content = s.window->contentGroup();
+    const QPoint inContent = content->mapTo(&s.stage, QPoint(content->width() - 6, content->height() / 2));
+    QVERIFY(test::near(drawn.pixel(inContent), skin->part(u"background"_s)->fill.rgb(), 2));
 }
 
 void tst_ThemeSkins::titleWindowKindChangeKeepsItsCorners()
