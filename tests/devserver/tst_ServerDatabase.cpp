@@ -68,7 +68,7 @@ private Q_SLOTS:
         QCOMPARE(result.deletions, runs ? 1 : 0);
         QCOMPARE(result.errors.size(), runs ? 0 : 1);
         QCOMPARE(value(u"SELECT COUNT(*) FROM nv_visits"_s).toInt(), 18);
-        QCOMPARE(value(u"SELECT COUNT(*) FROM nv_at_sec_ques_dtls"_s).toInt(), 366);
+        QCOMPARE(value(u"SELECT COUNT(*) FROM nv_at_sec_ques_dtls"_s).toInt(), 388);
     }
 
     void deletionRemovesExactlyItsRow()
